@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/OperandSlot.h"
+
+namespace fpw {
+
+// Texts are taken as UTF-16 code units, the way the window toolkit holds them: the
+// i-th character is text[i - 1], so a non-ASCII letter in front of the digits still
+// occupies exactly one position (a character outside the Basic Multilingual Plane
+// occupies two, as it does in the toolkit's own length).
+
+// Fills `nibbles` from the first eight characters of `text`. A text of fewer than
+// eight characters changes nothing; a character that is not a hex digit (either case)
+// leaves its one nibble as it was; nothing is trimmed and no 0x prefix is understood.
+//   "3f800000"  -> 3 15 8 0 0 0 0 0
+//   "4000X000" over 3F8FFFFF -> 4 0 0 0 15 0 0 0
+void ParseHexPattern(std::u16string_view text, NibbleArray& nibbles);
+
+// Writes all 32 bits from the eight nibbles (an unset nibble converts as 0).
+void NibblesToBits(const NibbleArray& nibbles, BitArray& bits);
+
+// Bits((p - 1) * 4 + j) = t[j] for j = 1..4; `t` is four characters of '0' and '1'.
+void StoreNibbleBits(BitArray& bits, int p, std::string_view t);
+
+// +1 when Bits(1) equals 0 (also when unset), otherwise -1.
+std::int16_t DecodeSign(const BitArray& bits);
+
+// The exponent field Bits(2..9) minus the bias 127: -127..128, with no special case.
+std::int16_t DecodeExponent(const BitArray& bits);
+
+// 1 + the fraction field Bits(10..32) / 2^23: the leading 1 is implied for every pattern.
+double DecodeMantissa(const BitArray& bits);
+
+// Sets Sign, Exponent, Mantissa and Value of both slots from their bits. Every pattern
+// is read as a normalised number: 00000000 gives 2^-127, 7F800000 gives 2^128.
+void DecodeOperands(OperandSlot& A, OperandSlot& B);
+
+}  // namespace fpw

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fpw {
+
+// The boxes of the window that the keystroke driver reads or writes.
+enum class Box {
+  kString,   // txtString: the generated case
+  kParam0,   // txtParam(0): entered operand A
+  kParam1,   // txtParam(1): entered operand B
+  kResult,   // txtResult: the expected result
+  kRollNum,  // txtRollNum: the cycle count
+  kLog0,     // txtLog(0): the Rolling Send log, line breaks as CR LF
+};
+
+// The window as the keystroke driver sees it: its boxes, the operator list, the two
+// commands the driver runs, and the two fields of the state record it uses.
+class WorkbenchView {
+ public:
+  virtual ~WorkbenchView() = default;
+
+  // The text a box holds at this moment (multi-line boxes with CR LF line breaks).
+  virtual std::u16string Text(Box box) const = 0;
+  virtual void SetText(Box box, const std::u16string& text) = 0;
+
+  // The selected index of cboOp (-1 when the user has typed into its field) and the
+  // text of the entry at that index ("" for -1).
+  virtual int OperatorIndex() const = 0;
+  virtual std::u16string OperatorEntryText() const = 0;
+
+  // The Clicks of cmdGenerate and of the upper cmdCalculate, run as they are.
+  virtual void ClickGenerate() = 0;
+  virtual void ClickCalculate() = 0;
+
+  virtual std::int16_t OpCode() const = 0;
+  virtual bool StopRequested() const = 0;
+  virtual void SetStopRequested(bool requested) = 0;
+};
+
+}  // namespace fpw
