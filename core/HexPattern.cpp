@@ -1,0 +1,88 @@
+#include "core/HexPattern.h"
+
+#include <cmath>
+
+#ifdef __FAST_MATH__
+#error "The decoded values depend on strict IEEE 754 arithmetic; build without -ffast-math."
+#endif
+
+namespace fpw {
+namespace {
+
+constexpr int kPatternLength = 8;
+constexpr int kExponentBias = 127;
+
+// The value of one hex digit in either case, or -1 for any other character.
+int HexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// The four bits of v, most significant first: "0000" for 0 .. "1111" for 15.
+constexpr std::string_view kNibbleBitTexts[16] = {
+    "0000", "0001", "0010", "0011", "0100", "0101", "0110", "0111",
+    "1000", "1001", "1010", "1011", "1100", "1101", "1110", "1111",
+};
+
+}  // namespace
+
+void ParseHexPattern(std::u16string_view text, NibbleArray& nibbles) {
+  if (text.size() < kPatternLength) return;
+  for (int i = 1; i <= kPatternLength; ++i) {
+    const int value = HexDigitValue(text[static_cast<std::size_t>(i - 1)]);
+    if (value >= 0) nibbles(i) = Nibble(value);
+  }
+}
+
+void NibblesToBits(const NibbleArray& nibbles, BitArray& bits) {
+  for (int i = 1; i <= kPatternLength; ++i) {
+    StoreNibbleBits(bits, i, kNibbleBitTexts[nibbles(i).Value()]);
+  }
+}
+
+void StoreNibbleBits(BitArray& bits, int p, std::string_view t) {
+  for (int j = 1; j <= 4; ++j) {
+    bits((p - 1) * 4 + j) = Bit(t[static_cast<std::size_t>(j - 1)]);
+  }
+}
+
+std::int16_t DecodeSign(const BitArray& bits) { return bits(1) == 0 ? 1 : -1; }
+
+std::int16_t DecodeExponent(const BitArray& bits) {
+  int field = 0;
+  for (int k = 2; k <= 9; ++k) {
+    if (bits(k) == 1) field += 1 << (9 - k);
+  }
+  return static_cast<std::int16_t>(field - kExponentBias);
+}
+
+double DecodeMantissa(const BitArray& bits) {
+  double mantissa = 1;
+  for (int k = 10; k <= 32; ++k) {
+    if (bits(k) == 1) mantissa += std::ldexp(1.0, 9 - k);
+  }
+  return mantissa;
+}
+
+namespace {
+
+void DecodeSlot(OperandSlot& slot) {
+  slot.Sign = DecodeSign(slot.Bits);
+  slot.Exponent = DecodeExponent(slot.Bits);
+  slot.Mantissa = DecodeMantissa(slot.Bits);
+}
+
+}  // namespace
+
+void DecodeOperands(OperandSlot& A, OperandSlot& B) {
+  // Step 1: the fields of A, then of B.
+  DecodeSlot(A);
+  DecodeSlot(B);
+  // Step 2: the values; each product is exact, 2^Exponent being a power of two.
+  A.Value = A.Sign * std::ldexp(A.Mantissa, A.Exponent);
+  B.Value = B.Sign * std::ldexp(B.Mantissa, B.Exponent);
+}
+
+}  // namespace fpw
