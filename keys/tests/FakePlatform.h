@@ -1,0 +1,159 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "keys/KeystrokePlatform.h"
+
+namespace fpw::testing {
+
+// One call made on the fake platform, stamped with the virtual time at which it was made.
+struct PlatformCall {
+  enum class Kind {
+    kActivate,  // text: the title
+    kSendKeys,  // text: the key sequence
+    kSleep,     // milliseconds: the pause
+    kPumpEvents,
+    kClosePopups,
+    kFocus,
+    kBeep,
+    kNote,  // text: what a fake window did, such as "generate"
+  };
+  Kind kind;
+  int at_ms = 0;
+  std::u16string text;
+  int milliseconds = 0;
+};
+
+// A key sequence as sent, with its virtual time.
+struct TimedKeys {
+  int at_ms = 0;
+  std::u16string sequence;
+  friend bool operator==(const TimedKeys&, const TimedKeys&) = default;
+};
+
+// Shows a failed comparison as `500 ms: "{+}"`.
+inline void PrintTo(const TimedKeys& keys, std::ostream* os) {
+  *os << keys.at_ms << " ms: \"";
+  for (char16_t unit : keys.sequence) {
+    if (unit < 0x80) {
+      *os << static_cast<char>(unit);
+    } else {
+      *os << "\\u" << std::hex << static_cast<int>(unit) << std::dec;
+    }
+  }
+  *os << '"';
+}
+
+// A desktop on a virtual clock: Sleep advances the clock, every call is recorded, clicks
+// can be scheduled for the event pump, and what activation, key sending and the focus
+// report can be scripted. By default everything succeeds and the terminal keeps the focus.
+class FakePlatform final : public KeystrokePlatform {
+ public:
+  using Kind = PlatformCall::Kind;
+
+  // Runs `click` in the first PumpEvents at or after `at_ms`; clicks due in the same pump
+  // run in the order they were scheduled.
+  void ScheduleClick(int at_ms, std::function<void()> click) {
+    scheduled_.push_back({at_ms, std::move(click)});
+  }
+  // The result of the n-th activation, counted from 0.
+  void ScriptActivation(std::function<bool(int n)> result) { activation_ = std::move(result); }
+  // The result of the n-th SendKeys, counted from 0.
+  void ScriptSendKeys(std::function<bool(int n)> result) { send_keys_ = std::move(result); }
+  // The answer to the n-th focus check, counted from 0.
+  void ScriptFocus(std::function<FocusHolder(int n)> holder) { focus_ = std::move(holder); }
+
+  // Puts an event of the window into the timeline.
+  void Note(std::u16string what) { Record(Kind::kNote, std::move(what)); }
+
+  int Now() const { return now_ms_; }
+  const std::vector<PlatformCall>& Calls() const { return calls_; }
+  int Count(Kind kind) const {
+    int count = 0;
+    for (const PlatformCall& call : calls_) count += call.kind == kind ? 1 : 0;
+    return count;
+  }
+  std::vector<PlatformCall> CallsOf(Kind kind) const {
+    std::vector<PlatformCall> found;
+    for (const PlatformCall& call : calls_) {
+      if (call.kind == kind) found.push_back(call);
+    }
+    return found;
+  }
+  std::vector<TimedKeys> Keys() const {
+    std::vector<TimedKeys> keys;
+    for (const PlatformCall& call : CallsOf(Kind::kSendKeys))
+      keys.push_back({call.at_ms, call.text});
+    return keys;
+  }
+  std::vector<std::u16string> Sequences() const {
+    std::vector<std::u16string> sequences;
+    for (const PlatformCall& call : CallsOf(Kind::kSendKeys)) sequences.push_back(call.text);
+    return sequences;
+  }
+  std::vector<int> TimesOf(Kind kind) const {
+    std::vector<int> times;
+    for (const PlatformCall& call : CallsOf(kind)) times.push_back(call.at_ms);
+    return times;
+  }
+
+  bool ActivateWindow(std::string_view title) override {
+    Record(Kind::kActivate, std::u16string(title.begin(), title.end()));
+    return activation_(activations_++);
+  }
+  bool SendKeys(std::u16string_view sequence) override {
+    Record(Kind::kSendKeys, std::u16string(sequence));
+    return send_keys_(sends_++);
+  }
+  void Sleep(int milliseconds) override {
+    Record(Kind::kSleep, {}, milliseconds);
+    now_ms_ += milliseconds;
+  }
+  void PumpEvents() override {
+    Record(Kind::kPumpEvents);
+    // A click may run a command that pumps again, so each one leaves the queue first.
+    for (auto due = NextDue(); due != scheduled_.end(); due = NextDue()) {
+      std::function<void()> click = std::move(due->click);
+      scheduled_.erase(due);
+      click();
+    }
+  }
+  void ClosePopups() override { Record(Kind::kClosePopups); }
+  FocusHolder Focus() override {
+    Record(Kind::kFocus);
+    return focus_(focus_checks_++);
+  }
+  void Beep() override { Record(Kind::kBeep); }
+
+ private:
+  struct ScheduledClick {
+    int at_ms;
+    std::function<void()> click;
+  };
+
+  void Record(Kind kind, std::u16string text = {}, int milliseconds = 0) {
+    calls_.push_back({kind, now_ms_, std::move(text), milliseconds});
+  }
+  std::vector<ScheduledClick>::iterator NextDue() {
+    auto due = scheduled_.begin();
+    while (due != scheduled_.end() && due->at_ms > now_ms_) ++due;
+    return due;
+  }
+
+  int now_ms_ = 0;
+  std::vector<PlatformCall> calls_;
+  std::vector<ScheduledClick> scheduled_;
+  std::function<bool(int)> activation_ = [](int) { return true; };
+  std::function<bool(int)> send_keys_ = [](int) { return true; };
+  std::function<FocusHolder(int)> focus_ = [](int) { return FocusHolder::kTerminal; };
+  int activations_ = 0;
+  int sends_ = 0;
+  int focus_checks_ = 0;
+};
+
+}  // namespace fpw::testing
