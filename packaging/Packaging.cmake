@@ -1,0 +1,43 @@
+# Installation and the Debian package: the program in bin/, its desktop entry and icon in
+# the freedesktop.org places, and a CPack DEB whose library dependencies dpkg-shlibdeps
+# reads from the installed binary.
+include(GNUInstallDirs)
+
+set(FPW_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+install(TARGETS fpu-workbench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Rendered from the SVG for menus that show no SVG:
+#   convert -background none -density 72 fpu-workbench.svg -resize 48x48 -depth 8 fpu-workbench-48.png
+install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench-48.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps
+        RENAME fpu-workbench.png)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME fpu-workbench)
+set(CPACK_PACKAGE_VENDOR "fpu-workbench developers")
+set(CPACK_PACKAGE_CONTACT "fpu-workbench developers <fpu-workbench@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Make and check test cases for a single-precision floating-point unit")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A one-window desktop tool that generates and calculates binary32 test cases,\nshows the \
+working of each calculation, types cases into a terminal window as\nkeystrokes and decodes \
+the result patterns pasted back from it.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its platform plugins at run time, so no linked library names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+include(CPack)
+
+if(FPW_BUILD_TESTS)
+  add_test(NAME Packaging.DebianPackage
+           COMMAND bash ${FPW_PACKAGING_DIR}/tests/CheckDebianPackage.sh
+                   ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/packaging-test)
+  set_tests_properties(Packaging.DebianPackage PROPERTIES LABELS package)
+endif()

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree and checks what it holds and what it
+# depends on. Usage: CheckDebianPackage.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+build_dir=$1
+work_dir=$2
+
+rm -rf "$work_dir"
+mkdir -p "$work_dir"
+if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work_dir" >"$work_dir/cpack.log" 2>&1; then
+  cat "$work_dir/cpack.log"
+  exit 1
+fi
+debs=("$work_dir"/fpu-workbench_*.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || { echo "no package built"; cat "$work_dir/cpack.log"; exit 1; }
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+contents=$(dpkg-deb -c "$deb")
+for path in \
+  ./usr/bin/fpu-workbench \
+  ./usr/share/applications/fpu-workbench.desktop \
+  ./usr/share/icons/hicolor/scalable/apps/fpu-workbench.svg \
+  ./usr/share/icons/hicolor/48x48/apps/fpu-workbench.png; do
+  grep -q " $path\$" <<<"$contents" || fail "missing $path"
+done
+grep -q '^-rwxr-xr-x .* ./usr/bin/fpu-workbench$' <<<"$contents" || fail "the program is not executable"
+# Only the program and its desktop files: no libraries, headers or build leftovers.
+stray=$(awk '$1 !~ /^d/ {print $NF}' <<<"$contents" |
+  grep -v -e '^./usr/bin/fpu-workbench$' -e '^./usr/share/applications/' -e '^./usr/share/icons/hicolor/' || true)
+[ -z "$stray" ] || fail "unexpected files: $stray"
+
+# Each name must stand as a whole package in the comma-separated list.
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 libxtst6 qt6-qpa-plugins; do
+  grep -Eq "(^|, )$package( \(|,|\$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/fpu-workbench.desktop)
+grep -qx 'Exec=fpu-workbench' <<<"$entry" || fail "desktop entry does not start fpu-workbench"
+grep -qx 'Icon=fpu-workbench' <<<"$entry" || fail "desktop entry does not name the icon"
+
+echo "Depends: $depends"
+[ "$failures" -eq 0 ]
