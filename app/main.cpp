@@ -1,6 +1,12 @@
-#include <cstdio>
+#include <QApplication>
 
-int main() {
-  std::puts("The window is not built yet.");
-  return 0;
+#include "workbench/DesktopPlatform.h"
+#include "workbench/frmMain.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  fpw::DesktopPlatform platform;
+  fpw::frmMain window(platform);
+  window.show();
+  return app.exec();
 }

@@ -1,0 +1,54 @@
+#include "workbench/WorkbenchState.h"
+
+#include "core/FormatShort.h"
+#include "core/HexPattern.h"
+#include "core/Operators.h"
+#include "workbench/LogLines.h"
+
+namespace fpw {
+
+std::string WorkbenchState::Turn(std::u16string_view pattern) {
+  ParseHexPattern(pattern, A.Nibbles);
+  NibblesToBits(A.Nibbles, A.Bits);
+  DecodeOperands(A, B);
+  return FormatShort(A.Value);
+}
+
+std::string WorkbenchState::Match(std::u16string_view pasted) {
+  std::string decoded;
+  for (std::u16string_view line : SplitLogLines(pasted)) DecodeLogLine(line, decoded);
+  return decoded;
+}
+
+void WorkbenchState::DecodeLogLine(std::u16string_view line, std::string& decoded) {
+  ParseHexPattern(line, A.Nibbles);
+  NibblesToBits(A.Nibbles, A.Bits);
+  DecodeOperands(A, B);
+  decoded += FormatShort(A.Value);
+  decoded += "\r\n";
+}
+
+CalculationTexts WorkbenchState::Calculate(std::int16_t selected_index, std::u16string_view param0,
+                                           std::u16string_view param1) {
+  OpCode = selected_index;
+  ParseHexPattern(param0, A.Nibbles);
+  ParseHexPattern(param1, B.Nibbles);
+  CalculationTexts texts;
+  texts.result = CalculateAll();
+  texts.working = ShowWorking();
+  return texts;
+}
+
+std::string WorkbenchState::CalculateAll() {
+  NibblesToBits(A.Nibbles, A.Bits);
+  NibblesToBits(B.Nibbles, B.Bits);
+  DecodeOperands(A, B);
+  ApplyOperator();
+  return FormatShort(Result);
+}
+
+WorkingLines WorkbenchState::ShowWorking() const { return BuildWorkingLines(A, B, OpCode, Result); }
+
+void WorkbenchState::ApplyOperator() { fpw::ApplyOperator(OpCode, A.Value, B.Value, Result); }
+
+}  // namespace fpw

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "keys/KeystrokeDriver.h"
+#include "keys/KeystrokePlatform.h"
+#include "keys/WorkbenchView.h"
+#include "workbench/WorkbenchState.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace fpw {
+
+class LogBox;
+class OperatorList;
+
+// The workbench window. Every widget carries its control's name as its object name;
+// a member of a control array is named with an underscore and its index from 0:
+// txt_0..txt_3, txtLog_0..txtLog_2, txtParam_0 and txtParam_1. The commands run on
+// the state record; the window only moves text between its boxes and them.
+class frmMain final : public QWidget, public WorkbenchView {
+  Q_OBJECT
+
+ public:
+  explicit frmMain(KeystrokePlatform& platform, QWidget* parent = nullptr);
+
+  std::u16string Text(Box box) const override;
+  void SetText(Box box, const std::u16string& text) override;
+  int OperatorIndex() const override;
+  std::u16string OperatorEntryText() const override;
+  void ClickGenerate() override;
+  void ClickCalculate() override;
+  std::int16_t OpCode() const override;
+  bool StopRequested() const override;
+  void SetStopRequested(bool requested) override;
+
+ private:
+  void CreateControls();
+  void PlaceControls();
+  void ConnectButtons();
+  void Load();
+
+  void ClickTurn();
+  void ClickMatch();
+  void ShowCalculation(const CalculationTexts& calculation);
+  QLineEdit* LineBox(Box box) const;
+
+  WorkbenchState state_;
+  KeystrokeDriver driver_;
+
+  QLineEdit* txt_string_ = nullptr;
+  QLineEdit* txt_result_ = nullptr;
+  std::array<QLineEdit*, 2> txt_param_{};
+  OperatorList* cbo_op_ = nullptr;
+  std::array<QLineEdit*, 4> txt_{};
+  std::array<LogBox*, 3> txt_log_{};
+  QLineEdit* txt_roll_num_ = nullptr;
+  QLineEdit* txt_ops_ = nullptr;
+  QLineEdit* txt_turn_ = nullptr;
+  QLineEdit* txt_turn_out_ = nullptr;
+  QPushButton* cmd_generate_ = nullptr;
+  QPushButton* cmd_calculate_ = nullptr;
+  QPushButton* cmd_send_keys_generate_ = nullptr;
+  QPushButton* cmd_send_keys_rolling_ = nullptr;
+  QPushButton* cmd_send_keys_calculate_ = nullptr;
+  QPushButton* cmd_stop_ = nullptr;
+  QPushButton* cmd_turn_ = nullptr;
+  QPushButton* cmd_match_ = nullptr;
+};
+
+}  // namespace fpw
