@@ -60,8 +60,10 @@ std::int16_t DecodeExponent(const BitArray& bits) {
 
 double DecodeMantissa(const BitArray& bits) {
   double mantissa = 1;
+  double weight = 0.5;  // 2^(9 - k): Bits(10) weighs 2^-1, each later bit half as much
   for (int k = 10; k <= 32; ++k) {
-    if (bits(k) == 1) mantissa += std::ldexp(1.0, 9 - k);
+    if (bits(k) == 1) mantissa += weight;
+    weight /= 2;
   }
   return mantissa;
 }
