@@ -13,7 +13,7 @@ namespace fpw {
 //   FormatShort(1234567)           -> "1234567"
 //   FormatShort(0x1p50)            -> "1.12589E+15"
 //   FormatShort(0x1p-127)          -> "5.87747E-39"
-// An infinity or NaN gives "inf", "-inf" or "nan".
+// An infinity or NaN gives "inf", "-inf", "nan" or "-nan".
 std::string FormatShort(double x);
 
 }  // namespace fpw
