@@ -1,16 +1,53 @@
 #include "workbench/DesktopPlatform.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QThread>
+#include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace fpw {
 
-bool DesktopPlatform::ActivateWindow(std::string_view) { return false; }
-bool DesktopPlatform::SendKeys(std::u16string_view) { return false; }
-void DesktopPlatform::Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
-void DesktopPlatform::PumpEvents() { QApplication::processEvents(); }
-void DesktopPlatform::ClosePopups() {}
-FocusHolder DesktopPlatform::Focus() { return FocusHolder::kOtherWindow; }
+bool DesktopPlatform::ActivateWindow(std::string_view title) {
+  UpdateOwnWindows();
+  return desktop_.ActivateWindow(title);
+}
+
+bool DesktopPlatform::SendKeys(std::u16string_view sequence) { return desktop_.SendKeys(sequence); }
+
+void DesktopPlatform::Sleep(int milliseconds) {
+  QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void DesktopPlatform::PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void DesktopPlatform::ClosePopups() {
+  // Closing a popup may reveal the one under it; a popup that refuses to close ends
+  // the loop rather than spinning.
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    if (!popup->close()) break;
+  }
+}
+
+FocusHolder DesktopPlatform::Focus() {
+  UpdateOwnWindows();
+  return desktop_.Focus();
+}
+
 void DesktopPlatform::Beep() { QApplication::beep(); }
+
+void DesktopPlatform::UpdateOwnWindows() {
+  // Native window ids are X window ids only on the xcb platform; elsewhere the X11 side
+  // still knows this program's windows by their _NET_WM_PID.
+  std::vector<unsigned long> ids;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible()) ids.push_back(static_cast<unsigned long>(widget->winId()));
+    }
+  }
+  desktop_.SetOwnWindows(std::move(ids));
+}
 
 }  // namespace fpw

@@ -1,0 +1,327 @@
+// The X11 back end against a real X server (run inside an X session of its own, with
+// and without a window manager): it finds windows by their exact title, activates them,
+// types what was meant whatever the keyboard's state, and tells where the focus is.
+
+// GoogleTest goes ahead of Xlib, whose None macro would break GoogleTest's own None.
+// clang-format off
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "keys/WaitFor.h"
+#include "keys/X11Desktop.h"
+#include "keys/X11ErrorTrap.h"
+#include "keys/X11Windows.h"
+
+namespace fpw {
+namespace {
+
+using std::chrono_literals::operator""ms;
+
+constexpr char kTitle[] = "fpu - HyperTerminal";
+
+class X11DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr) << "run inside an X session";
+    atoms_ = X11Atoms::Intern(display_);
+    own_ = MakeWindow("workbench");
+    desktop_.SetOwnWindows({own_});
+  }
+
+  void TearDown() override {
+    if (display_ == nullptr) return;
+    {
+      // Some tests destroy their windows themselves.
+      X11ErrorTrap trap(display_);
+      XkbLockModifiers(display_, XkbUseCoreKbd, 0xFF, 0);
+      for (Window window : windows_) XDestroyWindow(display_, window);
+    }
+    XCloseDisplay(display_);
+  }
+
+  // A mapped top-level that takes the focus and reports its key presses. The title goes
+  // into _NET_WM_NAME as UTF-8, or only into WM_NAME as Latin-1.
+  Window MakeWindow(const std::string& title, bool net_wm_name = true) {
+    const Window window =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
+    if (net_wm_name) {
+      XChangeProperty(display_, window, atoms_.net_wm_name, atoms_.utf8_string, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(title.data()),
+                      static_cast<int>(title.size()));
+    } else {
+      XStoreName(display_, window, title.c_str());
+    }
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display_, window, &hints);
+    XSelectInput(display_, window, KeyPressMask);
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    windows_.push_back(window);
+    EXPECT_TRUE(WaitFor([&] { return IsFocusable(window); }, 2000ms));
+    return window;
+  }
+
+  bool IsFocusable(Window window) {
+    const std::vector<Window> clients = ClientWindows(display_, atoms_);
+    XWindowAttributes attributes{};
+    return std::find(clients.begin(), clients.end(), window) != clients.end() &&
+           XGetWindowAttributes(display_, window, &attributes) &&
+           attributes.map_state == IsViewable;
+  }
+
+  // Gives the focus to `window` the way the user would, through the window manager.
+  void FocusWindow(Window window) {
+    RequestActivation(display_, atoms_, window);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          Window focus = None;
+          int revert_to = 0;
+          XGetInputFocus(display_, &focus, &revert_to);
+          return focus == window;
+        },
+        2000ms));
+  }
+
+  // The symbols of the key presses that `window` has received so far.
+  std::vector<KeySym> Received(Window window) {
+    XSync(display_, False);
+    std::vector<KeySym> symbols;
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+      if (event.type != KeyPress || event.xkey.window != window) continue;
+      char text[16];
+      KeySym symbol = NoSymbol;
+      XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
+      symbols.push_back(symbol);
+    }
+    return symbols;
+  }
+
+  unsigned int LockedMods() {
+    XkbStateRec state{};
+    XkbGetState(display_, XkbUseCoreKbd, &state);
+    return state.locked_mods;
+  }
+
+  Display* display_ = nullptr;
+  X11Atoms atoms_{};
+  Window own_ = None;
+  std::vector<Window> windows_;
+  X11Desktop desktop_;
+};
+
+TEST_F(X11DesktopTest, ActivatesOnlyTheExactTitle) {
+  MakeWindow("FPU - hyperterminal");
+  MakeWindow("fpu - HyperTerminal (2)");
+  MakeWindow(" fpu - HyperTerminal");
+  FocusWindow(own_);
+  EXPECT_FALSE(desktop_.ActivateWindow(kTitle));
+  EXPECT_EQ(desktop_.Focus(), FocusHolder::kThisProgram);
+
+  const Window terminal = MakeWindow(kTitle);
+  FocusWindow(own_);
+  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  EXPECT_EQ(desktop_.Focus(), FocusHolder::kTerminal);
+  ASSERT_TRUE(desktop_.SendKeys(u"x"));
+  EXPECT_EQ(Received(terminal), std::vector<KeySym>{XK_x});
+}
+
+TEST_F(X11DesktopTest, FindsATitleThatIsOnlyInWmName) {
+  const Window terminal = MakeWindow(kTitle, /*net_wm_name=*/false);
+  FocusWindow(own_);
+  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  EXPECT_EQ(desktop_.Focus(), FocusHolder::kTerminal);
+  EXPECT_EQ(WindowTitle(display_, atoms_, terminal), kTitle);
+}
+
+TEST_F(X11DesktopTest, FocusTellsTerminalOwnAndOther) {
+  const Window terminal = MakeWindow(kTitle);
+  const Window other = MakeWindow("another program");
+  FocusWindow(own_);
+  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  EXPECT_EQ(desktop_.Focus(), FocusHolder::kTerminal);
+  FocusWindow(own_);
+  EXPECT_EQ(desktop_.Focus(), FocusHolder::kThisProgram);
+  FocusWindow(other);
+  EXPECT_EQ(desktop_.Focus(), FocusHolder::kOtherWindow);
+
+  // A window marked with this process's id is this program's, listed or not.
+  const unsigned long pid = static_cast<unsigned long>(getpid());
+  XChangeProperty(display_, other, atoms_.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  XSync(display_, False);
+  EXPECT_EQ(desktop_.Focus(), FocusHolder::kThisProgram);
+
+  // Once the terminal has gone, the focus is never in it, and it cannot be activated.
+  FocusWindow(terminal);
+  XDestroyWindow(display_, terminal);
+  XSync(display_, False);
+  EXPECT_NE(desktop_.Focus(), FocusHolder::kTerminal);
+  EXPECT_FALSE(desktop_.ActivateWindow(kTitle));
+}
+
+TEST_F(X11DesktopTest, AWindowThatHasGoneIsAnEmptyAnswer) {
+  const Window gone = MakeWindow("short-lived");
+  XDestroyWindow(display_, gone);
+  XSync(display_, False);
+  X11ErrorTrap trap(display_);
+  EXPECT_EQ(WindowTitle(display_, atoms_, gone), "");
+  EXPECT_TRUE(AncestorChain(display_, gone).empty());
+  EXPECT_EQ(WindowPid(display_, atoms_, gone), 0u);
+  EXPECT_TRUE(trap.Failed());
+}
+
+// The keyboard states in which the same keys must arrive.
+enum class KeyboardState { kPlain, kCapsLock, kNumLock, kBothLocks, kDigitsNeedShift };
+
+class X11TypingTest : public X11DesktopTest, public ::testing::WithParamInterface<KeyboardState> {
+ protected:
+  void TearDown() override {
+    // Put back the layout that the digit case changed.
+    if (!saved_digit_keys_.empty()) {
+      for (const auto& [keycode, symbols] : saved_digit_keys_) {
+        XChangeKeyboardMapping(display_, keycode, static_cast<int>(symbols.size()),
+                               const_cast<KeySym*>(symbols.data()), 1);
+      }
+    }
+    X11DesktopTest::TearDown();
+  }
+
+  // Digits on the second level of their keys, as on some layouts where the unshifted
+  // level has punctuation.
+  void PutDigitsOnShift() {
+    const char shifted[] = ")!@#$%^&*(";
+    for (int digit = 0; digit <= 9; ++digit) {
+      const KeyCode keycode = XKeysymToKeycode(display_, XK_0 + digit);
+      int per_keycode = 0;
+      KeySym* current = XGetKeyboardMapping(display_, keycode, 1, &per_keycode);
+      saved_digit_keys_.emplace_back(keycode, std::vector<KeySym>(current, current + per_keycode));
+      XFree(current);
+      KeySym symbols[2] = {static_cast<KeySym>(shifted[digit]), XK_0 + static_cast<KeySym>(digit)};
+      XChangeKeyboardMapping(display_, keycode, 2, symbols, 1);
+    }
+    XSync(display_, False);
+  }
+
+  void SetLocks(bool caps, bool num) {
+    const unsigned int num_lock = XkbKeysymToModifiers(display_, XK_Num_Lock);
+    const unsigned int mods = (caps ? LockMask : 0) | (num ? num_lock : 0);
+    XkbLockModifiers(display_, XkbUseCoreKbd, 0xFF, mods);
+    XSync(display_, False);
+    ASSERT_EQ(LockedMods(), mods);
+  }
+
+  std::vector<std::pair<KeyCode, std::vector<KeySym>>> saved_digit_keys_;
+};
+
+TEST_P(X11TypingTest, WhatArrivesIsWhatWasMeant) {
+  switch (GetParam()) {
+    case KeyboardState::kPlain:
+      break;
+    case KeyboardState::kCapsLock:
+      SetLocks(true, false);
+      break;
+    case KeyboardState::kNumLock:
+      SetLocks(false, true);
+      break;
+    case KeyboardState::kBothLocks:
+      SetLocks(true, true);
+      break;
+    case KeyboardState::kDigitsNeedShift:
+      PutDigitsOnShift();
+      break;
+  }
+  const unsigned int locks_before = LockedMods();
+  const Window terminal = MakeWindow(kTitle);
+  FocusWindow(own_);
+  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+
+  for (char16_t c : std::u16string(u"0123456789abcdefABCDEF-*/")) {
+    ASSERT_TRUE(desktop_.SendKeys(std::u16string(1, c)));
+  }
+  ASSERT_TRUE(desktop_.SendKeys(u"{+}"));
+  ASSERT_TRUE(desktop_.SendKeys(u"{ENTER}"));
+
+  std::vector<KeySym> expected;
+  for (char c : std::string("0123456789abcdefABCDEF-*/+")) expected.push_back(KeySym(c));
+  expected.push_back(XK_Return);
+  EXPECT_EQ(Received(terminal), expected);
+  EXPECT_EQ(LockedMods(), locks_before) << "the locks are put back";
+}
+
+std::string StateName(const ::testing::TestParamInfo<KeyboardState>& state) {
+  constexpr const char* kNames[] = {"Plain", "CapsLock", "NumLock", "BothLocks", "DigitsNeedShift"};
+  return kNames[static_cast<int>(state.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, X11TypingTest,
+                         ::testing::Values(KeyboardState::kPlain, KeyboardState::kCapsLock,
+                                           KeyboardState::kNumLock, KeyboardState::kBothLocks,
+                                           KeyboardState::kDigitsNeedShift),
+                         StateName);
+
+// A symbol that no key of the layout carries.
+bool LayoutHas(Display* display, KeySym symbol) {
+  XkbDescPtr keyboard = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
+  bool found = false;
+  for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+    const KeySym* symbols = XkbKeySymsPtr(keyboard, keycode);
+    const int count = XkbKeyNumSyms(keyboard, keycode);
+    found = found || std::find(symbols, symbols + count, symbol) != symbols + count;
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return found;
+}
+
+TEST_F(X11DesktopTest, CharactersTheLayoutLacksGoThroughSpareKeys) {
+  constexpr KeySym kEuro = 0x010020AC;
+  constexpr KeySym kGrinningFace = 0x0101F600;
+  ASSERT_FALSE(LayoutHas(display_, XK_eacute));
+  ASSERT_FALSE(LayoutHas(display_, kEuro));
+  const Window terminal = MakeWindow(kTitle);
+  FocusWindow(own_);
+  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+
+  ASSERT_TRUE(desktop_.SendKeys(u"\u00E9\u20AC\U0001F600"));
+  EXPECT_EQ(Received(terminal), (std::vector<KeySym>{XK_eacute, kEuro, kGrinningFace}));
+  // Under Caps Lock the lower-case letter stays lower case.
+  XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, LockMask);
+  ASSERT_TRUE(desktop_.SendKeys(u"\u00E9"));
+  EXPECT_EQ(Received(terminal), std::vector<KeySym>{XK_eacute});
+
+  // The next sequence frees the keys again.
+  ASSERT_TRUE(desktop_.SendKeys(u""));
+  XSync(display_, False);
+  EXPECT_FALSE(LayoutHas(display_, XK_eacute));
+  EXPECT_FALSE(LayoutHas(display_, kEuro));
+}
+
+TEST(X11DesktopWithoutServer, EverythingFailsCleanly) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  X11Desktop desktop;
+  EXPECT_FALSE(desktop.ActivateWindow(kTitle));
+  EXPECT_FALSE(desktop.SendKeys(u"a"));
+  EXPECT_EQ(desktop.Focus(), FocusHolder::kOtherWindow);
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace fpw
