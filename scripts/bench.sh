@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the release preset and runs every benchmark:
+#   - the core's rendering and decoding benchmarks;
+#   - start-up time and resident memory of the window beside a minimal Qt window, on a
+#     private Xvfb display with no window manager;
+#   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the widgets;
+#   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
+#     minute on 15 cores; pass --no-sweep to leave it out).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sweep=1
+[ "${1:-}" = "--no-sweep" ] && sweep=0
+
+scripts/install-deps.sh
+cmake --preset release -Werror=dev -Werror=deprecated >/dev/null
+cmake --build --preset release
+build=build/release
+
+runtime_dir=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$runtime_dir"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$runtime_dir
+
+echo "== core"
+"$build/core/bench/fpw_core_bench"
+for bench in "$build"/workbench/bench/*_bench; do
+  [ -x "$bench" ] || continue
+  echo "== $(basename "$bench")"
+  QT_QPA_PLATFORM=offscreen "$bench"
+done
+
+echo "== start-up"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime_dir/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$runtime_dir/display" ] && break; sleep 0.1; done
+DISPLAY=:$(cat "$runtime_dir/display") "$build/bench/fpw_startup_bench"
+
+echo "== lower Calculate on pasted lines (the click in one process per size, for its memory)"
+QT_QPA_PLATFORM=offscreen "$build/bench/fpw_match_scaling_bench" --benchmark_filter=BM_PasteLines
+for lines in 10000 100000 1000000; do
+  QT_QPA_PLATFORM=offscreen "$build/bench/fpw_match_scaling_bench" \
+    --benchmark_filter="BM_MatchPastedLines/$lines\$"
+done
+
+if [ "$sweep" -eq 1 ]; then
+  echo "== decoding sweep of all 2^32 patterns"
+  "$build/core/tests/fpw_decode_sweep"
+fi
