@@ -6,7 +6,8 @@
 //   3F800000+40000000 -> 40400000
 //   3f800000/00000000 -> 7F800000
 // Any other line is answered with an error line. With --record FILE every line received
-// is also appended to FILE, as it arrived, flushed line by line.
+// is also appended to FILE, as it arrived, flushed line by line. Run it in a terminal
+// window titled "fpu - HyperTerminal" for the workbench to type into.
 
 #include <termios.h>
 #include <unistd.h>
@@ -72,12 +73,14 @@ std::optional<std::string> Answer(std::string_view line) {
   return std::string(text);
 }
 
-// On a terminal, a line is delivered when Enter is pressed, and the carriage return
-// that a terminal sends for Enter arrives as a line feed.
-void ReadWholeLines() {
+// On a terminal: a line is delivered when Enter is pressed, the carriage return that a
+// terminal sends for Enter arrives as a line feed, and the typed keys are not echoed, so
+// that the screen holds only the answers, one per line, ready to be copied in one piece.
+void SetUpTerminal() {
   termios settings{};
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &settings) != 0) return;
   settings.c_lflag |= ICANON;
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   settings.c_iflag |= ICRNL;
   tcsetattr(STDIN_FILENO, TCSANOW, &settings);
 }
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  ReadWholeLines();
+  SetUpTerminal();
   std::string line;
   while (std::getline(std::cin, line)) {
     if (record != nullptr) {

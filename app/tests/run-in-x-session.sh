@@ -31,8 +31,9 @@ wait_for() {
   return 1
 }
 
-# Xvfb chooses a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" \
+# Xvfb chooses a free display itself and writes its number once it accepts clients. It
+# must not reset when its last client leaves: a test that connects next would be refused.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$workdir/display" \
   2>"$workdir/xvfb.log" &
 pids+=($!)
 wait_for test -s "$workdir/display" || { cat "$workdir/xvfb.log" >&2; exit 1; }
