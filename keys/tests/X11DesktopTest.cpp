@@ -173,6 +173,7 @@ TEST_F(X11DesktopTest, FocusTellsTerminalOwnAndOther) {
   XDestroyWindow(display_, terminal);
   XSync(display_, False);
   EXPECT_NE(desktop_.Focus(), FocusHolder::kTerminal);
+  FocusWindow(own_);
   EXPECT_FALSE(desktop_.ActivateWindow(kTitle));
 }
 
@@ -194,11 +195,9 @@ class X11TypingTest : public X11DesktopTest, public ::testing::WithParamInterfac
  protected:
   void TearDown() override {
     // Put back the layout that the digit case changed.
-    if (!saved_digit_keys_.empty()) {
-      for (const auto& [keycode, symbols] : saved_digit_keys_) {
-        XChangeKeyboardMapping(display_, keycode, static_cast<int>(symbols.size()),
-                               const_cast<KeySym*>(symbols.data()), 1);
-      }
+    for (auto& [keycode, symbols] : saved_digit_keys_) {
+      XChangeKeyboardMapping(display_, keycode, static_cast<int>(symbols.size()), symbols.data(),
+                             1);
     }
     X11DesktopTest::TearDown();
   }
