@@ -8,6 +8,7 @@ packages=(
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xterm x11-utils
+  dpkg-dev file
 )
 
 missing=()

@@ -32,10 +32,11 @@ stray=$(awk '$1 !~ /^d/ {print $NF}' <<<"$contents" |
   grep -v -e '^./usr/bin/fpu-workbench$' -e '^./usr/share/applications/' -e '^./usr/share/icons/hicolor/' || true)
 [ -z "$stray" ] || fail "unexpected files: $stray"
 
-# Each name must stand as a whole package in the comma-separated list.
+# The package names of the Depends list, one a line, without their versions.
 depends=$(dpkg-deb -f "$deb" Depends)
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 libxtst6 qt6-qpa-plugins; do
-  grep -Eq "(^|, )$package( \(|,|\$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+  grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/fpu-workbench.desktop)
