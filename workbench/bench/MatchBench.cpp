@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "keys/tests/NoDesktop.h"
 #include "workbench/LogBox.h"
 #include "workbench/QtText.h"
 #include "workbench/WorkbenchState.h"
@@ -31,17 +32,6 @@ std::u16string PastedLines() {
   return pasted;
 }
 
-class NoDesktop final : public fpw::KeystrokePlatform {
- public:
-  bool ActivateWindow(std::string_view) override { return false; }
-  bool SendKeys(std::u16string_view) override { return false; }
-  void Sleep(int) override {}
-  void PumpEvents() override {}
-  void ClosePopups() override {}
-  fpw::FocusHolder Focus() override { return fpw::FocusHolder::kOtherWindow; }
-  void Beep() override {}
-};
-
 void BM_MatchState(benchmark::State& state) {
   const std::u16string pasted = PastedLines();
   fpw::WorkbenchState workbench;
@@ -51,7 +41,7 @@ void BM_MatchState(benchmark::State& state) {
 BENCHMARK(BM_MatchState)->Unit(benchmark::kMillisecond);
 
 void BM_MatchWindow(benchmark::State& state) {
-  NoDesktop desktop;
+  fpw::NoDesktop desktop;
   fpw::frmMain window(desktop);
   window.findChild<fpw::LogBox*>(QStringLiteral("txtLog_2"))
       ->SetCrLfText(QString::fromStdU16String(PastedLines()));

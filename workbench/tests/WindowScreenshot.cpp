@@ -8,21 +8,10 @@
 #include <QTest>
 #include <cstdio>
 
+#include "keys/tests/NoDesktop.h"
 #include "workbench/frmMain.h"
 
 namespace {
-
-// Typing commands are never clicked here, so no desktop is needed behind them.
-class NoDesktop final : public fpw::KeystrokePlatform {
- public:
-  bool ActivateWindow(std::string_view) override { return false; }
-  bool SendKeys(std::u16string_view) override { return false; }
-  void Sleep(int) override {}
-  void PumpEvents() override {}
-  void ClosePopups() override {}
-  fpw::FocusHolder Focus() override { return fpw::FocusHolder::kOtherWindow; }
-  void Beep() override {}
-};
 
 void Click(QWidget& window, const char* button) {
   QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
@@ -36,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
     return 2;
   }
-  NoDesktop desktop;
+  fpw::NoDesktop desktop;
   fpw::frmMain window(desktop);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/Operators.h"
+#include "keys/tests/NoDesktop.h"
 #include "workbench/QtText.h"
 #include "workbench/WorkbenchState.h"
 #include "workbench/frmMain.h"
@@ -17,18 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The window's typing commands are not under test here.
-class NoDesktop final : public fpw::KeystrokePlatform {
- public:
-  bool ActivateWindow(std::string_view) override { return false; }
-  bool SendKeys(std::u16string_view) override { return false; }
-  void Sleep(int) override {}
-  void PumpEvents() override {}
-  void ClosePopups() override {}
-  fpw::FocusHolder Focus() override { return fpw::FocusHolder::kOtherWindow; }
-  void Beep() override {}
-};
 
 // The controls in tab order, as the window must open.
 struct Control {
@@ -261,7 +250,7 @@ class frmMainTest : public QObject {
     return control;
   }
 
-  NoDesktop desktop_;
+  fpw::NoDesktop desktop_;
   std::unique_ptr<fpw::frmMain> window_;
 };
 
