@@ -15,24 +15,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <string_view>
 
-#include "keys/KeystrokePlatform.h"
+#include "bench/ProcStatus.h"
+#include "keys/tests/NoDesktop.h"
 #include "workbench/frmMain.h"
 
 namespace {
-
-// The typing buttons are never clicked here, so the desktop does nothing.
-class IdlePlatform final : public fpw::KeystrokePlatform {
- public:
-  bool ActivateWindow(std::string_view) override { return false; }
-  bool SendKeys(std::u16string_view) override { return false; }
-  void Sleep(int) override {}
-  void PumpEvents() override {}
-  void ClosePopups() override {}
-  fpw::FocusHolder Focus() override { return fpw::FocusHolder::kOtherWindow; }
-  void Beep() override {}
-};
 
 // `count` lines of eight upper-case hex digits, each closed by a line break, as a
 // terminal's copy gives them (LF only; the box shows each as one line).
@@ -48,20 +36,15 @@ QString ResultLines(std::int64_t count) {
 }
 
 long StatusKiB(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return 0;
+  return fpw::bench::ReadStatusKiB("self", field).value_or(0);
 }
 
 // Lets VmHWM start again from the current resident size.
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct Window {
-  IdlePlatform platform;
-  fpw::frmMain form{platform};
+  fpw::NoDesktop desktop;
+  fpw::frmMain form{desktop};
 
   Window() {
     form.show();

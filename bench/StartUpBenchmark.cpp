@@ -19,11 +19,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "bench/ProcStatus.h"
 
 extern char** environ;
 
@@ -42,15 +43,6 @@ struct Figures {
 std::map<std::string, Figures> averages;
 // One connection for the whole run, watching the root window's children being mapped.
 Display* display = nullptr;
-
-std::optional<long> ReadStatusKiB(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return std::nullopt;
-}
 
 std::optional<pid_t> WindowPid(Window window) {
   const Atom wm_pid = XInternAtom(display, "_NET_WM_PID", False);
@@ -105,7 +97,7 @@ std::optional<Figures> StartOnce(const char* program) {
     return std::nullopt;
   }
   std::this_thread::sleep_for(kSettle);
-  const std::optional<long> rss = ReadStatusKiB(pid, "VmRSS");
+  const std::optional<long> rss = fpw::bench::ReadStatusKiB(std::to_string(pid), "VmRSS");
   Stop(pid);
   if (!rss) return std::nullopt;
   return Figures{std::chrono::duration<double>(shown - start).count(), static_cast<double>(*rss)};
