@@ -14,7 +14,7 @@ ctest --preset debug
 echo "== asan build (clang, AddressSanitizer and UndefinedBehaviorSanitizer)"
 cmake --preset asan -Werror=dev -Werror=deprecated >/dev/null
 cmake --build --preset asan
-LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" ctest --preset asan
+ctest --preset asan
 
 echo "== fuzz targets, 20 s each"
 scripts/fuzz.sh 20
