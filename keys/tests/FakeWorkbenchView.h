@@ -39,7 +39,7 @@ inline GeneratedCase CountedCase(int n) {
 class FakeWorkbenchView final : public WorkbenchView {
  public:
   explicit FakeWorkbenchView(FakePlatform* timeline = nullptr) : timeline_(timeline) {
-    boxes_[Box::kRollNum] = u"5";
+    boxes_.emplace(Box::kRollNum, u"5");
   }
 
   // Generate hands out these cases in turn, then counted ones.
