@@ -8,9 +8,7 @@
 namespace fpw {
 
 std::string WorkbenchState::Turn(std::u16string_view pattern) {
-  ParseHexPattern(pattern, A.Nibbles);
-  NibblesToBits(A.Nibbles, A.Bits);
-  DecodeOperands(A, B);
+  DecodeIntoA(pattern);
   return FormatShort(A.Value);
 }
 
@@ -21,9 +19,7 @@ std::string WorkbenchState::Match(std::u16string_view pasted) {
 }
 
 void WorkbenchState::DecodeLogLine(std::u16string_view line, std::string& decoded) {
-  ParseHexPattern(line, A.Nibbles);
-  NibblesToBits(A.Nibbles, A.Bits);
-  DecodeOperands(A, B);
+  DecodeIntoA(line);
   decoded += FormatShort(A.Value);
   decoded += "\r\n";
 }
@@ -48,6 +44,12 @@ std::string WorkbenchState::CalculateAll() {
 }
 
 WorkingLines WorkbenchState::ShowWorking() const { return BuildWorkingLines(A, B, OpCode, Result); }
+
+void WorkbenchState::DecodeIntoA(std::u16string_view pattern) {
+  ParseHexPattern(pattern, A.Nibbles);
+  NibblesToBits(A.Nibbles, A.Bits);
+  DecodeOperands(A, B);
+}
 
 void WorkbenchState::ApplyOperator() { fpw::ApplyOperator(OpCode, A.Value, B.Value, Result); }
 

@@ -72,6 +72,9 @@ class WorkbenchState {
   void PickRandomOperator(std::u16string_view operator_set);
 
  private:
+  // Loads A from `pattern` as far as it can be read, then decodes both slots.
+  void DecodeIntoA(std::u16string_view pattern);
+
   RandomSource random_;
 };
 
