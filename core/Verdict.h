@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/TestCase.h"
+
+namespace fpw {
+
+// How a binary32 pattern is read.
+enum class Reading {
+  kWorkbench,  // every pattern normalised: field 0 is 2^-127 x 1.f, field 255 is
+               // 2^128 x 1.f; no zero, subnormal, infinity or NaN
+  kIeee,       // IEEE 754 binary32: signed zeros, subnormals, infinities, NaNs
+};
+
+// The rounding of the exact result to a pattern.
+enum class Rounding {
+  kNearEven,    // to nearest, ties to even
+  kNearMaxMag,  // to nearest, ties away from zero
+  kMinMag,      // toward zero
+  kMin,         // toward minus infinity
+  kMax,         // toward plus infinity
+};
+
+// The outcome of one case.
+enum class Verdict {
+  kPass,       // the expected pattern (in the ieee reading any NaN answers a NaN)
+  kClose,      // another pattern within the allowed units in the last place
+  kFail,       // any other pattern
+  kNoAnswer,   // the unit said nothing before the timeout
+  kGarbled,    // the unit's line held no pattern
+  kUnchecked,  // the reading has no pattern for the exact result
+};
+
+// "workbench", "ieee"; nothing for any other name.
+std::optional<Reading> ParseReading(std::string_view name);
+std::string_view ReadingName(Reading reading);
+
+// "near_even", "near_maxMag", "minMag", "min", "max"; nothing for any other name.
+std::optional<Rounding> ParseRounding(std::string_view name);
+std::string_view RoundingName(Rounding rounding);
+
+// "pass", "close", "fail", "no-answer", "garbled", "unchecked".
+std::string_view VerdictName(Verdict verdict);
+
+// The correctly rounded pattern of the exact result of the case. Nothing in the
+// workbench reading when the result has no pattern there: exactly zero, below 2^-127
+// in magnitude, or rounding to 2^129 or more. In the ieee reading every case has a
+// pattern (a NaN result gives 7FC00000).
+std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading reading,
+                                             Rounding rounding);
+
+// The signed distance from `expected` to `got`, counted along the patterns in the
+// order of their values (positive when `got` is the larger). In the ieee reading
+// both zeros stand at one place and a NaN has no place (nothing); in the workbench
+// reading the two smallest magnitudes of opposite signs are neighbours.
+std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got,
+                                        Reading reading);
+
+// kPass, kClose (within `ulps` units, for ulps above 0) or kFail.
+Verdict Judge(std::uint32_t expected, std::uint32_t got, Reading reading, std::uint32_t ulps);
+
+}  // namespace fpw
