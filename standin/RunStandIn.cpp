@@ -62,7 +62,7 @@ int RunStandIn(const StandInOptions& options) {
     }
     StandInServer server(SettingsFor(options, LineEnd::kCrLf), pty->master.Get(), pty->master.Get(),
                          record.get());
-    server.HoldUntilFirstInput(std::move(pty->slave));
+    server.HoldUntilClient(std::move(pty->slave), std::move(pty->open_watch));
     return Serve(server, poll_mask);
   }
 

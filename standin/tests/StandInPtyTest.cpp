@@ -231,6 +231,15 @@ TEST(StandInLifetime, WaitsForItsFirstClientAndEndsWhenItHangsUp) {
   EXPECT_EQ(ReadToEnd(process.Stderr()), "");
 }
 
+TEST(StandInLifetime, ClientThatSaysNothingStillEndsIt) {
+  StandInProcess process({"--pty"});
+  UniqueFd client = OpenRaw(process.FirstLine());
+  ASSERT_TRUE(client.Valid());
+  EXPECT_FALSE(process.Wait(std::chrono::milliseconds(100)));
+  client.Reset();
+  EXPECT_EQ(process.Wait(), 0);
+}
+
 TEST(StandInLifetime, StopSignalsEndIt) {
   for (const int signal_number : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal_number);
