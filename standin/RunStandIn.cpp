@@ -29,7 +29,9 @@ struct FileCloser {
 
 ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   ServerSettings settings;
-  settings.answers = options.answers;
+  settings.answers.reading = options.reading;
+  settings.answers.rounding = options.rounding;
+  settings.answers.faults = options.faults;
   settings.answers.line_end = options.line_end.value_or(line_end);
   settings.echo = options.echo;
   settings.baud = options.baud;
