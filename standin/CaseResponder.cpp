@@ -1,5 +1,6 @@
 #include "standin/CaseResponder.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "core/TestCase.h"
@@ -9,12 +10,13 @@ namespace {
 
 constexpr std::string_view kNotACase = "error: not a case";
 constexpr std::string_view kGarbled = "error: overflow";
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool FallsOn(std::uint32_t every, std::uint64_t count) { return every != 0 && count % every == 0; }
 
 void AppendPattern(std::uint32_t pattern, std::string& out) {
-  for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kHexDigits[(pattern >> shift) & 0xF]);
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(pattern));
+  out.append(digits, 8);
 }
 
 }  // namespace
