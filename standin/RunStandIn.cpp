@@ -1,5 +1,6 @@
 #include "standin/RunStandIn.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -62,6 +63,10 @@ int RunStandIn(const StandInOptions& options) {
     if (std::printf("%s\n", pty->path.c_str()) < 0 || std::fflush(stdout) != 0) {
       return Trouble(std::string("cannot write the path: ") + std::strerror(errno));
     }
+    // Nothing more goes to stdout: closing it lets a reader take the path as all there is,
+    // as in port=$(fpu-standin --pty &).
+    const UniqueFd null_device(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    if (null_device.Valid()) dup2(null_device.Get(), STDOUT_FILENO);
     StandInServer server(SettingsFor(options, LineEnd::kCrLf), pty->master.Get(), pty->master.Get(),
                          record.get());
     server.HoldUntilClient(std::move(pty->slave), std::move(pty->open_watch));

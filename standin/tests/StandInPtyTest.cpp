@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/LinePacer.h"
 #include "standin/tests/StandInProcess.h"
 
 namespace fpw::testing {
@@ -212,14 +213,17 @@ TEST(StandInPacing, BaudBoundsTheSpeed) {
   const std::string answers = session.Exchange(lines, kCases * 10);
   const auto elapsed = Clock::now() - start;
   EXPECT_EQ(answers.size(), kCases * 10u);
-  // 240 bytes at 960 bytes a second: 250 ms, less the pacer's lead and the first byte.
-  EXPECT_GE(elapsed, std::chrono::milliseconds(240));
+  // 240 bytes at 960 bytes a second: 250 ms, less what the pacer hands over ahead of
+  // time (at most two leads and a byte).
+  EXPECT_GE(elapsed,
+            std::chrono::milliseconds(250) - 2 * LinePacer::kLead - std::chrono::milliseconds(2));
 }
 
 TEST(StandInLifetime, WaitsForItsFirstClientAndEndsWhenItHangsUp) {
   StandInProcess process({"--pty"});
   const std::string path = process.FirstLine();
   ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+  EXPECT_EQ(ReadToEnd(process.Stdout()), "");  // the path is all it writes there
   // No client has opened the pseudo-terminal yet: it must not take that for a hang-up.
   EXPECT_FALSE(process.Wait(std::chrono::milliseconds(200)));
   {
