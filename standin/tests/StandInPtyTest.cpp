@@ -186,6 +186,17 @@ TEST(StandInFaults, EachFaultOnItsCount) {
   EXPECT_TRUE(session.Quiet());
 }
 
+// Any NaN answers a NaN in the ieee reading, so a wrong NaN is no NaN at all; in the
+// workbench reading the same pattern is a number like any other.
+TEST(StandInFaults, WrongAnswerToANanIsNoNan) {
+  for (const auto& [model, answer] : {std::pair{"ieee", "7F800000"}, {"workbench", "FFC00001"}}) {
+    SCOPED_TRACE(model);
+    PtySession session({"--model", model, "--wrong-every", "1"});
+    ASSERT_TRUE(session.Connected());
+    EXPECT_EQ(session.Exchange("FFC00000*3F800000\r", 10), std::string(answer) + "\r\n");
+  }
+}
+
 TEST(StandInFaults, DelayHoldsEachAnswerButNotTheReading) {
   PtySession session({"--delay-ms", "300"});
   ASSERT_TRUE(session.Connected());
