@@ -131,7 +131,7 @@ TEST(MpfrOracle, AgreesWithNamedCases) {
 }
 
 TEST(ExpectedPattern, AgreesWithMpfrOnBiasedSample) {
-  constexpr int kCases = 100'000;  // each in both readings and all five modes
+  constexpr int kCases = 200'000;  // each in both readings and all five modes
   test_support::MpfrOracle oracle;
   BiasedCases cases(0x5EED'0008);
   int mismatches = 0;
