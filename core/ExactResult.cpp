@@ -97,7 +97,9 @@ ExactResult Quotient(double a, double b) {
   if (a == 0) return Special(b == 0 ? Kind::kNaN : Kind::kZero, negative);
   if (b == 0) return Special(Kind::kInfinity, negative);
   const double quotient = a / b;
-  // The remainder a - q*b is exact; the exact quotient is q + remainder / b.
+  // The remainder a - q*b is exact, and the exact quotient is q + remainder / b. (A
+  // quotient of 24-bit significands that is not exact lies too far from every pattern
+  // and every midpoint for q to reach one, but the remainder spares relying on that.)
   const double remainder = std::fma(-quotient, b, a);
   return Number(quotient, SignumOf(remainder) * (b < 0 ? -1 : 1));
 }
@@ -131,9 +133,7 @@ ExactResult ExactOperation(const TestCase& test_case, Reading reading) {
   if (!IsCaseOperator(op)) return Special(Kind::kNaN);
   const Operand a = Decode(test_case.a, reading);
   const Operand b = Decode(test_case.b, reading);
-  if (!IsFinite(a) || !IsFinite(b)) {
-    return NonFinite(a, op, b);
-  }
+  if (!IsFinite(a) || !IsFinite(b)) return NonFinite(a, op, b);
   switch (op) {
     case '+':
       return Sum(a.value, b.value);
