@@ -62,8 +62,8 @@ int SignumOf(double x) { return (x > 0) - (x < 0); }
 ExactResult Number(double value, int tail_along_value) {
   // The tail is given along the signed value; the result holds it along the magnitude.
   const bool negative = value < 0;
-  return {Kind::kNumber, negative, std::fabs(value), negative ? -tail_along_value
-                                                              : tail_along_value};
+  return {Kind::kNumber, negative, std::fabs(value),
+          negative ? -tail_along_value : tail_along_value};
 }
 
 ExactResult Special(Kind kind, bool negative = false) { return {kind, negative, 0, 0}; }

@@ -65,8 +65,7 @@ std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading 
 // neighbours.
 //   3F800000 -> 3F800001: +1       BF800000 -> BF800001: -1
 //   ieee 80000001 -> 00000001: +2  workbench 80000000 -> 00000000: +1
-std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got,
-                                        Reading reading);
+std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got, Reading reading);
 
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;
 // kClose for another pattern at most `ulps` units away, for ulps above 0 (so the other

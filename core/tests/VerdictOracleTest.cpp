@@ -52,9 +52,7 @@ class BiasedCases {
   }
 
  private:
-  std::uint32_t Bits(int count) {
-    return static_cast<std::uint32_t>(engine_() >> (64 - count));
-  }
+  std::uint32_t Bits(int count) { return static_cast<std::uint32_t>(engine_() >> (64 - count)); }
 
   std::uint32_t Pattern(std::uint32_t field, std::uint32_t fraction) {
     return Bits(1) << 31 | field << 23 | fraction;
@@ -89,7 +87,7 @@ class BiasedCases {
   }
 
   std::uint32_t Near(std::uint32_t field) {
-    static constexpr std::array<int, 16> kGaps = {0, 0, 1, 2, 22, 23, 24, 25,
+    static constexpr std::array<int, 16> kGaps = {0,  0,  1,  2,  22, 23, 24, 25,
                                                   26, 27, 29, 30, 52, 53, 54, 60};
     const int gap = kGaps[Bits(4)];
     return Clamped(static_cast<int>(field) + (Bits(1) != 0 ? gap : -gap));
@@ -97,9 +95,8 @@ class BiasedCases {
 
   // A field that puts the binade of a product or quotient near an end of either range.
   std::uint32_t Aimed(std::uint32_t a_field, char op) {
-    static constexpr std::array<int, 16> kTargets = {-152, -151, -150, -149, -148, -140,
-                                                     -128, -127, -126, -125, 126,  127,
-                                                     128,  129,  -138, -130};
+    static constexpr std::array<int, 16> kTargets = {
+        -152, -151, -150, -149, -148, -140, -138, -130, -128, -127, -126, -125, 126, 127, 128, 129};
     const int target = kTargets[Bits(4)];
     const int a_exponent = static_cast<int>(a_field) - 127;
     if (op == '*') return Clamped(target - a_exponent + 127);
