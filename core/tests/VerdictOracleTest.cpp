@@ -95,8 +95,8 @@ class BiasedCases {
 
   // A field that puts the binade of a product or quotient near an end of either range.
   std::uint32_t Aimed(std::uint32_t a_field, char op) {
-    static constexpr std::array<int, 16> kTargets = {
-        -152, -151, -150, -149, -148, -140, -138, -130, -128, -127, -126, -125, 126, 127, 128, 129};
+    static constexpr std::array<int, 16> kTargets = {-152, -151, -150, -149, -148, -140, -138, -130,
+                                                     -128, -127, -126, -125, 126,  127,  128,  129};
     const int target = kTargets[Bits(4)];
     const int a_exponent = static_cast<int>(a_field) - 127;
     if (op == '*') return Clamped(target - a_exponent + 127);
