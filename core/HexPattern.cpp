@@ -34,9 +34,13 @@ constexpr std::string_view kNibbleBitTexts[16] = {
 
 // Bits(first..last) read as an unsigned binary number, Bits(first) the most significant;
 // an unset bit counts as 0.
-std::uint32_t FieldValue(const BitArray& bits, int first, int last) {
+// Bounds fixed at compile time and the loop unrolled: each bit is an independent term
+// rather than a link in one chain of shifts.
+template <int kFirst, int kLast>
+std::uint32_t FieldValue(const BitArray& bits) {
   std::uint32_t value = 0;
-  for (int k = first; k <= last; ++k) value = value << 1 | (bits(k).IsOne() ? 1u : 0u);
+#pragma GCC unroll 32
+  for (int k = kFirst; k <= kLast; ++k) value |= (bits(k).IsOne() ? 1u : 0u) << (kLast - k);
   return value;
 }
 
@@ -73,7 +77,7 @@ void StoreNibbleBits(BitArray& bits, int p, std::string_view t) {
 std::int16_t DecodeSign(const BitArray& bits) { return bits(kSignBit) == 0 ? 1 : -1; }
 
 std::int16_t DecodeExponent(const BitArray& bits) {
-  const auto field = static_cast<int>(FieldValue(bits, kExponentFirstBit, kExponentLastBit));
+  const auto field = static_cast<int>(FieldValue<kExponentFirstBit, kExponentLastBit>(bits));
   return static_cast<std::int16_t>(field - kExponentBias);
 }
 
@@ -81,7 +85,7 @@ double DecodeMantissa(const BitArray& bits) {
   // The weight of the last fraction bit, 2^-23.
   constexpr double kFractionUnit = 1.0 / (1u << (kFractionLastBit - kFractionFirstBit + 1));
   // Exact: the fraction has 23 bits, well inside the 53 of a double.
-  return 1 + FieldValue(bits, kFractionFirstBit, kFractionLastBit) * kFractionUnit;
+  return 1 + FieldValue<kFractionFirstBit, kFractionLastBit>(bits) * kFractionUnit;
 }
 
 namespace {
