@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xterm x11-utils
+  xvfb openbox xterm x11-utils dbus-daemon
   dpkg-dev file locales
 )
 
