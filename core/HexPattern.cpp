@@ -32,10 +32,9 @@ constexpr std::string_view kNibbleBitTexts[16] = {
     "1000", "1001", "1010", "1011", "1100", "1101", "1110", "1111",
 };
 
-// Bits(first..last) read as an unsigned binary number, Bits(first) the most significant;
-// an unset bit counts as 0.
-// Bounds fixed at compile time and the loop unrolled: each bit is an independent term
-// rather than a link in one chain of shifts.
+// Bits(kFirst..kLast) read as an unsigned binary number, Bits(kFirst) the most
+// significant; an unset bit counts as 0. With the bounds fixed at compile time and the
+// loop unrolled, each bit is an independent term rather than a link in a chain of shifts.
 template <int kFirst, int kLast>
 std::uint32_t FieldValue(const BitArray& bits) {
   std::uint32_t value = 0;
@@ -44,7 +43,8 @@ std::uint32_t FieldValue(const BitArray& bits) {
   return value;
 }
 
-// 2^exponent, built from its bits; exact for the exponents of a pattern, -127..128.
+// 2^exponent as a double built from its exponent bits; exact for the exponents of a
+// pattern, -127..128.
 double PowerOfTwo(int exponent) {
   constexpr int kDoubleExponentBias = 1023;
   constexpr int kDoubleFractionBits = 52;
