@@ -69,7 +69,7 @@ constexpr ParseCase kParseCases[] = {
     {"outside the BMP, two positions", "12345678", u"\U0001F6003F80000", "123F8000"},
 };
 
-TEST(ParseHexPattern, Cases) {
+TEST(ParseHexPattern, ReadsEightCharactersDigitByDigit) {
   for (const ParseCase& c : kParseCases) {
     SCOPED_TRACE(c.name);
     NibbleArray nibbles = MakeNibbles(c.before);
@@ -121,7 +121,7 @@ constexpr DecodeCase kDecodeCases[] = {
     {0xFFFFFFFFu, -1, 128, 2 - 0x1p-23, -0x1.fffffep128},
 };
 
-TEST(Decoder, PatternTable) {
+TEST(Decoder, ReadsEveryPatternAsNormalised) {
   for (const DecodeCase& c : kDecodeCases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.bits);
     OperandSlot a;
