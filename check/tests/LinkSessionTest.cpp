@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -20,14 +21,14 @@ enum class Fault { kNone, kWrong, kDrop, kGarble, kLate };
 // timeout. The test steps time itself: to the next line, or else to the deadline.
 class SimulatedUnit : public LinkSession::Host {
  public:
-  // Case n is (1 + 2(n-1) ulps) + 1, whose sum is 40000000 + n - 1; with `twins`
-  // case 2 repeats case 1, so that two cases in flight expect the same pattern.
+  // Case n is (1 + 2(n-1) ulps) + 1, whose sum is 40000000 + n - 1; with `twins` case 2
+  // is (1 + 1 ulp) + 1, which rounds to the same sum as case 1.
   SimulatedUnit(const CaseJudge& judge, int cases, std::map<int, Fault> faults,
                 bool twins = false)
       : judge_(judge), faults_(std::move(faults)) {
     for (int i = 0; i < cases; ++i) {
-      const int step = twins && i == 1 ? 0 : i;
-      to_deal_.push_back({0x3F800000u + 2 * static_cast<std::uint32_t>(step), '+', 0x3F800000u});
+      const auto ulps = twins && i == 1 ? 1u : 2 * static_cast<std::uint32_t>(i);
+      to_deal_.push_back({0x3F800000u + ulps, '+', 0x3F800000u});
     }
   }
 
@@ -43,6 +44,8 @@ class SimulatedUnit : public LinkSession::Host {
     for (std::size_t start = 0; start < bytes.size(); start += 18) {
       const auto test_case = ParseCaseLine(bytes.substr(start, 17));
       ASSERT_TRUE(test_case);
+      const auto number = std::find(cases_.begin(), cases_.end(), *test_case) - cases_.begin() + 1;
+      sent_order_ += (sent_order_.empty() ? "" : " ") + std::to_string(number);
       const auto it = faults_.find(++received_);
       const Fault fault = it == faults_.end() ? Fault::kNone : it->second;
       const std::uint32_t expected = *judge_.Expected(*test_case);
@@ -105,6 +108,8 @@ class SimulatedUnit : public LinkSession::Host {
   }
 
   int received() const { return received_; }
+  // The numbers of the cases in the order the unit received them.
+  const std::string& sent_order() const { return sent_order_; }
 
  private:
   const CaseJudge& judge_;
@@ -113,6 +118,7 @@ class SimulatedUnit : public LinkSession::Host {
   std::vector<TestCase> cases_;
   std::uint64_t dealt_ = 0;
   int received_ = 0;
+  std::string sent_order_;
   std::deque<std::string> output_;
   std::vector<std::string> late_;
   std::map<std::uint64_t, std::vector<CaseResult>> results_;
@@ -126,6 +132,7 @@ struct SessionCase {
   std::uint64_t resyncs;
   std::uint64_t reruns;
   bool twins = false;
+  const char* sent_order = nullptr;  // checked when given
 };
 
 // Ten cases; the faults strike the unit's n-th received case, which after a rerun is no
@@ -143,14 +150,16 @@ TEST(LinkSession, EveryVerdictLandsOnItsCase) {
       {"pipelined, wrong answers", 4, {{2, Fault::kWrong}, {3, Fault::kWrong}, {9, Fault::kWrong}},
        "PFFPPPPPFP", 0, 0},
       // Answers after the drop shift onto earlier cases and fail: all of it is rerun.
-      {"pipelined, drop", 4, {{3, Fault::kDrop}}, "PPPPPPPPPP", 1, 4},
+      {"pipelined, drop", 4, {{3, Fault::kDrop}}, "PPPPPPPPPP", 1, 4, false,
+       "1 2 3 4 5 6 3 4 5 6 7 8 9 10"},
       {"pipelined, garbled", 4, {{3, Fault::kGarble}}, "PPPPPPPPPP", 1, 4},
       {"pipelined, rerun dropped too", 4, {{3, Fault::kDrop}, {7, Fault::kDrop}}, "PPNPPPPPPP",
        1, 4},
       {"pipelined, wrong answer before a drop", 4, {{3, Fault::kWrong}, {6, Fault::kDrop}},
        "PPFPPPPPPP", 1, 4},
       // Case 2's answer fits case 1 too, so it cannot settle case 1 when 1's is dropped.
-      {"pipelined, drop between twins", 4, {{1, Fault::kDrop}}, "PPPPPPPPPP", 1, 4, true},
+      {"pipelined, drop between twins", 4, {{1, Fault::kDrop}}, "PPPPPPPPPP", 1, 4, true,
+       "1 2 3 4 1 2 3 4 5 6 7 8 9 10"},
       {"pipelined, last answer dropped", 4, {{10, Fault::kDrop}}, "PPPPPPPPPP", 1, 1},
   };
   for (const auto& c : cases) {
@@ -163,6 +172,9 @@ TEST(LinkSession, EveryVerdictLandsOnItsCase) {
     EXPECT_EQ(session.counts().resyncs, c.resyncs);
     EXPECT_EQ(session.counts().reruns, c.reruns);
     EXPECT_EQ(session.Unfinished(), 0u);
+    if (c.sent_order != nullptr) {
+      EXPECT_EQ(unit.sent_order(), c.sent_order);
+    }
   }
 }
 
