@@ -1,9 +1,10 @@
 #include "check/SerialTransport.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace fpw {
 namespace {
@@ -82,7 +83,8 @@ void SerialTransport::Lose(const std::string& reason) {
   if (lost_) return;
   lost_ = true;
   // Closed from the event loop, not from inside the port's own signal.
-  QMetaObject::invokeMethod(this, [this] { port_.close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { port_.close(); }, Qt::QueuedConnection);
   if (listener_ != nullptr) listener_->OnLinkLost(reason);
 }
 
