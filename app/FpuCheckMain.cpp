@@ -1,9 +1,8 @@
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <unistd.h>
 
 #include "check/CaseSourceFactory.h"
 #include "check/CheckRun.h"

@@ -1,10 +1,9 @@
 #include "check/SerialTransport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fpw {
 namespace {
@@ -83,8 +82,7 @@ void SerialTransport::Lose(const std::string& reason) {
   if (lost_) return;
   lost_ = true;
   // Closed from the event loop, not from inside the port's own signal.
-  QMetaObject::invokeMethod(
-      this, [this] { port_.close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { port_.close(); }, Qt::QueuedConnection);
   if (listener_ != nullptr) listener_->OnLinkLost(reason);
 }
 

@@ -41,11 +41,9 @@ int main(int argc, char* argv[]) {
       {"unpaced, --in-flight 64", {}, {"--cases", "2000000", "--in-flight", "64"}},
       {"115200 baud, echo off, lock-step", {"--baud", "115200"}, {"--cases", "5000"}},
       {"115200 baud, echo on, lock-step", {"--baud", "115200", "--echo"}, {"--cases", "3000"}},
-      {"115200 baud, echo off, --in-flight 8",
-       {"--baud", "115200"},
+      {"115200 baud, echo off, --in-flight 8", {"--baud", "115200"},
        {"--cases", "5000", "--in-flight", "8"}},
-      {"115200 baud, echo on, --in-flight 8",
-       {"--baud", "115200", "--echo"},
+      {"115200 baud, echo on, --in-flight 8", {"--baud", "115200", "--echo"},
        {"--cases", "3000", "--in-flight", "8"}},
   };
   for (const auto& scenario : scenarios) {

@@ -1,9 +1,9 @@
+#include "check/ExpectCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include "check/ExpectCommand.h"
 
 namespace fpw {
 namespace {

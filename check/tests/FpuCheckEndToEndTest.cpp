@@ -104,9 +104,7 @@ class FpuCheck {
     process_.start(FPW_CHECK, QStringList{"run", "--report", Path("report.csv")} + arguments);
     ASSERT_TRUE(process_.waitForStarted(5000));
   }
-  void Signal(int signal_number) {
-    ::kill(static_cast<pid_t>(process_.processId()), signal_number);
-  }
+  void Signal(int signal_number) { ::kill(static_cast<pid_t>(process_.processId()), signal_number); }
   // Waits until the report holds at least `count` rows.
   void WaitForRows(std::size_t count) {
     QElapsedTimer clock;
@@ -177,9 +175,10 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
   StandIn standin(c.standin + QStringList{"--model", "ieee"});
   ASSERT_FALSE(standin.path().isEmpty());
   FpuCheck check;
-  const CheckOutcome outcome = check.Run({"--port", standin.path(), "--model", "ieee", "--cases",
-                                          QString::number(kCases), "--in-flight", c.in_flight,
-                                          "--timeout", "150", "--line-end", "lf", "--seed", "7"});
+  const CheckOutcome outcome =
+      check.Run({"--port", standin.path(), "--model", "ieee", "--cases", QString::number(kCases),
+                 "--in-flight", c.in_flight, "--timeout", "150", "--line-end", "lf", "--seed",
+                 "7"});
   EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, kCases);
   for (const auto& row : outcome.rows) {
@@ -216,10 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PipelinedDrop", {"--drop-every", "7"}, "16", nullptr, 1},
         FaultCase{"PipelinedGarble", {"--garble-every", "7", "--echo"}, "16", nullptr, 1},
         FaultCase{"PipelinedEveryFault",
-                  {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"},
-                  "8",
-                  nullptr,
-                  1}),
+                  {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"}, "8",
+                  nullptr, 1}),
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
@@ -285,8 +282,8 @@ TEST(FpuCheckRun, TwoUnitsShareTheCasesOfOneReport) {
   ASSERT_FALSE(second.path().isEmpty());
   FpuCheck check;
   const CheckOutcome outcome =
-      check.Run({"--port", first.path(), "--port", second.path(), "--cases", "2000", "--in-flight",
-                 "4", "--seed", "11", "--junit", check.Path("junit.xml")});
+      check.Run({"--port", first.path(), "--port", second.path(), "--cases", "2000",
+                 "--in-flight", "4", "--seed", "11", "--junit", check.Path("junit.xml")});
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, 2000);
   std::map<std::string, int> per_port;

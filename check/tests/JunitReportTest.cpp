@@ -1,10 +1,10 @@
+#include "check/JunitReport.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-
-#include "check/JunitReport.h"
 
 namespace fpw {
 namespace {
