@@ -38,8 +38,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
     "A one-window desktop tool that generates and calculates binary32 test cases,\nshows the \
 working of each calculation, types cases into a terminal window as\nkeystrokes and decodes \
-the result patterns pasted back from it; fpu-check checks a unit\non a serial line from the \
-command line, and fpu-standin stands in for one.")
+the result patterns pasted back from it.\nfpu-check checks a unit on a serial line from \
+the command line.\nfpu-standin stands in for the unit on a pseudo-terminal or in a terminal\n\
+window, for trying the whole loop without hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
