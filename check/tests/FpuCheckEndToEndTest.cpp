@@ -184,13 +184,19 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
     EXPECT_NE(row.verdict, "unchecked");
-    // A wrong answer of the stand-in differs from the right one in the last bit alone,
-    // so a failed row shows that the answer it holds is its own case's.
+    // A wrong answer of the stand-in differs from the right one in the last bit alone
+    // (an infinity for a NaN, which any NaN would match), so a failed row shows that the
+    // answer it holds is its own case's.
     if (row.verdict == "fail") {
-      EXPECT_EQ(std::stoul(row.got, nullptr, 16) ^ std::stoul(row.expected, nullptr, 16), 1u);
+      const auto got = std::stoul(row.got, nullptr, 16);
+      if (IsNan(row.expected)) {
+        EXPECT_EQ(got & 0x7FFFFFFFu, 0x7F800000u) << row.got;
+      } else {
+        EXPECT_EQ(got ^ std::stoul(row.expected, nullptr, 16), 1u) << row.got;
+      }
     }
     if (c.seventh_verdict == nullptr) continue;
-    if (row.number % 7 == 0 && !(std::string(c.seventh_verdict) == "fail" && IsNan(row.expected))) {
+    if (row.number % 7 == 0) {
       EXPECT_EQ(row.verdict, c.seventh_verdict);
     } else {
       EXPECT_EQ(row.verdict, "pass") << row.answer;
