@@ -1,5 +1,6 @@
 #include "check/LineProtocol.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace fpw {
@@ -46,19 +47,22 @@ bool HoldsSentCase(std::string_view line, const std::function<bool(const TestCas
 
 void LineSplitter::Feed(std::string_view bytes,
                         const std::function<void(std::string_view)>& on_line) {
+  const auto keep = [this](std::string_view more) {
+    partial_.append(more.substr(0, kMaxLineLength - std::min(partial_.size(), kMaxLineLength)));
+  };
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '\r' && bytes[i] != '\n') continue;
     if (partial_.empty()) {
-      on_line(bytes.substr(start, i - start));
+      on_line(bytes.substr(start, std::min(i - start, kMaxLineLength)));
     } else {
-      partial_.append(bytes.substr(start, i - start));
+      keep(bytes.substr(start, i - start));
       on_line(partial_);
       partial_.clear();
     }
     start = i + 1;
   }
-  partial_.append(bytes.substr(start));
+  keep(bytes.substr(start));
 }
 
 LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {
