@@ -10,6 +10,7 @@
 #include <QThread>
 #include <csignal>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +166,9 @@ struct FaultCase {
   const char* seventh_verdict;
   int exit_code;
 };
+
+// Names a case in test listings by its name rather than by its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FaultTest : public testing::TestWithParam<FaultCase> {};
 
