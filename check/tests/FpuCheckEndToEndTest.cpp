@@ -230,22 +230,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
-  StandIn standin({"--baud", "9600"});
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number == SIGINT ? "SIGINT" : "SIGTERM");
+    StandIn standin({"--baud", "9600"});
+    ASSERT_FALSE(standin.path().isEmpty());
+    FpuCheck check;
+    check.Start({"--port", standin.path(), "--cases", "100000", "--in-flight", "8", "--seed", "3"});
+    check.WaitForRows(30);
+    check.Signal(signal_number);
+    const CheckOutcome outcome = check.Finish();
+    EXPECT_EQ(outcome.exit_code, 130) << outcome.err;
+    // The cases in flight were awaited, so the rows run from 1 without a gap.
+    ASSERT_GE(outcome.rows.size(), 30u);
+    ExpectEveryCaseOnce(outcome.rows, outcome.rows.size());
+    EXPECT_NE(outcome.err.find("interrupted"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(std::to_string(outcome.rows.size()) + " cases on 1 port"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("seed=3 "), std::string::npos) << outcome.err;
+  }
+}
+
+TEST(FpuCheckRun, MaxFailuresStopsAfterTheKthFailure) {
+  StandIn standin({"--wrong-every", "2"});
   ASSERT_FALSE(standin.path().isEmpty());
   FpuCheck check;
-  check.Start({"--port", standin.path(), "--cases", "100000", "--in-flight", "8", "--seed", "3"});
-  check.WaitForRows(30);
-  check.Signal(SIGINT);
-  const CheckOutcome outcome = check.Finish();
-  EXPECT_EQ(outcome.exit_code, 130) << outcome.err;
-  // The cases in flight were awaited, so the rows run from 1 without a gap.
-  ASSERT_GE(outcome.rows.size(), 30u);
-  ExpectEveryCaseOnce(outcome.rows, outcome.rows.size());
-  EXPECT_NE(outcome.err.find("interrupted"), std::string::npos) << outcome.err;
-  EXPECT_NE(outcome.err.find(std::to_string(outcome.rows.size()) + " cases on 1 port"),
-            std::string::npos)
-      << outcome.err;
-  EXPECT_NE(outcome.err.find("seed=3 "), std::string::npos) << outcome.err;
+  const CheckOutcome outcome = check.Run(
+      {"--port", standin.path(), "--model", "ieee", "--seed", "5", "--max-failures", "3"});
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, 6);
+  EXPECT_NE(outcome.err.find("stopping after 3 failed cases"), std::string::npos) << outcome.err;
 }
 
 TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {
