@@ -72,6 +72,12 @@ void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
 
   if (LockStep()) {
     Settle(std::move(result));
+    // A garbled line may be one of two for the case (a banner, a warning before the
+    // answer): the next case waits until the line is quiet, as after a timeout.
+    if (meaning.kind == LineMeaning::Kind::kGarbled) {
+      draining_ = true;
+      return;
+    }
   } else if (meaning.kind == LineMeaning::Kind::kGarbled) {
     sent_.push_front(oldest);
     Resync(now);

@@ -26,9 +26,9 @@ namespace fpw {
 // the line then stays quiet for the timeout. A timeout, a garbled line or a line beyond
 // one per case makes all unsettled cases uncertain: the session stops sending, waits
 // until the line has been quiet for the timeout, and runs them again one at a time.
-// In lock-step every answer settles its case at once; after a timeout the session waits
-// for the same quiet before it sends the next case, so a late answer is never taken for
-// the next case's.
+// In lock-step every answer settles its case at once; after a timeout or a garbled line
+// the session waits for the same quiet before it sends the next case, so a late answer,
+// or the answer after a banner, is never taken for the next case's.
 class LinkSession {
  public:
   using Clock = std::chrono::steady_clock;
