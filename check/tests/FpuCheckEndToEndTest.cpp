@@ -105,7 +105,9 @@ class FpuCheck {
     process_.start(FPW_CHECK, QStringList{"run", "--report", Path("report.csv")} + arguments);
     ASSERT_TRUE(process_.waitForStarted(5000));
   }
-  void Signal(int signal_number) { ::kill(static_cast<pid_t>(process_.processId()), signal_number); }
+  void Signal(int signal_number) {
+    ::kill(static_cast<pid_t>(process_.processId()), signal_number);
+  }
   // Waits until the report holds at least `count` rows.
   void WaitForRows(std::size_t count) {
     QElapsedTimer clock;
