@@ -85,9 +85,9 @@ int CheckRun::Exec() {
   progress_.Finish();
   std::fputs(Summary(seconds).c_str(), err_);
   std::fflush(err_);
-  bool reports_ok = true;
+  bool reports_ok = !report_failed_;
   std::string error;
-  if (!csv_.Close(error)) {
+  if (!csv_.Close(error) && !report_failed_) {
     Say("cannot write " + options_.report + ": " + error);
     reports_ok = false;
   }
@@ -116,7 +116,12 @@ std::optional<NumberedCase> CheckRun::NextCase() {
 
 void CheckRun::Finish(CaseResult result) {
   tally_.Add(result);
-  csv_.Write(result);
+  if (!csv_.Write(result) && !report_failed_) {
+    // Cases whose rows cannot be kept are not worth sending.
+    report_failed_ = true;
+    Say("cannot write " + options_.report + ": " + csv_.error() + "; stopping");
+    StopAll();
+  }
   if (!options_.junit.empty()) junit_.Add(result);
   progress_.Update(tally_.done(), tally_.failures());
   if (options_.max_failures && tally_.failures() >= *options_.max_failures && !stopping_) {
