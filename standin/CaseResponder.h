@@ -22,7 +22,7 @@ struct FaultSettings {
 };
 
 struct ResponderSettings {
-  Reading reading = Reading::kIeee;
+  Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
   LineEnd line_end = LineEnd::kCrLf;
   FaultSettings faults;

@@ -15,7 +15,7 @@ constexpr std::string_view kUsage =
     "\n"
     "  --pty                  open a pseudo-terminal, print its path on the first line\n"
     "                         of standard output and serve it until its client hangs up\n"
-    "  --model READING        workbench or ieee (default ieee): how the patterns are read\n"
+    "  --model READING        workbench or ieee (default workbench): how the patterns are read\n"
     "  --rounding MODE        near_even (default), near_maxMag, minMag, min or max\n"
     "  --echo                 echo the received bytes before answering\n"
     "  --line-end END         cr, lf or crlf: what ends each answer (default crlf, or lf\n"

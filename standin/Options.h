@@ -13,7 +13,7 @@ namespace fpw {
 // What the command line asks of the stand-in.
 struct StandInOptions {
   bool pty = false;  // serve a new pseudo-terminal, not stdin and stdout
-  Reading reading = Reading::kIeee;
+  Reading reading = Reading::kWorkbench;  // as fpu-check reads them by default
   Rounding rounding = Rounding::kNearEven;
   FaultSettings faults;
   std::optional<LineEnd> line_end;  // nothing: CR LF, but LF on a terminal that adds the CR

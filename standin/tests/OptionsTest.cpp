@@ -14,7 +14,7 @@ TEST(ParseCommandLine, DefaultsAreTheTerminalUnit) {
   ASSERT_EQ(command_line.action, CommandLine::Action::kServe);
   const StandInOptions& options = command_line.options;
   EXPECT_FALSE(options.pty);
-  EXPECT_EQ(options.reading, Reading::kIeee);
+  EXPECT_EQ(options.reading, Reading::kWorkbench);
   EXPECT_EQ(options.rounding, Rounding::kNearEven);
   EXPECT_FALSE(options.line_end);
   EXPECT_FALSE(options.echo);

@@ -80,8 +80,8 @@ TEST_P(StandInAnswers, AnswerEachCase) {
 INSTANTIATE_TEST_SUITE_P(
     Models, StandInAnswers,
     ::testing::Values(
-        ModelCase{"IeeeNearEvenByDefault",
-                  {},
+        ModelCase{"IeeeNearEven",
+                  {"--model=ieee"},
                   {
                       {"3F800000+40000000", "40400000"},  // 1 + 2 = 3
                       {"3f800000*c0a00000", "C0A00000"},  // lower-case hex: 1 * -5
@@ -100,25 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                       {"BF800000-33800000", "BF800001"},
                   }},
         ModelCase{"IeeeTowardZero",
-                  {"--rounding=minMag"},
+                  {"--model=ieee", "--rounding=minMag"},
                   {
                       {"3F800000+33800001", "3F800000"},
                       {"7F7FFFFF*40000000", "7F7FFFFF"},  // overflow stops at the largest
                   }},
         ModelCase{"IeeeDownAndUp",
-                  {"--rounding", "min"},
+                  {"--model=ieee", "--rounding", "min"},
                   {
                       {"3F800000+33800001", "3F800000"},
                       {"BF800000-33800001", "BF800001"},
                   }},
         ModelCase{"IeeeUp",
-                  {"--rounding", "max"},
+                  {"--model=ieee", "--rounding", "max"},
                   {
                       {"3F800000+33800001", "3F800001"},
                       {"BF800000-33800001", "BF800000"},
                   }},
-        ModelCase{"Workbench",
-                  {"--model", "workbench"},
+        ModelCase{"WorkbenchByDefault",
+                  {},
                   {
                       {"3F800000+40000000", "40400000"},
                       {"00000000+00000000", "00800000"},  // field 0 is 2^-127, not zero
