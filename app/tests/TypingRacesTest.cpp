@@ -160,8 +160,8 @@ void TypingRacesTest::RollingSend(int count) {
 void TypingRacesTest::clickStreamDeliversWholeLines() {
   const int cycles = EnvOr("FPW_CLICK_STREAM_CYCLES", 4);
   const int interval_ms = EnvOr("FPW_CLICK_STREAM_INTERVAL_MS", 150);
-  const char* const kUntouched[] = {"txtTurn",   "txtTurnOut", "txtParam_0", "txtParam_1",
-                                    "txtOps",    "txtRollNum", "txtLog_1",   "txtLog_2"};
+  const char* const kUntouched[] = {"txtTurn", "txtTurnOut", "txtParam_0", "txtParam_1",
+                                    "txtOps",  "txtRollNum", "txtLog_1",   "txtLog_2"};
   std::vector<QPoint> targets;
   for (const char* name : kUntouched) targets.push_back(Centre(name));
   targets.push_back(Centre("cboOp"));
@@ -217,9 +217,10 @@ void TypingRacesTest::clickStreamDeliversWholeLines() {
   QVERIFY(QStringList({u"+"_s, u"-"_s, u"*"_s, u"/"_s})
               .contains(Control<QComboBox>("cboOp")->currentText()));
   QCOMPARE(desktop_.Bells() - bells, 0);
-  qInfo("click stream: %d cycles in %lld ms with %d clicks (one every %d ms on average): "
-        "%d whole lines in order, each matching its log line; nothing landed elsewhere",
-        cycles, elapsed_ms, clicks.load(), interval_ms, matching);
+  qInfo(
+      "click stream: %d cycles in %lld ms with %d clicks (one every %d ms on average): "
+      "%d whole lines in order, each matching its log line; nothing landed elsewhere",
+      cycles, elapsed_ms, clicks.load(), interval_ms, matching);
 }
 
 void TypingRacesTest::stopInAPauseTypesOneCharacterAndEnter_data() {
@@ -335,12 +336,12 @@ void TypingRacesTest::heldModifiersNeverChangeWhatIsTyped_data() {
   QTest::addColumn<unsigned long>("keysym");
   QTest::addColumn<int>("held_ms");
   QTest::addColumn<bool>("whole_line");
-  QTest::newRow("Shift tapped: waited for") << static_cast<unsigned long>(XK_Shift_L) << 300
-                                            << true;
-  QTest::newRow("Shift held: the run ends") << static_cast<unsigned long>(XK_Shift_L) << 1800
-                                            << false;
-  QTest::newRow("Ctrl held: the run ends") << static_cast<unsigned long>(XK_Control_L) << 1800
-                                           << false;
+  QTest::newRow("Shift tapped: waited for")
+      << static_cast<unsigned long>(XK_Shift_L) << 300 << true;
+  QTest::newRow("Shift held: the run ends")
+      << static_cast<unsigned long>(XK_Shift_L) << 1800 << false;
+  QTest::newRow("Ctrl held: the run ends")
+      << static_cast<unsigned long>(XK_Control_L) << 1800 << false;
 }
 
 // What arrives is exactly the case, or the case cut short with a beep: never a shifted
