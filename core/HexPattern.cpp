@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/Characters.h"
 #include "core/PatternFields.h"
 #include "core/StrictIeee.h"
 
@@ -55,9 +56,18 @@ double PowerOfTwo(int exponent) {
 }  // namespace
 
 void ParseHexPattern(std::u16string_view text, NibbleArray& nibbles) {
-  if (text.size() < kPatternLength) return;
+  // Step 1: where the first eight characters start; fewer than eight change nothing.
+  std::size_t starts[kPatternLength];
+  std::size_t pos = 0;
+  for (std::size_t& start : starts) {
+    if (pos >= text.size()) return;
+    start = pos;
+    pos += CharacterLength(text, pos);
+  }
+  // Step 2: each one that is a hex digit (a single code unit) sets its nibble.
   for (int i = 1; i <= kPatternLength; ++i) {
-    const int value = HexDigitValue(text[static_cast<std::size_t>(i - 1)]);
+    const std::size_t start = starts[i - 1];
+    const int value = CharacterLength(text, start) == 1 ? HexDigitValue(text[start]) : -1;
     if (value >= 0) nibbles(i) = Nibble(value);
   }
 }

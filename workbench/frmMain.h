@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "keys/KeystrokeDriver.h"
 #include "keys/KeystrokePlatform.h"
@@ -13,6 +14,7 @@ class QPushButton;
 
 namespace fpw {
 
+class DestroyedWindowWatch;
 class LogBox;
 class OperatorList;
 
@@ -25,9 +27,11 @@ class frmMain final : public QWidget, public WorkbenchView {
 
  public:
   explicit frmMain(KeystrokePlatform& platform, QWidget* parent = nullptr);
+  ~frmMain() override;
 
   std::u16string Text(Box box) const override;
   void SetText(Box box, const std::u16string& text) override;
+  void AppendText(Box box, const std::u16string& text) override;
   int OperatorIndex() const override;
   std::u16string OperatorEntryText() const override;
   void ClickGenerate() override;
@@ -36,10 +40,20 @@ class frmMain final : public QWidget, public WorkbenchView {
   bool StopRequested() const override;
   void SetStopRequested(bool requested) override;
 
+ protected:
+  // A close while a typing command runs ends the command first; the window closes
+  // once it is over.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void CreateControls();
   void PlaceControls();
+  void FitLogFont();
   void ConnectButtons();
+  // Runs a typing command, then the close that came in while it ran.
+  void RunTyping(void (KeystrokeDriver::*command)());
+  // The window was destroyed by another program: it closes as if the user closed it.
+  void WindowDestroyed();
   void Load();
 
   void ClickTurn();
@@ -49,6 +63,8 @@ class frmMain final : public QWidget, public WorkbenchView {
 
   WorkbenchState state_;
   KeystrokeDriver driver_;
+  bool close_after_typing_ = false;
+  std::unique_ptr<DestroyedWindowWatch> destroyed_watch_;
 
   QLineEdit* txt_string_ = nullptr;
   QLineEdit* txt_result_ = nullptr;
