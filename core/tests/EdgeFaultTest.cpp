@@ -1,0 +1,130 @@
+// Seeded faults that uniform random patterns miss and edge-weighted cases find. Each
+// faulty unit is the host's IEEE single-precision arithmetic with one fault put in; a
+// fault is found at the first case whose answer differs from the sound unit's.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+
+#include "core/EdgeCases.h"
+
+namespace fpw {
+namespace {
+
+constexpr std::uint32_t kFractionMask = 0x007FFFFF;
+
+float Value(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
+std::uint32_t Pattern(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t Field(std::uint32_t pattern) { return pattern >> 23 & 0xFF; }
+
+std::uint32_t SoundAnswer(const TestCase& c) {
+  const float a = Value(c.a);
+  const float b = Value(c.b);
+  switch (c.op) {
+    case '+':
+      return Pattern(a + b);
+    case '-':
+      return Pattern(a - b);
+    case '*':
+      return Pattern(a * b);
+    default:
+      return Pattern(a / b);
+  }
+}
+
+// A multiplier that rounds an exact tie toward zero instead of to even.
+std::uint32_t TiesTruncatedProduct(const TestCase& c) {
+  const double exact = double{Value(c.a)} * double{Value(c.b)};  // 48 bits: exact
+  const float rounded = static_cast<float>(exact);
+  if (!std::isfinite(rounded) || double{rounded} == exact) return Pattern(rounded);
+  const float other =
+      std::nextafter(rounded, static_cast<float>(exact > rounded ? INFINITY : -INFINITY));
+  if ((double{rounded} + double{other}) / 2 != exact) return Pattern(rounded);
+  return Pattern(std::fabs(rounded) < std::fabs(other) ? rounded : other);
+}
+
+// An adder whose aligner keeps guard and round bits but no sticky bit once the smaller
+// operand is shifted by more than 24 places.
+std::uint32_t StickyDroppedSum(const TestCase& c) {
+  std::uint32_t a = c.a;
+  std::uint32_t b = c.b;
+  const bool normal = Field(a) != 0 && Field(a) != 255 && Field(b) != 0 && Field(b) != 255;
+  std::uint32_t& smaller = Field(a) < Field(b) ? a : b;
+  const std::uint32_t shift = Field(a) > Field(b) ? Field(a) - Field(b) : Field(b) - Field(a);
+  if (normal && shift == 25) smaller &= ~kFractionMask;  // only the round bit is left
+  if (normal && shift > 25) smaller &= 0x80000000;       // nothing is left
+  return Pattern(Value(a) + Value(b));
+}
+
+// An adder whose rounding carries out of the significand without raising the exponent: a
+// sum that rounds up to a power of two comes out at half its value.
+std::uint32_t CarryLostSum(const TestCase& c) {
+  const float sum = Value(c.a) + Value(c.b);
+  const double wide = double{Value(c.a)} + double{Value(c.b)};
+  const bool rounded_up = std::fabs(wide) < std::fabs(double{sum});
+  if (std::isfinite(sum) && sum != 0 && (Pattern(sum) & kFractionMask) == 0 && rounded_up) {
+    return Pattern(sum) - (1u << 23);
+  }
+  return Pattern(sum);
+}
+
+struct Fault {
+  const char* name;
+  char op;
+  std::uint32_t (*unit)(const TestCase&);
+};
+
+constexpr Fault kFaults[] = {
+    {"multiplier truncates ties", '*', TiesTruncatedProduct},
+    {"adder drops the sticky bit beyond a shift of 24", '+', StickyDroppedSum},
+    {"adder loses the carry into the exponent", '+', CarryLostSum},
+};
+
+// Uniform patterns, as the uniform generator draws them.
+class UniformPatterns : public CaseSource {
+ public:
+  UniformPatterns(char op, std::uint64_t seed) : op_(op), engine_(seed) {}
+  std::optional<TestCase> Next() override {
+    const auto a = static_cast<std::uint32_t>(engine_() >> 32);
+    return TestCase{a, op_, static_cast<std::uint32_t>(engine_() >> 32)};
+  }
+
+ private:
+  char op_;
+  std::mt19937_64 engine_;
+};
+
+// The number of the first case (from 1) on which the unit is wrong, within `limit` cases.
+std::optional<std::uint64_t> CasesToFind(const Fault& fault, CaseSource& source,
+                                         std::uint64_t limit) {
+  for (std::uint64_t number = 1; number <= limit; ++number) {
+    const std::optional<TestCase> c = source.Next();
+    if (!c) break;
+    if (fault.unit(*c) != SoundAnswer(*c)) return number;
+  }
+  return std::nullopt;
+}
+
+TEST(EdgeCases, FindFaultsUniformCasesMiss) {
+  std::printf("%-50s %18s %10s\n", "seeded fault", "uniform (10,000)", "level 1");
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    UniformPatterns uniform(fault.op, 1);
+    EdgeCases level_one(EdgeLevel::kOne, std::string(1, fault.op), 1);
+    const std::optional<std::uint64_t> by_uniform = CasesToFind(fault, uniform, 10'000);
+    const std::optional<std::uint64_t> by_edges =
+        CasesToFind(fault, level_one, EdgeCases::CasesPerOperator(EdgeLevel::kOne));
+    std::printf("%-50s %18s %10llu\n", fault.name,
+                by_uniform ? std::to_string(*by_uniform).c_str() : "not found",
+                static_cast<unsigned long long>(by_edges.value_or(0)));
+    EXPECT_FALSE(by_uniform.has_value());
+    EXPECT_TRUE(by_edges.has_value());
+  }
+}
+
+}  // namespace
+}  // namespace fpw
