@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   xvfb openbox xterm x11-utils
   dpkg-dev file
+  chromium
 )
 
 missing=()
