@@ -8,7 +8,7 @@ packages=(
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   xvfb openbox xterm x11-utils
-  dpkg-dev file
+  dpkg-dev file man-db
   chromium
 )
 

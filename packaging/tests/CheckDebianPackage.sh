@@ -21,15 +21,21 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 contents=$(dpkg-deb -c "$deb")
 for path in \
   ./usr/bin/fpu-workbench \
+  ./usr/bin/fpu-standin \
+  ./usr/share/man/man1/fpu-standin.1.gz \
   ./usr/share/applications/fpu-workbench.desktop \
   ./usr/share/icons/hicolor/scalable/apps/fpu-workbench.svg \
   ./usr/share/icons/hicolor/48x48/apps/fpu-workbench.png; do
   grep -q " $path\$" <<<"$contents" || fail "missing $path"
 done
-grep -q '^-rwxr-xr-x .* ./usr/bin/fpu-workbench$' <<<"$contents" || fail "the program is not executable"
-# Only the program and its desktop files: no libraries, headers or build leftovers.
+for program in fpu-workbench fpu-standin; do
+  grep -q "^-rwxr-xr-x .* ./usr/bin/$program\$" <<<"$contents" || fail "$program is not executable"
+done
+# Only the programs, their manual pages and the desktop files: no libraries, headers or
+# build leftovers.
 stray=$(awk '$1 !~ /^d/ {print $NF}' <<<"$contents" |
-  grep -v -e '^./usr/bin/fpu-workbench$' -e '^./usr/share/applications/' -e '^./usr/share/icons/hicolor/' || true)
+  grep -v -e '^./usr/bin/fpu-workbench$' -e '^./usr/bin/fpu-standin$' -e '^./usr/share/man/man1/' \
+    -e '^./usr/share/applications/' -e '^./usr/share/icons/hicolor/' || true)
 [ -z "$stray" ] || fail "unexpected files: $stray"
 
 # The package names of the Depends list, one a line, without their versions.
@@ -42,6 +48,16 @@ done
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/fpu-workbench.desktop)
 grep -qx 'Exec=fpu-workbench' <<<"$entry" || fail "desktop entry does not start fpu-workbench"
 grep -qx 'Icon=fpu-workbench' <<<"$entry" || fail "desktop entry does not name the icon"
+
+# The manual page is well-formed roff that names its program.
+page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/fpu-standin.1.gz | gzip -dc)
+grep -q '^\.TH FPU-STANDIN 1 ' <<<"$page" || fail "the manual page of fpu-standin has no title line"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - <<<"$page" 2>&1 >/dev/null || true)
+[ -z "$warnings" ] || fail "the manual page of fpu-standin does not render cleanly: $warnings"
+# The stand-in in the package runs.
+dpkg-deb -x "$deb" "$work_dir/root"
+"$work_dir/root/usr/bin/fpu-standin" --version | grep -q '^fpu-standin ' ||
+  fail "the packaged fpu-standin does not run"
 
 echo "Depends: $depends"
 [ "$failures" -eq 0 ]

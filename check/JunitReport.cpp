@@ -1,0 +1,87 @@
+#include "check/JunitReport.h"
+
+#include <QFile>
+#include <QXmlStreamWriter>
+
+#include "check/CsvReport.h"
+#include "check/RunTally.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+namespace {
+
+QString OperatorName(char op) {
+  switch (op) {
+    case '+': return "add";
+    case '-': return "subtract";
+    case '*': return "multiply";
+    case '/': return "divide";
+    default: return QString("operator %1").arg(QChar(op));
+  }
+}
+
+}  // namespace
+
+void JunitReport::Add(const CaseResult& result) {
+  Operator& entry = operators_[result.test_case.op];
+  ++entry.cases;
+  if (RunTally::IsFailure(result.verdict)) entry.failures.push_back(CsvRow(result));
+}
+
+bool JunitReport::Save(const std::string& path, double seconds, const std::string& properties,
+                       std::string& error) const {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  std::uint64_t cases = 0;
+  std::uint64_t failed = 0;
+  for (const auto& [op, entry] : operators_) {
+    cases += entry.cases;
+    if (!entry.failures.empty()) ++failed;
+  }
+  QXmlStreamWriter xml(&file);
+  xml.setAutoFormatting(true);
+  xml.writeStartDocument();
+  xml.writeStartElement("testsuites");
+  xml.writeStartElement("testsuite");
+  xml.writeAttribute("name", "fpu-check");
+  xml.writeAttribute("tests", QString::number(operators_.size()));
+  xml.writeAttribute("failures", QString::number(failed));
+  xml.writeAttribute("errors", "0");
+  xml.writeAttribute("time", QString::number(seconds, 'f', 3));
+  xml.writeStartElement("properties");
+  xml.writeStartElement("property");
+  xml.writeAttribute("name", "run");
+  xml.writeAttribute("value", QString::fromStdString(properties));
+  xml.writeEndElement();
+  xml.writeEndElement();
+  for (const auto& [op, entry] : operators_) {
+    xml.writeStartElement("testcase");
+    xml.writeAttribute("classname", "fpu-check");
+    xml.writeAttribute("name", OperatorName(op));
+    if (!entry.failures.empty()) {
+      xml.writeStartElement("failure");
+      xml.writeAttribute("message", QString("%1 of %2 cases failed")
+                                        .arg(entry.failures.size())
+                                        .arg(entry.cases));
+      QString text = "case,port,a,op,b,expected,got,verdict,ulps,answer\n";
+      for (const auto& row : entry.failures) text += QString::fromStdString(row) + '\n';
+      xml.writeCharacters(text);
+      xml.writeEndElement();
+    }
+    xml.writeEndElement();
+  }
+  xml.writeEndElement();
+  xml.writeEndElement();
+  xml.writeEndDocument();
+  file.close();
+  if (xml.hasError() || file.error() != QFileDevice::NoError) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace fpw
