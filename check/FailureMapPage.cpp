@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "check/MapFigures.h"
 #include "core/HexWord.h"
 #include "core/Verdict.h"
 
@@ -101,8 +100,8 @@ void AppendCountsRow(std::string& html, std::string_view label, const VerdictCou
 }
 
 void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
-                   const std::vector<CaseResult>& results) {
-  const VerdictCounts all = CountVerdicts(results);
+                   const MapTally& tally) {
+  const VerdictCounts& all = tally.totals();
   html += "<section id=\"summary\">\n<h2>Summary</h2>\n<ul>\n";
   for (const std::string& line : run_lines) html += "<li>" + Escape(line) + "</li>\n";
   html += "</ul>\n<p id=\"totals\"" + Attribute("data-cases", Text(all.cases)) +
@@ -110,7 +109,7 @@ void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
           Text(all.failures) + " failed (fail, no-answer or garbled).</p>\n";
   html += "<table id=\"counts\">\n";
   AppendVerdictHeader(html);
-  for (const OperatorCounts& op : CountByOperator(results)) {
+  for (const OperatorCounts& op : tally.ByOperator()) {
     AppendCountsRow(html, std::string("A ") + op.op + " B", op.counts);
   }
   AppendCountsRow(html, "all", all);
@@ -188,8 +187,8 @@ std::string BinLabel(const UlpBin& bin) {
   return sign + "2^" + Text(bin.magnitude) + "..";
 }
 
-void AppendHistogram(std::string& html, const std::vector<CaseResult>& results) {
-  const std::vector<UlpBin> bins = UlpHistogram(results);
+void AppendHistogram(std::string& html, const MapTally& tally) {
+  const std::vector<UlpBin> bins = tally.UlpHistogram();
   html += "<section id=\"ulps\">\n<h2>Ulp distances of the answers that were not exact</h2>\n";
   if (bins.empty()) {
     html += "<p>No answer was a pattern other than the expected one.</p>\n</section>\n";
@@ -262,12 +261,8 @@ void AppendPatternRow(std::string& html, std::string_view label,
   html += "</tr>\n";
 }
 
-void AppendFailures(std::string& html, const std::vector<CaseResult>& results) {
-  std::vector<const CaseResult*> failures;
-  for (const CaseResult& result : results) {
-    if (failures.size() == kListedFailures) break;
-    if (IsMapFailure(result.verdict)) failures.push_back(&result);
-  }
+void AppendFailures(std::string& html, const MapTally& tally) {
+  const std::vector<CaseResult>& failures = tally.first_failures();
   html +=
       "<section id=\"failures\">\n<h2>The first " + Text(failures.size()) + " failing cases</h2>\n";
   if (failures.empty()) {
@@ -277,20 +272,20 @@ void AppendFailures(std::string& html, const std::vector<CaseResult>& results) {
   html +=
       "<table>\n<tr><th>case</th><th>verdict</th><th></th><th>hex</th>"
       "<th class=\"bits\">sign, exponent, fraction</th></tr>\n";
-  for (const CaseResult* result : failures) {
-    const TestCase& c = result->test_case;
-    const std::string ulps = result->ulps ? ", " + std::to_string(*result->ulps) + " ulps" : "";
-    html += "<tbody class=\"case\"><tr><td rowspan=\"4\">" + Text(result->number) +
-            "</td><td rowspan=\"4\">" + std::string(VerdictName(result->verdict)) + Escape(ulps) +
+  for (const CaseResult& result : failures) {
+    const TestCase& c = result.test_case;
+    const std::string ulps = result.ulps ? ", " + std::to_string(*result.ulps) + " ulps" : "";
+    html += "<tbody class=\"case\"><tr><td rowspan=\"4\">" + Text(result.number) +
+            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(ulps) +
             "</td>";
     AppendPatternRow(html, "A", c.a, std::nullopt, "");
     html += "<tr>";
     AppendPatternRow(html, std::string(1, c.op) + " B", c.b, std::nullopt, "");
     html += "<tr>";
-    AppendPatternRow(html, "expected", result->expected, std::nullopt, "none (unchecked)");
+    AppendPatternRow(html, "expected", result.expected, std::nullopt, "none (unchecked)");
     html += "<tr>";
-    AppendPatternRow(html, "got", result->got, result->expected,
-                     "answer: \"" + Escape(result->answer) + "\"");
+    AppendPatternRow(html, "got", result.got, result.expected,
+                     "answer: \"" + Escape(result.answer) + "\"");
     html += "</tbody>\n";
   }
   html += "</table>\n</section>\n";
@@ -298,15 +293,14 @@ void AppendFailures(std::string& html, const std::vector<CaseResult>& results) {
 
 }  // namespace
 
-std::string FailureMapPage(const std::vector<std::string>& run_lines,
-                           const std::vector<CaseResult>& results) {
+std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapTally& tally) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Failure map</title>\n<style>" +
       std::string(kStyle) +
       "</style>\n</head>\n<body>\n"
       "<h1>Failure map</h1>\n";
-  AppendSummary(html, run_lines, results);
+  AppendSummary(html, run_lines, tally);
   html +=
       "<section id=\"heat-maps\">\n<h2>Failures by exponent field</h2>\n"
       "<p class=\"legend\">Each bin: failures over the number of cases run."
@@ -314,12 +308,12 @@ std::string FailureMapPage(const std::vector<std::string>& run_lines,
       "<span style=\"background:#c7e9c0\"></span>no failures"
       "<span style=\"background:#fdd0a2\"></span>few failures"
       "<span style=\"background:#a50f15\"></span>all failed</p>\n";
-  for (const OperatorCounts& op : CountByOperator(results)) {
-    AppendHeatMap(html, op.op, BinByExponents(results, op.op));
+  for (const OperatorCounts& op : tally.ByOperator()) {
+    AppendHeatMap(html, op.op, tally.HeatMapOf(op.op));
   }
   html += "</section>\n";
-  AppendHistogram(html, results);
-  AppendFailures(html, results);
+  AppendHistogram(html, tally);
+  AppendFailures(html, tally);
   return html + "</body>\n</html>\n";
 }
 

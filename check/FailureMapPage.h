@@ -3,12 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CaseResult.h"
+#include "check/MapTally.h"
 
 namespace fpw {
-
-// How many failing cases the page lists bit by bit.
-inline constexpr std::size_t kListedFailures = 100;
 
 // One self-contained HTML page (inline style and SVG, no script, nothing fetched) showing
 // where a unit fails:
@@ -20,7 +17,6 @@ inline constexpr std::size_t kListedFailures = 100;
 //   3. a histogram of the signed ulp distances of the answers that were not exact;
 //   4. the first kListedFailures failing cases, with operands, expected and received
 //      patterns as sign, exponent and fraction bits, the bits that differ marked.
-std::string FailureMapPage(const std::vector<std::string>& run_lines,
-                           const std::vector<CaseResult>& results);
+std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapTally& tally);
 
 }  // namespace fpw

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "check/FailureMapPage.h"
-#include "check/MapFigures.h"
 #include "check/tests/FaultyRun.h"
 
 namespace fpw {
@@ -98,11 +97,12 @@ TEST(FailureMapBrowser, ConsoleMessagesAreSeen) {
 }
 
 TEST(FailureMapBrowser, RendersTheRun) {
-  const std::vector<CaseResult> results = test_support::FaultyRun(kCases);
-  const VerdictCounts totals = CountVerdicts(results);
+  MapTally tally;
+  for (const CaseResult& result : test_support::FaultyRun(kCases)) tally.Add(result);
+  const VerdictCounts& totals = tally.totals();
   ASSERT_GT(totals.failures, 0u);
   const QString page =
-      WritePage("failure-map.html", FailureMapPage({"seed 1", "reading workbench"}, results));
+      WritePage("failure-map.html", FailureMapPage({"seed 1", "reading workbench"}, tally));
 
   const BrowserOutput output = RunBrowser(LoggingDom(page));
   ASSERT_TRUE(output.finished) << output.log.toStdString();
@@ -114,7 +114,7 @@ TEST(FailureMapBrowser, RendersTheRun) {
                                .arg(totals.failures)));
 
   // One heat map per operator, each bin's cases and failures adding up to its operator's.
-  for (const OperatorCounts& op : CountByOperator(results)) {
+  for (const OperatorCounts& op : tally.ByOperator()) {
     SCOPED_TRACE(op.op);
     const QString figure_start = QString("<figure class=\"heat-map\" data-op=\"%1\">").arg(op.op);
     const qsizetype start = dom.indexOf(figure_start);
@@ -126,7 +126,7 @@ TEST(FailureMapBrowser, RendersTheRun) {
   }
 
   // The histogram's bars, in order, with the counts of the run.
-  const std::vector<UlpBin> bins = UlpHistogram(results);
+  const std::vector<UlpBin> bins = tally.UlpHistogram();
   ASSERT_FALSE(bins.empty());
   const QRegularExpression bar("<g class=\"bar\" data-bin=\"([^\"]+)\" data-count=\"(\\d+)\"");
   std::size_t index = 0;
