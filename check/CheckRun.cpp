@@ -207,9 +207,8 @@ std::string CheckRun::Summary(double seconds) const {
 
   // Step 4: what went out of step, and what was left.
   if (counts.resyncs > 0) {
-    text += "  out of step " + std::to_string(counts.resyncs) +
-            " times: " + std::to_string(counts.reruns) +
-            " uncertain cases run again in lock-step\n";
+    text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
+            std::to_string(counts.reruns) + " uncertain cases run again in lock-step\n";
   }
   if (counts.extra_lines > 0) {
     text += "  " + std::to_string(counts.extra_lines) + " lines came when no case was waiting\n";

@@ -56,7 +56,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   parser.addPositionalArgument("command", "run or expect");
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version_option("version", "Show the version and exit.");
-  const QCommandLineOption port("port", "Serial port of a unit; repeat for several units.", "PATH");
+  const QCommandLineOption port("port", "Serial port of a unit; repeat for several units.",
+                                "PATH");
   const QCommandLineOption baud("baud", "Line speed (default 115200).", "N");
   const QCommandLineOption cases("cases", "Number of cases (default 1000).", "N");
   const QCommandLineOption ops("ops", "Operators to draw from (default +-*/).", "SET");
@@ -72,7 +73,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const QCommandLineOption timeout("timeout", "Wait for an answer, in ms (default 1000).", "MS");
   const QCommandLineOption line_end("line-end", "End of a sent case: cr (default), lf or crlf.",
                                     "END");
-  const QCommandLineOption report("report", "CSV report, one row per case (- for stdout).", "FILE");
+  const QCommandLineOption report("report", "CSV report, one row per case (- for stdout).",
+                                  "FILE");
   const QCommandLineOption junit("junit", "JUnit XML report.", "FILE");
   const QCommandLineOption max_failures("max-failures", "Stop after K failed cases.", "K");
   parser.addOptions({help, version_option, port, baud, cases, ops, seed, model, rounding, ulps,
@@ -82,10 +84,9 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   ParsedCommand parsed;
   if (parser.isSet(help)) {
     parsed.kind = ParsedCommand::Kind::kShowText;
-    parsed.text =
-        "Usage: fpu-check run --port PATH [OPTION]...\n"
-        "  or:  fpu-check expect [--model NAME] [--rounding MODE] CASE...\n" +
-        parser.helpText().section('\n', 2).toStdString();
+    parsed.text = "Usage: fpu-check run --port PATH [OPTION]...\n"
+                  "  or:  fpu-check expect [--model NAME] [--rounding MODE] CASE...\n" +
+                  parser.helpText().section('\n', 2).toStdString();
     return parsed;
   }
   if (parser.isSet(version_option)) {
@@ -100,14 +101,12 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
 
   std::optional<Reading> reading = Reading::kWorkbench;
   if (parser.isSet(model)) reading = ParseReading(parser.value(model).toStdString());
-  if (!reading)
-    return UsageError("--model: not workbench or ieee: '" + parser.value(model).toStdString() +
-                      "'");
+  if (!reading) return UsageError("--model: not workbench or ieee: '" +
+                                  parser.value(model).toStdString() + "'");
   std::optional<Rounding> rounding_mode = Rounding::kNearEven;
   if (parser.isSet(rounding)) rounding_mode = ParseRounding(parser.value(rounding).toStdString());
-  if (!rounding_mode)
-    return UsageError("--rounding: not a rounding mode: '" + parser.value(rounding).toStdString() +
-                      "'");
+  if (!rounding_mode) return UsageError("--rounding: not a rounding mode: '" +
+                                        parser.value(rounding).toStdString() + "'");
 
   if (command == "expect") {
     for (const auto* option : {&port, &baud, &cases, &ops, &seed, &ulps, &in_flight, &timeout,
@@ -142,8 +141,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   constexpr auto kU32Max = static_cast<std::uint64_t>(std::numeric_limits<std::uint32_t>::max());
   constexpr auto kU64Max = std::numeric_limits<std::uint64_t>::max();
   const NumberOption number_options[] = {
-      {"baud", 1, kIntMax},         {"cases", 1, kU64Max},  {"seed", 0, kU64Max},
-      {"ulps", 0, kU32Max},         {"in-flight", 1, 4096}, {"timeout", 1, kIntMax},
+      {"baud", 1, kIntMax},    {"cases", 1, kU64Max},   {"seed", 0, kU64Max},
+      {"ulps", 0, kU32Max},    {"in-flight", 1, 4096},  {"timeout", 1, kIntMax},
       {"max-failures", 1, kU64Max},
   };
   std::uint64_t values[std::size(number_options)] = {};
@@ -155,8 +154,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     const auto value = ParseNumber(text, option.minimum, option.maximum);
     if (!value) {
       return UsageError("--" + std::string(option.name) + ": not a number from " +
-                        std::to_string(option.minimum) + " to " + std::to_string(option.maximum) +
-                        ": '" + text.toStdString() + "'");
+                        std::to_string(option.minimum) + " to " +
+                        std::to_string(option.maximum) + ": '" + text.toStdString() + "'");
     }
     values[i] = *value;
     set[i] = true;

@@ -12,16 +12,11 @@ namespace {
 
 QString OperatorName(char op) {
   switch (op) {
-    case '+':
-      return "add";
-    case '-':
-      return "subtract";
-    case '*':
-      return "multiply";
-    case '/':
-      return "divide";
-    default:
-      return QString("operator %1").arg(QChar(op));
+    case '+': return "add";
+    case '-': return "subtract";
+    case '*': return "multiply";
+    case '/': return "divide";
+    default: return QString("operator %1").arg(QChar(op));
   }
 }
 
@@ -68,8 +63,9 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
     xml.writeAttribute("name", OperatorName(op));
     if (!entry.failures.empty()) {
       xml.writeStartElement("failure");
-      xml.writeAttribute(
-          "message", QString("%1 of %2 cases failed").arg(entry.failures.size()).arg(entry.cases));
+      xml.writeAttribute("message", QString("%1 of %2 cases failed")
+                                        .arg(entry.failures.size())
+                                        .arg(entry.cases));
       QString text = "case,port,a,op,b,expected,got,verdict,ulps,answer\n";
       for (const auto& row : entry.failures) text += QString::fromStdString(row) + '\n';
       xml.writeCharacters(text);

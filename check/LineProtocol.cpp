@@ -21,8 +21,7 @@ std::optional<std::uint32_t> HexValue(char c) {
 
 // The pattern of a token of exactly eight hex digits, with or without a 0x in front.
 std::optional<std::uint32_t> TokenPattern(std::string_view token) {
-  if (token.size() == kPatternDigits + 2 && token[0] == '0' &&
-      (token[1] == 'x' || token[1] == 'X')) {
+  if (token.size() == kPatternDigits + 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
     token.remove_prefix(2);
   }
   if (token.size() != kPatternDigits) return std::nullopt;

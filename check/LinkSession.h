@@ -89,9 +89,9 @@ class LinkSession {
   Clock::duration timeout_;
   std::string line_end_;
 
-  std::deque<Sent> sent_;                // sent, awaiting a line, oldest first
-  std::vector<CaseResult> provisional_;  // answered but not yet settled, in order
-  std::deque<NumberedCase> reruns_;      // uncertain, to run again in lock-step
+  std::deque<Sent> sent_;                 // sent, awaiting a line, oldest first
+  std::vector<CaseResult> provisional_;   // answered but not yet settled, in order
+  std::deque<NumberedCase> reruns_;       // uncertain, to run again in lock-step
   bool rerunning_ = false;
   bool draining_ = false;
   bool stopped_ = false;

@@ -30,9 +30,9 @@ class PortDriver : public QObject, public Transport::Listener, private LinkSessi
     std::uint64_t bytes_received = 0;
   };
 
-  PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& judge, std::string port,
-             int in_flight, LinkSession::Clock::duration timeout, std::string_view line_end,
-             QObject* parent = nullptr);
+  PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& judge,
+             std::string port, int in_flight, LinkSession::Clock::duration timeout,
+             std::string_view line_end, QObject* parent = nullptr);
 
   void Start();
   void Stop();

@@ -3,7 +3,8 @@
 namespace fpw {
 
 bool RunTally::IsFailure(Verdict verdict) {
-  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer || verdict == Verdict::kGarbled;
+  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer ||
+         verdict == Verdict::kGarbled;
 }
 
 void RunTally::Add(const CaseResult& result) {

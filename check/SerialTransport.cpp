@@ -1,9 +1,8 @@
 #include "check/SerialTransport.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace fpw {
 namespace {
@@ -75,8 +74,7 @@ void SerialTransport::Lose(const std::string& reason) {
   if (lost_) return;
   lost_ = true;
   // Closed from the event loop, not from inside the port's own signal.
-  QMetaObject::invokeMethod(
-      this, [this] { port_.close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { port_.close(); }, Qt::QueuedConnection);
   if (listener_ != nullptr) listener_->OnLinkLost(reason);
 }
 

@@ -1,10 +1,9 @@
 #include "check/SignalPipe.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fpw {
 namespace {

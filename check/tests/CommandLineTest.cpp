@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "check/CommandLine.h"
+
+#include <gtest/gtest.h>
 
 namespace fpw {
 namespace {
@@ -29,30 +29,11 @@ TEST(ParseCommandLine, RunDefaults) {
 }
 
 TEST(ParseCommandLine, RunEveryOptionBothSpellings) {
-  const ParsedCommand parsed = Parse({"run",
-                                      "--port=/dev/a",
-                                      "--port",
-                                      "/dev/b",
-                                      "--baud=9600",
-                                      "--cases",
-                                      "5",
-                                      "--ops=*/",
-                                      "--seed",
-                                      "0",
-                                      "--model=ieee",
-                                      "--rounding",
-                                      "minMag",
-                                      "--ulps=2",
-                                      "--in-flight",
-                                      "64",
-                                      "--timeout=50",
-                                      "--line-end",
-                                      "crlf",
-                                      "--report",
-                                      "-",
-                                      "--junit=j.xml",
-                                      "--max-failures",
-                                      "3"});
+  const ParsedCommand parsed =
+      Parse({"run", "--port=/dev/a", "--port", "/dev/b", "--baud=9600", "--cases", "5",
+             "--ops=*/", "--seed", "0", "--model=ieee", "--rounding", "minMag", "--ulps=2",
+             "--in-flight", "64", "--timeout=50", "--line-end", "crlf", "--report", "-",
+             "--junit=j.xml", "--max-failures", "3"});
   ASSERT_EQ(parsed.kind, ParsedCommand::Kind::kRun) << parsed.text;
   const RunOptions& run = parsed.run;
   EXPECT_EQ(run.ports, (std::vector<std::string>{"/dev/a", "/dev/b"}));
@@ -100,8 +81,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
        "fpu-check: --cases: not a number from 1 to 18446744073709551615: '0'\n"},
       {{"run", "--port", "p", "--in-flight", "-1"},
        "fpu-check: --in-flight: not a number from 1 to 4096: '-1'\n"},
-      {{"run", "--port", "p", "--model", "x87"},
-       "fpu-check: --model: not workbench or ieee: 'x87'\n"},
+      {{"run", "--port", "p", "--model", "x87"}, "fpu-check: --model: not workbench or ieee: 'x87'\n"},
       {{"run", "--port", "p", "--rounding", "up"},
        "fpu-check: --rounding: not a rounding mode: 'up'\n"},
       {{"run", "--port", "p", "--line-end", "nl"},
@@ -114,8 +94,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     const ParsedCommand parsed = Parse(c.arguments);
     EXPECT_EQ(parsed.kind, ParsedCommand::Kind::kUsageError);
-    EXPECT_EQ(parsed.text,
-              std::string(c.message) + "Try 'fpu-check --help' for more information.\n");
+    EXPECT_EQ(parsed.text, std::string(c.message) + "Try 'fpu-check --help' for more information.\n");
   }
 }
 

@@ -1,9 +1,9 @@
+#include "check/LineProtocol.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "check/LineProtocol.h"
 
 namespace fpw {
 namespace {
@@ -52,8 +52,7 @@ TEST(LineProtocol, ByteStrings) {
       {"words around the token", {"result = 40400000 (ok)\r\n"}, {"P:40400000"}},
       {"unfinished line waits", {"40400000"}, {}},
       {"split in the token", {"4040", "0000\r\n"}, {"P:40400000"}},
-      {"split between CR and LF",
-       {"40400000\r", "\n3F800000\r", "\n"},
+      {"split between CR and LF", {"40400000\r", "\n3F800000\r", "\n"},
        {"P:40400000", "P:3F800000"}},
       {"byte by byte", {"4", "0", "4", "0", "0", "0", "0", "0", "\r", "\n"}, {"P:40400000"}},
       {"empty lines", {"\r\n\r\n\n\r40400000\r\n"}, {"P:40400000"}},
@@ -65,8 +64,7 @@ TEST(LineProtocol, ByteStrings) {
       // Another case's text is no echo of this one: the unit is answering something else.
       {"echo of another case", {"3F800000-40000000\r\n"}, {"G:3F800000-40000000"}},
       {"error line", {"error: overflow\r\n"}, {"G:error: overflow"}},
-      {"banner",
-       {"FPU test unit v1.2 ready\r\n40400000\r\n"},
+      {"banner", {"FPU test unit v1.2 ready\r\n40400000\r\n"},
        {"G:FPU test unit v1.2 ready", "P:40400000"}},
       {"seven digits", {"4040000\r\n"}, {"G:4040000"}},
       {"nine digits", {"404000000\r\n"}, {"G:404000000"}},

@@ -1,3 +1,5 @@
+#include "check/LinkSession.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include "check/LinkSession.h"
 
 namespace fpw {
 namespace {
@@ -23,7 +23,8 @@ class SimulatedUnit : public LinkSession::Host {
  public:
   // Case n is (1 + 2(n-1) ulps) + 1, whose sum is 40000000 + n - 1; with `twins` case 2
   // is (1 + 1 ulp) + 1, which rounds to the same sum as case 1.
-  SimulatedUnit(const CaseJudge& judge, int cases, std::map<int, Fault> faults, bool twins = false)
+  SimulatedUnit(const CaseJudge& judge, int cases, std::map<int, Fault> faults,
+                bool twins = false)
       : judge_(judge), faults_(std::move(faults)) {
     for (int i = 0; i < cases; ++i) {
       const auto ulps = twins && i == 1 ? 1u : 2 * static_cast<std::uint32_t>(i);
@@ -52,17 +53,10 @@ class SimulatedUnit : public LinkSession::Host {
       std::snprintf(answer, sizeof answer, "%08X",
                     fault == Fault::kWrong ? expected ^ 1u : expected);
       switch (fault) {
-        case Fault::kDrop:
-          break;
-        case Fault::kGarble:
-          output_.push_back("error: busy");
-          break;
-        case Fault::kLate:
-          late_.push_back(answer);
-          break;
-        default:
-          output_.push_back(answer);
-          break;
+        case Fault::kDrop: break;
+        case Fault::kGarble: output_.push_back("error: busy"); break;
+        case Fault::kLate: late_.push_back(answer); break;
+        default: output_.push_back(answer); break;
       }
     }
   }
@@ -96,8 +90,8 @@ class SimulatedUnit : public LinkSession::Host {
     for (const auto& [number, rows] : results_) {
       if (rows.size() != 1) return "case " + std::to_string(number) + " has several rows";
       const Verdict verdict = rows.front().verdict;
-      text += verdict == Verdict::kPass       ? 'P'
-              : verdict == Verdict::kFail     ? 'F'
+      text += verdict == Verdict::kPass     ? 'P'
+              : verdict == Verdict::kFail   ? 'F'
               : verdict == Verdict::kNoAnswer ? 'N'
               : verdict == Verdict::kGarbled  ? 'G'
                                               : '?';
@@ -153,42 +147,18 @@ TEST(LinkSession, EveryVerdictLandsOnItsCase) {
       // The late answer to case 4 comes while the session waits for quiet, not as 5's.
       {"lock-step, late answer", 1, {{4, Fault::kLate}}, "PPPNPPPPPP", 0, 0},
       {"pipelined, clean", 4, {}, "PPPPPPPPPP", 0, 0},
-      {"pipelined, wrong answers",
-       4,
-       {{2, Fault::kWrong}, {3, Fault::kWrong}, {9, Fault::kWrong}},
-       "PFFPPPPPFP",
-       0,
-       0},
+      {"pipelined, wrong answers", 4, {{2, Fault::kWrong}, {3, Fault::kWrong}, {9, Fault::kWrong}},
+       "PFFPPPPPFP", 0, 0},
       // Answers after the drop shift onto earlier cases and fail: all of it is rerun.
-      {"pipelined, drop",
-       4,
-       {{3, Fault::kDrop}},
-       "PPPPPPPPPP",
-       1,
-       4,
-       false,
+      {"pipelined, drop", 4, {{3, Fault::kDrop}}, "PPPPPPPPPP", 1, 4, false,
        "1 2 3 4 5 6 3 4 5 6 7 8 9 10"},
       {"pipelined, garbled", 4, {{3, Fault::kGarble}}, "PPPPPPPPPP", 1, 4},
-      {"pipelined, rerun dropped too",
-       4,
-       {{3, Fault::kDrop}, {7, Fault::kDrop}},
-       "PPNPPPPPPP",
-       1,
-       4},
-      {"pipelined, wrong answer before a drop",
-       4,
-       {{3, Fault::kWrong}, {6, Fault::kDrop}},
-       "PPFPPPPPPP",
-       1,
-       4},
+      {"pipelined, rerun dropped too", 4, {{3, Fault::kDrop}, {7, Fault::kDrop}}, "PPNPPPPPPP",
+       1, 4},
+      {"pipelined, wrong answer before a drop", 4, {{3, Fault::kWrong}, {6, Fault::kDrop}},
+       "PPFPPPPPPP", 1, 4},
       // Case 2's answer fits case 1 too, so it cannot settle case 1 when 1's is dropped.
-      {"pipelined, drop between twins",
-       4,
-       {{1, Fault::kDrop}},
-       "PPPPPPPPPP",
-       1,
-       4,
-       true,
+      {"pipelined, drop between twins", 4, {{1, Fault::kDrop}}, "PPPPPPPPPP", 1, 4, true,
        "1 2 3 4 1 2 3 4 5 6 7 8 9 10"},
       {"pipelined, last answer dropped", 4, {{10, Fault::kDrop}}, "PPPPPPPPPP", 1, 1},
   };
