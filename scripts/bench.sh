@@ -4,6 +4,7 @@
 #   - start-up time and resident memory of the window beside a minimal Qt window, on a
 #     private Xvfb display with no window manager;
 #   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the widgets;
+#   - fpu-check against fpu-standin on a pseudo-terminal, unpaced and at 115200 baud;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
 #     minute on 15 cores; pass --no-sweep to leave it out).
 set -euo pipefail
@@ -32,6 +33,9 @@ for bench in "$build"/workbench/bench/*_bench; do
   echo "== $(basename "$bench")"
   QT_QPA_PLATFORM=offscreen "$bench"
 done
+
+echo "== fpu-check against fpu-standin"
+"$build/check/bench/fpw_check_throughput_bench"
 
 echo "== start-up"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime_dir/display" 2>/dev/null &
