@@ -33,7 +33,7 @@ std::string NotHex(std::string_view what, std::string_view field) {
 std::optional<std::string> ReadLine(std::string_view line, std::optional<char> op,
                                     VectorCase& vector) {
   const std::vector<std::string_view> fields = Fields(line);
-  const bool case_line = fields.size() <= 2 && fields[0].size() == 17;
+  const bool case_line = fields.size() == 1 || (fields.size() == 2 && fields[0].size() == 17);
   if (case_line) {
     const std::optional<TestCase> test_case = ParseCaseLine(fields[0]);
     if (!test_case) {
