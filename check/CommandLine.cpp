@@ -64,7 +64,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const QCommandLineOption port("port", "Serial port of a unit; repeat for several units.",
                                 "PATH");
   const QCommandLineOption baud("baud", "Line speed (default 115200).", "N");
-  const QCommandLineOption cases("cases", "Number of cases (default 1000).", "N");
+  const QCommandLineOption cases("cases", "Number of cases (default 1000; a level or --vectors: all).", "N");
   const QCommandLineOption ops("ops", "Operators to draw from (default +-*/).", "SET");
   const QCommandLineOption seed("seed", "Seed of the cases (default: a fresh one).", "N");
   const QCommandLineOption model("model", "Reading of patterns: workbench (default) or ieee.",

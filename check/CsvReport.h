@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/CaseResult.h"
 
@@ -30,6 +31,10 @@ class CsvReport {
   bool owned_ = false;
   bool failed_ = false;
 };
+
+// The header line of the report, without its line end.
+inline constexpr std::string_view kReportHeader =
+    "case,port,a,op,b,expected,got,verdict,ulps,answer";
 
 // One row of the report, without its line end.
 std::string CsvRow(const CaseResult& result);

@@ -5,15 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "check/CsvReport.h"
 #include "check/ReadError.h"
 #include "core/CaseResult.h"
 #include "core/Verdict.h"
 
 namespace fpw {
-
-// The header line of a run's CSV report.
-inline constexpr std::string_view kReportHeader =
-    "case,port,a,op,b,expected,got,verdict,ulps,answer";
 
 // A finished run read back from its CSV report.
 struct RunReport {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check/CaseSourceFactory.h"
+#include "check/ReportReader.h"
 #include "check/TextFile.h"
 #include "check/VectorFile.h"
 
@@ -61,6 +62,10 @@ std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t se
   const std::optional<std::string> text = ReadTextFile(options.vectors, error);
   if (!text) {
     error = options.vectors + ": " + error;
+    return std::nullopt;
+  }
+  if (!options.only.empty() && !IsReport(*text)) {
+    error = options.vectors + ": --only picks rows of a run's report, and this is none";
     return std::nullopt;
   }
   std::optional<char> op;
