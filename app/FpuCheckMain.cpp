@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <unistd.h>
@@ -12,6 +13,9 @@
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
+  // A report piped into a program that stops reading fails its writes instead of
+  // ending the run before its summary.
+  std::signal(SIGPIPE, SIG_IGN);
   const fpw::ParsedCommand parsed = fpw::ParseCommandLine(app.arguments(), FPW_VERSION);
   switch (parsed.kind) {
     case fpw::ParsedCommand::Kind::kShowText:

@@ -20,6 +20,15 @@ QString OperatorName(char op) {
   }
 }
 
+// A unit's raw line may hold control characters, which XML 1.0 cannot carry at all.
+QString XmlText(const std::string& row) {
+  QString text = QString::fromStdString(row);
+  for (QChar& c : text) {
+    if (c.unicode() < 0x20 && c != '\t') c = QChar(0xFFFD);
+  }
+  return text;
+}
+
 }  // namespace
 
 void JunitReport::Add(const CaseResult& result) {
@@ -35,10 +44,8 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
     error = file.errorString().toStdString();
     return false;
   }
-  std::uint64_t cases = 0;
   std::uint64_t failed = 0;
   for (const auto& [op, entry] : operators_) {
-    cases += entry.cases;
     if (!entry.failures.empty()) ++failed;
   }
   QXmlStreamWriter xml(&file);
@@ -67,7 +74,7 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
                                         .arg(entry.failures.size())
                                         .arg(entry.cases));
       QString text = QString::fromUtf8(kReportHeader.data(), kReportHeader.size()) + "\n";
-      for (const auto& row : entry.failures) text += QString::fromStdString(row) + '\n';
+      for (const auto& row : entry.failures) text += XmlText(row) + '\n';
       xml.writeCharacters(text);
       xml.writeEndElement();
     }

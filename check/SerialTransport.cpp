@@ -2,17 +2,21 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fpw {
 namespace {
 
-// QSerialPort's own texts are vague about a missing device; errno's words are what a
-// person expects after the path.
+// Why `path` cannot be opened, in the words a person expects after the path: errno's
+// for a missing or forbidden device, and plain words for a file that is no terminal,
+// where the port's own text would be "Inappropriate ioctl for device".
 std::string OpenFailure(const std::string& path, const QSerialPort& port) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-  return port.errorString().toStdString();
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  const bool terminal = ::isatty(fd) != 0;
+  ::close(fd);
+  return terminal ? port.errorString().toStdString() : "not a serial port";
 }
 
 }  // namespace
@@ -67,7 +71,11 @@ void SerialTransport::OnReadyRead() {
 
 void SerialTransport::OnError(QSerialPort::SerialPortError error) {
   if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) return;
-  Lose(port_.errorString().toStdString());
+  // A hang-up or an unplugged adapter shows as a read or resource error whose text is
+  // that of whichever call failed last, often a misleading "Inappropriate ioctl for
+  // device".
+  const bool hung_up = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+  Lose(hung_up ? "the unit hung up or was unplugged" : port_.errorString().toStdString());
 }
 
 void SerialTransport::Lose(const std::string& reason) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark:
 #   - the core's rendering and decoding benchmarks;
+#   - cases a second through fpu-standin's pseudo-terminal, lock-step and pipelined;
 #   - start-up time and resident memory of the window beside a minimal Qt window, on a
 #     private Xvfb display with no window manager;
 #   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the widgets;
@@ -28,6 +29,8 @@ export XDG_RUNTIME_DIR=$runtime_dir
 
 echo "== core"
 "$build/core/bench/fpw_core_bench"
+echo "== stand-in unit through its pseudo-terminal"
+"$build/standin/bench/fpw_standin_bench"
 for bench in "$build"/workbench/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"

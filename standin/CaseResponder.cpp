@@ -1,7 +1,9 @@
 #include "standin/CaseResponder.h"
 
+#include <cstdio>
 #include <optional>
 
+#include "core/PatternFields.h"
 #include "core/TestCase.h"
 
 namespace fpw {
@@ -9,12 +11,20 @@ namespace {
 
 constexpr std::string_view kNotACase = "error: not a case";
 constexpr std::string_view kGarbled = "error: overflow";
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool FallsOn(std::uint32_t every, std::uint64_t count) { return every != 0 && count % every == 0; }
 
+// The right pattern with its last bit flipped; but where the ieee reading gives a NaN,
+// which any other NaN would match, the infinity of its sign.
+std::uint32_t WrongPattern(std::uint32_t pattern, Reading reading) {
+  if (reading == Reading::kIeee && IsIeeeNaN(pattern)) return pattern & ~kFractionMask;
+  return pattern ^ 1u;
+}
+
 void AppendPattern(std::uint32_t pattern, std::string& out) {
-  for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kHexDigits[(pattern >> shift) & 0xF]);
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(pattern));
+  out.append(digits, 8);
 }
 
 }  // namespace
@@ -45,11 +55,15 @@ void CaseResponder::Respond(std::string_view line, std::string& out) {
     if (FallsOn(faults.garble_every, cases_)) {
       out.append(kGarbled);
     } else {
+      Reading reading = settings_.reading;
       std::optional<std::uint32_t> pattern =
-          ExpectedPattern(*test_case, settings_.reading, settings_.rounding);
-      if (!pattern) pattern = ExpectedPattern(*test_case, Reading::kIeee, settings_.rounding);
-      const std::uint32_t flip = FallsOn(faults.wrong_every, cases_) ? 1u : 0u;
-      AppendPattern(*pattern ^ flip, out);
+          ExpectedPattern(*test_case, reading, settings_.rounding);
+      if (!pattern) {
+        reading = Reading::kIeee;
+        pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
+      }
+      if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(*pattern, reading);
+      AppendPattern(*pattern, out);
     }
   }
   out.append(LineEndBytes(settings_.line_end));

@@ -16,7 +16,7 @@ std::string_view LineEndBytes(LineEnd line_end);
 // Faults, each on every N-th case (0: never). Where two fall on one case, a dropped
 // answer wins over a garbled one, and a garbled one over a wrong one.
 struct FaultSettings {
-  std::uint32_t wrong_every = 0;   // the last bit of the pattern flipped
+  std::uint32_t wrong_every = 0;   // the last bit of the pattern flipped (a NaN: infinity)
   std::uint32_t drop_every = 0;    // no answer at all
   std::uint32_t garble_every = 0;  // "error: overflow" instead of a pattern
 };

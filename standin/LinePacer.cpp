@@ -10,14 +10,14 @@ LinePacer::LinePacer(std::uint32_t baud) : bytes_per_second_(baud / 10.0) {}
 
 std::size_t LinePacer::Allowance(Clock::time_point now) const {
   if (bytes_per_second_ == 0) return std::numeric_limits<std::size_t>::max();
+  if (now < NextWrite()) return 0;
   const std::chrono::duration<double> ahead = now + kLead - std::max(busy_until_, now);
-  if (ahead.count() < 0) return 0;
   return std::max<std::size_t>(1, static_cast<std::size_t>(ahead.count() * bytes_per_second_));
 }
 
 LinePacer::Clock::time_point LinePacer::NextWrite() const {
   if (bytes_per_second_ == 0) return {};
-  return busy_until_ - kLead;
+  return busy_until_ - kLead / 2;
 }
 
 void LinePacer::Sent(std::size_t bytes, Clock::time_point now) {

@@ -59,13 +59,13 @@ const Option kOptions[] = {
     {"--model", true,
      [](std::string_view v, StandInOptions& o) {
        const std::optional<Reading> reading = ParseReading(v);
-       if (reading) o.answers.reading = *reading;
+       if (reading) o.reading = *reading;
        return reading.has_value();
      }},
     {"--rounding", true,
      [](std::string_view v, StandInOptions& o) {
        const std::optional<Rounding> rounding = ParseRounding(v);
-       if (rounding) o.answers.rounding = *rounding;
+       if (rounding) o.rounding = *rounding;
        return rounding.has_value();
      }},
     {"--line-end", true,
@@ -76,17 +76,11 @@ const Option kOptions[] = {
     {"--baud", true,
      [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.baud); }},
     {"--wrong-every", true,
-     [](std::string_view v, StandInOptions& o) {
-       return ParseCount(v, 1, o.answers.faults.wrong_every);
-     }},
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.wrong_every); }},
     {"--drop-every", true,
-     [](std::string_view v, StandInOptions& o) {
-       return ParseCount(v, 1, o.answers.faults.drop_every);
-     }},
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.drop_every); }},
     {"--garble-every", true,
-     [](std::string_view v, StandInOptions& o) {
-       return ParseCount(v, 1, o.answers.faults.garble_every);
-     }},
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.garble_every); }},
     {"--delay-ms", true,
      [](std::string_view v, StandInOptions& o) { return ParseCount(v, 0, o.delay_ms); }},
     {"--record", true,

@@ -12,8 +12,10 @@ namespace fpw {
 
 // What the command line asks of the stand-in.
 struct StandInOptions {
-  bool pty = false;                 // serve a new pseudo-terminal, not stdin and stdout
-  ResponderSettings answers;        // its line_end is only a default, see line_end below
+  bool pty = false;  // serve a new pseudo-terminal, not stdin and stdout
+  Reading reading = Reading::kIeee;
+  Rounding rounding = Rounding::kNearEven;
+  FaultSettings faults;
   std::optional<LineEnd> line_end;  // nothing: CR LF, but LF on a terminal that adds the CR
   bool echo = false;
   std::uint32_t baud = 0;  // 0: unpaced

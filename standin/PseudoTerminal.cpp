@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <termios.h>
 
 #include <cerrno>
@@ -38,6 +39,10 @@ std::optional<PseudoTerminal> OpenPseudoTerminal(std::string& error) {
   cfmakeraw(&settings);
   if (tcsetattr(pty.slave.Get(), TCSANOW, &settings) != 0) {
     return Failed(("cannot set raw mode on " + pty.path).c_str(), error);
+  }
+  pty.open_watch.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (pty.open_watch.Valid() && inotify_add_watch(pty.open_watch.Get(), path, IN_OPEN) < 0) {
+    pty.open_watch.Reset();
   }
   return pty;
 }

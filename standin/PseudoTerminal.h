@@ -14,6 +14,9 @@ struct PseudoTerminal {
   // The slave side, opened once here: a master whose slave has never been opened
   // reports a hang-up, so this is held until a client has taken over.
   UniqueFd slave;
+  // An inotify descriptor that becomes readable when the slave is opened, which tells
+  // that a client has come; not valid where inotify is missing.
+  UniqueFd open_watch;
   std::string path;  // of the slave, for the client: "/dev/pts/7"
 };
 

@@ -1,5 +1,6 @@
 #include "standin/RunStandIn.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,7 +30,9 @@ struct FileCloser {
 
 ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   ServerSettings settings;
-  settings.answers = options.answers;
+  settings.answers.reading = options.reading;
+  settings.answers.rounding = options.rounding;
+  settings.answers.faults = options.faults;
   settings.answers.line_end = options.line_end.value_or(line_end);
   settings.echo = options.echo;
   settings.baud = options.baud;
@@ -60,9 +63,13 @@ int RunStandIn(const StandInOptions& options) {
     if (std::printf("%s\n", pty->path.c_str()) < 0 || std::fflush(stdout) != 0) {
       return Trouble(std::string("cannot write the path: ") + std::strerror(errno));
     }
+    // Nothing more goes to stdout: closing it lets a reader take the path as all there is,
+    // as in port=$(fpu-standin --pty &).
+    const UniqueFd null_device(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    if (null_device.Valid()) dup2(null_device.Get(), STDOUT_FILENO);
     StandInServer server(SettingsFor(options, LineEnd::kCrLf), pty->master.Get(), pty->master.Get(),
                          record.get());
-    server.HoldUntilFirstInput(std::move(pty->slave));
+    server.HoldUntilClient(std::move(pty->slave), std::move(pty->open_watch));
     return Serve(server, poll_mask);
   }
 

@@ -42,12 +42,17 @@ StandInServer::StandInServer(const ServerSettings& settings, int in_fd, int out_
       responder_(settings.answers),
       pacer_(settings.baud) {}
 
+// In the reverse order: stdin and stdout may share one open file, whose flags the second
+// call saw changed by the first.
 StandInServer::~StandInServer() {
-  RestoreFlags(in_fd_, in_flags_);
   RestoreFlags(out_fd_, out_flags_);
+  RestoreFlags(in_fd_, in_flags_);
 }
 
-void StandInServer::HoldUntilFirstInput(UniqueFd fd) { held_ = std::move(fd); }
+void StandInServer::HoldUntilClient(UniqueFd slave, UniqueFd open_watch) {
+  held_slave_ = std::move(slave);
+  open_watch_ = std::move(open_watch);
+}
 
 std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
   const bool shared_fd = in_fd_ == out_fd_;
@@ -64,10 +69,11 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
     }
     if (input_ended_ && (shared_fd || Drained())) return std::nullopt;
 
-    pollfd fds[2] = {};
+    pollfd fds[3] = {};
     nfds_t count = 0;
     int input_index = -1;
     int output_index = -1;
+    int watch_index = -1;
     if (!input_ended_ && Backlog() < kMaxBacklog) {
       input_index = static_cast<int>(count);
       fds[count++] = {.fd = in_fd_, .events = POLLIN, .revents = 0};
@@ -80,6 +86,10 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
         output_index = static_cast<int>(count);
         fds[count++] = {.fd = out_fd_, .events = POLLOUT, .revents = 0};
       }
+    }
+    if (open_watch_.Valid()) {
+      watch_index = static_cast<int>(count);
+      fds[count++] = {.fd = open_watch_.Get(), .events = POLLIN, .revents = 0};
     }
     const std::optional<Clock::duration> limit = WaitLimit(now);
     timespec timeout{};
@@ -97,7 +107,10 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
     now = Clock::now();
     // A pseudo-terminal master reports the client's hang-up as POLLHUP, also on a poll
     // for output only.
-    if (shared_fd && count > 0 && (fds[0].revents & POLLHUP)) return std::nullopt;
+    if (shared_fd && count > 0 && fds[0].fd == in_fd_ && (fds[0].revents & POLLHUP)) {
+      return std::nullopt;
+    }
+    if (watch_index >= 0 && fds[watch_index].revents != 0) ReleaseSlave();
     if (output_index >= 0 && fds[output_index].revents != 0) output_blocked_ = false;
     if (input_index >= 0 && (fds[input_index].revents & (POLLIN | POLLHUP | POLLERR))) {
       switch (ReadInput(now)) {
@@ -123,7 +136,7 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
     if (HungUp(errno)) return Progress::kEnded;
     return Fail("cannot read");
   }
-  held_.Reset();
+  ReleaseSlave();
   const std::string_view chunk(buffer, static_cast<std::size_t>(got));
   const bool delayed = settings_.delay.count() > 0;
   std::string* answers = &ready_;
@@ -198,6 +211,11 @@ std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
   }
   if (!until) return std::nullopt;
   return std::max(*until - now, Clock::duration::zero());
+}
+
+void StandInServer::ReleaseSlave() {
+  held_slave_.Reset();
+  open_watch_.Reset();
 }
 
 StandInServer::Progress StandInServer::Fail(const std::string& what) {

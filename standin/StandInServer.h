@@ -38,8 +38,9 @@ class StandInServer {
   StandInServer(const StandInServer&) = delete;
   StandInServer& operator=(const StandInServer&) = delete;
 
-  // Keeps `fd` open until the first bytes arrive (see PseudoTerminal::slave).
-  void HoldUntilFirstInput(UniqueFd fd);
+  // Keeps `slave` open until a client comes: until `open_watch` becomes readable or
+  // the first bytes arrive (see PseudoTerminal).
+  void HoldUntilClient(UniqueFd slave, UniqueFd open_watch);
 
   // Serves until the input ends, the other side hangs up or StopRequested(); waits in
   // ppoll() with `poll_mask`. When the input ends on a descriptor of its own (a pipe or
@@ -64,6 +65,7 @@ class StandInServer {
   // How long ppoll() may wait for the next delayed answer or paced write; nothing for
   // no limit.
   std::optional<Clock::duration> WaitLimit(Clock::time_point now) const;
+  void ReleaseSlave();
   Progress Fail(const std::string& what);
 
   ServerSettings settings_;
@@ -72,7 +74,8 @@ class StandInServer {
   int in_flags_;
   int out_flags_;
   std::FILE* record_;
-  UniqueFd held_;
+  UniqueFd held_slave_;
+  UniqueFd open_watch_;
   CaseResponder responder_;
   LineSplitter splitter_;
   LinePacer pacer_;

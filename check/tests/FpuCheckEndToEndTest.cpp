@@ -229,7 +229,8 @@ TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {
   standin.Terminate();
   const CheckOutcome outcome = check.Finish();
   EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
-  EXPECT_NE(outcome.err.find("fpu-check: link lost on " + standin.path().toStdString() + ": "),
+  EXPECT_NE(outcome.err.find("fpu-check: link lost on " + standin.path().toStdString() +
+                             ": the unit hung up or was unplugged\n"),
             std::string::npos)
       << outcome.err;
   ASSERT_GE(outcome.rows.size(), 30u);
@@ -237,14 +238,23 @@ TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {
   for (const auto& row : outcome.rows) EXPECT_NE(row.verdict, "no-answer");
 }
 
-TEST(FpuCheckRun, PortThatDoesNotExist) {
-  QProcess check;
-  check.start(FPW_CHECK, {"run", "--port", "/dev/fpw-no-such-port"});
-  ASSERT_TRUE(check.waitForFinished(10000));
-  EXPECT_EQ(check.exitCode(), 2);
-  EXPECT_EQ(check.readAllStandardError().toStdString(),
-            "fpu-check: cannot open /dev/fpw-no-such-port: No such file or directory\n");
-  EXPECT_TRUE(check.readAllStandardOutput().isEmpty());
+TEST(FpuCheckRun, PortsThatCannotBeOpened) {
+  const struct {
+    const char* port;
+    const char* message;
+  } cases[] = {
+      {"/dev/fpw-no-such-port", "No such file or directory"},
+      {"/dev/null", "not a serial port"},
+  };
+  for (const auto& c : cases) {
+    QProcess check;
+    check.start(FPW_CHECK, {"run", "--port", c.port});
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.exitCode(), 2);
+    EXPECT_EQ(check.readAllStandardError().toStdString(),
+              "fpu-check: cannot open " + std::string(c.port) + ": " + c.message + "\n");
+    EXPECT_TRUE(check.readAllStandardOutput().isEmpty());
+  }
 }
 
 TEST(FpuCheckRun, TwoUnitsShareTheCasesOfOneReport) {

@@ -31,8 +31,8 @@ void BM_ExpectedPattern(benchmark::State& state) {
   const std::vector<TestCase> cases = RandomCases("+-*/"[state.range(0)]);
   const Reading reading = static_cast<Reading>(state.range(1));
   const Rounding rounding = static_cast<Rounding>(state.range(2));
-  state.SetLabel(std::string(1, "+-*/"[state.range(0)]) + " " +
-                 std::string(ReadingName(reading)) + " " + std::string(RoundingName(rounding)));
+  state.SetLabel(std::string(1, "+-*/"[state.range(0)]) + " " + std::string(ReadingName(reading)) +
+                 " " + std::string(RoundingName(rounding)));
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ExpectedPattern(cases[i++ & (kCases - 1)], reading, rounding));

@@ -43,7 +43,8 @@ TEST(LinePacer, KeepsToTheBaud) {
       pacer.Sent(allowed, now);
       sent += allowed;
     }
-    // The last write may come a lead and its own bytes' time early.
+    // The last write may come half a lead before the line has room, and hand over up to
+    // a lead's worth of bytes or a single byte.
     const microseconds byte_time(10'000'000 / c.baud);
     EXPECT_GE(now - start, c.line_time - 2 * LinePacer::kLead - byte_time);
     EXPECT_LE(now - start, c.line_time);
@@ -51,12 +52,12 @@ TEST(LinePacer, KeepsToTheBaud) {
 }
 
 TEST(LinePacer, IdleTimeBuildsNoCredit) {
-  LinePacer pacer(9600);  // 960 bytes a second: 2 ms ahead is one byte
+  LinePacer pacer(9600);  // 960 bytes a second: the lead of 10 ms holds 9 bytes
   LinePacer::Clock::time_point now{};
   pacer.Sent(1, now);
   now += std::chrono::seconds(10);
-  EXPECT_EQ(pacer.Allowance(now), 1u);
-  pacer.Sent(2, now);
+  EXPECT_EQ(pacer.Allowance(now), 9u);
+  pacer.Sent(9, now);
   EXPECT_EQ(pacer.Allowance(now), 0u);
 }
 

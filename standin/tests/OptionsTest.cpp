@@ -14,14 +14,13 @@ TEST(ParseCommandLine, DefaultsAreTheTerminalUnit) {
   ASSERT_EQ(command_line.action, CommandLine::Action::kServe);
   const StandInOptions& options = command_line.options;
   EXPECT_FALSE(options.pty);
-  EXPECT_EQ(options.answers.reading, Reading::kIeee);
-  EXPECT_EQ(options.answers.rounding, Rounding::kNearEven);
+  EXPECT_EQ(options.reading, Reading::kIeee);
+  EXPECT_EQ(options.rounding, Rounding::kNearEven);
   EXPECT_FALSE(options.line_end);
   EXPECT_FALSE(options.echo);
   EXPECT_EQ(options.baud, 0u);
   EXPECT_EQ(options.delay_ms, 0u);
-  EXPECT_EQ(options.answers.faults.wrong_every + options.answers.faults.drop_every +
-                options.answers.faults.garble_every,
+  EXPECT_EQ(options.faults.wrong_every + options.faults.drop_every + options.faults.garble_every,
             0u);
 }
 
@@ -40,14 +39,14 @@ TEST(ParseCommandLine, EveryOptionInBothForms) {
     ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
     const StandInOptions& options = command_line.options;
     EXPECT_TRUE(options.pty);
-    EXPECT_EQ(options.answers.reading, Reading::kWorkbench);
-    EXPECT_EQ(options.answers.rounding, Rounding::kMinMag);
+    EXPECT_EQ(options.reading, Reading::kWorkbench);
+    EXPECT_EQ(options.rounding, Rounding::kMinMag);
     EXPECT_TRUE(options.echo);
     EXPECT_EQ(options.line_end, LineEnd::kLf);
     EXPECT_EQ(options.baud, 115200u);
-    EXPECT_EQ(options.answers.faults.wrong_every, 3u);
-    EXPECT_EQ(options.answers.faults.drop_every, 4u);
-    EXPECT_EQ(options.answers.faults.garble_every, 5u);
+    EXPECT_EQ(options.faults.wrong_every, 3u);
+    EXPECT_EQ(options.faults.drop_every, 4u);
+    EXPECT_EQ(options.faults.garble_every, 5u);
     EXPECT_EQ(options.record_path, "r.txt");
   }
 }

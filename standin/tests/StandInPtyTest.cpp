@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/LinePacer.h"
 #include "standin/tests/StandInProcess.h"
 
 namespace fpw::testing {
@@ -185,6 +186,17 @@ TEST(StandInFaults, EachFaultOnItsCount) {
   EXPECT_TRUE(session.Quiet());
 }
 
+// Any NaN answers a NaN in the ieee reading, so a wrong NaN is no NaN at all; in the
+// workbench reading the same pattern is a number like any other.
+TEST(StandInFaults, WrongAnswerToANanIsNoNan) {
+  for (const auto& [model, answer] : {std::pair{"ieee", "7F800000"}, {"workbench", "FFC00001"}}) {
+    SCOPED_TRACE(model);
+    PtySession session({"--model", model, "--wrong-every", "1"});
+    ASSERT_TRUE(session.Connected());
+    EXPECT_EQ(session.Exchange("FFC00000*3F800000\r", 10), std::string(answer) + "\r\n");
+  }
+}
+
 TEST(StandInFaults, DelayHoldsEachAnswerButNotTheReading) {
   PtySession session({"--delay-ms", "300"});
   ASSERT_TRUE(session.Connected());
@@ -212,14 +224,17 @@ TEST(StandInPacing, BaudBoundsTheSpeed) {
   const std::string answers = session.Exchange(lines, kCases * 10);
   const auto elapsed = Clock::now() - start;
   EXPECT_EQ(answers.size(), kCases * 10u);
-  // 240 bytes at 960 bytes a second: 250 ms, less the pacer's lead and the first byte.
-  EXPECT_GE(elapsed, std::chrono::milliseconds(240));
+  // 240 bytes at 960 bytes a second: 250 ms, less what the pacer hands over ahead of
+  // time (at most two leads and a byte).
+  EXPECT_GE(elapsed,
+            std::chrono::milliseconds(250) - 2 * LinePacer::kLead - std::chrono::milliseconds(2));
 }
 
 TEST(StandInLifetime, WaitsForItsFirstClientAndEndsWhenItHangsUp) {
   StandInProcess process({"--pty"});
   const std::string path = process.FirstLine();
   ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+  EXPECT_EQ(ReadToEnd(process.Stdout()), "");  // the path is all it writes there
   // No client has opened the pseudo-terminal yet: it must not take that for a hang-up.
   EXPECT_FALSE(process.Wait(std::chrono::milliseconds(200)));
   {
@@ -229,6 +244,15 @@ TEST(StandInLifetime, WaitsForItsFirstClientAndEndsWhenItHangsUp) {
   }
   EXPECT_EQ(process.Wait(), 0);
   EXPECT_EQ(ReadToEnd(process.Stderr()), "");
+}
+
+TEST(StandInLifetime, ClientThatSaysNothingStillEndsIt) {
+  StandInProcess process({"--pty"});
+  UniqueFd client = OpenRaw(process.FirstLine());
+  ASSERT_TRUE(client.Valid());
+  EXPECT_FALSE(process.Wait(std::chrono::milliseconds(100)));
+  client.Reset();
+  EXPECT_EQ(process.Wait(), 0);
 }
 
 TEST(StandInLifetime, StopSignalsEndIt) {

@@ -28,31 +28,42 @@ struct TerminalPair {
   }
 };
 
-// What the other end of a terminal sees after typing one case and Enter (CR).
-std::string AnswerOnTerminal(bool raw) {
-  TerminalPair pair(raw);
-  if (!pair.slave.Valid()) return "(no pseudo-terminal)";
-  StandInProcess process({}, pair.slave.Get(), pair.slave.Get());
-  pair.slave.Reset();
-  // Typing before the stand-in has set up its terminal would be echoed by the kernel.
+// Waits until the stand-in on the slave side has set up its terminal: typing before that
+// would be echoed by the kernel.
+void WaitForLineInput(int master) {
   const auto deadline = std::chrono::steady_clock::now() + kIoTimeout;
   termios settings{};
-  while (tcgetattr(pair.master.Get(), &settings) == 0 &&
+  while (tcgetattr(master, &settings) == 0 &&
          ((settings.c_lflag & ECHO) || !(settings.c_lflag & ICANON)) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  if (!WriteAll(pair.master.Get(), "3F800000+40000000\r")) return "(write failed)";
-  return ReadBytes(pair.master.Get(), 10);
 }
 
 // In a terminal window the kernel turns the LF it writes into CR LF, and nothing typed is
 // echoed; on a serial line (a raw pseudo-terminal, as behind a serial terminal program)
 // the stand-in writes the CR LF itself, as a serial device does, so that the answers
-// start at the left margin and carry no blanks when selected.
+// start at the left margin and carry no blanks when selected. Either way, Ctrl-D ends it
+// and it leaves the terminal as it found it, blocking, for the shell that comes next.
 TEST(TerminalMode, EveryTerminalSeesCrLf) {
-  EXPECT_EQ(AnswerOnTerminal(/*raw=*/false), "40400000\r\n");
-  EXPECT_EQ(AnswerOnTerminal(/*raw=*/true), "40400000\r\n");
+  for (const bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "raw" : "terminal window");
+    TerminalPair pair(raw);
+    ASSERT_TRUE(pair.slave.Valid());
+    termios before{};
+    ASSERT_EQ(tcgetattr(pair.slave.Get(), &before), 0);
+    StandInProcess process({}, pair.slave.Get(), pair.slave.Get());
+    WaitForLineInput(pair.master.Get());
+    ASSERT_TRUE(WriteAll(pair.master.Get(), "3F800000+40000000\r"));
+    EXPECT_EQ(ReadBytes(pair.master.Get(), 10), "40400000\r\n");
+    ASSERT_TRUE(WriteAll(pair.master.Get(), "\x04"));
+    EXPECT_EQ(process.Wait(), 0);
+    termios after{};
+    ASSERT_EQ(tcgetattr(pair.slave.Get(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(fcntl(pair.slave.Get(), F_GETFL) & O_NONBLOCK, 0);
+  }
 }
 
 TEST(TerminalMode, PipesGetCrLfAndTheRecordHoldsEveryLine) {
