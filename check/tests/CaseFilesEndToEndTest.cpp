@@ -171,6 +171,33 @@ TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
   EXPECT_EQ(rerun, failed);
 }
 
+struct FileTroubleCase {
+  const char* text;  // nothing: no file at all
+  QStringList arguments;
+  const char* message;  // after "fpu-check: FILE"
+};
+
+// A file that gives nothing to run is trouble, said with the file's name, before any
+// port is opened.
+TEST_F(CaseFilesTest, FileTrouble) {
+  const FileTroubleCase cases[] = {
+      {nullptr, {}, ": No such file or directory"},
+      {"# nothing but a comment\n", {}, ": no cases"},
+      {"3F800000+40000000\n",
+       {"--only", "fail"},
+       ": --only picks rows of a run's report, and this is none"},
+  };
+  for (const FileTroubleCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    QFile::remove(Path("cases.txt"));
+    if (c.text != nullptr) Write("cases.txt", c.text);
+    const Outcome outcome = Check(
+        QStringList{"run", "--port", "/nonexistent", "--vectors", Path("cases.txt")} + c.arguments);
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_EQ(outcome.err, "fpu-check: " + Path("cases.txt").toStdString() + c.message + "\n");
+  }
+}
+
 struct UsageCase {
   QStringList arguments;
   const char* message;
