@@ -1,6 +1,7 @@
-// Seeded faults that uniform random patterns miss and edge-weighted cases find. Each
-// faulty unit is the host's IEEE single-precision arithmetic with one fault put in; a
-// fault is found at the first case whose answer differs from the sound unit's.
+// Seeded faults and the cases uniform patterns and level 1 each need to find them: the
+// first three hide where uniform patterns almost never go, the last one is common enough
+// for both. Each faulty unit is the host's IEEE single-precision arithmetic with one fault
+// put in; a fault is found at the first case whose answer differs from the sound unit's.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,10 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "core/EdgeCases.h"
+#include "core/UniformCases.h"
 
 namespace fpw {
 namespace {
@@ -73,30 +74,28 @@ std::uint32_t CarryLostSum(const TestCase& c) {
   return Pattern(sum);
 }
 
+// A multiplier that takes operands with the smallest exponent field for zero and flushes
+// results there to zero. Uniform patterns find this one too: one operand in 128 has that
+// field.
+std::uint32_t FlushedProduct(const TestCase& c) {
+  const auto flushed = [](std::uint32_t pattern) {
+    return Field(pattern) == 0 ? pattern & 0x80000000 : pattern;
+  };
+  return flushed(Pattern(Value(flushed(c.a)) * Value(flushed(c.b))));
+}
+
 struct Fault {
   const char* name;
   char op;
   std::uint32_t (*unit)(const TestCase&);
+  bool uniform_misses;  // within 10,000 cases
 };
 
 constexpr Fault kFaults[] = {
-    {"multiplier truncates ties", '*', TiesTruncatedProduct},
-    {"adder drops the sticky bit beyond a shift of 24", '+', StickyDroppedSum},
-    {"adder loses the carry into the exponent", '+', CarryLostSum},
-};
-
-// Uniform patterns, as the uniform generator draws them.
-class UniformPatterns : public CaseSource {
- public:
-  UniformPatterns(char op, std::uint64_t seed) : op_(op), engine_(seed) {}
-  std::optional<TestCase> Next() override {
-    const auto a = static_cast<std::uint32_t>(engine_() >> 32);
-    return TestCase{a, op_, static_cast<std::uint32_t>(engine_() >> 32)};
-  }
-
- private:
-  char op_;
-  std::mt19937_64 engine_;
+    {"multiplier truncates ties", '*', TiesTruncatedProduct, true},
+    {"adder drops the sticky bit beyond a shift of 24", '+', StickyDroppedSum, true},
+    {"adder loses the carry into the exponent", '+', CarryLostSum, true},
+    {"multiplier flushes the smallest exponent field", '*', FlushedProduct, false},
 };
 
 // The number of the first case (from 1) on which the unit is wrong, within `limit` cases.
@@ -114,7 +113,7 @@ TEST(EdgeCases, FindFaultsUniformCasesMiss) {
   std::printf("%-50s %18s %10s\n", "seeded fault", "uniform (10,000)", "level 1");
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.name);
-    UniformPatterns uniform(fault.op, 1);
+    UniformCases uniform(1, std::u32string(1, static_cast<char32_t>(fault.op)));
     EdgeCases level_one(EdgeLevel::kOne, std::string(1, fault.op), 1);
     const std::optional<std::uint64_t> by_uniform = CasesToFind(fault, uniform, 10'000);
     const std::optional<std::uint64_t> by_edges =
@@ -122,7 +121,9 @@ TEST(EdgeCases, FindFaultsUniformCasesMiss) {
     std::printf("%-50s %18s %10llu\n", fault.name,
                 by_uniform ? std::to_string(*by_uniform).c_str() : "not found",
                 static_cast<unsigned long long>(by_edges.value_or(0)));
-    EXPECT_FALSE(by_uniform.has_value());
+    if (fault.uniform_misses) {
+      EXPECT_FALSE(by_uniform.has_value());
+    }
     EXPECT_TRUE(by_edges.has_value());
   }
 }
