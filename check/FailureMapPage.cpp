@@ -61,6 +61,24 @@ std::string Escape(std::string_view text) {
   return escaped;
 }
 
+// A unit's raw line as a reader can see it: bytes outside printable ASCII (control
+// characters, broken UTF-8 from a line at the wrong speed) written as \xHH.
+//   "err\x01<" -> "err\x01&lt;"
+std::string VisibleAnswer(std::string_view answer) {
+  std::string visible;
+  for (const char c : answer) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      visible += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      visible += hex;
+    }
+  }
+  return Escape(visible);
+}
+
 std::string Text(std::uint64_t number) { return std::to_string(number); }
 std::string Text(int number) { return std::to_string(number); }
 
@@ -285,7 +303,7 @@ void AppendFailures(std::string& html, const MapTally& tally) {
     AppendPatternRow(html, "expected", result.expected, std::nullopt, "none (unchecked)");
     html += "<tr>";
     AppendPatternRow(html, "got", result.got, result.expected,
-                     "answer: \"" + Escape(result.answer) + "\"");
+                     "answer: \"" + VisibleAnswer(result.answer) + "\"");
     html += "</tbody>\n";
   }
   html += "</table>\n</section>\n";

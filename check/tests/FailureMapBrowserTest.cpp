@@ -136,6 +136,8 @@ TEST(FailureMapBrowser, RendersTheRun) {
         << match.captured(1).toStdString();
   }
   EXPECT_EQ(index, bins.size());
+  // A unit's raw line shows as text, its odd bytes spelt out; no markup of it gets through.
+  EXPECT_TRUE(dom.contains("answer: \"err\\x01\\xFF&lt;b&gt;\"")) << dom.toStdString();
   EXPECT_EQ(dom.count("<tbody class=\"case\">"),
             static_cast<qsizetype>(std::min<std::uint64_t>(totals.failures, kListedFailures)));
 

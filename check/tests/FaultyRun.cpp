@@ -30,6 +30,9 @@ std::vector<CaseResult> FaultyRun(std::size_t cases) {
     result.expected = ExpectedPattern(result.test_case, kReading, Rounding::kNearEven);
     if (result.number % 97 == 0) {
       result.verdict = Verdict::kNoAnswer;
+    } else if (result.number % 89 == 0) {
+      result.verdict = Verdict::kGarbled;
+      result.answer = kGarbledAnswer;
     } else if (!result.expected) {
       result.verdict = Verdict::kUnchecked;
     } else {
