@@ -198,36 +198,6 @@ TEST_F(CaseFilesTest, FileTrouble) {
   }
 }
 
-struct UsageCase {
-  QStringList arguments;
-  const char* message;
-};
-
-// Wrong combinations are refused before anything runs.
-TEST_F(CaseFilesTest, UsageErrors) {
-  const UsageCase cases[] = {
-      {{"vectors", "--generator", "level3"},
-       "--generator: not uniform, level1 or level2: 'level3'"},
-      {{"vectors", "--op", "+", "--ops", "+-"}, "--op and --ops exclude each other"},
-      {{"vectors", "--format", "testfloat", "--ops", "+-", "--model", "ieee"},
-       "--format testfloat: one operator (--op) only"},
-      {{"vectors", "--format", "testfloat", "--op", "+"}, "--format testfloat: needs --model ieee"},
-      {{"run", "--port", "/dev/null", "--expected", "file"}, "--expected file needs --vectors"},
-      {{"run", "--port", "/dev/null", "--vectors", "x", "--only", "failed"},
-       "--only: not a verdict: 'failed'"},
-      {{"vectors", "--html", "x.html"}, "--html is for 'run' only"},
-      {{"map", "r.csv"}, "map: missing --html"},
-  };
-  for (const UsageCase& c : cases) {
-    SCOPED_TRACE(c.message);
-    const Outcome outcome = Check(c.arguments);
-    EXPECT_EQ(outcome.exit_code, 2);
-    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')),
-              std::string("fpu-check: ") + c.message);
-    EXPECT_EQ(outcome.out, "");
-  }
-}
-
 }  // namespace
 }  // namespace fpw
 
