@@ -34,7 +34,9 @@ QString XmlText(const std::string& row) {
 void JunitReport::Add(const CaseResult& result) {
   Operator& entry = operators_[result.test_case.op];
   ++entry.cases;
-  if (RunTally::IsFailure(result.verdict)) entry.failures.push_back(CsvRow(result));
+  if (!RunTally::IsFailure(result.verdict)) return;
+  ++entry.failed;
+  if (entry.rows.size() < kMaxRows) entry.rows.push_back(CsvRow(result));
 }
 
 bool JunitReport::Save(const std::string& path, double seconds, const std::string& properties,
@@ -46,7 +48,7 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
   }
   std::uint64_t failed = 0;
   for (const auto& [op, entry] : operators_) {
-    if (!entry.failures.empty()) ++failed;
+    if (entry.failed > 0) ++failed;
   }
   QXmlStreamWriter xml(&file);
   xml.setAutoFormatting(true);
@@ -68,13 +70,17 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
     xml.writeStartElement("testcase");
     xml.writeAttribute("classname", "fpu-check");
     xml.writeAttribute("name", OperatorName(op));
-    if (!entry.failures.empty()) {
+    if (entry.failed > 0) {
       xml.writeStartElement("failure");
       xml.writeAttribute("message", QString("%1 of %2 cases failed")
-                                        .arg(entry.failures.size())
+                                        .arg(entry.failed)
                                         .arg(entry.cases));
       QString text = QString::fromUtf8(kReportHeader.data(), kReportHeader.size()) + "\n";
-      for (const auto& row : entry.failures) text += XmlText(row) + '\n';
+      for (const auto& row : entry.rows) text += XmlText(row) + '\n';
+      if (entry.failed > entry.rows.size()) {
+        text +=
+            QString("... and %1 more, in the CSV report\n").arg(entry.failed - entry.rows.size());
+      }
       xml.writeCharacters(text);
       xml.writeEndElement();
     }

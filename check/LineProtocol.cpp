@@ -1,5 +1,6 @@
 #include "check/LineProtocol.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace fpw {
@@ -21,7 +22,8 @@ std::optional<std::uint32_t> HexValue(char c) {
 
 // The pattern of a token of exactly eight hex digits, with or without a 0x in front.
 std::optional<std::uint32_t> TokenPattern(std::string_view token) {
-  if (token.size() == kPatternDigits + 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+  if (token.size() == kPatternDigits + 2 && token[0] == '0' &&
+      (token[1] == 'x' || token[1] == 'X')) {
     token.remove_prefix(2);
   }
   if (token.size() != kPatternDigits) return std::nullopt;
@@ -46,19 +48,22 @@ bool HoldsSentCase(std::string_view line, const std::function<bool(const TestCas
 
 void LineSplitter::Feed(std::string_view bytes,
                         const std::function<void(std::string_view)>& on_line) {
+  const auto keep = [this](std::string_view more) {
+    partial_.append(more.substr(0, kMaxLineLength - std::min(partial_.size(), kMaxLineLength)));
+  };
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '\r' && bytes[i] != '\n') continue;
     if (partial_.empty()) {
-      on_line(bytes.substr(start, i - start));
+      on_line(bytes.substr(start, std::min(i - start, kMaxLineLength)));
     } else {
-      partial_.append(bytes.substr(start, i - start));
+      keep(bytes.substr(start, i - start));
       on_line(partial_);
       partial_.clear();
     }
     start = i + 1;
   }
-  partial_.append(bytes.substr(start));
+  keep(bytes.substr(start));
 }
 
 LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {

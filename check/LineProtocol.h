@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,9 +12,12 @@ namespace fpw {
 
 // Cuts a byte stream into lines. A line ends at CR or LF, so CR LF ends one line and
 // leaves an empty one, which the protocol skips. Bytes of an unfinished line wait for
-// the next Feed.
+// the next Feed. A line keeps only its first kMaxLineLength bytes, so that a unit that
+// never ends its line cannot fill the memory.
 class LineSplitter {
  public:
+  static constexpr std::size_t kMaxLineLength = 4096;
+
   // Calls `on_line` for every line completed by `bytes`, without its line end.
   void Feed(std::string_view bytes, const std::function<void(std::string_view)>& on_line);
 

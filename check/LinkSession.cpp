@@ -59,7 +59,10 @@ void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   const LineMeaning meaning = ReadLine(line, is_sent);
   if (meaning.kind == LineMeaning::Kind::kSkip) return;
   if (sent_.empty()) {
+    // A line beyond one per sent case: the rows not yet settled may hold answers that
+    // belong to their neighbours.
     ++counts_.extra_lines;
+    if (!provisional_.empty()) Resync(now);
     return;
   }
   const Sent oldest = sent_.front();
@@ -69,22 +72,27 @@ void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
 
   if (LockStep()) {
     Settle(std::move(result));
+    // A garbled line may be one of two for the case (a banner, a warning before the
+    // answer): the next case waits until the line is quiet, as after a timeout.
+    if (meaning.kind == LineMeaning::Kind::kGarbled) {
+      draining_ = true;
+      return;
+    }
   } else if (meaning.kind == LineMeaning::Kind::kGarbled) {
     sent_.push_front(oldest);
     Resync(now);
     return;
   } else {
     // An answer proves the stream in step when it fits its own case and could not have
-    // come from any later case in flight.
+    // come from any other unsettled case.
     const bool in_step = oldest.expected && judge_.Accepts(*oldest.expected, meaning.pattern) &&
-                         !AcceptedByAnotherInFlight(meaning.pattern);
+                         !AcceptedByAnotherUnsettled(meaning.pattern);
     if (in_step) {
       SettleProvisional();
       Settle(std::move(result));
     } else {
       provisional_.push_back(std::move(result));
     }
-    if (sent_.empty()) SettleProvisional();
   }
   Pump(now);
 }
@@ -94,6 +102,12 @@ void LinkSession::OnTimer(Clock::time_point now) {
   if (!deadline || now < *deadline) return;
   if (draining_) {
     draining_ = false;
+    Pump(now);
+    return;
+  }
+  if (sent_.empty()) {
+    // Every sent case has had its line and none came after: one line each, in order.
+    SettleProvisional();
     Pump(now);
     return;
   }
@@ -110,7 +124,10 @@ void LinkSession::OnTimer(Clock::time_point now) {
 
 std::optional<LinkSession::Clock::time_point> LinkSession::Deadline() const {
   if (draining_) return last_line_ + timeout_;
-  if (sent_.empty()) return std::nullopt;
+  if (sent_.empty()) {
+    if (provisional_.empty()) return std::nullopt;
+    return last_line_ + timeout_;
+  }
   if (LockStep()) return sent_.front().sent_at + timeout_;
   return std::max(sent_.front().sent_at, last_answer_) + timeout_;
 }
@@ -133,10 +150,14 @@ void LinkSession::SettleProvisional() {
   provisional_.clear();
 }
 
-bool LinkSession::AcceptedByAnotherInFlight(std::uint32_t got) const {
-  return std::any_of(sent_.begin(), sent_.end(), [&](const Sent& sent) {
-    return sent.expected && judge_.Accepts(*sent.expected, got);
-  });
+bool LinkSession::AcceptedByAnotherUnsettled(std::uint32_t got) const {
+  const auto accepts = [&](const std::optional<std::uint32_t>& expected) {
+    return expected && judge_.Accepts(*expected, got);
+  };
+  return std::any_of(sent_.begin(), sent_.end(),
+                     [&](const Sent& sent) { return accepts(sent.expected); }) ||
+         std::any_of(provisional_.begin(), provisional_.end(),
+                     [&](const CaseResult& result) { return accepts(result.expected); });
 }
 
 void LinkSession::Resync(Clock::time_point now) {

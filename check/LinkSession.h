@@ -20,14 +20,15 @@ namespace fpw {
 //
 // Pipelined (in-flight above 1) the session keeps up to `in_flight` cases sent but not
 // yet settled. Each answer goes to the oldest sent case, but only provisionally: a drop
-// would shift every later answer onto the wrong case. A provisional row is settled when
-// a later answer proves the stream in step (it is accepted for its case and for no other
-// case in flight) or when every sent case has had its line. A timeout or a garbled line
-// makes all unsettled cases uncertain: the session stops sending, waits until the line
-// has been quiet for the timeout, and runs the uncertain cases again one at a time.
-// In lock-step every answer settles its case at once; after a timeout the session waits
-// for the same quiet before it sends the next case, so a late answer is never taken for
-// the next case's.
+// or an extra line would shift the later answers onto the wrong cases. A provisional row
+// is settled when a later answer proves the stream in step (it is accepted for its own
+// case and for no other unsettled case), or when every sent case has had its line and
+// the line then stays quiet for the timeout. A timeout, a garbled line or a line beyond
+// one per case makes all unsettled cases uncertain: the session stops sending, waits
+// until the line has been quiet for the timeout, and runs them again one at a time.
+// In lock-step every answer settles its case at once; after a timeout or a garbled line
+// the session waits for the same quiet before it sends the next case, so a late answer,
+// or the answer after a banner, is never taken for the next case's.
 class LinkSession {
  public:
   using Clock = std::chrono::steady_clock;
@@ -79,7 +80,9 @@ class LinkSession {
   void SendCase(const NumberedCase& numbered, Clock::time_point now, std::string& batch);
   void Settle(CaseResult result);
   void SettleProvisional();
-  bool AcceptedByAnotherInFlight(std::uint32_t got) const;
+  // Whether `got` fits a case other than the oldest: a later one in flight or an
+  // earlier one not yet settled.
+  bool AcceptedByAnotherUnsettled(std::uint32_t got) const;
   void Resync(Clock::time_point now);
 
   Host& host_;

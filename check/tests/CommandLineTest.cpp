@@ -81,7 +81,8 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
        "fpu-check: --cases: not a number from 1 to 18446744073709551615: '0'\n"},
       {{"run", "--port", "p", "--in-flight", "-1"},
        "fpu-check: --in-flight: not a number from 1 to 4096: '-1'\n"},
-      {{"run", "--port", "p", "--model", "x87"}, "fpu-check: --model: not workbench or ieee: 'x87'\n"},
+      {{"run", "--port", "p", "--model", "x87"},
+       "fpu-check: --model: not workbench or ieee: 'x87'\n"},
       {{"run", "--port", "p", "--rounding", "up"},
        "fpu-check: --rounding: not a rounding mode: 'up'\n"},
       {{"run", "--port", "p", "--line-end", "nl"},
@@ -94,7 +95,8 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     const ParsedCommand parsed = Parse(c.arguments);
     EXPECT_EQ(parsed.kind, ParsedCommand::Kind::kUsageError);
-    EXPECT_EQ(parsed.text, std::string(c.message) + "Try 'fpu-check --help' for more information.\n");
+    EXPECT_EQ(parsed.text,
+              std::string(c.message) + "Try 'fpu-check --help' for more information.\n");
   }
 }
 

@@ -15,7 +15,8 @@ TEST(CsvRow, FieldsAndQuoting) {
   failed.verdict = Verdict::kFail;
   failed.ulps = 1;
   failed.answer = "40400001";
-  EXPECT_EQ(CsvRow(failed), "7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,\"40400001\"");
+  EXPECT_EQ(CsvRow(failed),
+            "7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,\"40400001\"");
 
   CaseResult garbled = failed;
   garbled.port = "odd,\"name\"";

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <csignal>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,7 +87,9 @@ class FpuCheck {
     process_.start(FPW_CHECK, QStringList{"run", "--report", Path("report.csv")} + arguments);
     ASSERT_TRUE(process_.waitForStarted(5000));
   }
-  void Signal(int signal_number) { ::kill(static_cast<pid_t>(process_.processId()), signal_number); }
+  void Signal(int signal_number) {
+    ::kill(static_cast<pid_t>(process_.processId()), signal_number);
+  }
   // Waits until the report holds at least `count` rows.
   void WaitForRows(std::size_t count) {
     QElapsedTimer clock;
@@ -148,6 +151,9 @@ struct FaultCase {
   int exit_code;
 };
 
+// Names a case in test listings by its name rather than by its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 class FaultTest : public testing::TestWithParam<FaultCase> {};
 
 constexpr int kCases = 140;
@@ -166,13 +172,19 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
     EXPECT_NE(row.verdict, "unchecked");
-    // A wrong answer of the stand-in differs from the right one in the last bit alone,
-    // so a failed row shows that the answer it holds is its own case's.
+    // A wrong answer of the stand-in differs from the right one in the last bit alone
+    // (an infinity for a NaN, which any NaN would match), so a failed row shows that the
+    // answer it holds is its own case's.
     if (row.verdict == "fail") {
-      EXPECT_EQ(std::stoul(row.got, nullptr, 16) ^ std::stoul(row.expected, nullptr, 16), 1u);
+      const auto got = std::stoul(row.got, nullptr, 16);
+      if (IsNan(row.expected)) {
+        EXPECT_EQ(got & 0x7FFFFFFFu, 0x7F800000u) << row.got;
+      } else {
+        EXPECT_EQ(got ^ std::stoul(row.expected, nullptr, 16), 1u) << row.got;
+      }
     }
     if (c.seventh_verdict == nullptr) continue;
-    if (row.number % 7 == 0 && !(std::string(c.seventh_verdict) == "fail" && IsNan(row.expected))) {
+    if (row.number % 7 == 0) {
       EXPECT_EQ(row.verdict, c.seventh_verdict);
     } else {
       EXPECT_EQ(row.verdict, "pass") << row.answer;
@@ -202,22 +214,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
-  StandIn standin({"--baud", "9600"});
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number == SIGINT ? "SIGINT" : "SIGTERM");
+    StandIn standin({"--baud", "9600"});
+    ASSERT_FALSE(standin.path().isEmpty());
+    FpuCheck check;
+    check.Start({"--port", standin.path(), "--cases", "100000", "--in-flight", "8", "--seed", "3"});
+    check.WaitForRows(30);
+    check.Signal(signal_number);
+    const CheckOutcome outcome = check.Finish();
+    EXPECT_EQ(outcome.exit_code, 130) << outcome.err;
+    // The cases in flight were awaited, so the rows run from 1 without a gap.
+    ASSERT_GE(outcome.rows.size(), 30u);
+    ExpectEveryCaseOnce(outcome.rows, outcome.rows.size());
+    EXPECT_NE(outcome.err.find("interrupted"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(std::to_string(outcome.rows.size()) + " cases on 1 port"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("seed=3 "), std::string::npos) << outcome.err;
+  }
+}
+
+TEST(FpuCheckRun, MaxFailuresStopsAfterTheKthFailure) {
+  StandIn standin({"--wrong-every", "2"});
   ASSERT_FALSE(standin.path().isEmpty());
   FpuCheck check;
-  check.Start({"--port", standin.path(), "--cases", "100000", "--in-flight", "8", "--seed", "3"});
-  check.WaitForRows(30);
-  check.Signal(SIGINT);
-  const CheckOutcome outcome = check.Finish();
-  EXPECT_EQ(outcome.exit_code, 130) << outcome.err;
-  // The cases in flight were awaited, so the rows run from 1 without a gap.
-  ASSERT_GE(outcome.rows.size(), 30u);
-  ExpectEveryCaseOnce(outcome.rows, outcome.rows.size());
-  EXPECT_NE(outcome.err.find("interrupted"), std::string::npos) << outcome.err;
-  EXPECT_NE(outcome.err.find(std::to_string(outcome.rows.size()) + " cases on 1 port"),
-            std::string::npos)
-      << outcome.err;
-  EXPECT_NE(outcome.err.find("seed=3 "), std::string::npos) << outcome.err;
+  const CheckOutcome outcome = check.Run(
+      {"--port", standin.path(), "--model", "ieee", "--seed", "5", "--max-failures", "3"});
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, 6);
+  EXPECT_NE(outcome.err.find("stopping after 3 failed cases"), std::string::npos) << outcome.err;
 }
 
 TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {

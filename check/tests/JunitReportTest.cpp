@@ -58,5 +58,23 @@ TEST(JunitReport, OneTestCasePerOperator) {
             std::string::npos);
 }
 
+// A unit that fails everything must not fill the memory with rows.
+TEST(JunitReport, KeepsTheFirstRowsOfManyFailures) {
+  JunitReport report;
+  const std::uint64_t failures = JunitReport::kMaxRows + 5;
+  for (std::uint64_t i = 1; i <= failures; ++i) report.Add(Row(i, '/', Verdict::kFail, "0"));
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("junit.xml").toStdString();
+  std::string error;
+  ASSERT_TRUE(report.Save(path, 1.0, "", error)) << error;
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray xml = file.readAll();
+  EXPECT_TRUE(xml.contains("message=\"1005 of 1005 cases failed\""));
+  EXPECT_TRUE(xml.contains("\n1000,p,"));
+  EXPECT_FALSE(xml.contains("\n1001,p,"));
+  EXPECT_TRUE(xml.contains("... and 5 more, in the CSV report\n"));
+}
+
 }  // namespace
 }  // namespace fpw

@@ -70,6 +70,11 @@ TEST(LineProtocol, ByteStrings) {
       {"nine digits", {"404000000\r\n"}, {"G:404000000"}},
       {"not hex", {"4040000G\r\n"}, {"G:4040000G"}},
       {"two tokens", {"40400000 3F800000\r\n"}, {"G:40400000 3F800000"}},
+      // A runaway line keeps its first 4096 bytes, however it is cut.
+      {"endless line", {std::string(4000, 'x'), std::string(5000, 'x') + "\n"},
+       {"G:" + std::string(4096, 'x')}},
+      {"endless line in one read", {std::string(9000, 'x') + "\n40400000\n"},
+       {"G:" + std::string(4096, 'x'), "P:40400000"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

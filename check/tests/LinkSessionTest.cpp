@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = LinkSession::Clock;
 
-enum class Fault { kNone, kWrong, kDrop, kGarble, kLate };
+enum class Fault { kNone, kWrong, kDrop, kGarble, kGarbleThenAnswer, kLate, kTwice };
 
 // A unit on the far side of a session that answers at once, with a fault chosen by the
 // count of cases it has received (from 1); a late answer comes only after the next
@@ -55,7 +55,15 @@ class SimulatedUnit : public LinkSession::Host {
       switch (fault) {
         case Fault::kDrop: break;
         case Fault::kGarble: output_.push_back("error: busy"); break;
+        case Fault::kGarbleThenAnswer:
+          output_.push_back("warning: slow");
+          output_.push_back(answer);
+          break;
         case Fault::kLate: late_.push_back(answer); break;
+        case Fault::kTwice:
+          output_.push_back(answer);
+          output_.push_back(answer);
+          break;
         default: output_.push_back(answer); break;
       }
     }
@@ -144,6 +152,9 @@ TEST(LinkSession, EveryVerdictLandsOnItsCase) {
       {"lock-step, wrong answer", 1, {{4, Fault::kWrong}}, "PPPFPPPPPP", 0, 0},
       {"lock-step, drop", 1, {{4, Fault::kDrop}}, "PPPNPPPPPP", 0, 0},
       {"lock-step, garbled", 1, {{4, Fault::kGarble}}, "PPPGPPPPPP", 0, 0},
+      // The line after the garbled one is drained, not taken for case 5.
+      {"lock-step, garbled and then answered", 1, {{4, Fault::kGarbleThenAnswer}},
+       "PPPGPPPPPP", 0, 0},
       // The late answer to case 4 comes while the session waits for quiet, not as 5's.
       {"lock-step, late answer", 1, {{4, Fault::kLate}}, "PPPNPPPPPP", 0, 0},
       {"pipelined, clean", 4, {}, "PPPPPPPPPP", 0, 0},
@@ -161,6 +172,13 @@ TEST(LinkSession, EveryVerdictLandsOnItsCase) {
       {"pipelined, drop between twins", 4, {{1, Fault::kDrop}}, "PPPPPPPPPP", 1, 4, true,
        "1 2 3 4 1 2 3 4 5 6 7 8 9 10"},
       {"pipelined, last answer dropped", 4, {{10, Fault::kDrop}}, "PPPPPPPPPP", 1, 1},
+      // The answers after the repeated one shift onto later cases; the last comes as a
+      // line beyond one per case.
+      {"pipelined, answer twice", 4, {{3, Fault::kTwice}}, "PPPPPPPPPP", 1, 4, false,
+       "1 2 3 4 5 6 7 4 5 6 7 8 9 10"},
+      // Case 1's repeated answer fits case 2, so it cannot settle case 2.
+      {"pipelined, answer twice between twins", 4, {{1, Fault::kTwice}}, "PPPPPPPPPP", 1, 4,
+       true, "1 2 3 4 1 2 3 4 5 6 7 8 9 10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
