@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/ReportReader.h"
@@ -92,6 +94,28 @@ TEST_F(CaseFilesTest, LevelOneRunMatchesItsVectors) {
     from_report += "\n";
   }
   EXPECT_EQ(from_report, vectors.out);
+}
+
+// What `vectors` writes, in either format, runs back through --vectors and --expected file:
+// a sound unit passes every case, judged by the file's own results and flags.
+TEST_F(CaseFilesTest, VectorsRunBackAgainstTheirOwnResults) {
+  for (const char* format : {"case", "testfloat"}) {
+    SCOPED_TRACE(format);
+    const Outcome vectors = Check({"vectors", "--generator", "level1", "--op", "/", "--model",
+                                   "ieee", "--cases", "200", "--seed", "2", "--format", format});
+    ASSERT_EQ(vectors.exit_code, 0) << vectors.err;
+    EXPECT_EQ(std::count(vectors.out.begin(), vectors.out.end(), '\n'), 200);
+    const std::size_t line_length = vectors.out.find('\n');
+    EXPECT_EQ(line_length, std::string_view(format) == "case" ? 26u : 29u);
+    Write("div.vec", vectors.out);
+
+    StandIn standin({"--model", "ieee"});
+    ASSERT_FALSE(standin.path().isEmpty());
+    const Outcome run =
+        Run(standin, {"--vectors", Path("div.vec"), "--op", "/", "--expected", "file"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(ReportRows().size(), 200u);
+  }
 }
 
 // Both line formats in one file; the TestFloat lines take --op. Judged by the model, the
