@@ -92,9 +92,9 @@ int CheckRun::Exec() {
   progress_.Finish();
   std::fputs(Summary(seconds).c_str(), err_);
   std::fflush(err_);
-  bool reports_ok = true;
+  bool reports_ok = !report_failed_;
   std::string error;
-  if (!csv_.Close(error)) {
+  if (!csv_.Close(error) && !report_failed_) {
     Say("cannot write " + options_.report + ": " + error);
     reports_ok = false;
   }
@@ -133,7 +133,12 @@ std::optional<NumberedCase> CheckRun::NextCase() {
 
 void CheckRun::Finish(CaseResult result) {
   tally_.Add(result);
-  csv_.Write(result);
+  if (!csv_.Write(result) && !report_failed_) {
+    // Cases whose rows cannot be kept are not worth sending.
+    report_failed_ = true;
+    Say("cannot write " + options_.report + ": " + csv_.error() + "; stopping");
+    StopAll();
+  }
   if (!options_.junit.empty()) junit_.Add(result);
   if (!options_.html.empty()) map_.Add(result);
   progress_.Update(tally_.done(), tally_.failures());

@@ -73,7 +73,7 @@ class CheckRun : public QObject, public CaseFeed {
   bool stopping_ = false;
   bool interrupted_ = false;
   bool lost_ = false;
-  bool quit_ = false;
+  bool report_failed_ = false;
 };
 
 }  // namespace fpw

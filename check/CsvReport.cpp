@@ -74,17 +74,22 @@ bool CsvReport::Open(const std::string& path, const std::string& comment, std::s
     owned_ = true;
   }
   const std::string head = "# " + comment + "\n" + std::string(kReportHeader) + "\n";
-  failed_ = std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0;
+  if (std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
   return true;
 }
 
-void CsvReport::Write(const CaseResult& result) {
-  if (file_ == nullptr) return;
+bool CsvReport::Write(const CaseResult& result) {
+  if (file_ == nullptr) return true;
   std::string row = CsvRow(result);
   row += '\n';
   if (std::fwrite(row.data(), 1, row.size(), file_) != row.size() || std::fflush(file_) != 0) {
+    if (!failed_) error_ = std::strerror(errno);
     failed_ = true;
   }
+  return !failed_;
 }
 
 bool CsvReport::Close(std::string& error) {
@@ -92,7 +97,7 @@ bool CsvReport::Close(std::string& error) {
   bool ok = !failed_ && std::fflush(file_) == 0;
   if (owned_) ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
-  if (!ok) error = "write error";
+  if (!ok) error = error_.empty() ? std::strerror(errno) : error_;
   return ok;
 }
 

@@ -22,14 +22,17 @@ class CsvReport {
   // Opens `path` ("-" for standard output) and writes the comment and the header.
   // On failure `error` holds the reason.
   bool Open(const std::string& path, const std::string& comment, std::string& error);
-  void Write(const CaseResult& result);
+  // False when the row could not be written; `error()` then says why.
+  bool Write(const CaseResult& result);
   // False when a write has failed since the report was opened.
   bool Close(std::string& error);
+  const std::string& error() const { return error_; }
 
  private:
   std::FILE* file_ = nullptr;
   bool owned_ = false;
   bool failed_ = false;
+  std::string error_;
 };
 
 // The header line of the report, without its line end.

@@ -46,7 +46,7 @@ bool HoldsSentCase(std::string_view line, const std::function<bool(const TestCas
 
 }  // namespace
 
-void LineSplitter::Feed(std::string_view bytes,
+void UnitLineSplitter::Feed(std::string_view bytes,
                         const std::function<void(std::string_view)>& on_line) {
   const auto keep = [this](std::string_view more) {
     partial_.append(more.substr(0, kMaxLineLength - std::min(partial_.size(), kMaxLineLength)));

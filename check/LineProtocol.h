@@ -10,11 +10,12 @@
 
 namespace fpw {
 
-// Cuts a byte stream into lines. A line ends at CR or LF, so CR LF ends one line and
+// Cuts a unit's byte stream into lines (the stand-in has a splitter of its own, with
+// other rules for CR LF). A line ends at CR or LF, so CR LF ends one line and
 // leaves an empty one, which the protocol skips. Bytes of an unfinished line wait for
 // the next Feed. A line keeps only its first kMaxLineLength bytes, so that a unit that
 // never ends its line cannot fill the memory.
-class LineSplitter {
+class UnitLineSplitter {
  public:
   static constexpr std::size_t kMaxLineLength = 4096;
 

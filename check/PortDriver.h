@@ -60,7 +60,7 @@ class PortDriver : public QObject, public Transport::Listener, private LinkSessi
   CaseFeed& feed_;
   std::string port_;
   LinkSession session_;
-  LineSplitter splitter_;
+  UnitLineSplitter splitter_;
   std::string buffer_;
   QTimer timer_;
   std::string lost_reason_;

@@ -1,4 +1,4 @@
-// fpu-check's reading of a unit's byte stream: LineSplitter and ReadLine on arbitrary
+// fpu-check's reading of a unit's byte stream: UnitLineSplitter and ReadLine on arbitrary
 // bytes, cut into chunks at arbitrary places. The meanings must not depend on where the
 // stream was cut; a pattern must be a hex token of its line, and no line is longer than
 // the cap.
@@ -21,7 +21,7 @@ namespace {
 std::string Meanings(std::string_view stream, std::uint8_t seed) {
   const fpw::TestCase sent{0x3F800000, '+', 0x40000000};
   const auto is_sent = [&](const fpw::TestCase& test_case) { return test_case == sent; };
-  fpw::LineSplitter splitter;
+  fpw::UnitLineSplitter splitter;
   std::string meanings;
   std::uint32_t state = seed;
   while (!stream.empty()) {
@@ -31,7 +31,7 @@ std::string Meanings(std::string_view stream, std::uint8_t seed) {
       length = std::min<std::size_t>(length, 1 + (state >> 16) % 32);
     }
     splitter.Feed(stream.substr(0, length), [&](std::string_view line) {
-      FPW_FUZZ_CHECK(line.size() <= fpw::LineSplitter::kMaxLineLength);
+      FPW_FUZZ_CHECK(line.size() <= fpw::UnitLineSplitter::kMaxLineLength);
       const fpw::LineMeaning meaning = fpw::ReadLine(line, is_sent);
       if (meaning.kind == fpw::LineMeaning::Kind::kPattern) {
         char upper[9];

@@ -36,5 +36,13 @@ TEST(CsvRow, FieldsAndQuoting) {
   EXPECT_EQ(CsvRow(silent), "12,p,00000000,/,FFFFFFFF,,,no-answer,,\"\"");
 }
 
+// A report that cannot be written says why at once, not at the end of the run.
+TEST(CsvReport, FullDevice) {
+  CsvReport report;
+  std::string error;
+  EXPECT_FALSE(report.Open("/dev/full", "seed=1", error));
+  EXPECT_EQ(error, "No space left on device");
+}
+
 }  // namespace
 }  // namespace fpw

@@ -156,17 +156,22 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FaultTest : public testing::TestWithParam<FaultCase> {};
 
-constexpr int kCases = 140;
+// Not a multiple of 7: the last wrong answer is settled by the pass after it, not by a
+// wait for quiet at the end.
+constexpr int kCases = 141;
 
 TEST_P(FaultTest, EveryVerdictOnItsCase) {
   const FaultCase& c = GetParam();
   StandIn standin(c.standin + QStringList{"--model", "ieee"});
   ASSERT_FALSE(standin.path().isEmpty());
+  // Every drop and garbled line costs a timeout or two, so those runs take a short one;
+  // the others a long one, which a loaded machine never mistakes for a drop.
+  const bool waits = c.standin.contains("--drop-every") || c.standin.contains("--garble-every");
   FpuCheck check;
   const CheckOutcome outcome =
       check.Run({"--port", standin.path(), "--model", "ieee", "--cases", QString::number(kCases),
-                 "--in-flight", c.in_flight, "--timeout", "150", "--line-end", "lf", "--seed",
-                 "7"});
+                 "--in-flight", c.in_flight, "--timeout", waits ? "400" : "5000", "--line-end",
+                 "lf", "--seed", "7"});
   EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, kCases);
   for (const auto& row : outcome.rows) {

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> Answers(const std::vector<std::string>& reads) {
   const TestCase sent{0x3F800000, '+', 0x40000000};
   const auto is_sent = [&](const TestCase& test_case) { return test_case == sent; };
-  LineSplitter splitter;
+  UnitLineSplitter splitter;
   std::vector<std::string> answers;
   for (const auto& bytes : reads) {
     splitter.Feed(bytes, [&](std::string_view line) {
