@@ -118,6 +118,34 @@ TEST_F(CaseFilesTest, VectorsRunBackAgainstTheirOwnResults) {
   }
 }
 
+// Cases that a dropped answer puts out of step run again, and are judged again against the
+// file's results, not the model's: every result in this file is wrong (one ulp off, or a
+// zero for a NaN, since any NaN answers a NaN), so no case may pass however often it runs.
+TEST_F(CaseFilesTest, RerunsKeepTheFileResults) {
+  const Outcome vectors = Check({"vectors", "--generator", "level1", "--op", "+", "--model", "ieee",
+                                 "--cases", "30", "--seed", "3"});
+  ASSERT_EQ(vectors.exit_code, 0) << vectors.err;
+  std::string shifted;
+  for (std::size_t start = 0; start < vectors.out.size();) {
+    const std::size_t end = vectors.out.find('\n', start);
+    const std::string line = vectors.out.substr(start, end - start);
+    const std::uint32_t expected = *ParseHexWord(line.substr(18), 8);
+    const bool nan = (expected & 0x7F800000) == 0x7F800000 && (expected & 0x007FFFFF) != 0;
+    shifted += line.substr(0, 18) + FormatHexWord(nan ? 0 : expected ^ 1u) + "\n";
+    start = end + 1;
+  }
+  Write("shifted.vec", shifted);
+  StandIn standin({"--model", "ieee", "--drop-every", "7"});
+  ASSERT_FALSE(standin.path().isEmpty());
+  const Outcome run = Run(standin, {"--vectors", Path("shifted.vec"), "--expected", "file",
+                                    "--in-flight", "8", "--timeout", "200"});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_NE(run.err.find("run again"), std::string::npos) << run.err;
+  const std::vector<CaseResult> rows = ReportRows();
+  EXPECT_EQ(rows.size(), 30u);
+  for (const CaseResult& row : rows) EXPECT_NE(row.verdict, Verdict::kPass) << row.number;
+}
+
 // Both line formats in one file; the TestFloat lines take --op. Judged by the model, the
 // file's own wrong result on line 3 goes unnoticed; with --expected file it fails.
 TEST_F(CaseFilesTest, VectorFileAndItsExpectedResults) {
