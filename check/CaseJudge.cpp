@@ -9,6 +9,10 @@ std::optional<std::uint32_t> CaseJudge::Expected(const TestCase& test_case) cons
   return ExpectedPattern(test_case, reading_, rounding_);
 }
 
+std::optional<std::uint32_t> CaseJudge::Expected(const NumberedCase& numbered) const {
+  return numbered.expected_given ? numbered.expected : Expected(numbered.test_case);
+}
+
 CaseResult CaseJudge::Judge(const NumberedCase& numbered, std::optional<std::uint32_t> expected,
                             std::optional<std::string_view> line, const LineMeaning& meaning,
                             const std::string& port) const {

@@ -16,6 +16,10 @@ namespace fpw {
 struct NumberedCase {
   std::uint64_t number = 0;
   TestCase test_case;
+  // Set when the run judges against a vector file's own results (--expected file) rather
+  // than the model: `expected` is then the file's result, nothing where it gives none.
+  bool expected_given = false;
+  std::optional<std::uint32_t> expected = std::nullopt;
 };
 
 // Turns a unit's line for a case into a report row, in one reading and rounding.
@@ -27,6 +31,8 @@ class CaseJudge {
   CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps);
 
   std::optional<std::uint32_t> Expected(const TestCase& test_case) const;
+  // The pattern a case is judged against: the one given with it, or the model's.
+  std::optional<std::uint32_t> Expected(const NumberedCase& numbered) const;
 
   // `line` is nothing when the unit gave no answer; `meaning` is then unused.
   CaseResult Judge(const NumberedCase& numbered, std::optional<std::uint32_t> expected,

@@ -3,7 +3,10 @@
 #include <QEventLoop>
 #include <cinttypes>
 
+#include "check/FailureMapPage.h"
+#include "check/RunCases.h"
 #include "check/SignalPipe.h"
+#include "check/TextFile.h"
 
 namespace fpw {
 namespace {
@@ -39,7 +42,11 @@ void CheckRun::Say(const std::string& message) {
 std::string CheckRun::ReplayText() const {
   return "seed=" + std::to_string(seed_) + " model=" + std::string(ReadingName(options_.reading)) +
          " rounding=" + std::string(RoundingName(options_.rounding)) +
-         " ulps=" + std::to_string(options_.ulps);
+         " ulps=" + std::to_string(options_.ulps) + CaseOriginText(options_);
+}
+
+void CheckRun::UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected) {
+  given_expected_ = std::move(expected);
 }
 
 int CheckRun::Exec() {
@@ -95,6 +102,11 @@ int CheckRun::Exec() {
     Say("cannot write " + options_.junit + ": " + error);
     reports_ok = false;
   }
+  if (!options_.html.empty() &&
+      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, map_), error)) {
+    Say("cannot write " + options_.html + ": " + error);
+    reports_ok = false;
+  }
   if (interrupted_) return kExitInterrupted;
   if (lost_ || !reports_ok) return kExitTrouble;
   return tally_.failures() > 0 ? kExitFailed : kExitPassed;
@@ -111,7 +123,12 @@ std::optional<NumberedCase> CheckRun::NextCase() {
   if (stopping_ || dealt_ >= options_.cases) return std::nullopt;
   const auto test_case = source_->Next();
   if (!test_case) return std::nullopt;
-  return NumberedCase{++dealt_, *test_case};
+  NumberedCase numbered{++dealt_, *test_case};
+  if (given_expected_ && dealt_ <= given_expected_->size()) {
+    numbered.expected_given = true;
+    numbered.expected = (*given_expected_)[dealt_ - 1];
+  }
+  return numbered;
 }
 
 void CheckRun::Finish(CaseResult result) {
@@ -123,6 +140,7 @@ void CheckRun::Finish(CaseResult result) {
     StopAll();
   }
   if (!options_.junit.empty()) junit_.Add(result);
+  if (!options_.html.empty()) map_.Add(result);
   progress_.Update(tally_.done(), tally_.failures());
   if (options_.max_failures && tally_.failures() >= *options_.max_failures && !stopping_) {
     Say("stopping after " + std::to_string(tally_.failures()) + " failed cases");

@@ -10,6 +10,7 @@
 #include "check/CaseJudge.h"
 #include "check/CsvReport.h"
 #include "check/JunitReport.h"
+#include "check/MapTally.h"
 #include "check/PortDriver.h"
 #include "check/ProgressMeter.h"
 #include "check/RunOptions.h"
@@ -34,6 +35,10 @@ class CheckRun : public QObject, public CaseFeed {
   CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseSource> source,
            std::FILE* err, bool err_is_terminal);
   ~CheckRun() override;
+
+  // Judges each case against the given pattern (in case order; nothing: unchecked)
+  // instead of the model's.
+  void UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected);
 
   // Runs to the end in a local event loop and gives the exit status.
   int Exec();
@@ -60,6 +65,8 @@ class CheckRun : public QObject, public CaseFeed {
   CsvReport csv_;
   JunitReport junit_;
   RunTally tally_;
+  MapTally map_;  // only with --html
+  std::optional<std::vector<std::optional<std::uint32_t>>> given_expected_;
   ProgressMeter progress_;
   QElapsedTimer clock_;
   std::uint64_t dealt_ = 0;

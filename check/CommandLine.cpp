@@ -1,5 +1,7 @@
 #include "check/CommandLine.h"
 
+#include "check/CaseChoice.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <charconv>
@@ -15,6 +17,9 @@ constexpr char kDescription[] =
     "\n"
     "Commands:\n"
     "  run       send random cases to one unit on each --port and judge the answers\n"
+    "            (or edge-weighted ones with --generator, or a file's with --vectors)\n"
+    "  vectors   print the cases a run would send, with their expected patterns\n"
+    "  map       draw the failure map of a finished run's CSV report (--html FILE)\n"
     "  expect    print the expected pattern and short value of each CASE\n"
     "            (17 characters, for example 3F800000+40000000)\n"
     "\n"
@@ -53,13 +58,13 @@ struct NumberOption {
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
   QCommandLineParser parser;
   parser.setApplicationDescription(kDescription);
-  parser.addPositionalArgument("command", "run or expect");
+  parser.addPositionalArgument("command", "run, expect, vectors or map");
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version_option("version", "Show the version and exit.");
   const QCommandLineOption port("port", "Serial port of a unit; repeat for several units.",
                                 "PATH");
   const QCommandLineOption baud("baud", "Line speed (default 115200).", "N");
-  const QCommandLineOption cases("cases", "Number of cases (default 1000).", "N");
+  const QCommandLineOption cases("cases", "Number of cases (default 1000; a level or --vectors: all).", "N");
   const QCommandLineOption ops("ops", "Operators to draw from (default +-*/).", "SET");
   const QCommandLineOption seed("seed", "Seed of the cases (default: a fresh one).", "N");
   const QCommandLineOption model("model", "Reading of patterns: workbench (default) or ieee.",
@@ -79,13 +84,16 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const QCommandLineOption max_failures("max-failures", "Stop after K failed cases.", "K");
   parser.addOptions({help, version_option, port, baud, cases, ops, seed, model, rounding, ulps,
                      in_flight, timeout, line_end, report, junit, max_failures});
+  AddCaseChoiceOptions(parser);
 
   if (!parser.parse(arguments)) return UsageError(parser.errorText().toStdString());
   ParsedCommand parsed;
   if (parser.isSet(help)) {
     parsed.kind = ParsedCommand::Kind::kShowText;
     parsed.text = "Usage: fpu-check run --port PATH [OPTION]...\n"
-                  "  or:  fpu-check expect [--model NAME] [--rounding MODE] CASE...\n" +
+                  "  or:  fpu-check expect [--model NAME] [--rounding MODE] CASE...\n"
+        "  or:  fpu-check vectors [--generator NAME] [--op OP|--ops SET] [OPTION]...\n"
+        "  or:  fpu-check map REPORT --html FILE\n" +
                   parser.helpText().section('\n', 2).toStdString();
     return parsed;
   }
@@ -96,8 +104,15 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   }
 
   const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return UsageError("missing command (run or expect)");
+  if (positional.isEmpty()) return UsageError("missing command (run, expect, vectors or map)");
   const QString command = positional.first();
+  if (command == "map") {
+    if (const auto message = ReadMapOptions(parser, positional, parsed.map)) {
+      return UsageError(*message);
+    }
+    parsed.kind = ParsedCommand::Kind::kMap;
+    return parsed;
+  }
 
   std::optional<Reading> reading = Reading::kWorkbench;
   if (parser.isSet(model)) reading = ParseReading(parser.value(model).toStdString());
@@ -115,6 +130,10 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
         return UsageError("--" + option->names().first().toStdString() + " is for 'run' only");
       }
     }
+    bool unused_format = false;
+    if (const auto message = ReadCaseChoice(parser, "expect", parsed.run, unused_format)) {
+      return UsageError(*message);
+    }
     if (positional.size() < 2) return UsageError("expect: missing CASE");
     parsed.kind = ParsedCommand::Kind::kExpect;
     parsed.expect.reading = *reading;
@@ -124,18 +143,26 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     }
     return parsed;
   }
-  if (command != "run") {
+  const bool vectors = command == "vectors";
+  if (command != "run" && !vectors) {
     return UsageError("unknown command: '" + command.toStdString() + "'");
   }
   if (positional.size() > 1) {
-    return UsageError("run: unexpected argument: '" + positional[1].toStdString() + "'");
+    return UsageError(command.toStdString() + ": unexpected argument: '" +
+                      positional[1].toStdString() + "'");
+  }
+  if (vectors) {
+    for (const char* name : {"port", "baud", "ulps", "in-flight", "timeout", "line-end", "report",
+                             "junit", "max-failures"}) {
+      if (parser.isSet(name)) return UsageError(std::string("--") + name + " is for 'run' only");
+    }
   }
 
   RunOptions& run = parsed.run;
   run.reading = *reading;
   run.rounding = *rounding_mode;
   for (const QString& path : parser.values(port)) run.ports.push_back(path.toStdString());
-  if (run.ports.empty()) return UsageError("run: missing --port");
+  if (run.ports.empty() && !vectors) return UsageError("run: missing --port");
 
   constexpr auto kIntMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
   constexpr auto kU32Max = static_cast<std::uint64_t>(std::numeric_limits<std::uint32_t>::max());
@@ -162,6 +189,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   }
   if (set[0]) run.baud = static_cast<int>(values[0]);
   if (set[1]) run.cases = values[1];
+  run.cases_given = set[1];
   if (set[2]) run.seed = values[2];
   if (set[3]) run.ulps = static_cast<std::uint32_t>(values[3]);
   if (set[4]) run.in_flight = static_cast<int>(values[4]);
@@ -186,6 +214,15 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   }
   run.report = parser.value(report).toStdString();
   run.junit = parser.value(junit).toStdString();
+  if (const auto message =
+          ReadCaseChoice(parser, command.toStdString(), run, parsed.vectors.testfloat_format)) {
+    return UsageError(*message);
+  }
+  if (vectors) {
+    parsed.vectors.cases = run;
+    parsed.kind = ParsedCommand::Kind::kVectors;
+    return parsed;
+  }
   parsed.kind = ParsedCommand::Kind::kRun;
   return parsed;
 }

@@ -12,12 +12,16 @@ struct ParsedCommand {
   enum class Kind {
     kRun,
     kExpect,
+    kVectors,
+    kMap,
     kShowText,    // --help or --version: print `text` on stdout, exit 0
     kUsageError,  // print `text` on stderr, exit 2
   };
   Kind kind = Kind::kUsageError;
   RunOptions run;
   ExpectOptions expect;
+  VectorsOptions vectors;
+  MapOptions map;
   std::string text;
 };
 

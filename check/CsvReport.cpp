@@ -8,7 +8,6 @@
 namespace fpw {
 namespace {
 
-constexpr char kHeader[] = "case,port,a,op,b,expected,got,verdict,ulps,answer\n";
 
 void AppendHex(std::string& out, std::uint32_t pattern) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -74,7 +73,7 @@ bool CsvReport::Open(const std::string& path, const std::string& comment, std::s
     }
     owned_ = true;
   }
-  const std::string head = "# " + comment + "\n" + kHeader;
+  const std::string head = "# " + comment + "\n" + std::string(kReportHeader) + "\n";
   if (std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     error = std::strerror(errno);
     return false;

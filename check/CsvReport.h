@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/CaseResult.h"
 
@@ -33,6 +34,10 @@ class CsvReport {
   bool failed_ = false;
   std::string error_;
 };
+
+// The header line of the report, without its line end.
+inline constexpr std::string_view kReportHeader =
+    "case,port,a,op,b,expected,got,verdict,ulps,answer";
 
 // One row of the report, without its line end.
 std::string CsvRow(const CaseResult& result);

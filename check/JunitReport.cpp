@@ -75,7 +75,7 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
       xml.writeAttribute("message", QString("%1 of %2 cases failed")
                                         .arg(entry.failed)
                                         .arg(entry.cases));
-      QString text = "case,port,a,op,b,expected,got,verdict,ulps,answer\n";
+      QString text = QString::fromUtf8(kReportHeader.data(), kReportHeader.size()) + "\n";
       for (const auto& row : entry.rows) text += XmlText(row) + '\n';
       if (entry.failed > entry.rows.size()) {
         text +=

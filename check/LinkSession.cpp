@@ -18,7 +18,7 @@ void LinkSession::SendCase(const NumberedCase& numbered, Clock::time_point now,
                            std::string& batch) {
   batch += FormatCaseLine(numbered.test_case);
   batch += line_end_;
-  sent_.push_back({numbered, judge_.Expected(numbered.test_case), now});
+  sent_.push_back({numbered, judge_.Expected(numbered), now});
 }
 
 void LinkSession::Pump(Clock::time_point now) {
@@ -163,7 +163,10 @@ bool LinkSession::AcceptedByAnotherUnsettled(std::uint32_t got) const {
 void LinkSession::Resync(Clock::time_point now) {
   ++counts_.resyncs;
   std::deque<NumberedCase> uncertain;
-  for (const auto& result : provisional_) uncertain.push_back({result.number, result.test_case});
+  // A case run again is judged against the pattern it had the first time.
+  for (const auto& result : provisional_) {
+    uncertain.push_back({result.number, result.test_case, true, result.expected});
+  }
   for (const auto& sent : sent_) uncertain.push_back(sent.numbered);
   counts_.reruns += uncertain.size();
   reruns_.insert(reruns_.begin(), uncertain.begin(), uncertain.end());

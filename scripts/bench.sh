@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark:
-#   - the core's rendering and decoding benchmarks;
+#   - the core's rendering, decoding, verdict and case-generator benchmarks;
 #   - cases a second through fpu-standin's pseudo-terminal, lock-step and pipelined;
 #   - start-up time and resident memory of the window beside a minimal Qt window that
 #     shows one line edit, on a private Xvfb display with no window manager, both programs

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   xvfb openbox xterm x11-utils dbus-daemon
   dpkg-dev file man-db locales
+  chromium
 )
 
 sudo_cmd=()

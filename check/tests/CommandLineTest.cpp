@@ -70,7 +70,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
     QStringList arguments;
     const char* message;
   } cases[] = {
-      {{}, "fpu-check: missing command (run or expect)\n"},
+      {{}, "fpu-check: missing command (run, expect, vectors or map)\n"},
       {{"walk"}, "fpu-check: unknown command: 'walk'\n"},
       {{"run"}, "fpu-check: run: missing --port\n"},
       {{"run", "--port"}, "fpu-check: Missing value after '--port'.\n"},

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "check/tests/StandInProcess.h"
+
 namespace {
+
+using fpw::test_support::StandIn;
 
 struct Row {
   std::uint64_t number = 0;
@@ -67,28 +71,6 @@ std::vector<Row> ReadReport(const QString& path) {
   return rows;
 }
 
-// A running fpu-standin serving a fresh pseudo-terminal.
-class StandIn {
- public:
-  explicit StandIn(const QStringList& arguments) {
-    process_.start(FPW_STANDIN, QStringList{"--pty"} + arguments);
-    if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000)) {
-      path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    }
-  }
-  ~StandIn() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.terminate();
-      process_.waitForFinished(5000);
-    }
-  }
-  const QString& path() const { return path_; }
-  void Terminate() { process_.terminate(); }
-
- private:
-  QProcess process_;
-  QString path_;
-};
 
 struct CheckOutcome {
   int exit_code = -1;
