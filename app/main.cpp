@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/WindowIconPixels.h"
-#include "keys/X11Desktop.h"
+#include "keys/x11/X11Desktop.h"
 #include "workbench/DesktopPlatform.h"
 #include "workbench/frmMain.h"
 

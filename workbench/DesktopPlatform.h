@@ -1,7 +1,7 @@
 #pragma once
 
 #include "keys/KeystrokePlatform.h"
-#include "keys/X11Desktop.h"
+#include "keys/x11/X11Desktop.h"
 
 namespace fpw {
 

@@ -1,4 +1,4 @@
-#include "keys/X11Desktop.h"
+#include "keys/x11/X11Desktop.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 
 #include "keys/KeySequence.h"
 #include "keys/WaitFor.h"
-#include "keys/X11ErrorTrap.h"
-#include "keys/X11Keyboard.h"
-#include "keys/X11Windows.h"
+#include "keys/x11/X11ErrorTrap.h"
+#include "keys/x11/X11Keyboard.h"
+#include "keys/x11/X11Windows.h"
 
 namespace fpw {
 namespace {

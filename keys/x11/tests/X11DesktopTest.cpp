@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "keys/WaitFor.h"
-#include "keys/X11Desktop.h"
-#include "keys/X11ErrorTrap.h"
-#include "keys/X11Windows.h"
+#include "keys/x11/X11Desktop.h"
+#include "keys/x11/X11ErrorTrap.h"
+#include "keys/x11/X11Windows.h"
 
 namespace fpw {
 namespace {

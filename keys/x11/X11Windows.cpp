@@ -1,4 +1,4 @@
-#include "keys/X11Windows.h"
+#include "keys/x11/X11Windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

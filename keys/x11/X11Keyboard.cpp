@@ -1,4 +1,4 @@
-#include "keys/X11Keyboard.h"
+#include "keys/x11/X11Keyboard.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -9,7 +9,7 @@
 #include <bit>
 #include <climits>
 
-#include "keys/X11ErrorTrap.h"
+#include "keys/x11/X11ErrorTrap.h"
 
 namespace fpw {
 namespace {

@@ -1,4 +1,4 @@
-#include "keys/X11ErrorTrap.h"
+#include "keys/x11/X11ErrorTrap.h"
 
 namespace fpw {
 namespace {
