@@ -17,7 +17,7 @@
 #include <string>
 
 #include "bench/ProcStatus.h"
-#include "keys/tests/NoDesktop.h"
+#include "testing/NoDesktop.h"
 #include "workbench/frmMain.h"
 
 namespace {

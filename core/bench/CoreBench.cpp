@@ -14,7 +14,7 @@
 #include "core/HexPattern.h"
 #include "core/OperandSlot.h"
 #include "core/Operators.h"
-#include "core/tests/DecodeChain.h"
+#include "testing/DecodeChain.h"
 
 namespace fpw {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/OperandSlot.h"
-#include "core/tests/DecodeChain.h"
 #include "core/tests/DecodeOracle.h"
+#include "testing/DecodeChain.h"
 
 namespace {
 

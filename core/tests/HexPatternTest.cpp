@@ -8,8 +8,8 @@
 
 #include "core/HexPattern.h"
 #include "core/OperandSlot.h"
-#include "core/tests/DecodeChain.h"
 #include "core/tests/DecodeOracle.h"
+#include "testing/DecodeChain.h"
 
 namespace fpw {
 namespace {

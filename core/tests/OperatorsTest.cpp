@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/Operators.h"
-#include "core/tests/DecodeChain.h"
+#include "testing/DecodeChain.h"
 
 namespace fpw {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "keys/KeystrokeDriver.h"
-#include "keys/tests/ExpectedKeys.h"
-#include "keys/tests/FakePlatform.h"
-#include "keys/tests/FakeWorkbenchView.h"
+#include "testing/ExpectedKeys.h"
+#include "testing/FakePlatform.h"
+#include "testing/FakeWorkbenchView.h"
 
 namespace fpw::testing {
 namespace {

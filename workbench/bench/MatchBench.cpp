@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "keys/tests/NoDesktop.h"
+#include "testing/NoDesktop.h"
 #include "workbench/LogBox.h"
 #include "workbench/QtText.h"
 #include "workbench/WorkbenchState.h"

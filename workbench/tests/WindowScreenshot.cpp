@@ -8,7 +8,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "keys/tests/NoDesktop.h"
+#include "testing/NoDesktop.h"
 #include "workbench/frmMain.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "core/Operators.h"
-#include "keys/tests/NoDesktop.h"
+#include "testing/NoDesktop.h"
 #include "workbench/QtText.h"
 #include "workbench/WorkbenchState.h"
 #include "workbench/frmMain.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "keys/WorkbenchView.h"
-#include "keys/tests/FakePlatform.h"
+#include "testing/FakePlatform.h"
 
 namespace fpw::testing {
 

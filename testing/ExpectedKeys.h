@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keys/tests/FakePlatform.h"
+#include "testing/FakePlatform.h"
 
 namespace fpw::testing {
 
