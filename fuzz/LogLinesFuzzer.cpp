@@ -11,7 +11,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "workbench/LogLines.h"
+#include "workbench/state/LogLines.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "keys/KeystrokeDriver.h"
 #include "keys/KeystrokePlatform.h"
 #include "keys/WorkbenchView.h"
-#include "workbench/WorkbenchState.h"
+#include "workbench/state/WorkbenchState.h"
 
 class QLineEdit;
 class QPushButton;

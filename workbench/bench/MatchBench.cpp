@@ -11,7 +11,7 @@
 #include "testing/NoDesktop.h"
 #include "workbench/LogBox.h"
 #include "workbench/QtText.h"
-#include "workbench/WorkbenchState.h"
+#include "workbench/state/WorkbenchState.h"
 #include "workbench/frmMain.h"
 
 namespace {

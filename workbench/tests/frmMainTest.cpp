@@ -15,8 +15,8 @@
 #include "core/Operators.h"
 #include "testing/NoDesktop.h"
 #include "workbench/QtText.h"
-#include "workbench/WorkbenchState.h"
 #include "workbench/frmMain.h"
+#include "workbench/state/WorkbenchState.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "workbench/LogLines.h"
+#include "workbench/state/LogLines.h"
 
 namespace fpw {
 

@@ -1,10 +1,12 @@
 // The Generate command of WorkbenchState: a random test case and its calculation.
+#include "workbench/state/RandomCase.h"
+
 #include <cmath>
 #include <limits>
 
 #include "core/Characters.h"
 #include "core/Operators.h"
-#include "workbench/WorkbenchState.h"
+#include "workbench/state/WorkbenchState.h"
 
 namespace fpw {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workbench/LogLines.h"
+#include "workbench/state/LogLines.h"
 
 namespace fpw {
 namespace {

@@ -1,4 +1,4 @@
-#include "workbench/WorkingLines.h"
+#include "workbench/state/WorkingLines.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 
 #include "core/HexPattern.h"
 #include "core/Operators.h"
-#include "workbench/WorkingLines.h"
+#include "workbench/state/WorkingLines.h"
 
 namespace fpw {
 namespace {

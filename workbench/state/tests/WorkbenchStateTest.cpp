@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Operators.h"
-#include "workbench/WorkbenchState.h"
+#include "workbench/state/WorkbenchState.h"
 
 namespace fpw {
 namespace {

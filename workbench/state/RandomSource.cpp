@@ -1,4 +1,4 @@
-#include "workbench/RandomSource.h"
+#include "workbench/state/RandomSource.h"
 
 #include <chrono>
 #include <limits>

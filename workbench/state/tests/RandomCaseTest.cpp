@@ -6,8 +6,9 @@
 #include <string>
 
 #include "core/Operators.h"
-#include "workbench/RandomSource.h"
-#include "workbench/WorkbenchState.h"
+#include "workbench/state/RandomCase.h"
+#include "workbench/state/RandomSource.h"
+#include "workbench/state/WorkbenchState.h"
 
 namespace fpw {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/OperandSlot.h"
-#include "workbench/RandomSource.h"
-#include "workbench/WorkingLines.h"
+#include "workbench/state/RandomSource.h"
+#include "workbench/state/WorkingLines.h"
 
 namespace fpw {
 
@@ -77,8 +77,5 @@ class WorkbenchState {
 
   RandomSource random_;
 };
-
-// '0'..'9' for 0..9 and 'A'..'F' for 10..15.
-char NibbleToHex(std::int16_t n);
 
 }  // namespace fpw

@@ -1,9 +1,9 @@
-#include "workbench/WorkbenchState.h"
+#include "workbench/state/WorkbenchState.h"
 
 #include "core/FormatShort.h"
 #include "core/HexPattern.h"
 #include "core/Operators.h"
-#include "workbench/LogLines.h"
+#include "workbench/state/LogLines.h"
 
 namespace fpw {
 
