@@ -9,7 +9,6 @@
 // the MapNotify of a window whose _NET_WM_PID is the child's, reads VmRSS from /proc once
 // the window has settled, and ends the process.
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -27,6 +26,8 @@
 #include <thread>
 
 #include "bench/ProcStatus.h"
+#include "keys/x11/X11ErrorTrap.h"
+#include "keys/x11/X11Windows.h"
 
 extern char** environ;
 
@@ -45,26 +46,12 @@ struct Figures {
 std::map<std::string, Figures> averages;
 // One connection for the whole run, watching the root window's children being mapped.
 Display* display = nullptr;
-
-std::optional<pid_t> WindowPid(Window window) {
-  const Atom wm_pid = XInternAtom(display, "_NET_WM_PID", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
-  std::optional<pid_t> pid;
-  if (XGetWindowProperty(display, window, wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                         &remaining, &data) == Success &&
-      data != nullptr && format == 32 && count == 1) {
-    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-  }
-  if (data != nullptr) XFree(data);
-  return pid;
-}
+fpw::X11Atoms atoms{};
 
 // Waits for a top-level window of `pid` to be mapped; false on timeout.
 bool WaitForMap(pid_t pid) {
+  // A window mapped and gone again before its pid is read must not end this program.
+  fpw::X11ErrorTrap trap(display);
   const auto deadline = Clock::now() + kMapTimeout;
   pollfd fd{ConnectionNumber(display), POLLIN, 0};
   while (Clock::now() < deadline) {
@@ -72,7 +59,7 @@ bool WaitForMap(pid_t pid) {
       XEvent event;
       XNextEvent(display, &event);
       if (event.type == MapNotify && !event.xmap.override_redirect &&
-          WindowPid(event.xmap.window) == pid) {
+          fpw::WindowPid(display, atoms, event.xmap.window) == static_cast<unsigned long>(pid)) {
         return true;
       }
     }
@@ -136,6 +123,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open the X display in DISPLAY\n");
     return 1;
   }
+  atoms = fpw::X11Atoms::Intern(display);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
   benchmark::RegisterBenchmark("StartUp/minimal_qt_window", BM_StartUp, "minimal",

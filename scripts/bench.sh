@@ -5,7 +5,8 @@
 #   - start-up time and resident memory of the window beside a minimal Qt window that
 #     shows one line edit, on a private Xvfb display with no window manager, both programs
 #     on one private session bus;
-#   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the widgets;
+#   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the state routine
+#     and through the widgets;
 #   - fpu-check against fpu-standin on a pseudo-terminal, unpaced and at 115200 baud;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
 #     quarter of a minute on 15 cores; pass --no-sweep to leave it out).
@@ -32,12 +33,6 @@ echo "== core"
 "$build/core/bench/fpw_core_bench"
 echo "== stand-in unit through its pseudo-terminal"
 "$build/standin/bench/fpw_standin_bench"
-for bench in "$build"/workbench/bench/*_bench; do
-  [ -x "$bench" ] || continue
-  echo "== $(basename "$bench")"
-  QT_QPA_PLATFORM=offscreen "$bench"
-done
-
 echo "== fpu-check against fpu-standin"
 "$build/check/bench/fpw_check_throughput_bench"
 
@@ -48,10 +43,10 @@ for _ in $(seq 50); do [ -s "$runtime_dir/display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$runtime_dir/display") dbus-run-session -- "$build/bench/fpw_startup_bench"
 
 echo "== lower Calculate on pasted lines (the click in one process per size, for its memory)"
-QT_QPA_PLATFORM=offscreen "$build/bench/fpw_match_scaling_bench" --benchmark_filter="BM_PasteLines|BM_PasteOneLongLine"
+match_bench=$build/workbench/bench/fpw_match_bench
+QT_QPA_PLATFORM=offscreen "$match_bench" --benchmark_filter="BM_MatchState|BM_PasteLines|BM_PasteOneLongLine"
 for lines in 10000 100000 1000000; do
-  QT_QPA_PLATFORM=offscreen "$build/bench/fpw_match_scaling_bench" \
-    --benchmark_filter="BM_MatchPastedLines/$lines\$"
+  QT_QPA_PLATFORM=offscreen "$match_bench" --benchmark_filter="BM_MatchPastedLines/$lines\$"
 done
 
 if [ "$sweep" -eq 1 ]; then
