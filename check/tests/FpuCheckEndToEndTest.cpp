@@ -10,12 +10,15 @@
 #include <QThread>
 #include <csignal>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "check/ReportReader.h"
 #include "check/tests/StandInProcess.h"
+#include "core/HexWord.h"
 
 namespace {
 
@@ -26,51 +29,25 @@ struct Row {
   std::string port, a, op, b, expected, got, verdict, ulps, answer;
 };
 
-// The fields of one CSV line, with quoted fields unquoted.
-std::vector<std::string> SplitCsv(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// The rows of a report, failing the test on any line that is not a whole row.
+// The rows of a report, as text, failing the test when the report cannot be read whole.
 std::vector<Row> ReadReport(const QString& path) {
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  const fpw::ReportReadResult read = fpw::ReadReport(file.readAll().toStdString());
+  EXPECT_FALSE(read.error) << read.error->line << ": " << read.error->message;
+  const auto hex = [](std::optional<std::uint32_t> word) {
+    return word ? fpw::FormatHexWord(*word) : std::string();
+  };
   std::vector<Row> rows;
-  bool header_seen = false;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    const std::string line = raw.toStdString();
-    if (line.empty() || line[0] == '#') continue;
-    if (!header_seen) {
-      EXPECT_EQ(line, "case,port,a,op,b,expected,got,verdict,ulps,answer");
-      header_seen = true;
-      continue;
-    }
-    const auto f = SplitCsv(line);
-    if (f.size() != 10) {
-      ADD_FAILURE() << "not a whole row: " << line;
-      continue;
-    }
-    rows.push_back({std::stoull(f[0]), f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]});
+  for (const fpw::CaseResult& result : read.report.results) {
+    rows.push_back({result.number, result.port, hex(result.test_case.a),
+                    std::string(1, result.test_case.op), hex(result.test_case.b),
+                    hex(result.expected), hex(result.got),
+                    std::string(fpw::VerdictName(result.verdict)),
+                    result.ulps ? std::to_string(*result.ulps) : std::string(), result.answer});
   }
-  EXPECT_TRUE(header_seen);
   return rows;
 }
-
 
 struct CheckOutcome {
   int exit_code = -1;
