@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,5 +17,23 @@ inline std::u16string Utf16Units(const std::uint8_t* data, std::size_t size,
   }
   return units;
 }
+
+// Where a reader's chunks end: the whole stream at once for seed 0, otherwise pieces of 1 to
+// 32 bytes whose lengths follow from the seed, so a failing input replays its cuts.
+class ChunkCutter {
+ public:
+  explicit ChunkCutter(std::uint8_t seed) : seed_(seed), state_(seed) {}
+
+  // The length of the next chunk of a stream with `remaining` bytes left.
+  std::size_t NextLength(std::size_t remaining) {
+    if (seed_ == 0) return remaining;
+    state_ = state_ * 1103515245u + 12345u;
+    return std::min<std::size_t>(remaining, 1 + (state_ >> 16) % 32);
+  }
+
+ private:
+  std::uint8_t seed_;
+  std::uint32_t state_;
+};
 
 }  // namespace fpw::fuzz

@@ -5,13 +5,13 @@
 // Input layout: byte 0 seeds the chunk lengths (1 to 32 bytes each); the rest is the
 // stream, with faults on every 3rd, 5th and 7th case.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzInput.h"
 #include "standin/CaseResponder.h"
 #include "standin/LineSplitter.h"
 
@@ -28,13 +28,9 @@ std::string Answers(std::string_view stream, std::uint8_t seed) {
   fpw::LineSplitter splitter;
   fpw::CaseResponder responder(Settings());
   std::string answers;
-  std::uint32_t state = seed;
+  fpw::fuzz::ChunkCutter cutter(seed);
   while (!stream.empty()) {
-    std::size_t length = stream.size();
-    if (seed != 0) {
-      state = state * 1103515245u + 12345u;
-      length = std::min<std::size_t>(length, 1 + (state >> 16) % 32);
-    }
+    const std::size_t length = cutter.NextLength(stream.size());
     const std::string_view chunk = stream.substr(0, length);
     splitter.Feed(chunk, [&](std::string_view line, std::size_t end_offset) {
       FPW_FUZZ_CHECK(end_offset >= 1 && end_offset <= chunk.size());

@@ -6,7 +6,6 @@
 // Input layout: byte 0 seeds the chunk lengths (1 to 32 bytes each); the rest is the
 // stream, answering the case 3F800000+40000000.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "check/LineProtocol.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -23,13 +23,9 @@ std::string Meanings(std::string_view stream, std::uint8_t seed) {
   const auto is_sent = [&](const fpw::TestCase& test_case) { return test_case == sent; };
   fpw::UnitLineSplitter splitter;
   std::string meanings;
-  std::uint32_t state = seed;
+  fpw::fuzz::ChunkCutter cutter(seed);
   while (!stream.empty()) {
-    std::size_t length = stream.size();
-    if (seed != 0) {
-      state = state * 1103515245u + 12345u;
-      length = std::min<std::size_t>(length, 1 + (state >> 16) % 32);
-    }
+    const std::size_t length = cutter.NextLength(stream.size());
     splitter.Feed(stream.substr(0, length), [&](std::string_view line) {
       FPW_FUZZ_CHECK(line.size() <= fpw::UnitLineSplitter::kMaxLineLength);
       const fpw::LineMeaning meaning = fpw::ReadLine(line, is_sent);
