@@ -16,6 +16,9 @@ struct TestCase {
   friend bool operator==(const TestCase&, const TestCase&) = default;
 };
 
+// True for the four operators of a case: '+', '-', '*', '/'.
+constexpr bool IsCaseOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+
 // The 17 characters a unit is sent for a case: eight upper-case hex digits, the
 // operator, eight more.
 //   {0x3F800000, '+', 0x40000000} -> "3F800000+40000000"

@@ -1,0 +1,76 @@
+#include "core/Verdict.h"
+
+#include <array>
+#include <cstddef>
+
+#include "core/PatternFields.h"
+
+namespace fpw {
+namespace {
+
+constexpr std::array<std::string_view, 2> kReadingNames = {"workbench", "ieee"};
+constexpr std::array<std::string_view, 5> kRoundingNames = {"near_even", "near_maxMag",
+                                                            "minMag", "min", "max"};
+constexpr std::array<std::string_view, 6> kVerdictNames = {"pass",    "close",   "fail",
+                                                           "no-answer", "garbled", "unchecked"};
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> FindName(const std::array<std::string_view, N>& names,
+                             std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (names[i] == name) return static_cast<Enum>(i);
+  }
+  return std::nullopt;
+}
+
+// The place of a pattern along the patterns in the order of their values. The ieee
+// reading puts both zeros at 0 and the infinities one step beyond the largest finite
+// magnitudes; the workbench reading, which has no zero, puts +2^-127 at 0 and -2^-127
+// at -1.
+std::int64_t OrderedPlace(std::uint32_t pattern, Reading reading) {
+  const std::int64_t magnitude = pattern & kMagnitudeMask;
+  if (!IsNegative(pattern)) return magnitude;
+  return reading == Reading::kIeee ? -magnitude : -magnitude - 1;
+}
+
+}  // namespace
+
+std::optional<Reading> ParseReading(std::string_view name) {
+  return FindName<Reading>(kReadingNames, name);
+}
+
+std::string_view ReadingName(Reading reading) {
+  return kReadingNames[static_cast<std::size_t>(reading)];
+}
+
+std::optional<Rounding> ParseRounding(std::string_view name) {
+  return FindName<Rounding>(kRoundingNames, name);
+}
+
+std::string_view RoundingName(Rounding rounding) {
+  return kRoundingNames[static_cast<std::size_t>(rounding)];
+}
+
+std::string_view VerdictName(Verdict verdict) {
+  return kVerdictNames[static_cast<std::size_t>(verdict)];
+}
+
+std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got,
+                                        Reading reading) {
+  if (reading == Reading::kIeee && (IsIeeeNaN(expected) || IsIeeeNaN(got))) {
+    return std::nullopt;
+  }
+  return OrderedPlace(got, reading) - OrderedPlace(expected, reading);
+}
+
+Verdict Judge(std::uint32_t expected, std::uint32_t got, Reading reading, std::uint32_t ulps) {
+  if (got == expected) return Verdict::kPass;
+  if (reading == Reading::kIeee && IsIeeeNaN(expected) && IsIeeeNaN(got)) return Verdict::kPass;
+  const std::optional<std::int64_t> distance = UlpDistance(expected, got, reading);
+  if (ulps > 0 && distance && (*distance < 0 ? -*distance : *distance) <= ulps) {
+    return Verdict::kClose;
+  }
+  return Verdict::kFail;
+}
+
+}  // namespace fpw

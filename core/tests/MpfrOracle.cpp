@@ -1,0 +1,133 @@
+#include "core/tests/MpfrOracle.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+
+namespace fpw::test_support {
+namespace {
+
+// Enough bits to hold every sum (2^129 down to 2^-150) and product exactly.
+constexpr mpfr_prec_t kExactPrecision = 320;
+
+void SetOperand(mpfr_ptr operand, std::uint32_t pattern, Reading reading) {
+  if (reading == Reading::kIeee) {
+    mpfr_set_flt(operand, std::bit_cast<float>(pattern), MPFR_RNDN);
+    return;
+  }
+  const long field = static_cast<long>((pattern >> 23) & 0xFF);
+  mpfr_set_ui_2exp(operand, 0x800000ul | (pattern & 0x7FFFFFul), field - 150, MPFR_RNDN);
+  if (pattern >> 31) mpfr_neg(operand, operand, MPFR_RNDN);
+}
+
+mpfr_rnd_t ModeOf(Rounding rounding) {
+  switch (rounding) {
+    case Rounding::kMinMag:
+      return MPFR_RNDZ;
+    case Rounding::kMin:
+      return MPFR_RNDD;
+    case Rounding::kMax:
+      return MPFR_RNDU;
+    default:
+      return MPFR_RNDN;
+  }
+}
+
+}  // namespace
+
+MpfrOracle::MpfrOracle() : default_emin_(mpfr_get_emin()), default_emax_(mpfr_get_emax()) {
+  mpfr_inits2(24, a_, b_, rounded_, down_, up_, scratch_, static_cast<mpfr_ptr>(nullptr));
+  mpfr_inits2(kExactPrecision, exact_, midpoint_, magnitude_, static_cast<mpfr_ptr>(nullptr));
+}
+
+MpfrOracle::~MpfrOracle() {
+  mpfr_clears(a_, b_, exact_, rounded_, down_, up_, midpoint_, magnitude_, scratch_,
+              static_cast<mpfr_ptr>(nullptr));
+}
+
+bool MpfrOracle::MagnitudeBelow(mpfr_srcptr value, long exponent) {
+  mpfr_abs(magnitude_, value, MPFR_RNDN);
+  return mpfr_cmp_ui_2exp(magnitude_, 1, exponent) < 0;
+}
+
+void MpfrOracle::Round(mpfr_ptr result, Operation operation, mpfr_rnd_t mode, bool ieee) {
+  if (ieee) {
+    mpfr_set_emin(-148);
+    mpfr_set_emax(128);
+  }
+  const int ternary = operation(result, a_, b_, mode);
+  if (ieee) {
+    mpfr_subnormalize(result, ternary, mode);
+    mpfr_set_emin(default_emin_);
+    mpfr_set_emax(default_emax_);
+  }
+}
+
+void MpfrOracle::RoundTiesAway(mpfr_ptr result, Operation operation, bool ieee) {
+  // A tie is an exact result halfway between its two neighbours; every other result
+  // rounds as in ties-to-even.
+  Round(result, operation, MPFR_RNDN, ieee);
+  Round(down_, operation, MPFR_RNDD, ieee);
+  Round(up_, operation, MPFR_RNDU, ieee);
+  if (mpfr_equal_p(down_, up_) || !mpfr_number_p(up_) || !mpfr_number_p(down_)) return;
+  mpfr_add(midpoint_, down_, up_, MPFR_RNDN);
+  mpfr_div_2ui(midpoint_, midpoint_, 1, MPFR_RNDN);
+  if (mpfr_equal_p(midpoint_, exact_)) {
+    mpfr_set(result, mpfr_sgn(exact_) > 0 ? up_ : down_, MPFR_RNDN);
+  }
+}
+
+std::uint32_t MpfrOracle::WorkbenchPattern(mpfr_srcptr value) {
+  const long binade = static_cast<long>(mpfr_get_exp(value)) - 1;
+  mpfr_mul_2si(scratch_, value, 23 - binade, MPFR_RNDN);
+  mpfr_abs(scratch_, scratch_, MPFR_RNDN);
+  const unsigned long significand = mpfr_get_ui(scratch_, MPFR_RNDN);
+  const std::uint32_t sign = mpfr_sgn(value) < 0 ? 0x80000000u : 0;
+  return sign | static_cast<std::uint32_t>(binade + 127) << 23 |
+         static_cast<std::uint32_t>(significand - 0x800000ul);
+}
+
+std::optional<std::uint32_t> MpfrOracle::Expected(const TestCase& test_case, Reading reading,
+                                                  Rounding rounding) {
+  Operation operation = nullptr;
+  switch (test_case.op) {
+    case '+':
+      operation = mpfr_add;
+      break;
+    case '-':
+      operation = mpfr_sub;
+      break;
+    case '*':
+      operation = mpfr_mul;
+      break;
+    case '/':
+      operation = mpfr_div;
+      break;
+    default:
+      return std::nullopt;
+  }
+  const bool ieee = reading == Reading::kIeee;
+  SetOperand(a_, test_case.a, reading);
+  SetOperand(b_, test_case.b, reading);
+  const int exact_ternary = operation(exact_, a_, b_, MPFR_RNDZ);
+  if (test_case.op != '/' && exact_ternary != 0) {
+    ADD_FAILURE() << FormatCaseLine(test_case) << ": the oracle lost bits of the exact result";
+  }
+
+  if (rounding == Rounding::kNearMaxMag) {
+    RoundTiesAway(rounded_, operation, ieee);
+  } else {
+    Round(rounded_, operation, ModeOf(rounding), ieee);
+  }
+
+  if (ieee) {
+    if (mpfr_nan_p(rounded_)) return 0x7FC00000u;
+    return std::bit_cast<std::uint32_t>(mpfr_get_flt(rounded_, MPFR_RNDN));
+  }
+  // Truncated toward zero, the exact result compares with 2^-127 as the result does.
+  if (mpfr_zero_p(exact_) || MagnitudeBelow(exact_, -127)) return std::nullopt;
+  if (!MagnitudeBelow(rounded_, 129)) return std::nullopt;
+  return WorkbenchPattern(rounded_);
+}
+
+}  // namespace fpw::test_support
