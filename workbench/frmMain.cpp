@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <limits>
 
+#include "workbench/AnswerMarks.h"
 #include "workbench/LogBox.h"
+#include "workbench/LogMarks.h"
 #include "workbench/OperatorList.h"
 #include "workbench/QtText.h"
 
@@ -127,6 +129,7 @@ void frmMain::CreateControls() {
     txt_log_[i]->setObjectName(u"txtLog_%1"_s.arg(i));
     txt_log_[i]->setFont(WorkingFont());
   }
+  answer_marks_ = new LogMarks(*txt_log_[1]);
   txt_roll_num_ = MakeTextBox(this, u"txtRollNum"_s, u"5"_s);
   cmd_stop_ = MakeButton(this, u"cmdStop"_s, u"Stop"_s);
   txt_ops_ = MakeTextBox(this, u"txtOps"_s, u"+-*/"_s);
@@ -181,7 +184,9 @@ void frmMain::ClickTurn() {
 
 void frmMain::ClickMatch() {
   const QString pasted = txt_log_[2]->CrLfText();
-  txt_log_[1]->SetCrLfText(FromAscii(state_.Match(View(pasted))));
+  std::vector<std::uint32_t> received;
+  txt_log_[1]->SetCrLfText(FromAscii(state_.Match(View(pasted), received)));
+  answer_marks_->Show(MarkAnswers(logged_cases_, View(txt_log_[0]->CrLfText()), received));
 }
 
 void frmMain::ShowCalculation(const CalculationTexts& calculation) {
@@ -228,6 +233,12 @@ int frmMain::OperatorIndex() const { return cbo_op_->currentIndex(); }
 std::u16string frmMain::OperatorEntryText() const {
   const int index = cbo_op_->currentIndex();
   return index < 0 ? std::u16string() : cbo_op_->itemText(index).toStdU16String();
+}
+
+void frmMain::LogCleared() { logged_cases_.Clear(); }
+
+void frmMain::CycleLogged(const std::u16string& log_line, const std::u16string& case_line) {
+  logged_cases_.Add(log_line, case_line);
 }
 
 std::int16_t frmMain::OpCode() const { return state_.OpCode; }

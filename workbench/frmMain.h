@@ -6,6 +6,7 @@
 #include "keys/KeystrokeDriver.h"
 #include "keys/KeystrokePlatform.h"
 #include "keys/WorkbenchView.h"
+#include "workbench/LoggedCases.h"
 #include "workbench/WorkbenchState.h"
 
 class QLineEdit;
@@ -14,6 +15,7 @@ class QPushButton;
 namespace fpw {
 
 class LogBox;
+class LogMarks;
 class OperatorList;
 
 // The workbench window. Every widget carries its control's name as its object name;
@@ -32,6 +34,8 @@ class frmMain final : public QWidget, public WorkbenchView {
   std::u16string OperatorEntryText() const override;
   void ClickGenerate() override;
   void ClickCalculate() override;
+  void LogCleared() override;
+  void CycleLogged(const std::u16string& log_line, const std::u16string& case_line) override;
   std::int16_t OpCode() const override;
   bool StopRequested() const override;
   void SetStopRequested(bool requested) override;
@@ -49,6 +53,9 @@ class frmMain final : public QWidget, public WorkbenchView {
 
   WorkbenchState state_;
   KeystrokeDriver driver_;
+  // The cases beside the lines of txtLog(0), which the lower Calculate marks its
+  // decoded lines against.
+  LoggedCases logged_cases_;
 
   QLineEdit* txt_string_ = nullptr;
   QLineEdit* txt_result_ = nullptr;
@@ -56,6 +63,7 @@ class frmMain final : public QWidget, public WorkbenchView {
   OperatorList* cbo_op_ = nullptr;
   std::array<QLineEdit*, 4> txt_{};
   std::array<LogBox*, 3> txt_log_{};
+  LogMarks* answer_marks_ = nullptr;  // on txtLog(1)
   QLineEdit* txt_roll_num_ = nullptr;
   QLineEdit* txt_ops_ = nullptr;
   QLineEdit* txt_turn_ = nullptr;
