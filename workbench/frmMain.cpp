@@ -97,7 +97,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 }  // namespace
 
 frmMain::frmMain(KeystrokePlatform& platform, QWidget* parent)
-    : QWidget(parent), driver_(*this, platform) {
+    : frmMain(platform, MonotonicTicks, parent) {}
+
+frmMain::frmMain(KeystrokePlatform& platform, RandomSource::TickSource ticks, QWidget* parent)
+    : QWidget(parent), state_(ticks), driver_(*this, platform) {
   setObjectName(u"frmMain"_s);
   setWindowTitle(u"IEEE 754 floating point generator"_s);
   setFixedSize(ToPixels(kClientWidth), ToPixels(kClientHeight));

@@ -27,6 +27,8 @@ class frmMain final : public QWidget, public WorkbenchView {
 
  public:
   explicit frmMain(KeystrokePlatform& platform, QWidget* parent = nullptr);
+  // With a fixed clock under the random generator, so that the cases repeat from run to run.
+  frmMain(KeystrokePlatform& platform, RandomSource::TickSource ticks, QWidget* parent = nullptr);
 
   std::u16string Text(Box box) const override;
   void SetText(Box box, const std::u16string& text) override;
