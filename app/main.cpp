@@ -1,10 +1,31 @@
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <string>
 
+#include "keys/X11Desktop.h"
 #include "workbench/DesktopPlatform.h"
 #include "workbench/frmMain.h"
 
+namespace {
+
+// The window and the typing both need an X server (XWayland will do); without one, Qt
+// would abort. Another platform chosen on purpose, such as offscreen, is left alone.
+bool NeedsX11Display() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  return platform.isEmpty() || platform.startsWith("xcb");
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (NeedsX11Display()) {
+    if (const std::string problem = fpw::X11DisplayProblem(); !problem.empty()) {
+      std::fprintf(stderr, "fpu-workbench needs an X11 or XWayland display: %s\n",
+                   problem.c_str());
+      return 1;
+    }
+  }
   QApplication app(argc, argv);
   // Ties the window to its installed desktop entry, and gives it its icon also when run
   // from the build tree.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Characters.h"
+
 #ifdef __FAST_MATH__
 #error "The decoded values depend on strict IEEE 754 arithmetic; build without -ffast-math."
 #endif
@@ -29,9 +31,18 @@ constexpr std::string_view kNibbleBitTexts[16] = {
 }  // namespace
 
 void ParseHexPattern(std::u16string_view text, NibbleArray& nibbles) {
-  if (text.size() < kPatternLength) return;
+  // Step 1: where the first eight characters start; fewer than eight change nothing.
+  std::size_t starts[kPatternLength];
+  std::size_t pos = 0;
+  for (std::size_t& start : starts) {
+    if (pos >= text.size()) return;
+    start = pos;
+    pos += CharacterLength(text, pos);
+  }
+  // Step 2: each one that is a hex digit (a single code unit) sets its nibble.
   for (int i = 1; i <= kPatternLength; ++i) {
-    const int value = HexDigitValue(text[static_cast<std::size_t>(i - 1)]);
+    const std::size_t start = starts[i - 1];
+    const int value = CharacterLength(text, start) == 1 ? HexDigitValue(text[start]) : -1;
     if (value >= 0) nibbles(i) = Nibble(value);
   }
 }

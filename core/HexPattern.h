@@ -7,10 +7,8 @@
 
 namespace fpw {
 
-// Texts are taken as UTF-16 code units, the way the window toolkit holds them: the
-// i-th character is text[i - 1], so a non-ASCII letter in front of the digits still
-// occupies exactly one position (a character outside the Basic Multilingual Plane
-// occupies two, as it does in the toolkit's own length).
+// Texts are read in characters as CharacterAt counts them: a non-ASCII letter or an emoji
+// in front of the digits occupies exactly one position, as the user sees it in the box.
 
 // Fills `nibbles` from the first eight characters of `text`. A text of fewer than
 // eight characters changes nothing; a character that is not a hex digit (either case)

@@ -2,7 +2,8 @@
 // DecodeOperands on arbitrary UTF-16 text, checked against an independent model.
 //
 // Input layout: byte 0 and byte 1 are the lengths (in code units) of the first two texts;
-// the rest is little-endian UTF-16 code units, unpaired surrogates included. The first
+// the rest is little-endian UTF-16 code units, unpaired surrogates included; positions
+// count characters, a surrogate pair being one. The first
 // text loads slot A from its never-set state, the second is typed over it (so a non-hex
 // character must keep the digit the first text left), and the rest loads slot B.
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/HexPattern.h"
 #include "core/OperandSlot.h"
@@ -26,12 +28,27 @@ int HexValue(char16_t c) {
   return -1;
 }
 
+// The text's characters as the user sees them, a surrogate pair as one (-1, never a
+// digit), a lone surrogate as itself.
+std::vector<int> Characters(std::u16string_view text) {
+  std::vector<int> characters;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    characters.push_back(pair ? -1 : text[i]);
+    if (pair) ++i;
+  }
+  return characters;
+}
+
 // Parses `text` over `nibbles` and checks each digit against what it was before.
 void ParseAndCheck(std::u16string_view text, fpw::NibbleArray& nibbles) {
   const fpw::NibbleArray before = nibbles;
   fpw::ParseHexPattern(text, nibbles);
+  const std::vector<int> characters = Characters(text);
   for (int i = 1; i <= 8; ++i) {
-    const int digit = text.size() >= 8 ? HexValue(text[static_cast<std::size_t>(i - 1)]) : -1;
+    const int c = characters.size() >= 8 ? characters[static_cast<std::size_t>(i - 1)] : -1;
+    const int digit = c >= 0 ? HexValue(static_cast<char16_t>(c)) : -1;
     if (digit < 0) {
       FPW_FUZZ_CHECK(nibbles(i) == before(i));
     } else {

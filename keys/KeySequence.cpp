@@ -2,26 +2,24 @@
 
 #include <cstddef>
 
+#include "core/Characters.h"
+
 namespace fpw {
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::u16string_view kEnterName = u"{ENTER}";
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 // Decodes the character that starts at `pos`; `length` receives its code units (1 or 2).
 char32_t DecodeAt(std::u16string_view text, std::size_t pos, std::size_t& length) {
-  const char16_t unit = text[pos];
-  if (IsHighSurrogate(unit) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
-    length = 2;
-    return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+  length = CharacterLength(text, pos);
+  if (length == 2) {
+    return 0x10000 + ((static_cast<char32_t>(text[pos]) - 0xD800) << 10) +
            (static_cast<char32_t>(text[pos + 1]) - 0xDC00);
   }
-  length = 1;
-  if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return kReplacementCharacter;
-  return unit;
+  return IsSurrogate(text[pos]) ? kReplacementCharacter : text[pos];
 }
 
 }  // namespace

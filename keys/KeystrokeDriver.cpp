@@ -2,39 +2,20 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 
+#include "core/Characters.h"
 #include "core/Operators.h"
 
 namespace fpw {
 namespace {
 
-constexpr int kLineLength = 17;    // eight hex digits, the operator, eight hex digits
-constexpr int kOperandLength = 8;  // hex digits of one operand
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// The character at `index` (from 0) of `text`, "" past its end. A surrogate pair
-// counts as one character, so that it goes out whole as one key sequence.
-std::u16string CharacterAt(std::u16string_view text, int index) {
-  std::size_t begin = 0;
-  for (int i = 0; begin < text.size(); ++i) {
-    std::size_t length = 1;
-    if (IsHighSurrogate(text[begin]) && begin + 1 < text.size() &&
-        IsLowSurrogate(text[begin + 1])) {
-      length = 2;
-    }
-    if (i == index) return std::u16string(text.substr(begin, length));
-    begin += length;
-  }
-  return {};
-}
+constexpr std::size_t kLineLength = 17;    // eight hex digits, the operator, eight hex digits
+constexpr std::size_t kOperandLength = 8;  // hex digits of one operand
 
 // A character of a generated line or of the operator list types itself, except "+",
 // which the key syntax spells "{+}".
-std::u16string ByPlusRule(std::u16string character) {
-  return character == u"+" ? std::u16string(kPlusKeys) : character;
+std::u16string_view ByPlusRule(std::u16string_view character) {
+  return character == u"+" ? std::u16string_view(kPlusKeys) : character;
 }
 
 bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
@@ -63,46 +44,82 @@ std::optional<std::int16_t> ParseCycleCount(std::u16string_view text) {
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+// The failure behind a key sequence that was not sent.
+TypingFailure FailureOf(KeyDelivery delivery) {
+  switch (delivery) {
+    case KeyDelivery::kFocusInThisProgram:
+      return TypingFailure::kReactivationFailed;
+    case KeyDelivery::kFocusElsewhere:
+      return TypingFailure::kFocusElsewhere;
+    case KeyDelivery::kTitleChanged:
+      return TypingFailure::kTitleChanged;
+    case KeyDelivery::kTerminalClosed:
+      return TypingFailure::kTerminalClosed;
+    case KeyDelivery::kModifiersHeld:
+      return TypingFailure::kModifiersHeld;
+    case KeyDelivery::kDelivered:
+    case KeyDelivery::kFailed:
+      break;
+  }
+  return TypingFailure::kKeysNotDelivered;
+}
+
 }  // namespace
+
+// One typing command from its click to its end: the driver counts as typing, and once
+// the terminal is active this program's windows keep the focus away from themselves.
+class KeystrokeDriver::Session {
+ public:
+  explicit Session(KeystrokeDriver& driver) : driver_(driver) { driver_.typing_ = true; }
+  ~Session() {
+    if (driver_.focus_kept_away_) driver_.platform_.KeepFocusAway(false);
+    driver_.focus_kept_away_ = false;
+    driver_.typing_ = false;
+    driver_.closing_ = false;
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+ private:
+  KeystrokeDriver& driver_;
+};
 
 KeystrokeDriver::KeystrokeDriver(WorkbenchView& view, KeystrokePlatform& platform)
     : view_(view), platform_(platform) {}
 
 void KeystrokeDriver::ClickSendKeysGenerate() {
+  if (typing_) return Fail(TypingFailure::kAlreadyTyping);
+  const Session session(*this);
   view_.ClickGenerate();
   if (!StartTyping()) return;
-  for (int i = 0; i < kLineLength; ++i) {
-    if (!TypeCharacterOf(Box::kString, i, /*plus_rule=*/true)) return;
-  }
-  Type(kEnterKeys);
+  TypeLine(view_.Text(Box::kString));
 }
 
 void KeystrokeDriver::ClickSendKeysCalculate() {
+  if (typing_) return Fail(TypingFailure::kAlreadyTyping);
+  const Session session(*this);
   view_.ClickCalculate();
   // With no entry chosen there is no expected result for the case, so nothing is typed.
-  if (view_.OperatorIndex() < 0) {
-    platform_.Beep();
-    return;
-  }
+  if (view_.OperatorIndex() < 0) return Fail(TypingFailure::kNoOperator);
   if (!StartTyping()) return;
-  for (int i = 0; i < kOperandLength; ++i) {
-    if (!TypeCharacterOf(Box::kParam0, i, /*plus_rule=*/false)) return;
+  const std::u16string param0 = view_.Text(Box::kParam0);
+  const std::u16string param1 = view_.Text(Box::kParam1);
+  for (std::size_t i = 0; i < kOperandLength; ++i) {
+    if (!TypeCharacter(CharacterAt(param0, i), /*plus_rule=*/false)) return;
   }
-  if (!Type(ByPlusRule(view_.OperatorEntryText()))) return;
-  platform_.Sleep(kPauseAfterKeystrokeMs);
-  for (int i = 0; i < kOperandLength; ++i) {
-    if (!TypeCharacterOf(Box::kParam1, i, /*plus_rule=*/false)) return;
+  if (!TypeCharacter(view_.OperatorEntryText(), /*plus_rule=*/true)) return;
+  for (std::size_t i = 0; i < kOperandLength; ++i) {
+    if (!TypeCharacter(CharacterAt(param1, i), /*plus_rule=*/false)) return;
   }
   Type(kEnterKeys);
 }
 
 void KeystrokeDriver::ClickSendKeysRolling() {
+  if (typing_) return Fail(TypingFailure::kAlreadyTyping);
+  const Session session(*this);
   // Step 1: read the count once; a count that is no 16-bit number changes nothing.
   const std::optional<std::int16_t> cycles = ParseCycleCount(view_.Text(Box::kRollNum));
-  if (!cycles) {
-    platform_.Beep();
-    return;
-  }
+  if (!cycles) return Fail(TypingFailure::kBadCycleCount);
   view_.SetStopRequested(false);
 
   // Step 2: activate before clearing the log, so that a start that fails keeps it.
@@ -111,64 +128,88 @@ void KeystrokeDriver::ClickSendKeysRolling() {
   view_.LogCleared();
 
   // Step 3: the cycles. Stop is handled in the event pump after a keystroke and ends
-  // the line being typed with Enter; a cycle that started has its log line.
-  for (int k = 0; k < *cycles; ++k) {
-    if (view_.StopRequested()) return;
+  // the line being typed with Enter; a cycle that started has its log line, and types
+  // the case it logged even if a Generate runs in its event pump.
+  for (int k = 0; k < *cycles && !view_.StopRequested(); ++k) {
     view_.ClickGenerate();
+    const std::u16string line = view_.Text(Box::kString);
     const std::u16string log_line =
         Widen(OperatorSymbol(view_.OpCode())) + u": " + view_.Text(Box::kResult) + u"\r\n";
-    view_.SetText(Box::kLog0, view_.Text(Box::kLog0) + log_line);
-    view_.CycleLogged(log_line, view_.Text(Box::kString));
-    for (int j = 0; j < kLineLength && !view_.StopRequested(); ++j) {
-      if (!TypeCharacterOf(Box::kString, j, /*plus_rule=*/true)) return;
+    view_.AppendText(Box::kLog0, log_line);
+    view_.CycleLogged(log_line, line);
+    for (std::size_t j = 0; j < kLineLength && !view_.StopRequested(); ++j) {
+      if (!TypeCharacter(CharacterAt(line, j), /*plus_rule=*/true)) return;
       platform_.PumpEvents();
     }
     if (!Type(kEnterKeys)) return;
     platform_.Sleep(kPauseAfterCycleMs);
   }
+  if (closing_) Fail(TypingFailure::kWorkbenchClosed);
 }
 
 void KeystrokeDriver::ClickStop() { view_.SetStopRequested(true); }
 
+void KeystrokeDriver::EndForClose() {
+  if (!typing_) return;
+  closing_ = true;
+  view_.SetStopRequested(true);
+}
+
+void KeystrokeDriver::Fail(TypingFailure failure) {
+  platform_.Beep();
+  platform_.ReportFailure(failure);
+}
+
 bool KeystrokeDriver::StartTyping() {
   if (!platform_.ActivateWindow(kTerminalWindowTitle)) {
-    platform_.Beep();
+    Fail(TypingFailure::kNoTerminalWindow);
     return false;
   }
+  platform_.KeepFocusAway(true);
+  focus_kept_away_ = true;
   platform_.Sleep(kPauseAfterActivationMs);
+  if (line_open_) {
+    if (!Type(kEnterKeys)) return false;
+    platform_.Sleep(kPauseAfterKeystrokeMs);
+  }
   return true;
 }
 
 bool KeystrokeDriver::Type(std::u16string_view sequence) {
-  // An open popup of this program would take the keys, and a click into this program
-  // moves the focus to it; both are put right. Focus on another program ends the command.
+  // An open popup of this program would take the keys. A click into this program before
+  // its windows kept the focus away may have taken it; the terminal is activated again.
   platform_.ClosePopups();
-  switch (platform_.Focus()) {
-    case FocusHolder::kTerminal:
-      break;
-    case FocusHolder::kThisProgram:
-      if (!platform_.ActivateWindow(kTerminalWindowTitle)) {
-        platform_.Beep();
-        return false;
-      }
-      break;
-    case FocusHolder::kOtherWindow:
-      platform_.Beep();
+  KeyDelivery delivery = platform_.SendKeys(sequence);
+  if (delivery == KeyDelivery::kFocusInThisProgram) {
+    if (!platform_.ActivateWindow(kTerminalWindowTitle)) {
+      Fail(TypingFailure::kReactivationFailed);
       return false;
+    }
+    delivery = platform_.SendKeys(sequence);
   }
-  if (!platform_.SendKeys(sequence)) {
-    platform_.Beep();
+  if (delivery != KeyDelivery::kDelivered) {
+    Fail(FailureOf(delivery));
     return false;
+  }
+  if (sequence == kEnterKeys) {
+    line_open_ = false;
+  } else if (!sequence.empty()) {
+    line_open_ = true;
   }
   return true;
 }
 
-bool KeystrokeDriver::TypeCharacterOf(Box box, int index, bool plus_rule) {
-  std::u16string character = CharacterAt(view_.Text(box), index);
-  if (plus_rule) character = ByPlusRule(std::move(character));
-  if (!Type(character)) return false;
+bool KeystrokeDriver::TypeCharacter(std::u16string_view character, bool plus_rule) {
+  if (!Type(plus_rule ? ByPlusRule(character) : character)) return false;
   platform_.Sleep(kPauseAfterKeystrokeMs);
   return true;
+}
+
+void KeystrokeDriver::TypeLine(const std::u16string& line) {
+  for (std::size_t i = 0; i < kLineLength; ++i) {
+    if (!TypeCharacter(CharacterAt(line, i), /*plus_rule=*/true)) return;
+  }
+  Type(kEnterKeys);
 }
 
 }  // namespace fpw

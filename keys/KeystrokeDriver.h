@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "keys/KeystrokePlatform.h"
+#include "keys/TypingFailure.h"
 #include "keys/WorkbenchView.h"
 
 namespace fpw {
@@ -23,11 +24,13 @@ inline constexpr char16_t kEnterKeys[] = u"{ENTER}";
 
 // The four typing commands behind Send Keys (twice), Rolling Send and Stop.
 //
-// A command that cannot do its work beeps and leaves the terminal alone from there on:
-// no terminal window to activate, a cycle count that is not a 16-bit whole number, no
-// operator chosen for the entered case, the keyboard focus gone to another program, or
-// keys that could not be delivered. The driver keeps no state between commands, so a
-// command clicked while Rolling Send runs its event pump may run the driver again.
+// A command that cannot do its work beeps, reports why (a TypingFailure) and leaves the
+// terminal alone from there on. Every key goes out only while the terminal holds the
+// focus and bears its exact title; while a command types, this program's windows do
+// not take the focus when clicked. A line cut short gets its Enter: at once when Stop or
+// a close ends the run, else first thing in the next command, once the terminal has
+// been activated again. While one typing command runs, a click on another (or on the
+// same) is ignored with a beep; Stop and every other button still work.
 class KeystrokeDriver {
  public:
   KeystrokeDriver(WorkbenchView& view, KeystrokePlatform& platform);
@@ -39,22 +42,38 @@ class KeystrokeDriver {
   // empty sequences; user-typed characters go out as themselves, "+" included.
   void ClickSendKeysCalculate();
   // Types txtRollNum generated cases, logging each one's operator and expected result
-  // in txtLog(0) before typing it, until the count is reached or Stop is clicked.
+  // in txtLog(0) before typing it, until the count is reached or Stop is clicked. Each
+  // cycle types the case it logged, whatever a Generate clicked meanwhile shows.
   void ClickSendKeysRolling();
   void ClickStop();
 
+  // Whether a typing command is under way (its event pump is where other clicks run).
+  bool Typing() const { return typing_; }
+  // The window is closing: a run under way ends as Stop ends it, then reports why.
+  void EndForClose();
+
  private:
-  // Activates the terminal window and takes the start pause; false (after a beep) when
-  // there is no terminal window to type into.
+  class Session;
+
+  void Fail(TypingFailure failure);
+  // Activates the terminal window, takes the start pause and ends a line that an
+  // earlier command left without its Enter; false (after the failure) when there is no
+  // terminal window to type into.
   bool StartTyping();
-  // Sends one key sequence once the keyboard is known to reach the terminal; false
-  // (after a beep) when the command has to end without it.
+  // Sends one key sequence once it is certain to reach the terminal; false (after the
+  // failure) when the command has to end without it.
   bool Type(std::u16string_view sequence);
-  // Types the character at `index` of a box's current text, then pauses.
-  bool TypeCharacterOf(Box box, int index, bool plus_rule);
+  // Types one character of a case, then pauses.
+  bool TypeCharacter(std::u16string_view character, bool plus_rule);
+  // The 17 characters of a generated line, then Enter.
+  void TypeLine(const std::u16string& line);
 
   WorkbenchView& view_;
   KeystrokePlatform& platform_;
+  bool typing_ = false;
+  bool focus_kept_away_ = false;
+  bool closing_ = false;
+  bool line_open_ = false;  // the terminal holds characters typed since the last Enter
 };
 
 }  // namespace fpw

@@ -3,13 +3,19 @@
 #include <string>
 #include <string_view>
 
+#include "keys/TypingFailure.h"
+
 namespace fpw {
 
-// Where the keyboard focus is, as seen just before a keystroke.
-enum class FocusHolder {
-  kTerminal,     // the window that was activated for typing
-  kThisProgram,  // one of this program's own windows
-  kOtherWindow,  // anything else, or nothing
+// What became of one key sequence handed to the desktop.
+enum class KeyDelivery {
+  kDelivered,           // typed into the activated window
+  kFocusInThisProgram,  // not sent: one of this program's windows holds the focus
+  kFocusElsewhere,      // not sent: another program's window holds the focus
+  kTitleChanged,        // not sent: the activated window bears another title now
+  kTerminalClosed,      // not sent: the activated window has gone
+  kModifiersHeld,       // not sent: a modifier key stayed held down past the wait
+  kFailed,              // not sent: keys cannot be synthesized at all
 };
 
 // What the keystroke driver needs of the desktop. The real back end types into an
@@ -23,10 +29,18 @@ class KeystrokePlatform {
   // False, with nothing activated, when no such window exists or it cannot be activated.
   virtual bool ActivateWindow(std::string_view title) = 0;
 
-  // Sends one key sequence to the active window and returns once it has been
-  // processed: a single character types itself, "{+}" a plus sign, "{ENTER}" Enter,
-  // the empty sequence nothing. False when the keys could not be delivered.
-  virtual bool SendKeys(std::u16string_view sequence) = 0;
+  // Sends one key sequence to the window last activated and returns once it has been
+  // processed: a single character types itself, "{+}" a plus sign, "{ENTER}" Enter, the
+  // empty sequence nothing. The keys go out only if, at the moment they are sent, that
+  // window holds the focus, still bears the title it was activated by, and no modifier
+  // key is held (a held one is waited for, within a bound); the check and the keys cannot
+  // be split by anything the user or another program does. Otherwise nothing is sent and
+  // the answer says why.
+  virtual KeyDelivery SendKeys(std::u16string_view sequence) = 0;
+
+  // While `hold` is true, a click into this program's windows still arrives as a click
+  // but does not take the keyboard focus from the activated window.
+  virtual void KeepFocusAway(bool hold) = 0;
 
   // Pauses the calling thread; no window event is handled meanwhile.
   virtual void Sleep(int milliseconds) = 0;
@@ -38,11 +52,11 @@ class KeystrokePlatform {
   // otherwise take the keyboard.
   virtual void ClosePopups() = 0;
 
-  // Who holds the keyboard focus now, relative to the window last activated.
-  virtual FocusHolder Focus() = 0;
-
   // Makes the warning sound that tells the user a command could not do its work.
   virtual void Beep() = 0;
+
+  // Tells why a command could not do its work, where a person can read it.
+  virtual void ReportFailure(TypingFailure failure) = 0;
 };
 
 }  // namespace fpw

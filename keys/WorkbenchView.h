@@ -24,6 +24,8 @@ class WorkbenchView {
   // The text a box holds at this moment (multi-line boxes with CR LF line breaks).
   virtual std::u16string Text(Box box) const = 0;
   virtual void SetText(Box box, const std::u16string& text) = 0;
+  // Adds `text` at the end of the box's text; a multi-line box then shows its end.
+  virtual void AppendText(Box box, const std::u16string& text) = 0;
 
   // The selected index of cboOp (-1 when the user has typed into its field) and the
   // text of the entry at that index ("" for -1).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -17,12 +18,43 @@
 namespace fpw {
 namespace {
 
+// How long the desktop waits for the focus to arrive and for held modifiers to go.
 constexpr std::chrono::milliseconds kOwnFocusTimeout{2000};
 constexpr std::chrono::milliseconds kActivationTimeout{2000};
+constexpr std::chrono::milliseconds kModifierReleaseTimeout{1000};
 
 bool Contains(const std::vector<Window>& windows, unsigned long window) {
   return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
+
+// Whether a modifier key (Shift, Ctrl, Alt, AltGr, a held Caps Lock key...) is down now:
+// it would change what a synthesized key types, or turn it into a command.
+bool ModifierHeld(Display* display) {
+  XkbStateRec state{};
+  return XkbGetState(display, XkbUseCoreKbd, &state) == Success && state.base_mods != 0;
+}
+
+bool WindowExists(Display* display, Window window) {
+  X11ErrorTrap trap(display);
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) != 0 && !trap.Failed();
+}
+
+// Holds the server grabbed while it lives: requests of other clients wait, so nothing
+// changes between a check and the keys that follow it.
+class ServerGrab {
+ public:
+  explicit ServerGrab(Display* display) : display_(display) { XGrabServer(display_); }
+  ~ServerGrab() {
+    XUngrabServer(display_);
+    XSync(display_, False);
+  }
+  ServerGrab(const ServerGrab&) = delete;
+  ServerGrab& operator=(const ServerGrab&) = delete;
+
+ private:
+  Display* display_;
+};
 
 }  // namespace
 
@@ -57,6 +89,7 @@ bool X11Desktop::ActivateWindow(std::string_view title) {
 
   // Step 2: find the window and ask for it.
   activated_window_ = FindWindowByTitle(display, connection->atoms, title);
+  activated_title_ = title;
   if (activated_window_ == None) return false;
   RequestActivation(display, connection->atoms, activated_window_);
 
@@ -64,11 +97,52 @@ bool X11Desktop::ActivateWindow(std::string_view title) {
   return WaitFor([this] { return Focus() == FocusHolder::kTerminal; }, kActivationTimeout);
 }
 
-bool X11Desktop::SendKeys(std::u16string_view sequence) {
+KeyDelivery X11Desktop::SendKeys(std::u16string_view sequence) {
   Connection* connection = Connect();
-  if (connection == nullptr || !connection->keyboard.Available()) return false;
-  X11ErrorTrap trap(connection->get());
-  return connection->keyboard.Type(ParseKeySequence(sequence));
+  if (connection == nullptr || !connection->keyboard.Available()) return KeyDelivery::kFailed;
+  Display* display = connection->get();
+  const std::vector<Keystroke> keys = ParseKeySequence(sequence);
+  const auto deadline = std::chrono::steady_clock::now() + kModifierReleaseTimeout;
+  for (;;) {
+    // Step 1: wait for held modifiers to be let go, without holding up the server.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (!WaitFor([display] { return !ModifierHeld(display); },
+                 std::max(left, std::chrono::milliseconds{0}))) {
+      return KeyDelivery::kModifiersHeld;
+    }
+    // Step 2: check and type as one step. A modifier pressed since step 1 sends the
+    // loop round again.
+    const ServerGrab grab(display);
+    if (ModifierHeld(display)) continue;
+    const KeyDelivery target = CheckTarget(*connection);
+    if (target != KeyDelivery::kDelivered) return target;
+    X11ErrorTrap trap(display);
+    return connection->keyboard.Type(keys) ? KeyDelivery::kDelivered : KeyDelivery::kFailed;
+  }
+}
+
+KeyDelivery X11Desktop::CheckTarget(Connection& connection) {
+  Display* display = connection.get();
+  if (activated_window_ == None || !WindowExists(display, activated_window_)) {
+    return KeyDelivery::kTerminalClosed;
+  }
+  {
+    X11ErrorTrap trap(display);
+    if (WindowTitle(display, connection.atoms, activated_window_) != activated_title_) {
+      return WindowExists(display, activated_window_) ? KeyDelivery::kTitleChanged
+                                                      : KeyDelivery::kTerminalClosed;
+    }
+  }
+  switch (Focus()) {
+    case FocusHolder::kTerminal:
+      return KeyDelivery::kDelivered;
+    case FocusHolder::kThisProgram:
+      return KeyDelivery::kFocusInThisProgram;
+    case FocusHolder::kOtherWindow:
+      break;
+  }
+  return KeyDelivery::kFocusElsewhere;
 }
 
 FocusHolder X11Desktop::Focus() {
@@ -98,6 +172,15 @@ X11Desktop::Connection* X11Desktop::Connect() {
     }
   }
   return connection_.get();
+}
+
+std::string X11DisplayProblem() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return "DISPLAY is not set";
+  Display* display = XOpenDisplay(name);
+  if (display == nullptr) return std::string("cannot open display \"") + name + "\"";
+  XCloseDisplay(display);
+  return {};
 }
 
 }  // namespace fpw

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "keys/KeystrokePlatform.h"
 
 namespace fpw {
+
+// Where the keyboard focus is, as seen just before a keystroke.
+enum class FocusHolder {
+  kTerminal,     // the window that was activated for typing
+  kThisProgram,  // one of this program's own windows
+  kOtherWindow,  // anything else, or nothing
+};
 
 // The windows and the keyboard of the X11 desktop, on a connection of its own, opened
 // on first use from $DISPLAY. Without an X server every call fails cleanly: no window
@@ -31,10 +39,13 @@ class X11Desktop {
   // or the focus did not arrive.
   bool ActivateWindow(std::string_view title);
 
-  // Types the keys of `sequence` (see ParseKeySequence) into the window holding the
-  // focus and returns once the X server has handled them. False when nothing can be
-  // typed (no X server, or no XTest); a character the keyboard lacks is skipped.
-  bool SendKeys(std::u16string_view sequence);
+  // Types the keys of `sequence` (see ParseKeySequence) into the window last activated
+  // and returns once the X server has handled them. First waits (up to 1 s) until no
+  // modifier key is held; then, with the server grabbed so that no other client can move
+  // the focus or rename a window in between, checks that the window still exists, bears
+  // the title it was activated by and holds the focus, and types. A character the
+  // keyboard lacks is skipped; kFailed when nothing can be typed (no X server, no XTest).
+  KeyDelivery SendKeys(std::u16string_view sequence);
 
   // Where the focus is: in the window last activated, in one of this program's
   // windows, or elsewhere (also when the activated window has gone).
@@ -45,11 +56,19 @@ class X11Desktop {
 
   // The open connection, or nullptr when there is no X server.
   Connection* Connect();
+  // Whether the keys may go out now, and if not, why; called with the server grabbed.
+  KeyDelivery CheckTarget(Connection& connection);
 
   std::unique_ptr<Connection> connection_;
   bool connect_failed_ = false;
   std::vector<unsigned long> own_windows_;
   unsigned long activated_window_ = 0;
+  std::string activated_title_;
 };
+
+// Empty when an X server answers at $DISPLAY; otherwise why not, for a message:
+//   DISPLAY unset          -> "DISPLAY is not set"
+//   DISPLAY=:9, no server  -> "cannot open display \":9\""
+std::string X11DisplayProblem();
 
 }  // namespace fpw

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev libgl-dev fonts-dejavu-core
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   xvfb openbox xterm x11-utils
   dpkg-dev file

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,21 @@ bool DesktopPlatform::ActivateWindow(std::string_view title) {
   return desktop_.ActivateWindow(title);
 }
 
-bool DesktopPlatform::SendKeys(std::u16string_view sequence) { return desktop_.SendKeys(sequence); }
+KeyDelivery DesktopPlatform::SendKeys(std::u16string_view sequence) {
+  UpdateOwnWindows();
+  return desktop_.SendKeys(sequence);
+}
+
+void DesktopPlatform::KeepFocusAway(bool hold) {
+  // The flag keeps the window from asking for activation when clicked, and tells the
+  // window manager not to give it the focus.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (QWindow* window = widget->windowHandle()) {
+      window->setFlag(Qt::WindowDoesNotAcceptFocus, hold);
+    }
+  }
+  QGuiApplication::sync();
+}
 
 void DesktopPlatform::Sleep(int milliseconds) {
   QThread::msleep(static_cast<unsigned long>(milliseconds));
@@ -26,17 +41,20 @@ void DesktopPlatform::PumpEvents() { QCoreApplication::processEvents(QEventLoop:
 void DesktopPlatform::ClosePopups() {
   // Closing a popup may reveal the one under it; a popup that refuses to close ends
   // the loop rather than spinning.
+  bool closed = false;
   while (QWidget* popup = QApplication::activePopupWidget()) {
     if (!popup->close()) break;
+    closed = true;
   }
-}
-
-FocusHolder DesktopPlatform::Focus() {
-  UpdateOwnWindows();
-  return desktop_.Focus();
+  // The popup's keyboard grab ends only once the window system has the request.
+  if (closed) QGuiApplication::sync();
 }
 
 void DesktopPlatform::Beep() { QApplication::beep(); }
+
+void DesktopPlatform::ReportFailure(TypingFailure failure) {
+  qWarning("fpu-workbench: %s", DescribeTypingFailure(failure).c_str());
+}
 
 void DesktopPlatform::UpdateOwnWindows() {
   // Native window ids are X window ids only on the xcb platform; elsewhere the X11 side

@@ -7,16 +7,18 @@ namespace fpw {
 
 // The real desktop under the keystroke driver: X11 for windows, focus and keystrokes
 // (typing needs an X11 session, or a terminal running under XWayland), and the Qt
-// application for the event pump, popups and the beep.
+// application for the event pump, popups, the focus policy of its windows, the beep and
+// the warnings on stderr.
 class DesktopPlatform final : public KeystrokePlatform {
  public:
   bool ActivateWindow(std::string_view title) override;
-  bool SendKeys(std::u16string_view sequence) override;
+  KeyDelivery SendKeys(std::u16string_view sequence) override;
+  void KeepFocusAway(bool hold) override;
   void Sleep(int milliseconds) override;
   void PumpEvents() override;
   void ClosePopups() override;
-  FocusHolder Focus() override;
   void Beep() override;
+  void ReportFailure(TypingFailure failure) override;
 
  private:
   // Tells the X11 side which windows are this program's top-levels, as they are now.

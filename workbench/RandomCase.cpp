@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Characters.h"
 #include "core/Operators.h"
 #include "workbench/WorkbenchState.h"
 
@@ -57,7 +58,7 @@ void WorkbenchState::GenerateOperands() {
 }
 
 void WorkbenchState::PickRandomOperator(std::u16string_view operator_set) {
-  const std::size_t length = operator_set.size();
+  const std::size_t length = CharacterCount(operator_set);
   std::size_t p;
   if (length <= kLargestInt16) {
     p = static_cast<std::size_t>(RandomInRange(static_cast<std::int16_t>(length), 1));
@@ -68,7 +69,7 @@ void WorkbenchState::PickRandomOperator(std::u16string_view operator_set) {
     p = random_.NextBelow(length) + 1;
   }
   // An empty set yields p = 1 and the empty symbol.
-  OpCode = OperatorCodeOf(operator_set.substr(p - 1, 1));
+  OpCode = OperatorCodeOf(CharacterAt(operator_set, p - 1));
 }
 
 }  // namespace fpw

@@ -70,8 +70,8 @@ class WorkbenchState {
   float RandomInRange(std::int16_t hi, std::int16_t lo);
   // Sixteen draws: A.Nibbles(1..8), then B.Nibbles(1..8).
   void GenerateOperands();
-  // OpCode from a random character of `operator_set`: "+" 0, "-" 1, "*" 2, "/" 3, and
-  // 0 for any other character or an empty set.
+  // OpCode from a random character of `operator_set` (an emoji is one character): "+" 0,
+  // "-" 1, "*" 2, "/" 3, and 0 for any other character or an empty set.
   void PickRandomOperator(std::u16string_view operator_set);
 
  private:

@@ -1,11 +1,13 @@
 #include "workbench/frmMain.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <limits>
 
 #include "workbench/AnswerMarks.h"
+#include "workbench/DestroyedWindowWatch.h"
 #include "workbench/LogBox.h"
 #include "workbench/LogMarks.h"
 #include "workbench/OperatorList.h"
@@ -81,6 +83,18 @@ QFont WorkingFont() {
   return font;
 }
 
+// The longest lines the two log boxes hold: an operator, ": " and the longest short
+// decimal (a whole number of 15 digits with its sign) in txtLog(0), that decimal alone in
+// txtLog(1).
+constexpr char16_t kLongestLogLine[] = u"/: -999999999999999";
+constexpr char16_t kLongestDecodedLine[] = u"-999999999999999";
+
+// The working font's face for the logs, at the largest size (at most the working lines'
+// size) at which each log's longest line fits it; shaping is skipped, which a fixed-pitch
+// face does not need and which makes a pasted line of megabytes lay out in time.
+constexpr int kLargestLogFontPixels = 11;
+constexpr int kSmallestLogFontPixels = 6;
+
 QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QString& text = {}) {
   auto* box = new QLineEdit(text, parent);
   box->setObjectName(name);
@@ -107,9 +121,13 @@ frmMain::frmMain(KeystrokePlatform& platform, RandomSource::TickSource ticks, QW
   setFont(WindowFont(font()));
   CreateControls();
   PlaceControls();
+  FitLogFont();
   ConnectButtons();
+  destroyed_watch_ = std::make_unique<DestroyedWindowWatch>(*this, [this] { WindowDestroyed(); });
   Load();
 }
+
+frmMain::~frmMain() = default;
 
 void frmMain::CreateControls() {
   txt_string_ = MakeTextBox(this, u"txtString"_s);
@@ -130,7 +148,6 @@ void frmMain::CreateControls() {
   for (std::size_t i = 0; i < txt_log_.size(); ++i) {
     txt_log_[i] = new LogBox(this);
     txt_log_[i]->setObjectName(u"txtLog_%1"_s.arg(i));
-    txt_log_[i]->setFont(WorkingFont());
   }
   answer_marks_ = new LogMarks(*txt_log_[1]);
   txt_roll_num_ = MakeTextBox(this, u"txtRollNum"_s, u"5"_s);
@@ -154,18 +171,59 @@ void frmMain::PlaceControls() {
   }
 }
 
+void frmMain::FitLogFont() {
+  QFont font = WorkingFont();
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  for (int pixels = kLargestLogFontPixels; pixels >= kSmallestLogFontPixels; --pixels) {
+    font.setPixelSize(pixels);
+    for (LogBox* log : txt_log_) log->setFont(font);
+    if (txt_log_[0]->Fits(QString::fromUtf16(kLongestLogLine)) &&
+        txt_log_[1]->Fits(QString::fromUtf16(kLongestDecodedLine))) {
+      return;
+    }
+  }
+}
+
 void frmMain::ConnectButtons() {
   connect(cmd_generate_, &QPushButton::clicked, this, &frmMain::ClickGenerate);
   connect(cmd_calculate_, &QPushButton::clicked, this, &frmMain::ClickCalculate);
   connect(cmd_turn_, &QPushButton::clicked, this, &frmMain::ClickTurn);
   connect(cmd_match_, &QPushButton::clicked, this, &frmMain::ClickMatch);
   connect(cmd_send_keys_generate_, &QPushButton::clicked, this,
-          [this] { driver_.ClickSendKeysGenerate(); });
+          [this] { RunTyping(&KeystrokeDriver::ClickSendKeysGenerate); });
   connect(cmd_send_keys_calculate_, &QPushButton::clicked, this,
-          [this] { driver_.ClickSendKeysCalculate(); });
+          [this] { RunTyping(&KeystrokeDriver::ClickSendKeysCalculate); });
   connect(cmd_send_keys_rolling_, &QPushButton::clicked, this,
-          [this] { driver_.ClickSendKeysRolling(); });
+          [this] { RunTyping(&KeystrokeDriver::ClickSendKeysRolling); });
   connect(cmd_stop_, &QPushButton::clicked, this, [this] { driver_.ClickStop(); });
+}
+
+void frmMain::RunTyping(void (KeystrokeDriver::*command)()) {
+  (driver_.*command)();
+  // A click ignored during a run comes back here too, with the run still under way.
+  if (close_after_typing_ && !driver_.Typing()) {
+    close_after_typing_ = false;
+    close();
+  }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (driver_.Typing()) {
+    close_after_typing_ = true;
+    driver_.EndForClose();
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void frmMain::WindowDestroyed() {
+  if (driver_.Typing()) {
+    close_after_typing_ = true;
+    driver_.EndForClose();
+  } else {
+    close();
+  }
 }
 
 void frmMain::Load() { cbo_op_->setCurrentIndex(0); }
@@ -220,6 +278,15 @@ QLineEdit* frmMain::LineBox(Box box) const {
 std::u16string frmMain::Text(Box box) const {
   if (box == Box::kLog0) return txt_log_[0]->CrLfText().toStdU16String();
   return LineBox(box)->text().toStdU16String();
+}
+
+void frmMain::AppendText(Box box, const std::u16string& text) {
+  const QString qt_text = QString::fromStdU16String(text);
+  if (box == Box::kLog0) {
+    txt_log_[0]->AppendCrLfText(qt_text);
+  } else {
+    LineBox(box)->setText(LineBox(box)->text() + qt_text);
+  }
 }
 
 void frmMain::SetText(Box box, const std::u16string& text) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "keys/KeystrokeDriver.h"
 #include "keys/KeystrokePlatform.h"
@@ -14,6 +15,7 @@ class QPushButton;
 
 namespace fpw {
 
+class DestroyedWindowWatch;
 class LogBox;
 class LogMarks;
 class OperatorList;
@@ -29,9 +31,11 @@ class frmMain final : public QWidget, public WorkbenchView {
   explicit frmMain(KeystrokePlatform& platform, QWidget* parent = nullptr);
   // With a fixed clock under the random generator, so that the cases repeat from run to run.
   frmMain(KeystrokePlatform& platform, RandomSource::TickSource ticks, QWidget* parent = nullptr);
+  ~frmMain() override;
 
   std::u16string Text(Box box) const override;
   void SetText(Box box, const std::u16string& text) override;
+  void AppendText(Box box, const std::u16string& text) override;
   int OperatorIndex() const override;
   std::u16string OperatorEntryText() const override;
   void ClickGenerate() override;
@@ -42,10 +46,20 @@ class frmMain final : public QWidget, public WorkbenchView {
   bool StopRequested() const override;
   void SetStopRequested(bool requested) override;
 
+ protected:
+  // A close while a typing command runs ends the command first; the window closes
+  // once it is over.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void CreateControls();
   void PlaceControls();
+  void FitLogFont();
   void ConnectButtons();
+  // Runs a typing command, then the close that came in while it ran.
+  void RunTyping(void (KeystrokeDriver::*command)());
+  // The window was destroyed by another program: it closes as if the user closed it.
+  void WindowDestroyed();
   void Load();
 
   void ClickTurn();
@@ -58,6 +72,8 @@ class frmMain final : public QWidget, public WorkbenchView {
   // The cases beside the lines of txtLog(0), which the lower Calculate marks its
   // decoded lines against.
   LoggedCases logged_cases_;
+  bool close_after_typing_ = false;
+  std::unique_ptr<DestroyedWindowWatch> destroyed_watch_;
 
   QLineEdit* txt_string_ = nullptr;
   QLineEdit* txt_result_ = nullptr;

@@ -66,7 +66,10 @@ constexpr ParseCase kParseCases[] = {
     {"no 0x prefix", "--------", u"0x3F8000", "0-3F8000"},
     // U+0141 has the low byte of "A": the position must be read whole, not truncated.
     {"non-ASCII letters are one position each", "12345678", u"\u00e93F8\u01410000", "13F85000"},
-    {"outside the BMP, two positions", "12345678", u"\U0001F6003F80000", "123F8000"},
+    {"an emoji is one position", "12345678", u"\U0001F6003F80000", "13F80000"},
+    {"an emoji as the eighth character", "12345678", u"3F80000\U0001F600", "3F800008"},
+    {"seven characters and an emoji's two units", "12345678", u"3F8000\U0001F600", "12345678"},
+    {"a lone surrogate is one position", "12345678", u"\xD83D" u"3F80000", "13F80000"},
 };
 
 TEST(ParseHexPattern, Cases) {

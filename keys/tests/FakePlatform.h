@@ -14,19 +14,23 @@ namespace fpw::testing {
 // One call made on the fake platform, stamped with the virtual time at which it was made.
 struct PlatformCall {
   enum class Kind {
-    kActivate,  // text: the title
-    kSendKeys,  // text: the key sequence
-    kSleep,     // milliseconds: the pause
+    kActivate,       // text: the title
+    kSendKeys,       // text: the key sequence; delivery: what became of it
+    kKeepFocusAway,  // hold: on or off
+    kSleep,          // milliseconds: the pause
     kPumpEvents,
     kClosePopups,
-    kFocus,
     kBeep,
-    kNote,  // text: what a fake window did, such as "generate"
+    kReport,  // failure: the reason reported
+    kNote,    // text: what a fake window did, such as "generate"
   };
   Kind kind;
   int at_ms = 0;
   std::u16string text;
   int milliseconds = 0;
+  KeyDelivery delivery = KeyDelivery::kDelivered;
+  bool hold = false;
+  TypingFailure failure = TypingFailure::kKeysNotDelivered;
 };
 
 // A key sequence as sent, with its virtual time.
@@ -50,8 +54,8 @@ inline void PrintTo(const TimedKeys& keys, std::ostream* os) {
 }
 
 // A desktop on a virtual clock: Sleep advances the clock, every call is recorded, clicks
-// can be scheduled for the event pump, and what activation, key sending and the focus
-// report can be scripted. By default everything succeeds and the terminal keeps the focus.
+// can be scheduled for the event pump, and what activation and key sending answer can be
+// scripted. By default everything succeeds: every key reaches the terminal.
 class FakePlatform final : public KeystrokePlatform {
  public:
   using Kind = PlatformCall::Kind;
@@ -63,10 +67,8 @@ class FakePlatform final : public KeystrokePlatform {
   }
   // The result of the n-th activation, counted from 0.
   void ScriptActivation(std::function<bool(int n)> result) { activation_ = std::move(result); }
-  // The result of the n-th SendKeys, counted from 0.
-  void ScriptSendKeys(std::function<bool(int n)> result) { send_keys_ = std::move(result); }
-  // The answer to the n-th focus check, counted from 0.
-  void ScriptFocus(std::function<FocusHolder(int n)> holder) { focus_ = std::move(holder); }
+  // What becomes of the n-th SendKeys, counted from 0.
+  void ScriptSendKeys(std::function<KeyDelivery(int n)> result) { send_keys_ = std::move(result); }
 
   // Puts an event of the window into the timeline.
   void Note(std::u16string what) { Record(Kind::kNote, std::move(what)); }
@@ -85,16 +87,23 @@ class FakePlatform final : public KeystrokePlatform {
     }
     return found;
   }
+  // The key sequences that reached the terminal.
   std::vector<TimedKeys> Keys() const {
     std::vector<TimedKeys> keys;
-    for (const PlatformCall& call : CallsOf(Kind::kSendKeys))
-      keys.push_back({call.at_ms, call.text});
+    for (const PlatformCall& call : CallsOf(Kind::kSendKeys)) {
+      if (call.delivery == KeyDelivery::kDelivered) keys.push_back({call.at_ms, call.text});
+    }
     return keys;
   }
   std::vector<std::u16string> Sequences() const {
     std::vector<std::u16string> sequences;
-    for (const PlatformCall& call : CallsOf(Kind::kSendKeys)) sequences.push_back(call.text);
+    for (const TimedKeys& keys : Keys()) sequences.push_back(keys.sequence);
     return sequences;
+  }
+  std::vector<TypingFailure> Failures() const {
+    std::vector<TypingFailure> failures;
+    for (const PlatformCall& call : CallsOf(Kind::kReport)) failures.push_back(call.failure);
+    return failures;
   }
   std::vector<int> TimesOf(Kind kind) const {
     std::vector<int> times;
@@ -106,9 +115,15 @@ class FakePlatform final : public KeystrokePlatform {
     Record(Kind::kActivate, std::u16string(title.begin(), title.end()));
     return activation_(activations_++);
   }
-  bool SendKeys(std::u16string_view sequence) override {
+  KeyDelivery SendKeys(std::u16string_view sequence) override {
+    const KeyDelivery delivery = send_keys_(sends_++);
     Record(Kind::kSendKeys, std::u16string(sequence));
-    return send_keys_(sends_++);
+    calls_.back().delivery = delivery;
+    return delivery;
+  }
+  void KeepFocusAway(bool hold) override {
+    Record(Kind::kKeepFocusAway);
+    calls_.back().hold = hold;
   }
   void Sleep(int milliseconds) override {
     Record(Kind::kSleep, {}, milliseconds);
@@ -124,11 +139,11 @@ class FakePlatform final : public KeystrokePlatform {
     }
   }
   void ClosePopups() override { Record(Kind::kClosePopups); }
-  FocusHolder Focus() override {
-    Record(Kind::kFocus);
-    return focus_(focus_checks_++);
-  }
   void Beep() override { Record(Kind::kBeep); }
+  void ReportFailure(TypingFailure failure) override {
+    Record(Kind::kReport);
+    calls_.back().failure = failure;
+  }
 
  private:
   struct ScheduledClick {
@@ -149,11 +164,9 @@ class FakePlatform final : public KeystrokePlatform {
   std::vector<PlatformCall> calls_;
   std::vector<ScheduledClick> scheduled_;
   std::function<bool(int)> activation_ = [](int) { return true; };
-  std::function<bool(int)> send_keys_ = [](int) { return true; };
-  std::function<FocusHolder(int)> focus_ = [](int) { return FocusHolder::kTerminal; };
+  std::function<KeyDelivery(int)> send_keys_ = [](int) { return KeyDelivery::kDelivered; };
   int activations_ = 0;
   int sends_ = 0;
-  int focus_checks_ = 0;
 };
 
 }  // namespace fpw::testing

@@ -61,6 +61,7 @@ class FakeWorkbenchView final : public WorkbenchView {
     return found == boxes_.end() ? std::u16string() : found->second;
   }
   void SetText(Box box, const std::u16string& text) override { boxes_[box] = text; }
+  void AppendText(Box box, const std::u16string& text) override { boxes_[box] += text; }
 
   int OperatorIndex() const override { return operator_index_; }
   std::u16string OperatorEntryText() const override {

@@ -5,16 +5,18 @@
 namespace fpw {
 
 // A desktop with no terminal window, for code that builds the window but never types:
-// every activation fails, so the typing commands only beep, and the beep is silent.
+// every activation fails, so the typing commands only beep, and the beep and the report
+// are silent.
 class NoDesktop final : public KeystrokePlatform {
  public:
   bool ActivateWindow(std::string_view) override { return false; }
-  bool SendKeys(std::u16string_view) override { return false; }
+  KeyDelivery SendKeys(std::u16string_view) override { return KeyDelivery::kFailed; }
+  void KeepFocusAway(bool) override {}
   void Sleep(int) override {}
   void PumpEvents() override {}
   void ClosePopups() override {}
-  FocusHolder Focus() override { return FocusHolder::kOtherWindow; }
   void Beep() override {}
+  void ReportFailure(TypingFailure) override {}
 };
 
 }  // namespace fpw

@@ -79,8 +79,9 @@ TEST(RollingSend, InvalidCountDoesNothing) {
 
     driver.ClickSendKeysRolling();
 
-    ASSERT_EQ(platform.Calls().size(), 1u);
+    ASSERT_EQ(platform.Calls().size(), 2u);
     EXPECT_EQ(platform.Calls()[0].kind, Kind::kBeep);
+    EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kBadCycleCount));
     EXPECT_EQ(view.GenerateClicks(), 0);
     EXPECT_EQ(view.Text(Box::kLog0), u"earlier run\r\n");
     EXPECT_TRUE(view.StopRequested());
@@ -147,9 +148,9 @@ TEST(RollingSend, StopBeforeStartDoesNotPreventRun) {
   EXPECT_FALSE(view.StopRequested());
 }
 
-// The characters are read from txtString for every keystroke, so a Generate clicked
-// mid-cycle changes the rest of the line, while the log keeps the case the cycle began with.
-TEST(RollingSend, GenerateDuringCycleChangesRemainingCharacters) {
+// A Generate clicked mid-cycle shows a new case, but the cycle goes on typing the case
+// whose result it logged, so that log and terminal stay line for line the same.
+TEST(RollingSend, GenerateDuringCycleKeepsTheLoggedCase) {
   FakePlatform platform;
   FakeWorkbenchView view;
   view.SetCases({{u"11111111+22222222", 0, u"first"}, {u"AAAAAAAA-BBBBBBBB", 1, u"second"}});
@@ -159,9 +160,9 @@ TEST(RollingSend, GenerateDuringCycleChangesRemainingCharacters) {
 
   driver.ClickSendKeysRolling();
 
-  EXPECT_EQ(platform.Sequences(),
-            Join({Characters(u"11111"), Characters(u"AAA-BBBBBBBB"), {u"{ENTER}"}}));
+  EXPECT_EQ(platform.Sequences(), LineKeys(u"11111111+22222222"));
   EXPECT_EQ(view.Text(Box::kLog0), u"+: first\r\n");
+  EXPECT_EQ(view.Text(Box::kString), u"AAAAAAAA-BBBBBBBB");
 }
 
 // The window is told of each log line with the case its cycle generated, whatever a

@@ -12,7 +12,7 @@
 namespace fpw::testing {
 namespace {
 
-using ::testing::IsEmpty;
+using ::testing::ElementsAre;
 using Kind = PlatformCall::Kind;
 
 // With no terminal window to activate, nothing is typed anywhere and the user hears it;
@@ -38,9 +38,11 @@ TEST(TypingFailure, NoTerminalWindowSendsNothing) {
 
     (driver.*c.click)();
 
-    EXPECT_THAT(platform.Keys(), IsEmpty());
+    EXPECT_EQ(platform.Count(Kind::kSendKeys), 0);
     EXPECT_EQ(platform.Count(Kind::kActivate), 1);
     EXPECT_EQ(platform.Count(Kind::kBeep), 1);
+    EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kNoTerminalWindow));
+    EXPECT_EQ(platform.Count(Kind::kKeepFocusAway), 0);
     EXPECT_EQ(platform.Now(), 0);
     EXPECT_EQ(view.GenerateClicks(), c.generates);
     EXPECT_EQ(view.CalculateClicks(), c.calculates);
@@ -53,111 +55,173 @@ TEST(TypingFailure, NoTerminalWindowSendsNothing) {
 TEST(TypingFailure, NoOperatorChosenTypesNothing) {
   FakePlatform platform;
   FakeWorkbenchView view;
-  view.SetText(Box::kParam0, u"3F800000");
-  view.SetText(Box::kParam1, u"40000000");
   view.SelectOperator(-1);
   KeystrokeDriver driver(view, platform);
 
   driver.ClickSendKeysCalculate();
 
   EXPECT_EQ(view.CalculateClicks(), 1);
-  ASSERT_EQ(platform.Calls().size(), 1u);
+  ASSERT_EQ(platform.Calls().size(), 2u);
   EXPECT_EQ(platform.Calls()[0].kind, Kind::kBeep);
+  EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kNoOperator));
 }
 
-// Before each keystroke the driver closes this program's popups and asks where the focus
-// is; focus check n comes right before keystroke n (from 0), which goes out at
-// 500 + 100 n ms in Send Keys under Generate.
-TEST(TypingFailure, FocusGuardBeforeEveryKeystroke) {
+// A key that the desktop refuses ends the run there with the reason: no Enter goes out
+// (it could land in the wrong window), no further cycle starts, the log keeps its lines.
+// SendKeys call 20 is the third character of cycle 2, due at 3400 ms.
+TEST(TypingFailure, RefusedKeyEndsTheRunWithItsReason) {
   const struct {
-    const char* name;
-    int check;
-    FocusHolder holder;
-    bool reactivation_succeeds;
-    std::vector<int> activations;
-    int keys_sent;
-    int beeps;
+    KeyDelivery delivery;
+    TypingFailure failure;
   } kCases[] = {
-      {"this program: the terminal is activated again without a pause",
-       3,
-       FocusHolder::kThisProgram,
-       true,
-       {0, 800},
-       18,
-       0},
-      {"this program, and the terminal cannot be activated again",
-       3,
-       FocusHolder::kThisProgram,
-       false,
-       {0, 800},
-       3,
-       1},
-      {"another window", 3, FocusHolder::kOtherWindow, true, {0}, 3, 1},
-      {"another window before Enter", 17, FocusHolder::kOtherWindow, true, {0}, 17, 1},
+      {KeyDelivery::kFocusElsewhere, TypingFailure::kFocusElsewhere},
+      {KeyDelivery::kTitleChanged, TypingFailure::kTitleChanged},
+      {KeyDelivery::kTerminalClosed, TypingFailure::kTerminalClosed},
+      {KeyDelivery::kModifiersHeld, TypingFailure::kModifiersHeld},
+      {KeyDelivery::kFailed, TypingFailure::kKeysNotDelivered},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(DescribeTypingFailure(c.failure));
     FakePlatform platform;
-    platform.ScriptFocus([&c](int n) { return n == c.check ? c.holder : FocusHolder::kTerminal; });
-    platform.ScriptActivation([&c](int n) { return n == 0 || c.reactivation_succeeds; });
-    FakeWorkbenchView view;
-    KeystrokeDriver driver(view, platform);
-
-    driver.ClickSendKeysGenerate();
-
-    EXPECT_EQ(platform.TimesOf(Kind::kActivate), c.activations);
-    std::vector<TimedKeys> expected = Paced(LineKeys(CountedCase(1).line), 500);
-    expected.resize(c.keys_sent);
-    EXPECT_EQ(platform.Keys(), expected);
-    EXPECT_EQ(platform.Count(Kind::kBeep), c.beeps);
-
-    // Every keystroke is preceded by closing popups and a focus check, and by nothing else
-    // but a reactivation.
-    const std::vector<PlatformCall>& calls = platform.Calls();
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      if (calls[i].kind != Kind::kSendKeys) continue;
-      std::size_t focus = calls[i - 1].kind == Kind::kActivate ? i - 2 : i - 1;
-      EXPECT_EQ(calls[focus].kind, Kind::kFocus) << "before keystroke at " << calls[i].at_ms;
-      EXPECT_EQ(calls[focus - 1].kind, Kind::kClosePopups);
-    }
-  }
-}
-
-// Ending a Rolling Send in the middle of a line: no Enter, no further cycle, and the log
-// lines written so far stay. Cycle 1 uses focus checks and keystrokes 0 to 17, so n = 20 is
-// the third character of cycle 2, due at 3400 ms.
-TEST(TypingFailure, RollingSendEndsWhereKeysCannotGoOut) {
-  const struct {
-    const char* name;
-    std::function<void(FakePlatform&)> script;
-  } kCases[] = {
-      {"focus on another window",
-       [](FakePlatform& platform) {
-         platform.ScriptFocus(
-             [](int n) { return n == 20 ? FocusHolder::kOtherWindow : FocusHolder::kTerminal; });
-       }},
-      {"keys not delivered",
-       [](FakePlatform& platform) { platform.ScriptSendKeys([](int n) { return n != 20; }); }},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    FakePlatform platform;
-    c.script(platform);
+    platform.ScriptSendKeys(
+        [&c](int n) { return n == 20 ? c.delivery : KeyDelivery::kDelivered; });
     FakeWorkbenchView view;
     KeystrokeDriver driver(view, platform);
 
     driver.ClickSendKeysRolling();
 
-    const std::vector<std::u16string> sequences = platform.Sequences();
-    ASSERT_GE(sequences.size(), 20u);
-    EXPECT_EQ(std::vector(sequences.begin(), sequences.begin() + 20),
+    EXPECT_EQ(platform.Sequences(),
               Join({LineKeys(CountedCase(1).line), Characters(CountedCase(2).line.substr(0, 2))}));
-    EXPECT_LE(sequences.size(), 21u);  // the refused keystroke at most
-    EXPECT_EQ(view.GenerateClicks(), 2);
+    EXPECT_EQ(platform.Count(Kind::kSendKeys), 21);
     EXPECT_EQ(view.Text(Box::kLog0), u"+: 1\r\n-: 2\r\n");
     EXPECT_EQ(platform.Count(Kind::kBeep), 1);
+    EXPECT_THAT(platform.Failures(), ElementsAre(c.failure));
     EXPECT_EQ(platform.Now(), 3400);
+    EXPECT_EQ(platform.CallsOf(Kind::kKeepFocusAway).back().hold, false);
+    EXPECT_FALSE(driver.Typing());
   }
+}
+
+// The line a failure cut short gets its Enter first thing in the next command, once the
+// terminal is active again, so that the next case is not glued to the fragment.
+TEST(TypingFailure, NextCommandEndsTheCutLineFirst) {
+  FakePlatform platform;
+  platform.ScriptSendKeys(
+      [](int n) { return n == 3 ? KeyDelivery::kFocusElsewhere : KeyDelivery::kDelivered; });
+  FakeWorkbenchView view;
+  KeystrokeDriver driver(view, platform);
+
+  driver.ClickSendKeysGenerate();
+  const int second_start = platform.Now();
+  driver.ClickSendKeysGenerate();
+  driver.ClickSendKeysGenerate();
+
+  const std::vector<TimedKeys> keys = platform.Keys();
+  ASSERT_EQ(keys.size(), 3u + 1u + 18u + 18u);
+  EXPECT_EQ(keys[3], (TimedKeys{second_start + 500, u"{ENTER}"}));
+  EXPECT_EQ(std::vector(keys.begin() + 4, keys.begin() + 22),
+            Paced(LineKeys(CountedCase(2).line), second_start + 600));
+  // The third command finds every line ended and starts typing at once.
+  EXPECT_EQ(keys[22].sequence, u"0");
+}
+
+// Focus back in this program (a click before its windows kept the focus away): the
+// terminal is activated again and the refused key goes out then; if that fails, the
+// command ends.
+TEST(TypingFailure, FocusInThisProgramActivatesTheTerminalAgain) {
+  for (bool reactivation_succeeds : {true, false}) {
+    SCOPED_TRACE(reactivation_succeeds ? "activated again" : "activation fails");
+    FakePlatform platform;
+    platform.ScriptSendKeys([](int n) {
+      return n == 3 ? KeyDelivery::kFocusInThisProgram : KeyDelivery::kDelivered;
+    });
+    platform.ScriptActivation([&](int n) { return n == 0 || reactivation_succeeds; });
+    FakeWorkbenchView view;
+    KeystrokeDriver driver(view, platform);
+
+    driver.ClickSendKeysGenerate();
+
+    EXPECT_THAT(platform.TimesOf(Kind::kActivate), ElementsAre(0, 800));
+    std::vector<TimedKeys> expected = Paced(LineKeys(CountedCase(1).line), 500);
+    if (!reactivation_succeeds) expected.resize(3);
+    EXPECT_EQ(platform.Keys(), expected);
+    EXPECT_EQ(platform.Failures(), reactivation_succeeds
+                                       ? std::vector<TypingFailure>{}
+                                       : std::vector{TypingFailure::kReactivationFailed});
+  }
+}
+
+// Before every key the driver closes this program's popups; the focus is kept away from
+// this program from the activation to the end of the command, failures included.
+TEST(TypingFailure, PopupsClosedAndFocusKeptAwayWhileTyping) {
+  FakePlatform platform;
+  FakeWorkbenchView view;
+  KeystrokeDriver driver(view, platform);
+
+  driver.ClickSendKeysGenerate();
+
+  const std::vector<PlatformCall>& calls = platform.Calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0].kind, Kind::kActivate);
+  EXPECT_EQ(calls[1].kind, Kind::kKeepFocusAway);
+  EXPECT_TRUE(calls[1].hold);
+  EXPECT_EQ(calls.back().kind, Kind::kKeepFocusAway);
+  EXPECT_FALSE(calls.back().hold);
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].kind == Kind::kSendKeys) {
+      EXPECT_EQ(calls[i - 1].kind, Kind::kClosePopups) << "before the key at " << calls[i].at_ms;
+    }
+  }
+}
+
+// While a typing command runs, its event pump may run clicks: a typing button (a double
+// click on Rolling Send, say) is ignored with a beep and its reason, so the log is not
+// cleared and no second line interleaves; Stop still ends the run.
+TEST(TypingFailure, TypingButtonsIgnoredWhileTyping) {
+  FakePlatform platform;
+  FakeWorkbenchView view;
+  view.SetText(Box::kRollNum, u"3");
+  KeystrokeDriver driver(view, platform);
+  // Cycle 1 types from 500 ms on; cycle 2 starts at 3200 ms.
+  platform.ScheduleClick(550, [&] { driver.ClickSendKeysRolling(); });
+  platform.ScheduleClick(1050, [&] { driver.ClickSendKeysGenerate(); });
+  platform.ScheduleClick(1550, [&] { driver.ClickSendKeysCalculate(); });
+  platform.ScheduleClick(3250, [&] { driver.ClickStop(); });
+
+  driver.ClickSendKeysRolling();
+
+  EXPECT_THAT(platform.Failures(),
+              ElementsAre(TypingFailure::kAlreadyTyping, TypingFailure::kAlreadyTyping,
+                          TypingFailure::kAlreadyTyping));
+  EXPECT_EQ(platform.Count(Kind::kActivate), 1);
+  EXPECT_EQ(view.GenerateClicks(), 2);
+  EXPECT_EQ(view.CalculateClicks(), 0);
+  EXPECT_EQ(view.Text(Box::kLog0), u"+: 1\r\n-: 2\r\n");
+  EXPECT_EQ(platform.Sequences(),
+            Join({LineKeys(CountedCase(1).line), Characters(u"0"), {u"{ENTER}"}}));
+  // Over, the driver takes the next click again.
+  driver.ClickSendKeysGenerate();
+  EXPECT_EQ(platform.Count(Kind::kActivate), 2);
+}
+
+// Closing the window mid-run ends the run as Stop does, the cut line with its Enter, and
+// reports why it ended.
+TEST(TypingFailure, CloseEndsTheRunLikeStop) {
+  FakePlatform platform;
+  FakeWorkbenchView view;
+  KeystrokeDriver driver(view, platform);
+  platform.ScheduleClick(850, [&] { driver.EndForClose(); });  // after the 4th character
+
+  driver.ClickSendKeysRolling();
+
+  EXPECT_EQ(platform.Sequences(), Join({Characters(u"0000"), {u"{ENTER}"}}));
+  EXPECT_EQ(view.GenerateClicks(), 1);
+  EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kWorkbenchClosed));
+  EXPECT_FALSE(driver.Typing());
+
+  // Outside a run a close has nothing to end.
+  driver.EndForClose();
+  EXPECT_EQ(platform.Count(Kind::kReport), 1);
 }
 
 }  // namespace

@@ -11,11 +11,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "keys/WaitFor.h"
@@ -73,6 +76,13 @@ class X11DesktopTest : public ::testing::Test {
     windows_.push_back(window);
     EXPECT_TRUE(WaitFor([&] { return IsFocusable(window); }, 2000ms));
     return window;
+  }
+
+  void SetTitle(Window window, const std::string& title) {
+    XChangeProperty(display_, window, atoms_.net_wm_name, atoms_.utf8_string, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    XSync(display_, False);
   }
 
   bool IsFocusable(Window window) {
@@ -138,7 +148,7 @@ TEST_F(X11DesktopTest, ActivatesOnlyTheExactTitle) {
   FocusWindow(own_);
   ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
   EXPECT_EQ(desktop_.Focus(), FocusHolder::kTerminal);
-  ASSERT_TRUE(desktop_.SendKeys(u"x"));
+  ASSERT_EQ(desktop_.SendKeys(u"x"), KeyDelivery::kDelivered);
   EXPECT_EQ(Received(terminal), std::vector<KeySym>{XK_x});
 }
 
@@ -186,6 +196,79 @@ TEST_F(X11DesktopTest, AWindowThatHasGoneIsAnEmptyAnswer) {
   EXPECT_TRUE(AncestorChain(display_, gone).empty());
   EXPECT_EQ(WindowPid(display_, atoms_, gone), 0u);
   EXPECT_TRUE(trap.Failed());
+}
+
+// The keys go out only to the window activated, under its exact title, while it holds
+// the focus; otherwise nothing is sent anywhere and the answer says why.
+TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
+  const Window other = MakeWindow("another program");
+  const struct {
+    const char* name;
+    std::function<void(Window terminal)> change;
+    KeyDelivery expected;
+  } kCases[] = {
+      {"renamed",
+       [this](Window terminal) { SetTitle(terminal, "bash"); },
+       KeyDelivery::kTitleChanged},
+      {"title extended",
+       [this](Window terminal) { SetTitle(terminal, std::string(kTitle) + " "); },
+       KeyDelivery::kTitleChanged},
+      {"destroyed",
+       [this](Window terminal) {
+         XDestroyWindow(display_, terminal);
+         XSync(display_, False);
+       },
+       KeyDelivery::kTerminalClosed},
+      {"focus on this program",
+       [this](Window) { FocusWindow(own_); },
+       KeyDelivery::kFocusInThisProgram},
+      {"focus on another program",
+       [this, other](Window) { FocusWindow(other); },
+       KeyDelivery::kFocusElsewhere},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Window terminal = MakeWindow(kTitle);
+    FocusWindow(own_);
+    ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+    c.change(terminal);
+
+    EXPECT_EQ(desktop_.SendKeys(u"a"), c.expected);
+
+    EXPECT_TRUE(Received(terminal).empty());
+    EXPECT_TRUE(Received(other).empty());
+    EXPECT_TRUE(Received(own_).empty());
+    X11ErrorTrap trap(display_);
+    XDestroyWindow(display_, terminal);
+    XSync(display_, False);
+  }
+}
+
+// A modifier held by the user would turn "a" into "A" or Ctrl+A: the key waits for it to
+// be let go, and is not sent at all when it stays held past the wait.
+TEST_F(X11DesktopTest, HeldModifierIsWaitedForThenRefused) {
+  const Window terminal = MakeWindow(kTitle);
+  FocusWindow(own_);
+  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  for (KeySym modifier : {XK_Shift_L, XK_Control_L}) {
+    SCOPED_TRACE(XKeysymToString(modifier));
+    const KeyCode key = XKeysymToKeycode(display_, modifier);
+    XTestFakeKeyEvent(display_, key, True, CurrentTime);
+    XSync(display_, False);
+    EXPECT_EQ(desktop_.SendKeys(u"a"), KeyDelivery::kModifiersHeld);
+    EXPECT_EQ(Received(terminal), std::vector<KeySym>{modifier}) << "only the modifier itself";
+
+    // Let go 300 ms into the wait, from a connection of its own.
+    std::thread release([key] {
+      Display* other = XOpenDisplay(nullptr);
+      std::this_thread::sleep_for(300ms);
+      XTestFakeKeyEvent(other, key, False, CurrentTime);
+      XCloseDisplay(other);
+    });
+    EXPECT_EQ(desktop_.SendKeys(u"a"), KeyDelivery::kDelivered);
+    release.join();
+    EXPECT_EQ(Received(terminal), std::vector<KeySym>{XK_a});
+  }
 }
 
 // The keyboard states in which the same keys must arrive.
@@ -252,10 +335,10 @@ TEST_P(X11TypingTest, WhatArrivesIsWhatWasMeant) {
   ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
 
   for (char16_t c : std::u16string(u"0123456789abcdefABCDEF-*/")) {
-    ASSERT_TRUE(desktop_.SendKeys(std::u16string(1, c)));
+    ASSERT_EQ(desktop_.SendKeys(std::u16string(1, c)), KeyDelivery::kDelivered);
   }
-  ASSERT_TRUE(desktop_.SendKeys(u"{+}"));
-  ASSERT_TRUE(desktop_.SendKeys(u"{ENTER}"));
+  ASSERT_EQ(desktop_.SendKeys(u"{+}"), KeyDelivery::kDelivered);
+  ASSERT_EQ(desktop_.SendKeys(u"{ENTER}"), KeyDelivery::kDelivered);
 
   std::vector<KeySym> expected;
   for (char c : std::string("0123456789abcdefABCDEF-*/+")) expected.push_back(KeySym(c));
@@ -297,15 +380,15 @@ TEST_F(X11DesktopTest, CharactersTheLayoutLacksGoThroughSpareKeys) {
   FocusWindow(own_);
   ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
 
-  ASSERT_TRUE(desktop_.SendKeys(u"\u00E9\u20AC\U0001F600"));
+  ASSERT_EQ(desktop_.SendKeys(u"\u00E9\u20AC\U0001F600"), KeyDelivery::kDelivered);
   EXPECT_EQ(Received(terminal), (std::vector<KeySym>{XK_eacute, kEuro, kGrinningFace}));
   // Under Caps Lock the lower-case letter stays lower case.
   XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, LockMask);
-  ASSERT_TRUE(desktop_.SendKeys(u"\u00E9"));
+  ASSERT_EQ(desktop_.SendKeys(u"\u00E9"), KeyDelivery::kDelivered);
   EXPECT_EQ(Received(terminal), std::vector<KeySym>{XK_eacute});
 
   // The next sequence frees the keys again.
-  ASSERT_TRUE(desktop_.SendKeys(u""));
+  ASSERT_EQ(desktop_.SendKeys(u""), KeyDelivery::kDelivered);
   XSync(display_, False);
   EXPECT_FALSE(LayoutHas(display_, XK_eacute));
   EXPECT_FALSE(LayoutHas(display_, kEuro));
@@ -317,9 +400,15 @@ TEST(X11DesktopWithoutServer, EverythingFailsCleanly) {
   unsetenv("DISPLAY");
   X11Desktop desktop;
   EXPECT_FALSE(desktop.ActivateWindow(kTitle));
-  EXPECT_FALSE(desktop.SendKeys(u"a"));
+  EXPECT_EQ(desktop.SendKeys(u"a"), KeyDelivery::kFailed);
   EXPECT_EQ(desktop.Focus(), FocusHolder::kOtherWindow);
-  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(X11DisplayProblem(), "DISPLAY is not set");
+  setenv("DISPLAY", ":9876", 1);
+  EXPECT_EQ(X11DisplayProblem(), "cannot open display \":9876\"");
+  if (display != nullptr) {
+    setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(X11DisplayProblem(), "");
+  }
 }
 
 }  // namespace
