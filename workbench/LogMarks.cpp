@@ -36,7 +36,7 @@ QTextCharFormat::UnderlineStyle Underline(Verdict verdict) {
     case Verdict::kUnchecked:
       return QTextCharFormat::DotLine;
     default:
-      return QTextCharFormat::WaveUnderline;
+      return QTextCharFormat::SingleUnderline;
   }
 }
 

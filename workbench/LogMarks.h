@@ -20,7 +20,7 @@ QColor MarkBackground(Verdict verdict, const QPalette& palette);
 
 // Marks the lines of a multi-line box by verdict and gives each marked line its tooltip,
 // leaving the box's text, its undo history and the focus order as they are: a mark is an
-// extra selection across the box's full width, with a wavy underline for a wrong answer
+// extra selection across the box's full width, with a solid underline for a wrong answer
 // and a dotted one for an unchecked case besides its colour. Any change of the box's text
 // drops the marks.
 class LogMarks final : public QObject {

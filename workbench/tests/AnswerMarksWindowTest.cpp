@@ -123,6 +123,16 @@ class AnswerMarksWindowTest : public QObject {
     auto* decoded = Box<QPlainTextEdit>("txtLog_1");
     QCOMPARE(decoded->toolTip(), QString());
     QCOMPARE(MarkedVerdicts(), verdicts);
+    // Besides the colour, an underline tells a wrong answer from an unchecked case.
+    std::map<Verdict, QTextCharFormat::UnderlineStyle> underlines;
+    const QList<QTextEdit::ExtraSelection> marks = decoded->extraSelections();
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+      underlines[verdicts[i]] = marks[static_cast<qsizetype>(i)].format.underlineStyle();
+    }
+    QCOMPARE(underlines[Verdict::kPass], QTextCharFormat::NoUnderline);
+    QVERIFY(underlines[Verdict::kFail] != QTextCharFormat::NoUnderline);
+    QVERIFY(underlines[Verdict::kUnchecked] != QTextCharFormat::NoUnderline);
+    QVERIFY(underlines[Verdict::kFail] != underlines[Verdict::kUnchecked]);
 
     // Step 3: each line's tooltip names its verdict, its case and the pattern received.
     for (std::size_t i = 0; i < cases.size(); ++i) {
