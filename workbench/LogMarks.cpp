@@ -64,9 +64,9 @@ QColor MarkBackground(Verdict verdict, const QPalette& palette) {
   }
 }
 
-LogMarks::LogMarks(QPlainTextEdit& box) : QObject(&box), box_(box) {
+LogMarks::LogMarks(QPlainTextEdit& box) : QObject(&box), box_(box), viewport_(box.viewport()) {
   box_.installEventFilter(this);
-  box_.viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
   connect(&box_, &QPlainTextEdit::textChanged, this, &LogMarks::Drop);
 }
 
@@ -82,15 +82,17 @@ void LogMarks::Show(const AnswerMarks& marks) {
 }
 
 bool LogMarks::eventFilter(QObject* watched, QEvent* event) {
+  // Only pointers are compared before the event's type is known: the box is no longer
+  // a whole text edit while it is being destroyed, and still sends events.
   if (watched == &box_ && event->type() == QEvent::PaletteChange) {
     Apply();
-  } else if (watched == box_.viewport() && event->type() == QEvent::ToolTip) {
+  } else if (watched == viewport_ && event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
     const QTextBlock block = box_.cursorForPosition(help->pos()).block();
     const QRect line = LineRect(box_, block);
     const auto number = static_cast<std::size_t>(block.blockNumber());
     if (number < tips_.size() && line.contains(help->pos())) {
-      QToolTip::showText(help->globalPos(), tips_[number], box_.viewport(), line);
+      QToolTip::showText(help->globalPos(), tips_[number], viewport_, line);
       return true;
     }
   }

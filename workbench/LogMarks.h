@@ -44,6 +44,7 @@ class LogMarks final : public QObject {
   void Drop();
 
   QPlainTextEdit& box_;
+  QWidget* const viewport_;  // the box's, where the mouse rests for a tooltip
   std::vector<Verdict> verdicts_;
   std::vector<QString> tips_;
 };
