@@ -62,8 +62,8 @@ int SignumOf(double x) { return (x > 0) - (x < 0); }
 ExactResult Number(double value, int tail_along_value) {
   // The tail is given along the signed value; the result holds it along the magnitude.
   const bool negative = value < 0;
-  return {Kind::kNumber, negative, std::fabs(value), negative ? -tail_along_value
-                                                              : tail_along_value};
+  return {Kind::kNumber, negative, std::fabs(value),
+          negative ? -tail_along_value : tail_along_value};
 }
 
 ExactResult Special(Kind kind, bool negative = false) { return {kind, negative, 0, 0}; }
@@ -97,7 +97,9 @@ ExactResult Quotient(double a, double b) {
   if (a == 0) return Special(b == 0 ? Kind::kNaN : Kind::kZero, negative);
   if (b == 0) return Special(Kind::kInfinity, negative);
   const double quotient = a / b;
-  // The remainder a - q*b is exact; the exact quotient is q + remainder / b.
+  // The remainder a - q*b is exact, and the exact quotient is q + remainder / b. (A
+  // quotient of 24-bit significands that is not exact lies too far from every pattern
+  // and every midpoint for q to reach one, but the remainder spares relying on that.)
   const double remainder = std::fma(-quotient, b, a);
   return Number(quotient, SignumOf(remainder) * (b < 0 ? -1 : 1));
 }
@@ -131,9 +133,7 @@ ExactResult ExactOperation(const TestCase& test_case, Reading reading) {
   if (!IsCaseOperator(op)) return Special(Kind::kNaN);
   const Operand a = Decode(test_case.a, reading);
   const Operand b = Decode(test_case.b, reading);
-  if (!IsFinite(a) || !IsFinite(b)) {
-    return NonFinite(a, op, b);
-  }
+  if (!IsFinite(a) || !IsFinite(b)) return NonFinite(a, op, b);
   switch (op) {
     case '+':
       return Sum(a.value, b.value);

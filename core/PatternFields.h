@@ -9,12 +9,11 @@ inline constexpr std::uint32_t kSignBit = 0x80000000u;
 inline constexpr std::uint32_t kMagnitudeMask = 0x7FFFFFFFu;
 inline constexpr int kFractionBits = 23;
 inline constexpr std::uint32_t kFractionMask = 0x007FFFFFu;
-inline constexpr std::uint32_t kHiddenBit = 0x00800000u;
 inline constexpr std::uint32_t kFieldMask = 0xFFu;  // after the shift by kFractionBits
 inline constexpr int kBias = 127;
-inline constexpr std::uint32_t kInfinity = 0x7F800000u;     // ieee: the magnitude of both
+inline constexpr std::uint32_t kInfinity = 0x7F800000u;       // ieee: the magnitude of both
 inline constexpr std::uint32_t kLargestFinite = 0x7F7FFFFFu;  // ieee: below the infinity
-inline constexpr std::uint32_t kDefaultNaN = 0x7FC00000u;   // ieee: every NaN result
+inline constexpr std::uint32_t kDefaultNaN = 0x7FC00000u;     // ieee: every NaN result
 
 constexpr bool IsNegative(std::uint32_t pattern) { return (pattern & kSignBit) != 0; }
 constexpr std::uint32_t ExponentField(std::uint32_t pattern) {

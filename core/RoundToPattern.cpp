@@ -23,35 +23,39 @@ struct ScaledMagnitude {
 // tail is below one unit of the double, so a tail below the double takes one unit off
 // the significand and leaves a fraction.
 ScaledMagnitude FromDouble(double magnitude, int tail) {
+  constexpr int kDoubleFractionBits = 52;
+  constexpr int kDoubleBias = 1023;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const int field = static_cast<int>(bits >> 52);
   ScaledMagnitude scaled;
-  scaled.significand = field == 0 ? fraction : fraction | std::uint64_t{1} << 52;
-  scaled.exponent = (field == 0 ? 1 : field) - 1075;
+  scaled.significand = (bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1)) |
+                       std::uint64_t{1} << kDoubleFractionBits;
+  scaled.exponent =
+      static_cast<int>(bits >> kDoubleFractionBits) - kDoubleBias - kDoubleFractionBits;
   if (tail < 0) --scaled.significand;
   scaled.sticky = tail != 0;
   return scaled;
 }
 
-// Cuts the lowest `cut` bits off the significand.
-std::uint64_t Cut(const ScaledMagnitude& scaled, int cut, Remainder& remainder) {
-  if (cut >= 64) {
-    remainder = Remainder::kBelowHalf;  // the significand is below 2^54 and nonzero
-    return 0;
-  }
-  const std::uint64_t rest = scaled.significand & ((std::uint64_t{1} << cut) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (cut - 1);
+struct CutMagnitude {
+  std::uint64_t kept = 0;
+  Remainder remainder = Remainder::kNone;
+};
+
+// Cuts the lowest `bits` bits off the significand: at least 29, as at most 24 of its 53
+// significant bits are kept.
+CutMagnitude Cut(const ScaledMagnitude& scaled, int bits) {
+  if (bits >= 64) return {0, Remainder::kBelowHalf};  // all of a nonzero value below 2^53
+  const std::uint64_t rest = scaled.significand & ((std::uint64_t{1} << bits) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (bits - 1);
+  Remainder remainder = Remainder::kAboveHalf;
   if (rest == 0 && !scaled.sticky) {
     remainder = Remainder::kNone;
   } else if (rest < half) {
     remainder = Remainder::kBelowHalf;
   } else if (rest == half && !scaled.sticky) {
     remainder = Remainder::kHalf;
-  } else {
-    remainder = Remainder::kAboveHalf;
   }
-  return scaled.significand >> cut;
+  return {scaled.significand >> bits, remainder};
 }
 
 std::uint32_t Signed(bool negative, std::uint32_t magnitude) {
@@ -80,21 +84,19 @@ std::optional<std::uint32_t> RoundToPattern(const ExactResult& exact, Reading re
                                             Rounding rounding, RoundUpRule rounds_up) {
   using Kind = ExactResult::Kind;
   const bool ieee = reading == Reading::kIeee;
-  switch (exact.kind) {
-    case Kind::kNumber:
-      break;
-    case Kind::kZero:
-      if (!ieee) return std::nullopt;
-      return Signed(exact.negative, 0);
-    case Kind::kCancellation:
-      if (!ieee) return std::nullopt;
-      return Signed(rounding == Rounding::kMin, 0);
-    case Kind::kInfinity:
-      if (!ieee) return std::nullopt;
-      return Signed(exact.negative, kInfinity);
-    case Kind::kNaN:
-      if (!ieee) return std::nullopt;
-      return kDefaultNaN;
+  if (exact.kind != Kind::kNumber) {
+    // The workbench reading meets only exact zeros here, and has no pattern for them.
+    if (!ieee) return std::nullopt;
+    switch (exact.kind) {
+      case Kind::kZero:
+        return Signed(exact.negative, 0);
+      case Kind::kCancellation:
+        return Signed(rounding == Rounding::kMin, 0);
+      case Kind::kInfinity:
+        return Signed(exact.negative, kInfinity);
+      default:
+        return kDefaultNaN;
+    }
   }
 
   // Step 1: the exact magnitude as an integer significand, a scale and a sticky fraction.
@@ -112,15 +114,15 @@ std::optional<std::uint32_t> RoundToPattern(const ExactResult& exact, Reading re
 
   // Step 4: cut and round. A carry out of 24 bits makes 2^24 x step, which the encoding
   // below turns into the next binade without a special case.
-  Remainder remainder = Remainder::kNone;
-  std::uint64_t kept = Cut(scaled, quantum - scaled.exponent, remainder);
-  if (rounds_up(rounding, exact.negative, (kept & 1) != 0, remainder)) ++kept;
+  const CutMagnitude cut = Cut(scaled, quantum - scaled.exponent);
+  std::uint64_t kept = cut.kept;
+  if (rounds_up(rounding, exact.negative, (kept & 1) != 0, cut.remainder)) ++kept;
 
   // Step 5: encode. For kept = 2^23 + f at step 2^q the pattern is (q + 150) << 23 | f,
   // which is (q + 149) x 2^23 + kept; at the ieee subnormal step (q = -149) the same sum
   // gives the subnormal pattern kept, or 00800000 when the rounding reached 2^-126.
   const std::int64_t magnitude =
-      (static_cast<std::int64_t>(quantum) + 149) * (std::int64_t{1} << kFractionBits) +
+      std::int64_t{quantum - kSubnormalQuantum} * (std::int64_t{1} << kFractionBits) +
       static_cast<std::int64_t>(kept);
   if (!ieee) {
     if (magnitude > kMagnitudeMask) return std::nullopt;  // 2^129 or more

@@ -12,8 +12,7 @@ namespace fpw {
 enum class Remainder { kNone, kBelowHalf, kHalf, kAboveHalf };
 
 // Whether the kept magnitude goes up by one unit, given its parity and the remainder.
-using RoundUpRule = bool (*)(Rounding rounding, bool negative, bool kept_odd,
-                             Remainder remainder);
+using RoundUpRule = bool (*)(Rounding rounding, bool negative, bool kept_odd, Remainder remainder);
 
 // The rule of the five modes: near_even and near_maxMag by the remainder against half
 // (a tie to the even digit, or away from zero), minMag never, min for negative results

@@ -9,14 +9,13 @@ namespace fpw {
 namespace {
 
 constexpr std::array<std::string_view, 2> kReadingNames = {"workbench", "ieee"};
-constexpr std::array<std::string_view, 5> kRoundingNames = {"near_even", "near_maxMag",
-                                                            "minMag", "min", "max"};
-constexpr std::array<std::string_view, 6> kVerdictNames = {"pass",    "close",   "fail",
+constexpr std::array<std::string_view, 5> kRoundingNames = {"near_even", "near_maxMag", "minMag",
+                                                            "min", "max"};
+constexpr std::array<std::string_view, 6> kVerdictNames = {"pass",      "close",   "fail",
                                                            "no-answer", "garbled", "unchecked"};
 
 template <typename Enum, std::size_t N>
-std::optional<Enum> FindName(const std::array<std::string_view, N>& names,
-                             std::string_view name) {
+std::optional<Enum> FindName(const std::array<std::string_view, N>& names, std::string_view name) {
   for (std::size_t i = 0; i < N; ++i) {
     if (names[i] == name) return static_cast<Enum>(i);
   }

@@ -58,13 +58,18 @@ std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading 
                                              Rounding rounding);
 
 // The signed distance from `expected` to `got`, counted along the patterns in the
-// order of their values (positive when `got` is the larger). In the ieee reading
-// both zeros stand at one place and a NaN has no place (nothing); in the workbench
-// reading the two smallest magnitudes of opposite signs are neighbours.
-std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got,
-                                        Reading reading);
+// order of their values: positive when `got` is the larger value, negative when it is
+// the smaller, whatever the signs. In the ieee reading both zeros stand at one place,
+// an infinity one step beyond the largest finite magnitude, and a NaN has no place
+// (nothing); in the workbench reading the two smallest magnitudes of opposite signs are
+// neighbours.
+//   3F800000 -> 3F800001: +1       BF800000 -> BF800001: -1
+//   ieee 80000001 -> 00000001: +2  workbench 80000000 -> 00000000: +1
+std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got, Reading reading);
 
-// kPass, kClose (within `ulps` units, for ulps above 0) or kFail.
+// kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;
+// kClose for another pattern at most `ulps` units away, for ulps above 0 (so the other
+// zero, at distance 0, is close then and a failure at ulps 0); kFail otherwise.
 Verdict Judge(std::uint32_t expected, std::uint32_t got, Reading reading, std::uint32_t ulps);
 
 }  // namespace fpw

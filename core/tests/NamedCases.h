@@ -28,6 +28,7 @@ struct NamedCase {
 // rounding, or that forgets what the double result lost, fails many of them.
 inline constexpr Reading kW = Reading::kWorkbench;
 inline constexpr Reading kI = Reading::kIeee;
+// clang-format off
 inline constexpr NamedCase kNamedCases[] = {
     // Ties (1 + 2^-24 lies halfway between 1 and 1 + 2^-23).
     {"tie stays on the even digit", "3F800000+33800000", kW,
@@ -123,5 +124,6 @@ inline constexpr NamedCase kNamedCases[] = {
     {"quotient below 2^-127", "80000000/7F800000", kW, All(kNone)},
     {"quotient beyond 2^129", "7F800000/00000000", kW, All(kNone)},
 };
+// clang-format on
 
 }  // namespace fpw::test_support

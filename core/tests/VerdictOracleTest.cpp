@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/TestCase.h"
+#include "core/UniformCases.h"
 #include "core/Verdict.h"
 #include "core/tests/MpfrOracle.h"
 #include "core/tests/NamedCases.h"
@@ -51,9 +52,7 @@ class BiasedCases {
   }
 
  private:
-  std::uint32_t Bits(int count) {
-    return static_cast<std::uint32_t>(engine_() >> (64 - count));
-  }
+  std::uint32_t Bits(int count) { return static_cast<std::uint32_t>(engine_() >> (64 - count)); }
 
   std::uint32_t Pattern(std::uint32_t field, std::uint32_t fraction) {
     return Bits(1) << 31 | field << 23 | fraction;
@@ -88,7 +87,7 @@ class BiasedCases {
   }
 
   std::uint32_t Near(std::uint32_t field) {
-    static constexpr std::array<int, 16> kGaps = {0, 0, 1, 2, 22, 23, 24, 25,
+    static constexpr std::array<int, 16> kGaps = {0,  0,  1,  2,  22, 23, 24, 25,
                                                   26, 27, 29, 30, 52, 53, 54, 60};
     const int gap = kGaps[Bits(4)];
     return Clamped(static_cast<int>(field) + (Bits(1) != 0 ? gap : -gap));
@@ -96,9 +95,8 @@ class BiasedCases {
 
   // A field that puts the binade of a product or quotient near an end of either range.
   std::uint32_t Aimed(std::uint32_t a_field, char op) {
-    static constexpr std::array<int, 16> kTargets = {-152, -151, -150, -149, -148, -140,
-                                                     -128, -127, -126, -125, 126,  127,
-                                                     128,  129,  -138, -130};
+    static constexpr std::array<int, 16> kTargets = {-152, -151, -150, -149, -148, -140, -138, -130,
+                                                     -128, -127, -126, -125, 126,  127,  128,  129};
     const int target = kTargets[Bits(4)];
     const int a_exponent = static_cast<int>(a_field) - 127;
     if (op == '*') return Clamped(target - a_exponent + 127);
@@ -130,15 +128,34 @@ TEST(MpfrOracle, AgreesWithNamedCases) {
   }
 }
 
-TEST(ExpectedPattern, AgreesWithMpfrOnBiasedSample) {
-  constexpr int kCases = 100'000;  // each in both readings and all five modes
-  test_support::MpfrOracle oracle;
-  BiasedCases cases(0x5EED'0008);
-  int mismatches = 0;
-  // How often the sample reaches the classes of result that are easy to get wrong.
+// How often a sample reached the kinds of result that are easy to get wrong.
+struct Reached {
   int unchecked = 0, subnormal = 0, zero = 0, infinite = 0, largest = 0, nan = 0;
-  for (int i = 0; i < kCases; ++i) {
-    const TestCase test_case = cases.Next();
+
+  void Count(std::optional<std::uint32_t> expected, Reading reading) {
+    if (!expected) {
+      ++unchecked;
+      return;
+    }
+    if (reading != Reading::kIeee) return;
+    const std::uint32_t magnitude = *expected & 0x7FFFFFFFu;
+    zero += magnitude == 0;
+    subnormal += magnitude != 0 && magnitude < 0x00800000u;
+    largest += magnitude == 0x7F7FFFFFu;
+    infinite += magnitude == 0x7F800000u;
+    nan += magnitude > 0x7F800000u;
+  }
+};
+
+// Checks `count` cases of `next` in both readings and all five modes; reports the first
+// mismatches.
+template <typename NextCase>
+Reached CompareWithMpfr(NextCase next, int count) {
+  test_support::MpfrOracle oracle;
+  Reached reached;
+  int mismatches = 0;
+  for (int i = 0; i < count; ++i) {
+    const TestCase test_case = next();
     for (const Reading reading : kReadings) {
       for (const Rounding rounding : kModes) {
         const std::optional<std::uint32_t> expected = oracle.Expected(test_case, reading, rounding);
@@ -148,23 +165,27 @@ TEST(ExpectedPattern, AgreesWithMpfrOnBiasedSample) {
                         << RoundingName(rounding) << ": model " << Hex(model) << ", MPFR "
                         << Hex(expected);
         }
-        if (!expected) {
-          ++unchecked;
-        } else if (reading == Reading::kIeee) {
-          const std::uint32_t magnitude = *expected & 0x7FFFFFFFu;
-          zero += magnitude == 0;
-          subnormal += magnitude != 0 && magnitude < 0x00800000u;
-          largest += magnitude == 0x7F7FFFFFu;
-          infinite += magnitude == 0x7F800000u;
-          nan += magnitude > 0x7F800000u;
-        }
+        reached.Count(expected, reading);
       }
     }
   }
   EXPECT_EQ(mismatches, 0);
-  for (const int count : {unchecked, subnormal, zero, infinite, largest, nan}) {
+  return reached;
+}
+
+TEST(ExpectedPattern, AgreesWithMpfrOnBiasedSample) {
+  constexpr int kCases = 200'000;
+  BiasedCases cases(0x5EED'0008);
+  const Reached reached = CompareWithMpfr([&] { return cases.Next(); }, kCases);
+  for (const int count : {reached.unchecked, reached.subnormal, reached.zero, reached.infinite,
+                          reached.largest, reached.nan}) {
     EXPECT_GT(count, kCases / 200);
   }
+}
+
+TEST(ExpectedPattern, AgreesWithMpfrOnUniformSample) {
+  UniformCases cases(0x5EED'0009);
+  CompareWithMpfr([&] { return *cases.Next(); }, 50'000);
 }
 
 }  // namespace

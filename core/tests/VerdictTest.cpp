@@ -45,7 +45,7 @@ TEST(UlpDistance, CountsAlongTheOrderedPatterns) {
   constexpr DistanceCase kCases[] = {
       {0x3F800000, 0x3F800001, kW, 1},
       {0x3F800001, 0x3F800000, kI, -1},
-      {0x3F7FFFFF, 0x3F800000, kI, 1},  // across a binade
+      {0x3F7FFFFF, 0x3F800000, kI, 1},   // across a binade
       {0xBF800000, 0xBF800001, kI, -1},  // a larger negative magnitude is smaller
       // ieee: both zeros at one place, the infinity one beyond the largest finite.
       {0x00000000, 0x80000000, kI, 0},
