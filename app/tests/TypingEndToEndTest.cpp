@@ -16,11 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/RecordingTerminal.h"
 #include "app/tests/X11TestDesktop.h"
-#include "core/FormatShort.h"
-#include "core/HexPattern.h"
-#include "core/OperandSlot.h"
-#include "core/Operators.h"
 #include "keys/KeystrokeDriver.h"
 #include "workbench/DesktopPlatform.h"
 #include "workbench/frmMain.h"
@@ -72,22 +69,6 @@ class Terminal {
   QString record_;
   QProcess process_;
 };
-
-// The log line that the workbench shows for a typed case: its operator and the expected
-// result, computed here from the case's text alone.
-QString LogLineOf(const QString& line) {
-  OperandSlot a;
-  OperandSlot b;
-  ParseHexPattern(line.left(8).toStdU16String(), a.Nibbles);
-  ParseHexPattern(line.mid(9, 8).toStdU16String(), b.Nibbles);
-  NibblesToBits(a.Nibbles, a.Bits);
-  NibblesToBits(b.Nibbles, b.Bits);
-  DecodeOperands(a, b);
-  const auto op = static_cast<std::int16_t>(u"+-*/"_s.indexOf(line.at(8)));
-  double result = 0;
-  ApplyOperator(op, a.Value, b.Value, result);
-  return QString::fromUtf8(std::string(OperatorSymbol(op)) + ": " + FormatShort(result));
-}
 
 }  // namespace
 
@@ -242,7 +223,7 @@ void TypingEndToEndTest::rollingSendTypesTheCaseOfEachLogLine() {
   for (int k = 0; k < 3; ++k) {
     QVERIFY2(QRegularExpression(u"^[0-9A-F]{8}[-+*/][0-9A-F]{8}$"_s).match(lines[k]).hasMatch(),
              qPrintable(lines[k]));
-    QCOMPARE(LogLineOf(lines[k]), log[k]);
+    QCOMPARE(testing::LogLineOf(lines[k]), log[k]);
   }
   QCOMPARE(lines.last(), Edit("txtString")->text());
   qInfo("Rolling Send of 3 cycles: %lld ms, %.1f ms per cycle after the 500 ms start", elapsed_ms,

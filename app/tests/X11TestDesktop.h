@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace fpw::testing {
 
@@ -26,8 +27,34 @@ class X11TestDesktop {
   // until it holds the focus.
   bool Activate(std::string_view title);
 
-  // Moves the pointer to the screen position and clicks the left button.
+  // Moves the pointer to the screen position and clicks the left button (twice in a
+  // row for a double click).
   void Click(int x, int y);
+  void DoubleClick(int x, int y);
+
+  // The screen position of the top left corner of the window titled `title`, or
+  // (-1, -1) when there is none.
+  std::pair<int, int> Origin(std::string_view title);
+
+  // What a taskbar does to close the window titled `title` (a _NET_CLOSE_WINDOW request
+  // to the window manager), what a title bar's close button does (WM_DELETE_WINDOW to
+  // the window itself), and what a tool that kills windows does (destroys it).
+  bool RequestClose(std::string_view title);
+  bool SendDeleteWindow(std::string_view title);
+  bool Destroy(std::string_view title);
+
+  // Gives the window titled `title` a new title, as a program renaming its window does.
+  bool Rename(std::string_view title, std::string_view new_title);
+
+  // Opens a window titled `title` that takes the focus the way a new program's window
+  // does, and keeps count of the keys pressed in it; closes it again.
+  void OpenWindow(std::string_view title);
+  int KeysPressedInOpenWindow();
+  void CloseOpenWindow();
+
+  // Presses or releases the key with the given X keysym (XK_Shift_L, say), as the user
+  // holding it down.
+  void SetKey(unsigned long keysym, bool down);
 
   // Presses and releases Enter, for whichever window has the focus.
   void PressEnter();
