@@ -1,7 +1,7 @@
 // The lower Calculate through the window's widgets on 10,000, 100,000 and 1,000,000 pasted
 // result lines: the time of the click, including the repaint that shows its output, the
 // resident memory with the lines pasted, and its peak during the click. A second benchmark
-// times the paste itself, for scale. Run one size per process (--benchmark_filter) for
+// times the paste itself, for scale, and a third the paste of one very long line. Run one size per process (--benchmark_filter) for
 // memory figures that earlier sizes do not inflate.
 
 #include <benchmark/benchmark.h>
@@ -65,6 +65,20 @@ void BM_PasteLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// One pasted line of range(0) bytes, shown in full (the logs never wrap): the paste and
+// the repaint that lays the line out.
+void BM_PasteOneLongLine(benchmark::State& state) {
+  const QString line(static_cast<qsizetype>(state.range(0)), u'7');
+  Window window;
+  for (auto _ : state) {
+    window.Pasted()->clear();
+    window.Pasted()->insertPlainText(line);
+    window.Pasted()->repaint();
+    QApplication::processEvents();
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 void BM_MatchPastedLines(benchmark::State& state) {
   Window window;
   window.Pasted()->insertPlainText(ResultLines(state.range(0)));
@@ -89,6 +103,7 @@ void BM_MatchPastedLines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PasteLines)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteOneLongLine)->Arg(100'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchPastedLines)
     ->Arg(10'000)
     ->Arg(100'000)

@@ -40,7 +40,7 @@ for _ in $(seq 50); do [ -s "$runtime_dir/display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$runtime_dir/display") "$build/bench/fpw_startup_bench"
 
 echo "== lower Calculate on pasted lines (the click in one process per size, for its memory)"
-QT_QPA_PLATFORM=offscreen "$build/bench/fpw_match_scaling_bench" --benchmark_filter=BM_PasteLines
+QT_QPA_PLATFORM=offscreen "$build/bench/fpw_match_scaling_bench" --benchmark_filter="BM_PasteLines|BM_PasteOneLongLine"
 for lines in 10000 100000 1000000; do
   QT_QPA_PLATFORM=offscreen "$build/bench/fpw_match_scaling_bench" \
     --benchmark_filter="BM_MatchPastedLines/$lines\$"

@@ -139,6 +139,15 @@ TEST(PickRandomOperator, RepeatedCharacterIsPickedAsOftenAsItOccurs) {
   EXPECT_LT(counts[kOpAdd], 2'300);
 }
 
+// An emoji is one character, one choice: "-" and the emoji are picked equally often
+// (the emoji, being no operator, as "+").
+TEST(PickRandomOperator, EmojiIsOneChoice) {
+  auto counts = CountOperators(u"-\U0001F600", 3'000);
+  EXPECT_EQ(counts[kOpAdd] + counts[kOpSubtract], 3'000);
+  EXPECT_GT(counts[kOpSubtract], 1'200);
+  EXPECT_LT(counts[kOpSubtract], 1'800);
+}
+
 TEST(PickRandomOperator, DefaultSetIsEven) {
   auto counts = CountOperators(u"+-*/", 4'000);
   for (std::int16_t op_code : {kOpAdd, kOpSubtract, kOpMultiply, kOpDivide}) {

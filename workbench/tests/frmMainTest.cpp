@@ -1,4 +1,7 @@
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScrollBar>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -221,6 +224,80 @@ class frmMainTest : public QObject {
     // The smaller window font keeps an eight-digit pattern wholly in view.
     auto* param = Field<QLineEdit>("txtParam_0");
     QVERIFY2(Fits(param, param->text()), qPrintable(param->objectName()));
+  }
+
+  // An emoji in front of a pattern is one character, as the user sees it and as Send
+  // Keys types it: Turn, the upper and the lower Calculate all read it like any other
+  // single non-digit.
+  void EmojiIsOneCharacterOfAnOperand() {
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const auto turn = [this](const QString& text) {
+      window_ = std::make_unique<fpw::frmMain>(desktop_);
+      Field<QLineEdit>("txtTurn")->setText(text);
+      QTest::mouseClick(Field<QPushButton>("cmdTurn"), Qt::LeftButton);
+      return Field<QLineEdit>("txtTurnOut")->text();
+    };
+    QCOMPARE(turn(emoji + u"3F800000"_s), turn(u"x3F800000"_s));
+    const auto match = [this](const QString& text) {
+      window_ = std::make_unique<fpw::frmMain>(desktop_);
+      Field<QPlainTextEdit>("txtLog_2")->setPlainText(text);
+      QTest::mouseClick(Field<QPushButton>("cmdMatch"), Qt::LeftButton);
+      return Field<QPlainTextEdit>("txtLog_1")->toPlainText();
+    };
+    QCOMPARE(match(emoji + u"3F800000"_s), match(u"x3F800000"_s));
+    const auto calculate = [this](const QString& text) {
+      window_ = std::make_unique<fpw::frmMain>(desktop_);
+      Field<QLineEdit>("txtParam_0")->setText(text);
+      QTest::mouseClick(Field<QPushButton>("cmdCalculate"), Qt::LeftButton);
+      return Field<QLineEdit>("txtResult")->text();
+    };
+    QCOMPARE(calculate(emoji + u"3F800000"_s), calculate(u"x3F800000"_s));
+  }
+
+  // The logs never wrap: their longest lines fit, a longer line scrolls sideways, and one
+  // pasted line of 5 MB stays one line.
+  void LogBoxesShowLineForLine() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    const struct {
+      const char* name;
+      QString longest;
+    } kLogs[] = {{"txtLog_0", u"/: -999999999999999"_s},
+                 {"txtLog_1", u"-999999999999999"_s},
+                 {"txtLog_2", u"-999999999999999"_s}};
+    for (const auto& log : kLogs) {
+      auto* box = Field<QPlainTextEdit>(log.name);
+      QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+      QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+      box->setPlainText(log.longest + u"\n"_s + log.longest);
+      QTRY_COMPARE(box->blockCount(), 2);
+      QVERIFY2(box->horizontalScrollBar()->maximum() == 0, log.name);
+      box->setPlainText(log.longest + log.longest);
+      QTRY_VERIFY2(box->horizontalScrollBar()->maximum() > 0, log.name);
+    }
+    auto* pasted = Field<QPlainTextEdit>("txtLog_2");
+    pasted->clear();
+    QGuiApplication::clipboard()->setText(QString(5'000'000, u'7'));
+    pasted->paste();
+    QCOMPARE(pasted->blockCount(), 1);
+    QCOMPARE(pasted->toPlainText().size(), 5'000'000);
+  }
+
+  // Rolling Send appends its log line by line; the box keeps the newest one in view.
+  void LogFollowsTheNewestLine() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    auto* log = Field<QPlainTextEdit>("txtLog_0");
+    window_->SetText(fpw::Box::kLog0, u"");
+    QString expected;
+    for (int k = 1; k <= 40; ++k) {
+      const QString line = u"+: %1\r\n"_s.arg(k);
+      window_->AppendText(fpw::Box::kLog0, line.toStdU16String());
+      expected += line;
+    }
+    QCOMPARE(QString::fromStdU16String(window_->Text(fpw::Box::kLog0)), expected);
+    QVERIFY(log->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
   }
 
   void StopSetsStopRequested() {
