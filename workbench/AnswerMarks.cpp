@@ -70,8 +70,8 @@ AnswerMarks MarkAnswers(const LoggedCases& logged, std::u16string_view log_text,
 }
 
 std::string AnswerToolTip(const CaseResult& line) {
-  std::string text = "Line " + std::to_string(line.number) + ": " +
-                     std::string(VerdictName(line.verdict)) + "\n";
+  std::string text =
+      "Line " + std::to_string(line.number) + ": " + std::string(VerdictName(line.verdict)) + "\n";
   text += "Case: " + FormatCaseLine(line.test_case) + "\n";
   text += "Expected: " +
           PatternText(line.expected, "none, the exact result has no pattern in this reading") +

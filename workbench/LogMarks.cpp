@@ -123,7 +123,9 @@ void LogMarks::Drop() {
   verdicts_.clear();
   tips_.clear();
   box_.setExtraSelections({});
-  box_.setToolTip(u"Not checked: the lines have changed since the lower Calculate; click it to check them again."_s);
+  box_.setToolTip(
+      u"Not checked: the lines have changed since the lower Calculate; "
+      u"click it to check them again."_s);
 }
 
 }  // namespace fpw

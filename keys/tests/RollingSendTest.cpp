@@ -180,9 +180,9 @@ TEST(RollingSend, ReportsTheCaseOfEachLoggedLine) {
   driver.ClickSendKeysRolling();
 
   using Report = std::pair<std::u16string, std::u16string>;
-  EXPECT_THAT(view.LogReports(), ElementsAre(Report{u"clear", u""},
-                                             Report{u"+: first\r\n", u"11111111+22222222"},
-                                             Report{u"*: third\r\n", u"33333333*44444444"}));
+  EXPECT_THAT(view.LogReports(),
+              ElementsAre(Report{u"clear", u""}, Report{u"+: first\r\n", u"11111111+22222222"},
+                          Report{u"*: third\r\n", u"33333333*44444444"}));
 
   FakePlatform no_terminal;
   no_terminal.ScriptActivation([](int) { return false; });

@@ -56,6 +56,7 @@ TEST(MarkAnswers, NoMarksWithoutAPairing) {
   const LoggedCases run = ThreeCycleRun();
   LoggedCases unreadable = ThreeCycleRun();
   unreadable.Add(u"+: 1\r\n", u"3F800000+4000000");
+  // clang-format off
   const struct {
     const char* name;
     const LoggedCases& logged;
@@ -78,6 +79,7 @@ TEST(MarkAnswers, NoMarksWithoutAPairing) {
       {"a case line that is not one", unreadable, u"+: 3\r\n-: 0\r\n*: 6\r\n+: 1\r\n",
        {1, 2, 3, 4}, "Not checked: a logged case cannot be read."},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const AnswerMarks marks = MarkAnswers(c.logged, c.log, c.received);
@@ -105,8 +107,8 @@ TEST(MarkAnswers, OnlyTheLastRunCounts) {
 }
 
 TEST(AnswerToolTip, SaysTheVerdictInWords) {
-  const AnswerMarks marks = MarkAnswers(ThreeCycleRun(), kThreeCycleLog,
-                                        {0x40400000u, 0x3F800000u, 0x40BFFFFDu});
+  const AnswerMarks marks =
+      MarkAnswers(ThreeCycleRun(), kThreeCycleLog, {0x40400000u, 0x3F800000u, 0x40BFFFFDu});
   ASSERT_EQ(marks.lines.size(), 3u);
   EXPECT_EQ(AnswerToolTip(marks.lines[0]),
             "Line 1: pass\nCase: 3F800000+40000000\nExpected: 40400000\nReceived: 40400000\n"

@@ -90,8 +90,8 @@ class AnswerMarksWindowTest : public QObject {
     std::vector<Verdict> verdicts;
     std::vector<std::uint32_t> answers;
     for (const fpw::TestCase& test_case : cases) {
-      const auto expected = fpw::ExpectedPattern(test_case, fpw::Reading::kWorkbench,
-                                                 fpw::Rounding::kNearEven);
+      const auto expected =
+          fpw::ExpectedPattern(test_case, fpw::Reading::kWorkbench, fpw::Rounding::kNearEven);
       const bool first_checked = expected && !std::ranges::count(verdicts, Verdict::kFail);
       verdicts.push_back(!expected       ? Verdict::kUnchecked
                          : first_checked ? Verdict::kFail
