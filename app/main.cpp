@@ -21,8 +21,7 @@ bool NeedsX11Display() {
 int main(int argc, char* argv[]) {
   if (NeedsX11Display()) {
     if (const std::string problem = fpw::X11DisplayProblem(); !problem.empty()) {
-      std::fprintf(stderr, "fpu-workbench needs an X11 or XWayland display: %s\n",
-                   problem.c_str());
+      std::fprintf(stderr, "fpu-workbench needs an X11 or XWayland display: %s\n", problem.c_str());
       return 1;
     }
   }

@@ -1,8 +1,8 @@
 // The lower Calculate through the window's widgets on 10,000, 100,000 and 1,000,000 pasted
 // result lines: the time of the click, including the repaint that shows its output, the
 // resident memory with the lines pasted, and its peak during the click. A second benchmark
-// times the paste itself, for scale, and a third the paste of one very long line. Run one size per process (--benchmark_filter) for
-// memory figures that earlier sizes do not inflate.
+// times the paste itself, for scale, and a third the paste of one very long line. Run one size per
+// process (--benchmark_filter) for memory figures that earlier sizes do not inflate.
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,8 @@
 
 namespace fpw {
 
-DestroyedWindowWatch::DestroyedWindowWatch(const QWidget& window, std::function<void()> on_destroyed)
+DestroyedWindowWatch::DestroyedWindowWatch(const QWidget& window,
+                                           std::function<void()> on_destroyed)
     : window_(window), on_destroyed_(std::move(on_destroyed)) {
   QCoreApplication::instance()->installNativeEventFilter(this);
 }

@@ -73,8 +73,8 @@ QFont WindowFont(QFont font) {
   return font;
 }
 
-// A small bold fixed-pitch face for the working lines and the logs, sized so that the
-// longest working line (98 characters) fits its box.
+// A small bold fixed-pitch face for the working lines, sized so that the longest working
+// line (98 characters) fits its box; the logs use it at the size FitLogFont picks.
 QFont WorkingFont() {
   QFont font(u"DejaVu Sans Mono"_s);
   font.setStyleHint(QFont::TypeWriter);
@@ -89,9 +89,7 @@ QFont WorkingFont() {
 constexpr char16_t kLongestLogLine[] = u"/: -999999999999999";
 constexpr char16_t kLongestDecodedLine[] = u"-999999999999999";
 
-// The working font's face for the logs, at the largest size (at most the working lines'
-// size) at which each log's longest line fits it; shaping is skipped, which a fixed-pitch
-// face does not need and which makes a pasted line of megabytes lay out in time.
+// The sizes FitLogFont tries for the logs, largest first.
 constexpr int kLargestLogFontPixels = 11;
 constexpr int kSmallestLogFontPixels = 6;
 
@@ -172,6 +170,8 @@ void frmMain::PlaceControls() {
 }
 
 void frmMain::FitLogFont() {
+  // The largest size at which each log's longest line fits it. Shaping is skipped: a
+  // fixed-pitch face does not need it, and a pasted line of megabytes lays out faster.
   QFont font = WorkingFont();
   font.setStyleStrategy(QFont::PreferNoShaping);
   for (int pixels = kLargestLogFontPixels; pixels >= kSmallestLogFontPixels; --pixels) {

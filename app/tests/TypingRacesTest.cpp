@@ -1,5 +1,5 @@
 // The typing commands against what the user and other programs do while they type: real
-// clicks into the workbench, Stop in the start pause, a new window, a renamed terminal,
+// clicks into the workbench, Stop in a pause, a new window, a renamed terminal,
 // held modifier keys and a double click, all through the X server while the workbench
 // types into an xterm that records every byte. Racing cases repeat often enough to
 // show a fault that strikes once in thirty tries. Run inside run-in-x-session.sh.
@@ -84,7 +84,8 @@ class TypingRacesTest : public QObject {
   void cleanup();
 
   void clickStreamDeliversWholeLines();
-  void stopInTheStartPauseTypesOneCharacterAndEnter();
+  void stopInAPauseTypesOneCharacterAndEnter_data();
+  void stopInAPauseTypesOneCharacterAndEnter();
   void newWindowGetsNoKey();
   void renamedTerminalEndsTheRun();
   void heldModifiersNeverChangeWhatIsTyped_data();
@@ -159,8 +160,8 @@ void TypingRacesTest::RollingSend(int count) {
 void TypingRacesTest::clickStreamDeliversWholeLines() {
   const int cycles = EnvOr("FPW_CLICK_STREAM_CYCLES", 4);
   const int interval_ms = EnvOr("FPW_CLICK_STREAM_INTERVAL_MS", 150);
-  const char* const kUntouched[] = {"txtTurn",   "txtTurnOut", "txtParam_0", "txtParam_1",
-                                    "txtOps",    "txtRollNum", "txtLog_1",   "txtLog_2"};
+  const char* const kUntouched[] = {"txtTurn", "txtTurnOut", "txtParam_0", "txtParam_1",
+                                    "txtOps",  "txtRollNum", "txtLog_1",   "txtLog_2"};
   std::vector<QPoint> targets;
   for (const char* name : kUntouched) targets.push_back(Centre(name));
   targets.push_back(Centre("cboOp"));
@@ -216,30 +217,54 @@ void TypingRacesTest::clickStreamDeliversWholeLines() {
   QVERIFY(QStringList({u"+"_s, u"-"_s, u"*"_s, u"/"_s})
               .contains(Control<QComboBox>("cboOp")->currentText()));
   QCOMPARE(desktop_.Bells() - bells, 0);
-  qInfo("click stream: %d cycles in %lld ms with %d clicks (one every %d ms on average): "
-        "%d whole lines in order, each matching its log line; nothing landed elsewhere",
-        cycles, elapsed_ms, clicks.load(), interval_ms, matching);
+  qInfo(
+      "click stream: %d cycles in %lld ms with %d clicks (one every %d ms on average): "
+      "%d whole lines in order, each matching its log line; nothing landed elsewhere",
+      cycles, elapsed_ms, clicks.load(), interval_ms, matching);
 }
 
-// Stop clicked (for real) at moments spread over the start pause: each run types one
-// character and its Enter, and nothing else.
-void TypingRacesTest::stopInTheStartPauseTypesOneCharacterAndEnter() {
+void TypingRacesTest::stopInAPauseTypesOneCharacterAndEnter_data() {
+  QTest::addColumn<int>("tries");
+  QTest::addColumn<int>("first_ms");  // the first Stop, after the click on Rolling Send
+  QTest::addColumn<int>("last_ms");
+  QTest::addColumn<bool>("after_a_cycle");
+  // The start pause ends about 550 ms after the click; cycle 1 ends with its Enter at
+  // about 2250 ms, and its pause lasts until about 3250 ms.
+  QTest::newRow("in the start pause") << kRaceTries << 30 << 450 << false;
+  QTest::newRow("in the pause after a cycle") << 10 << 2450 << 3050 << true;
+}
+
+// Stop clicked (for real) at moments spread over a pause, when no click is handled: the
+// next cycle types one character and its Enter, and nothing else.
+void TypingRacesTest::stopInAPauseTypesOneCharacterAndEnter() {
+  QFETCH(int, tries);
+  QFETCH(int, first_ms);
+  QFETCH(int, last_ms);
+  QFETCH(bool, after_a_cycle);
   const QPoint stop = Centre("cmdStop");
   Control<QLineEdit>("txtRollNum")->setText(u"3"_s);
-  for (int i = 0; i < kRaceTries; ++i) {
+  for (int i = 0; i < tries; ++i) {
     QVERIFY(FocusWorkbench());
     const QByteArray earlier = terminal_->Bytes();
     {
       const Background stopper([&](X11TestDesktop& desktop) {
-        SleepMs(30 + i * 420 / kRaceTries);
+        SleepMs(first_ms + i * (last_ms - first_ms) / tries);
         desktop.Click(stop.x(), stop.y());
       });
       QTest::mouseClick(Control<QPushButton>("cmdSendKeysRolling"), Qt::LeftButton);
     }
-    const QByteArray expected =
-        earlier + Control<QLineEdit>("txtString")->text().left(1).toLatin1() + '\r';
-    QTRY_COMPARE(terminal_->Bytes(), expected);
-    QCOMPARE(LogLines().size(), 1);
+    const QStringList log = LogLines();
+    QCOMPARE(log.size(), after_a_cycle ? 2 : 1);
+    const QByteArray last_line = Control<QLineEdit>("txtString")->text().left(1).toLatin1() + '\r';
+    QTRY_VERIFY(terminal_->Bytes().endsWith(last_line));
+    QByteArray added = terminal_->Bytes().mid(earlier.size());
+    added.chop(last_line.size());
+    if (after_a_cycle) {
+      QVERIFY2(added.size() == 18 && added.endsWith('\r'), added.constData());
+      QCOMPARE(testing::LogLineOf(QString::fromLatin1(added.chopped(1))), log[0]);
+    } else {
+      QCOMPARE(added, QByteArray());
+    }
   }
 }
 
@@ -311,12 +336,12 @@ void TypingRacesTest::heldModifiersNeverChangeWhatIsTyped_data() {
   QTest::addColumn<unsigned long>("keysym");
   QTest::addColumn<int>("held_ms");
   QTest::addColumn<bool>("whole_line");
-  QTest::newRow("Shift tapped: waited for") << static_cast<unsigned long>(XK_Shift_L) << 300
-                                            << true;
-  QTest::newRow("Shift held: the run ends") << static_cast<unsigned long>(XK_Shift_L) << 1800
-                                            << false;
-  QTest::newRow("Ctrl held: the run ends") << static_cast<unsigned long>(XK_Control_L) << 1800
-                                           << false;
+  QTest::newRow("Shift tapped: waited for")
+      << static_cast<unsigned long>(XK_Shift_L) << 300 << true;
+  QTest::newRow("Shift held: the run ends")
+      << static_cast<unsigned long>(XK_Shift_L) << 1800 << false;
+  QTest::newRow("Ctrl held: the run ends")
+      << static_cast<unsigned long>(XK_Control_L) << 1800 << false;
 }
 
 // What arrives is exactly the case, or the case cut short with a beep: never a shifted

@@ -165,8 +165,8 @@ bool X11TestDesktop::Rename(std::string_view title, std::string_view new_title) 
 
 void X11TestDesktop::OpenWindow(std::string_view title) {
   Display* display = session_->display;
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 600, 200,
-                                            100, 0, 0, 0);
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 600, 200, 100, 0, 0, 0);
   const std::string name(title);
   XStoreName(display, window, name.c_str());
   XWMHints hints{};

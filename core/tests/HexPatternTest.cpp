@@ -69,7 +69,7 @@ constexpr ParseCase kParseCases[] = {
     {"an emoji is one position", "12345678", u"\U0001F6003F80000", "13F80000"},
     {"an emoji as the eighth character", "12345678", u"3F80000\U0001F600", "3F800008"},
     {"seven characters and an emoji's two units", "12345678", u"3F8000\U0001F600", "12345678"},
-    {"a lone surrogate is one position", "12345678", u"\xD83D" u"3F80000", "13F80000"},
+    {"a lone surrogate is one position", "12345678", u"\xD83D\u0033F80000", "13F80000"},
 };
 
 TEST(ParseHexPattern, Cases) {

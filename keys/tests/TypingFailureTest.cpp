@@ -83,8 +83,7 @@ TEST(TypingFailure, RefusedKeyEndsTheRunWithItsReason) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(DescribeTypingFailure(c.failure));
     FakePlatform platform;
-    platform.ScriptSendKeys(
-        [&c](int n) { return n == 20 ? c.delivery : KeyDelivery::kDelivered; });
+    platform.ScriptSendKeys([&c](int n) { return n == 20 ? c.delivery : KeyDelivery::kDelivered; });
     FakeWorkbenchView view;
     KeystrokeDriver driver(view, platform);
 
@@ -132,9 +131,8 @@ TEST(TypingFailure, FocusInThisProgramActivatesTheTerminalAgain) {
   for (bool reactivation_succeeds : {true, false}) {
     SCOPED_TRACE(reactivation_succeeds ? "activated again" : "activation fails");
     FakePlatform platform;
-    platform.ScriptSendKeys([](int n) {
-      return n == 3 ? KeyDelivery::kFocusInThisProgram : KeyDelivery::kDelivered;
-    });
+    platform.ScriptSendKeys(
+        [](int n) { return n == 3 ? KeyDelivery::kFocusInThisProgram : KeyDelivery::kDelivered; });
     platform.ScriptActivation([&](int n) { return n == 0 || reactivation_succeeds; });
     FakeWorkbenchView view;
     KeystrokeDriver driver(view, platform);

@@ -207,11 +207,9 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
     std::function<void(Window terminal)> change;
     KeyDelivery expected;
   } kCases[] = {
-      {"renamed",
-       [this](Window terminal) { SetTitle(terminal, "bash"); },
+      {"renamed", [this](Window terminal) { SetTitle(terminal, "bash"); },
        KeyDelivery::kTitleChanged},
-      {"title extended",
-       [this](Window terminal) { SetTitle(terminal, std::string(kTitle) + " "); },
+      {"title extended", [this](Window terminal) { SetTitle(terminal, std::string(kTitle) + " "); },
        KeyDelivery::kTitleChanged},
       {"destroyed",
        [this](Window terminal) {
@@ -219,11 +217,9 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
          XSync(display_, False);
        },
        KeyDelivery::kTerminalClosed},
-      {"focus on this program",
-       [this](Window) { FocusWindow(own_); },
+      {"focus on this program", [this](Window) { FocusWindow(own_); },
        KeyDelivery::kFocusInThisProgram},
-      {"focus on another program",
-       [this, other](Window) { FocusWindow(other); },
+      {"focus on another program", [this, other](Window) { FocusWindow(other); },
        KeyDelivery::kFocusElsewhere},
   };
   for (const auto& c : kCases) {

@@ -1,12 +1,12 @@
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QScrollBar>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
