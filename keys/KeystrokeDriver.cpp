@@ -51,6 +51,8 @@ TypingFailure FailureOf(KeyDelivery delivery) {
       return TypingFailure::kReactivationFailed;
     case KeyDelivery::kFocusElsewhere:
       return TypingFailure::kFocusElsewhere;
+    case KeyDelivery::kKeyboardGrabbed:
+      return TypingFailure::kKeyboardGrabbed;
     case KeyDelivery::kTitleChanged:
       return TypingFailure::kTitleChanged;
     case KeyDelivery::kTerminalClosed:

@@ -12,6 +12,7 @@ enum class KeyDelivery {
   kDelivered,           // typed into the activated window
   kFocusInThisProgram,  // not sent: one of this program's windows holds the focus
   kFocusElsewhere,      // not sent: another program's window holds the focus
+  kKeyboardGrabbed,     // not sent: a client holds the keyboard (an open menu, say)
   kTitleChanged,        // not sent: the activated window bears another title now
   kTerminalClosed,      // not sent: the activated window has gone
   kModifiersHeld,       // not sent: a modifier key stayed held down past the wait
@@ -32,10 +33,10 @@ class KeystrokePlatform {
   // Sends one key sequence to the window last activated and returns once it has been
   // processed: a single character types itself, "{+}" a plus sign, "{ENTER}" Enter, the
   // empty sequence nothing. The keys go out only if, at the moment they are sent, that
-  // window holds the focus, still bears the title it was activated by, and no modifier
-  // key is held (a held one is waited for, within a bound); the check and the keys cannot
-  // be split by anything the user or another program does. Otherwise nothing is sent and
-  // the answer says why.
+  // window holds the focus, still bears the title it was activated by, no client holds
+  // the keyboard and no modifier key is held (a held one is waited for, within a bound);
+  // the check and the keys cannot be split by anything the user or another program does.
+  // Otherwise nothing is sent and the answer says why.
   virtual KeyDelivery SendKeys(std::u16string_view sequence) = 0;
 
   // While `hold` is true, a click into this program's windows still arrives as a click

@@ -14,6 +14,8 @@ std::string DescribeTypingFailure(TypingFailure failure) {
       return "nothing typed: no operator is chosen in the list";
     case TypingFailure::kFocusElsewhere:
       return "typing stopped: another program took the keyboard focus";
+    case TypingFailure::kKeyboardGrabbed:
+      return "typing stopped: another program holds the keyboard (an open menu?)";
     case TypingFailure::kReactivationFailed:
       return "typing stopped: the terminal window could not be activated again";
     case TypingFailure::kKeysNotDelivered:

@@ -10,6 +10,7 @@ enum class TypingFailure {
   kBadCycleCount,       // txtRollNum holds no whole number from -32768 to 32767
   kNoOperator,          // no entry of cboOp is chosen for the entered case
   kFocusElsewhere,      // another program took the keyboard focus
+  kKeyboardGrabbed,     // another program (or an open menu) holds the keyboard
   kReactivationFailed,  // the focus came back here and the terminal could not be activated
   kKeysNotDelivered,    // the keys could not be synthesized at all
   kTitleChanged,        // the terminal window no longer bears the exact title

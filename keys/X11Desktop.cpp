@@ -34,6 +34,16 @@ bool ModifierHeld(Display* display) {
   return XkbGetState(display, XkbUseCoreKbd, &state) == Success && state.base_mods != 0;
 }
 
+// Whether a client holds the keyboard grabbed, so that keys would go to it whatever
+// window has the focus; asked by trying to grab it, called with the server grabbed.
+bool KeyboardGrabbedByOther(Display* display) {
+  const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
+                                   GrabModeAsync, CurrentTime);
+  if (result != GrabSuccess) return true;
+  XUngrabKeyboard(display, CurrentTime);
+  return false;
+}
+
 bool WindowExists(Display* display, Window window) {
   X11ErrorTrap trap(display);
   XWindowAttributes attributes{};
@@ -136,7 +146,8 @@ KeyDelivery X11Desktop::CheckTarget(Connection& connection) {
   }
   switch (Focus()) {
     case FocusHolder::kTerminal:
-      return KeyDelivery::kDelivered;
+      return KeyboardGrabbedByOther(display) ? KeyDelivery::kKeyboardGrabbed
+                                             : KeyDelivery::kDelivered;
     case FocusHolder::kThisProgram:
       return KeyDelivery::kFocusInThisProgram;
     case FocusHolder::kOtherWindow:

@@ -43,7 +43,8 @@ class X11Desktop {
   // and returns once the X server has handled them. First waits (up to 1 s) until no
   // modifier key is held; then, with the server grabbed so that no other client can move
   // the focus or rename a window in between, checks that the window still exists, bears
-  // the title it was activated by and holds the focus, and types. A character the
+  // the title it was activated by, holds the focus and that no client holds the keyboard
+  // grabbed, and types. A character the
   // keyboard lacks is skipped; kFailed when nothing can be typed (no X server, no XTest).
   KeyDelivery SendKeys(std::u16string_view sequence);
 

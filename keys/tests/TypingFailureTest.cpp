@@ -75,6 +75,7 @@ TEST(TypingFailure, RefusedKeyEndsTheRunWithItsReason) {
     TypingFailure failure;
   } kCases[] = {
       {KeyDelivery::kFocusElsewhere, TypingFailure::kFocusElsewhere},
+      {KeyDelivery::kKeyboardGrabbed, TypingFailure::kKeyboardGrabbed},
       {KeyDelivery::kTitleChanged, TypingFailure::kTitleChanged},
       {KeyDelivery::kTerminalClosed, TypingFailure::kTerminalClosed},
       {KeyDelivery::kModifiersHeld, TypingFailure::kModifiersHeld},

@@ -44,6 +44,7 @@ class X11DesktopTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (grabber_ != nullptr) XCloseDisplay(grabber_);
     if (display_ == nullptr) return;
     {
       // Some tests destroy their windows themselves.
@@ -130,6 +131,7 @@ class X11DesktopTest : public ::testing::Test {
   }
 
   Display* display_ = nullptr;
+  Display* grabber_ = nullptr;
   X11Atoms atoms_{};
   Window own_ = None;
   std::vector<Window> windows_;
@@ -202,6 +204,9 @@ TEST_F(X11DesktopTest, AWindowThatHasGoneIsAnEmptyAnswer) {
 // the focus; otherwise nothing is sent anywhere and the answer says why.
 TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
   const Window other = MakeWindow("another program");
+  // Another program's connection, for its keyboard grab.
+  grabber_ = XOpenDisplay(nullptr);
+  ASSERT_NE(grabber_, nullptr);
   const struct {
     const char* name;
     std::function<void(Window terminal)> change;
@@ -221,6 +226,12 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
        KeyDelivery::kFocusInThisProgram},
       {"focus on another program", [this, other](Window) { FocusWindow(other); },
        KeyDelivery::kFocusElsewhere},
+      {"keyboard grabbed by another program",
+       [this, other](Window) {
+         XGrabKeyboard(grabber_, other, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+         XSync(grabber_, False);
+       },
+       KeyDelivery::kKeyboardGrabbed},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -234,6 +245,8 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
     EXPECT_TRUE(Received(terminal).empty());
     EXPECT_TRUE(Received(other).empty());
     EXPECT_TRUE(Received(own_).empty());
+    XUngrabKeyboard(grabber_, CurrentTime);
+    XSync(grabber_, False);
     X11ErrorTrap trap(display_);
     XDestroyWindow(display_, terminal);
     XSync(display_, False);
