@@ -1,5 +1,7 @@
-// Start-up of fpu-workbench beside a minimal Qt window: the time from starting the process
-// to its top-level window being mapped, and its resident memory once the window is shown.
+// Start-up of fpu-workbench beside a minimal Qt window with one line edit: the time from
+// starting the process to its top-level window being mapped, and its resident memory once
+// the window is shown. Both programs get this program's environment, so the same display
+// and the same session bus (scripts/bench.sh starts a private one).
 //
 // Measured from outside, since the program takes no command line: each iteration starts
 // the program on the X display in DISPLAY (a bare X server with no window manager, so the

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/PatternFields.h"
+#include "core/StrictIeee.h"
 
 #ifdef __FAST_MATH__
 #error "The exact result needs strict IEEE double arithmetic: build without -ffast-math"

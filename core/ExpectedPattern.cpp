@@ -1,5 +1,6 @@
 #include "core/ExactResult.h"
 #include "core/RoundToPattern.h"
+#include "core/StrictIeee.h"
 #include "core/Verdict.h"
 
 namespace fpw {

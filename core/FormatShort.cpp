@@ -2,77 +2,131 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
-#include <string_view>
+
+#include "core/StrictIeee.h"
 
 namespace fpw {
 namespace {
 
 constexpr int kSignificantDigits = 15;
+// Room for the scientific text of any double, "1.23456789012345e-308".
+constexpr std::size_t kScientificBufferSize = 32;
+// Decimal exponents written in plain notation; the rest are scientific.
+constexpr int kLowestPlainExponent = -4;
+constexpr int kHighestPlainExponent = 14;
+// Decimals that a scientific text keeps, and what a cut plain text keeps: six characters
+// of digits and point, or six integer digits before "E+".
+constexpr int kScientificDecimals = 5;
+constexpr int kPlainKept = 6;
 
-// Room for the longest general text of a double with 15 digits, "-1.23456789012345e-308".
-constexpr std::size_t kBufferSize = 32;
+// The magnitude of a finite, non-zero x rounded to 15 significant digits, to nearest:
+// digits[0] stands for 10^exponent, and `count` digits remain once the trailing zeros
+// are dropped (at least one).
+struct Decimal {
+  const char* digits;
+  int count;
+  int exponent;
+};
 
-// The general format with 15 significant digits: plain notation for decimal exponents
-// -4..14, else scientific with at least two exponent digits (the letter still lower case).
-// Written into `buffer`; returns the length.
-std::size_t WriteBaseText(double x, char (&buffer)[kBufferSize]) {
-  if (x == 0) {
-    buffer[0] = '0';
-    return 1;
+// `text` holds the scientific text "d.dddddddddddddde+XX" afterwards; the digits point
+// into it. A carry of the rounding already shows in the exponent.
+Decimal RoundTo15Digits(double x, char (&text)[kScientificBufferSize]) {
+  const char* const end = std::to_chars(text, text + kScientificBufferSize, std::fabs(x),
+                                        std::chars_format::scientific, kSignificantDigits - 1)
+                              .ptr;
+  // The first digit moves onto the point, so that all fifteen stand together.
+  text[1] = text[0];
+  Decimal decimal{text + 1, kSignificantDigits, 0};
+  const char* const exponent_sign = text + kSignificantDigits + 2;
+  for (const char* c = exponent_sign + 1; c < end; ++c) {
+    decimal.exponent = decimal.exponent * 10 + (*c - '0');
   }
-  const auto [end, ec] = std::to_chars(buffer, buffer + kBufferSize, x, std::chars_format::general,
-                                       kSignificantDigits);
-  return static_cast<std::size_t>(end - buffer);
+  if (*exponent_sign == '-') decimal.exponent = -decimal.exponent;
+  while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0') --decimal.count;
+  return decimal;
+}
+
+char* Append(char* out, const char* digits, int count) {
+  std::memcpy(out, digits, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+// "d.ddddd" (five decimals at most, none without a point) and "E", the exponent's sign
+// and at least two digits of it.
+char* WriteScientific(const Decimal& decimal, char* out) {
+  *out++ = decimal.digits[0];
+  if (decimal.count > 1) {
+    *out++ = '.';
+    out = Append(out, decimal.digits + 1, std::min(decimal.count - 1, kScientificDecimals));
+  }
+  *out++ = 'E';
+  *out++ = decimal.exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(decimal.exponent);
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, magnitude).ptr;
+}
+
+// A plain number below 1: "0.", the zeros after the point, the digits; six characters.
+char* WriteBelowOne(const Decimal& decimal, char* out) {
+  char text[kPlainKept] = {'0', '.', '0', '0', '0', '0'};
+  const int zeros = -decimal.exponent - 1;
+  const int digits = std::min(decimal.count, kPlainKept - 2 - zeros);
+  std::memcpy(text + 2 + zeros, decimal.digits, static_cast<std::size_t>(digits));
+  return Append(out, text, 2 + zeros + digits);
+}
+
+// A plain number of 1 or more. A whole number is written whole, its missing digits filled
+// with zeros. With a point, the count of integer digits decides: up to four keep six
+// characters of digits and point, five and six keep the integer digits alone, seven or
+// more keep six digits followed by "E+" and the count of integer digits dropped.
+char* WriteOneOrMore(const Decimal& decimal, char* out) {
+  const int integer_digits = decimal.exponent + 1;
+  if (decimal.count <= integer_digits) {
+    out = Append(out, decimal.digits, decimal.count);
+    std::memset(out, '0', static_cast<std::size_t>(integer_digits - decimal.count));
+    return out + (integer_digits - decimal.count);
+  }
+  if (integer_digits <= 4) {
+    out = Append(out, decimal.digits, integer_digits);
+    *out++ = '.';
+    const int decimals = std::min(decimal.count - integer_digits, kPlainKept - 1 - integer_digits);
+    return Append(out, decimal.digits + integer_digits, decimals);
+  }
+  if (integer_digits <= 6) return Append(out, decimal.digits, integer_digits);
+  out = Append(out, decimal.digits, kPlainKept);
+  *out++ = 'E';
+  *out++ = '+';
+  // At most 15 integer digits, so the count dropped is one digit, 1..9.
+  *out++ = static_cast<char>('0' + (integer_digits - kPlainKept));
+  return out;
 }
 
 }  // namespace
 
+char* FormatShortInto(double x, char* out) {
+  if (x == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  if (!std::isfinite(x)) return std::to_chars(out, out + kFormatShortMaxLength, x).ptr;
+
+  // Step 1: 15 significant digits and the decimal exponent.
+  char scientific[kScientificBufferSize];
+  const Decimal decimal = RoundTo15Digits(x, scientific);
+  // Step 2: the sign, then the digits in the notation the exponent calls for, cut.
+  if (x < 0) *out++ = '-';
+  if (decimal.exponent < kLowestPlainExponent || decimal.exponent > kHighestPlainExponent) {
+    return WriteScientific(decimal, out);
+  }
+  if (decimal.exponent < 0) return WriteBelowOne(decimal, out);
+  return WriteOneOrMore(decimal, out);
+}
+
 std::string FormatShort(double x) {
-  // Step 1: the base text, cut in place by step 2 and copied out once.
-  char s[kBufferSize];
-  std::size_t length = WriteBaseText(x, s);
-
-  // Positions of the point and the exponent letter, counted from 1; 0 when absent
-  // (npos + 1 wraps to 0).
-  const std::string_view base(s, length);
-  const std::size_t p = base.find('.') + 1;
-  const std::size_t e = base.find('e') + 1;
-  if (e > 0) s[e - 1] = 'E';
-
-  // The first n characters (all of them when the text is shorter).
-  const auto first = [&](std::size_t n) { return std::string(s, std::min(n, length)); };
-  // The first n characters, "E+" and `power`: a whole number times 10^power.
-  const auto first_times_power_of_ten = [&](std::size_t n, std::size_t power) {
-    s[n] = 'E';
-    s[n + 1] = '+';
-    const auto [end, ec] = std::to_chars(s + n + 2, s + kBufferSize, power);
-    return std::string(s, static_cast<std::size_t>(end - s));
-  };
-
-  // Step 2: the first row that applies.
-  if (e > 0) {
-    // Row 1: five decimals, then the whole exponent part. Row 2: unchanged.
-    if (p > 0 && e - p - 1 > 5) {
-      const std::size_t exponent_length = length - (e - 1);
-      std::memmove(s + p + 5, s + e - 1, exponent_length);
-      length = p + 5 + exponent_length;
-    }
-    return std::string(s, length);
-  }
-  // Row 3: no point, never cut (zero, whole numbers, a fraction beyond 15 digits).
-  if (p == 0) return std::string(s, length);
-
-  if (x > 0) {
-    if (p < 6) return first(6);                 // Row 4
-    if (p == 6) return first(5);                // Row 5
-    if (p == 7) return first(6);                // Row 6
-    return first_times_power_of_ten(6, p - 7);  // Row 7
-  }
-  if (p < 7) return first(7);                 // Row 8
-  if (p == 7) return first(6);                // Row 9
-  if (p == 8) return first(7);                // Row 10
-  return first_times_power_of_ten(7, p - 8);  // Row 11
+  char text[kFormatShortMaxLength];
+  return std::string(text, FormatShortInto(x, text));
 }
 
 }  // namespace fpw

@@ -1,32 +1,57 @@
 #include "core/HexPattern.h"
 
-#include <cmath>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "core/Characters.h"
-
-#ifdef __FAST_MATH__
-#error "The decoded values depend on strict IEEE 754 arithmetic; build without -ffast-math."
-#endif
+#include "core/PatternFields.h"
+#include "core/StrictIeee.h"
 
 namespace fpw {
 namespace {
 
 constexpr int kPatternLength = 8;
-constexpr int kExponentBias = 127;
 
-// The value of one hex digit in either case, or -1 for any other character.
-int HexDigitValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
+// The value of each ASCII hex digit, either case; -1 for every other character.
+constexpr std::array<std::int8_t, 128> kHexDigitValues = [] {
+  std::array<std::int8_t, 128> values{};
+  values.fill(-1);
+  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    values['A' + i] = static_cast<std::int8_t>(10 + i);
+    values['a' + i] = static_cast<std::int8_t>(10 + i);
+  }
+  return values;
+}();
+
+int HexDigitValue(char16_t c) { return c < kHexDigitValues.size() ? kHexDigitValues[c] : -1; }
 
 // The four bits of v, most significant first: "0000" for 0 .. "1111" for 15.
 constexpr std::string_view kNibbleBitTexts[16] = {
     "0000", "0001", "0010", "0011", "0100", "0101", "0110", "0111",
     "1000", "1001", "1010", "1011", "1100", "1101", "1110", "1111",
 };
+
+// Bits(kFirst..kLast) read as an unsigned binary number, Bits(kFirst) the most
+// significant; an unset bit counts as 0. With the bounds fixed at compile time and the
+// loop unrolled, each bit is an independent term rather than a link in a chain of shifts.
+template <int kFirst, int kLast>
+std::uint32_t FieldValue(const BitArray& bits) {
+  std::uint32_t value = 0;
+#pragma GCC unroll 32
+  for (int k = kFirst; k <= kLast; ++k) value |= (bits(k).IsOne() ? 1u : 0u) << (kLast - k);
+  return value;
+}
+
+// 2^exponent as a double built from its exponent bits; exact for the exponents of a
+// pattern, -127..128.
+double PowerOfTwo(int exponent) {
+  constexpr int kDoubleExponentBias = 1023;
+  constexpr int kDoubleFractionBits = 52;
+  return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + kDoubleExponentBias)
+                               << kDoubleFractionBits);
+}
 
 }  // namespace
 
@@ -67,24 +92,18 @@ void StoreNibbleBits(BitArray& bits, int p, std::string_view t) {
   }
 }
 
-std::int16_t DecodeSign(const BitArray& bits) { return bits(1) == 0 ? 1 : -1; }
+std::int16_t DecodeSign(const BitArray& bits) { return bits(kSignBitPosition) == 0 ? 1 : -1; }
 
 std::int16_t DecodeExponent(const BitArray& bits) {
-  int field = 0;
-  for (int k = 2; k <= 9; ++k) {
-    if (bits(k) == 1) field += 1 << (9 - k);
-  }
-  return static_cast<std::int16_t>(field - kExponentBias);
+  const auto field = static_cast<int>(FieldValue<kExponentFirstBit, kExponentLastBit>(bits));
+  return static_cast<std::int16_t>(field - kBias);
 }
 
 double DecodeMantissa(const BitArray& bits) {
-  double mantissa = 1;
-  double weight = 0.5;  // 2^(9 - k): Bits(10) weighs 2^-1, each later bit half as much
-  for (int k = 10; k <= 32; ++k) {
-    if (bits(k) == 1) mantissa += weight;
-    weight /= 2;
-  }
-  return mantissa;
+  // The weight of the last fraction bit, 2^-23.
+  constexpr double kFractionUnit = 1.0 / (1u << (kFractionLastBit - kFractionFirstBit + 1));
+  // Exact: the fraction has 23 bits, well inside the 53 of a double.
+  return 1 + FieldValue<kFractionFirstBit, kFractionLastBit>(bits) * kFractionUnit;
 }
 
 namespace {
@@ -102,8 +121,8 @@ void DecodeOperands(OperandSlot& A, OperandSlot& B) {
   DecodeSlot(A);
   DecodeSlot(B);
   // Step 2: the values; each product is exact, 2^Exponent being a power of two.
-  A.Value = A.Sign * std::ldexp(A.Mantissa, A.Exponent);
-  B.Value = B.Sign * std::ldexp(B.Mantissa, B.Exponent);
+  A.Value = A.Sign * A.Mantissa * PowerOfTwo(A.Exponent);
+  B.Value = B.Sign * B.Mantissa * PowerOfTwo(B.Exponent);
 }
 
 }  // namespace fpw

@@ -1,5 +1,7 @@
 #include "core/Operators.h"
 
+#include "core/StrictIeee.h"
+
 namespace fpw {
 
 std::string_view OperatorSymbol(std::int16_t op_code) {

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "core/PatternFields.h"
+#include "core/StrictIeee.h"
 
 namespace fpw {
 namespace {

@@ -1,4 +1,5 @@
 #include "core/TestCase.h"
+#include "core/StrictIeee.h"
 
 #include <cstddef>
 

@@ -1,4 +1,5 @@
 #include "core/UniformCases.h"
+#include "core/StrictIeee.h"
 
 #include <utility>
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/PatternFields.h"
+#include "core/StrictIeee.h"
 
 namespace fpw {
 namespace {

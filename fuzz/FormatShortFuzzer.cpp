@@ -15,9 +15,9 @@
 
 namespace {
 
-// The longest texts: sixteen for a whole number of fifteen digits with its sign, thirteen
-// for "-d.dddddE-308" (three exponent digits occur only outside the decoded range).
-constexpr std::size_t kMaxWholeLength = 16;
+// The longest texts: kFormatShortMaxLength for a whole number of fifteen digits with its
+// sign, thirteen for "-d.dddddE-308" (three exponent digits occur only outside the decoded
+// range).
 constexpr std::size_t kMaxPointOrExponentLength = 13;
 
 void CheckFinite(double x, std::string_view text) {
@@ -26,7 +26,7 @@ void CheckFinite(double x, std::string_view text) {
   const std::size_t point = text.find('.');
   const std::size_t exponent = text.find('E');
   const bool whole = point == std::string_view::npos && exponent == std::string_view::npos;
-  FPW_FUZZ_CHECK(text.size() <= (whole ? kMaxWholeLength : kMaxPointOrExponentLength));
+  FPW_FUZZ_CHECK(text.size() <= (whole ? fpw::kFormatShortMaxLength : kMaxPointOrExponentLength));
   FPW_FUZZ_CHECK(text.find_first_not_of("-0123456789.E+") == std::string_view::npos);
   FPW_FUZZ_CHECK(text.back() != '.');
   FPW_FUZZ_CHECK(point == std::string_view::npos ||

@@ -18,6 +18,7 @@
 #include "core/HexPattern.h"
 #include "core/OperandSlot.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -88,10 +89,7 @@ void CheckDecoded(const fpw::OperandSlot& slot) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  std::u16string units;
-  for (std::size_t i = 2; i + 1 < size; i += 2) {
-    units.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-  }
+  const std::u16string units = fpw::fuzz::Utf16Units(data, size, 2);
   const std::u16string_view all(units);
   const std::u16string_view first = all.substr(0, data[0]);
   const std::u16string_view second = all.substr(first.size(), data[1]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzInput.h"
 #include "keys/KeySequence.h"
 
 namespace {
@@ -46,10 +47,7 @@ std::u16string SpellInBraces(const std::vector<Keystroke>& keys) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::u16string sequence;
-  for (std::size_t i = 0; i + 1 < size; i += 2) {
-    sequence.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-  }
+  const std::u16string sequence = fpw::fuzz::Utf16Units(data, size);
   const std::vector<Keystroke> keys = fpw::ParseKeySequence(sequence);
 
   FPW_FUZZ_CHECK(keys.size() <= sequence.size());

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzInput.h"
 #include "workbench/LogLines.h"
 
 namespace {
@@ -34,10 +35,7 @@ bool LineBreakAt(std::u16string_view text, std::size_t pos) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  std::u16string unit;
-  for (std::size_t i = 1; i + 1 < size; i += 2) {
-    unit.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-  }
+  const std::u16string unit = fpw::fuzz::Utf16Units(data, size, 1);
   std::u16string text = unit;
   const std::size_t length = kLengthStep * data[0];
   while (!unit.empty() && text.size() < length) text += unit;

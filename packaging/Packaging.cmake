@@ -1,11 +1,24 @@
-# Installation and the Debian package: the program in bin/, its desktop entry and icon in
-# the freedesktop.org places, and a CPack DEB whose library dependencies dpkg-shlibdeps
-# reads from the installed binary.
+# Installation and the Debian package: the programs in bin/ with their manual pages, the
+# window's desktop entry and icon in the freedesktop.org places, and a CPack DEB whose
+# library dependencies dpkg-shlibdeps reads from the installed binaries.
 include(GNUInstallDirs)
 
 set(FPW_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-install(TARGETS fpu-workbench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS fpu-workbench fpu-standin fpu-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Installs packaging/NAME.1 in section 1 of the manual, compressed as Debian wants it.
+function(fpw_install_man_page name)
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.1.gz)
+  add_custom_command(OUTPUT ${page}
+    COMMAND gzip -9 -n -c ${FPW_PACKAGING_DIR}/${name}.1 > ${page}
+    DEPENDS ${FPW_PACKAGING_DIR}/${name}.1
+    VERBATIM)
+  add_custom_target(${name}_man_page ALL DEPENDS ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+fpw_install_man_page(fpu-standin)
+fpw_install_man_page(fpu-check)
 install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench.svg
@@ -25,7 +38,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
     "A one-window desktop tool that generates and calculates binary32 test cases,\nshows the \
 working of each calculation, types cases into a terminal window as\nkeystrokes and decodes \
-the result patterns pasted back from it.")
+the result patterns pasted back from it.\nfpu-check checks a unit on a serial line from \
+the command line.\nfpu-standin stands in for the unit on a pseudo-terminal or in a terminal\n\
+window, for trying the whole loop without hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

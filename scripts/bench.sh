@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark:
-#   - the core's rendering and decoding benchmarks;
-#   - start-up time and resident memory of the window beside a minimal Qt window, on a
-#     private Xvfb display with no window manager;
+#   - the core's rendering, decoding, verdict and case-generator benchmarks;
+#   - cases a second through fpu-standin's pseudo-terminal, lock-step and pipelined;
+#   - start-up time and resident memory of the window beside a minimal Qt window that
+#     shows one line edit, on a private Xvfb display with no window manager, both programs
+#     on one private session bus;
 #   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the widgets;
+#   - fpu-check against fpu-standin on a pseudo-terminal, unpaced and at 115200 baud;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
-#     minute on 15 cores; pass --no-sweep to leave it out).
+#     quarter of a minute on 15 cores; pass --no-sweep to leave it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sweep=1
@@ -27,17 +30,22 @@ export XDG_RUNTIME_DIR=$runtime_dir
 
 echo "== core"
 "$build/core/bench/fpw_core_bench"
+echo "== stand-in unit through its pseudo-terminal"
+"$build/standin/bench/fpw_standin_bench"
 for bench in "$build"/workbench/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   QT_QPA_PLATFORM=offscreen "$bench"
 done
 
+echo "== fpu-check against fpu-standin"
+"$build/check/bench/fpw_check_throughput_bench"
+
 echo "== start-up"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime_dir/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$runtime_dir/display" ] && break; sleep 0.1; done
-DISPLAY=:$(cat "$runtime_dir/display") "$build/bench/fpw_startup_bench"
+DISPLAY=:$(cat "$runtime_dir/display") dbus-run-session -- "$build/bench/fpw_startup_bench"
 
 echo "== lower Calculate on pasted lines (the click in one process per size, for its memory)"
 QT_QPA_PLATFORM=offscreen "$build/bench/fpw_match_scaling_bench" --benchmark_filter="BM_PasteLines|BM_PasteOneLongLine"

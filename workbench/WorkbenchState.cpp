@@ -29,7 +29,8 @@ std::string WorkbenchState::Match(std::u16string_view pasted,
 
 void WorkbenchState::DecodeLogLine(std::u16string_view line, std::string& decoded) {
   DecodeIntoA(line);
-  decoded += FormatShort(A.Value);
+  char value[kFormatShortMaxLength];
+  decoded.append(value, FormatShortInto(A.Value, value));
   decoded += "\r\n";
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/FormatShort.h"
 #include "core/Operators.h"
+#include "core/PatternFields.h"
 
 namespace fpw {
 namespace {
@@ -28,15 +29,15 @@ std::string BitGroups(const OperandSlot& slot) {
 // "(+1." or "(-1.", the fraction field in groups of 4, 4, 4, 4, 4 and 3 bits, " x2^ "
 // and the stored exponent field in two groups of four.
 std::string OperandPart(const OperandSlot& slot) {
-  std::string part = slot.Bits(1) == 1 ? "(-1." : "(+1.";
-  for (int i = 10; i <= 32; ++i) {
+  std::string part = slot.Bits(kSignBitPosition) == 1 ? "(-1." : "(+1.";
+  for (int i = kFractionFirstBit; i <= kFractionLastBit; ++i) {
     part += slot.Bits(i).Text();
-    if ((i - 9) % 4 == 0) part += ' ';
+    if ((i - kFractionFirstBit + 1) % 4 == 0) part += ' ';
   }
   part += " x2^ ";
-  for (int i = 2; i <= 9; ++i) {
+  for (int i = kExponentFirstBit; i <= kExponentLastBit; ++i) {
     part += slot.Bits(i).Text();
-    if (i == 5) part += ' ';
+    if (i - kExponentFirstBit + 1 == 4) part += ' ';
   }
   return part;
 }

@@ -70,6 +70,21 @@ void BM_FormatShort(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatShort);
 
+// Into a buffer on the stack, as the lower Calculate appends it: the figure to set beside
+// BM_ToChars.
+void BM_FormatShortInto(benchmark::State& state) {
+  const std::vector<double> values = DisplayedValues();
+  std::size_t i = 0;
+  char buffer[kFormatShortMaxLength];
+  for (auto _ : state) {
+    char* end = FormatShortInto(values[i++ % kSampleSize], buffer);
+    benchmark::DoNotOptimize(end);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatShortInto);
+
 // Two patterns per iteration, as every command loads and decodes both slots.
 void BM_DecodeChain(benchmark::State& state) {
   std::vector<std::array<char16_t, 8>> texts;

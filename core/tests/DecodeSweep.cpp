@@ -2,6 +2,7 @@
 // decoded fields) and compares each with the oracle. Prints the mismatches, the run time
 // and the rate; exits with 1 when any pattern mismatched.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cinttypes>
 #include <cstdint>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr std::uint64_t kPatternCount = std::uint64_t{1} << 32;
 constexpr std::size_t kMaxReported = 20;
+// 4096 chunks of 2^20 patterns: small enough to even out the threads, large enough that
+// taking one costs nothing beside decoding it. Even, so that no pair straddles two chunks.
+constexpr std::uint64_t kChunkSize = std::uint64_t{1} << 20;
 
 struct Mismatches {
   std::mutex mutex;
@@ -51,26 +55,33 @@ void SweepRange(std::uint64_t begin, std::uint64_t end, Mismatches& mismatches) 
       if (found.size() < kMaxReported) found.push_back(bits);
     }
   }
-  mismatches.Add(count, found);
+  if (count > 0) mismatches.Add(count, found);
+}
+
+// Takes chunks from `next` until none is left, so that a thread slowed down by other work
+// on its core takes fewer chunks instead of holding up the end of the run.
+void SweepChunks(std::atomic<std::uint64_t>& next, Mismatches& mismatches) {
+  for (std::uint64_t begin = next.fetch_add(kChunkSize, std::memory_order_relaxed);
+       begin < kPatternCount; begin = next.fetch_add(kChunkSize, std::memory_order_relaxed)) {
+    SweepRange(begin, begin + kChunkSize, mismatches);
+  }
 }
 
 }  // namespace
 
 int main() {
   const unsigned thread_count = std::max(1u, std::thread::hardware_concurrency());
-  // Each range starts and ends on an even pattern so that pairs never straddle two ranges.
-  const std::uint64_t range = (kPatternCount / thread_count + 1) & ~std::uint64_t{1};
-
   Mismatches mismatches;
+  std::atomic<std::uint64_t> next{0};
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> threads;
-  for (std::uint64_t begin = 0; begin < kPatternCount; begin += range) {
-    threads.emplace_back(SweepRange, begin, std::min(begin + range, kPatternCount),
-                         std::ref(mismatches));
+  for (unsigned i = 0; i < thread_count; ++i) {
+    threads.emplace_back(SweepChunks, std::ref(next), std::ref(mismatches));
   }
   for (std::thread& thread : threads) thread.join();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
+  std::sort(mismatches.first.begin(), mismatches.first.end());
   for (const std::uint32_t bits : mismatches.first) {
     std::printf("mismatch: %08" PRIX32 "\n", bits);
   }

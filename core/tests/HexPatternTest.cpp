@@ -72,7 +72,7 @@ constexpr ParseCase kParseCases[] = {
     {"a lone surrogate is one position", "12345678", u"\xD83D\u0033F80000", "13F80000"},
 };
 
-TEST(ParseHexPattern, Cases) {
+TEST(ParseHexPattern, ReadsEightCharactersDigitByDigit) {
   for (const ParseCase& c : kParseCases) {
     SCOPED_TRACE(c.name);
     NibbleArray nibbles = MakeNibbles(c.before);
@@ -140,7 +140,7 @@ constexpr DecodeCase kDecodeCases[] = {
     {0xFFFFFFFFu, -1, 128, 2 - 0x1p-23, -0x1.fffffep128},
 };
 
-TEST(Decoder, PatternTable) {
+TEST(Decoder, ReadsEveryPatternAsNormalised) {
   for (const DecodeCase& c : kDecodeCases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.bits);
     OperandSlot a;

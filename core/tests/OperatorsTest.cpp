@@ -21,7 +21,7 @@ constexpr SymbolCase kSymbolCases[] = {
     {0, "+"}, {1, "-"}, {2, "*"}, {3, "/"}, {-1, "-1"}, {4, "-1"}, {INT16_MIN, "-1"},
 };
 
-TEST(OperatorSymbol, Codes) {
+TEST(OperatorSymbol, FourSymbolsThenMinusOne) {
   for (const SymbolCase& c : kSymbolCases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(OperatorSymbol(c.code), c.symbol);
@@ -56,7 +56,7 @@ const OperatorCase kOperatorCases[] = {
      (4 - 0x1p-21 + 0x1p-46) * 0x1p256},
 };
 
-TEST(ApplyOperator, Cases) {
+TEST(ApplyOperator, UnroundedDoubleResults) {
   for (const OperatorCase& c : kOperatorCases) {
     SCOPED_TRACE(c.name);
     double result = 42;

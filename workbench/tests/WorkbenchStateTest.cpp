@@ -90,34 +90,47 @@ TEST(Match, FortyThousandCharacterLine) {
   EXPECT_EQ(state.Match(pasted), "10\r\n1\r\n");
 }
 
-TEST(Calculate, WorkedExampleOnePlus) {
-  WorkbenchState state;
-  const CalculationTexts texts = state.Calculate(kOpAdd, u"3F800000", u"40000000");
-  EXPECT_EQ(texts.result, "3");
-  EXPECT_EQ(texts.working[0],
-            "    3   15    8    0    0    0    0    0 +     4    0    0    0    0    0    0    0");
-  EXPECT_EQ(texts.working[1],
-            " 0011 1111 1000 0000 0000 0000 0000 0000 +  "
-            "0100 0000 0000 0000 0000 0000 0000 0000 ");
-  EXPECT_EQ(texts.working[2],
-            "(+1.0000 0000 0000 0000 0000 000 x2^ 0111 1111) + "
-            "(+1.0000 0000 0000 0000 0000 000 x2^ 1000 0000)");
-  EXPECT_EQ(texts.working[3], "(1) + (2) = (3)");
-}
-
-TEST(Calculate, WorkedExampleTwoMinus) {
-  WorkbenchState state;
-  const CalculationTexts texts = state.Calculate(kOpSubtract, u"41200000", u"3FC00000");
-  EXPECT_EQ(texts.result, "8.5");
-  EXPECT_EQ(texts.working[0],
-            "    4    1    2    0    0    0    0    0 -     3   15   12    0    0    0    0    0");
-  EXPECT_EQ(texts.working[1],
-            " 0100 0001 0010 0000 0000 0000 0000 0000 -  "
-            "0011 1111 1100 0000 0000 0000 0000 0000 ");
-  EXPECT_EQ(texts.working[2],
-            "(+1.0100 0000 0000 0000 0000 000 x2^ 1000 0010) - "
-            "(+1.1000 0000 0000 0000 0000 000 x2^ 0111 1111)");
-  EXPECT_EQ(texts.working[3], "(10) - (1.5) = (8.5)");
+// The whole texts of a calculation: the result, the nibbles with one and two digits, the
+// bits, the fraction groups of 4, 4, 4, 4, 4 and 3 beside the exponent field, the values.
+TEST(Calculate, ShowsResultAndFourWorkingLines) {
+  const struct {
+    const char* name;
+    std::int16_t op_code;
+    std::u16string_view a;
+    std::u16string_view b;
+    const char* result;
+    WorkingLines working;
+  } cases[] = {
+      {"one plus two",
+       kOpAdd,
+       u"3F800000",
+       u"40000000",
+       "3",
+       {"    3   15    8    0    0    0    0    0 +     4    0    0    0    0    0    0    0",
+        " 0011 1111 1000 0000 0000 0000 0000 0000 +  0100 0000 0000 0000 0000 0000 0000 0000 ",
+        "(+1.0000 0000 0000 0000 0000 000 x2^ 0111 1111) + "
+        "(+1.0000 0000 0000 0000 0000 000 x2^ 1000 0000)",
+        "(1) + (2) = (3)"}},
+      {"ten minus one and a half",
+       kOpSubtract,
+       u"41200000",
+       u"3FC00000",
+       "8.5",
+       {"    4    1    2    0    0    0    0    0 -     3   15   12    0    0    0    0    0",
+        " 0100 0001 0010 0000 0000 0000 0000 0000 -  0011 1111 1100 0000 0000 0000 0000 0000 ",
+        "(+1.0100 0000 0000 0000 0000 000 x2^ 1000 0010) - "
+        "(+1.1000 0000 0000 0000 0000 000 x2^ 0111 1111)",
+        "(10) - (1.5) = (8.5)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkbenchState state;
+    const CalculationTexts texts = state.Calculate(c.op_code, c.a, c.b);
+    EXPECT_EQ(texts.result, c.result);
+    for (std::size_t line = 0; line < c.working.size(); ++line) {
+      EXPECT_EQ(texts.working[line], c.working[line]) << "line " << line;
+    }
+  }
 }
 
 // With no operator selected the new operands show, with op "-1", beside the old result.

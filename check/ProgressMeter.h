@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace fpw {
+
+// The progress of a run on stderr. On a terminal one line, redrawn at most ten times a
+// second:
+//   412/1000 cases, 2 failures, 9731 cases/s, 0:01 left
+// Elsewhere (a log file, a CI job) the same text as a plain line every ten seconds.
+class ProgressMeter {
+ public:
+  ProgressMeter(std::FILE* out, bool terminal, std::uint64_t total);
+
+  void Update(std::uint64_t done, std::uint64_t failures);
+  // Clears the terminal line before the summary.
+  void Finish();
+
+  static std::string Text(std::uint64_t done, std::uint64_t total, std::uint64_t failures,
+                          double seconds);
+
+ private:
+  std::FILE* out_;
+  bool terminal_;
+  std::uint64_t total_;
+  QElapsedTimer clock_;
+  qint64 last_shown_ms_ = 0;
+  bool shown_ = false;
+};
+
+}  // namespace fpw

@@ -1,0 +1,18 @@
+#include "check/RunTally.h"
+
+namespace fpw {
+
+bool RunTally::IsFailure(Verdict verdict) {
+  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer ||
+         verdict == Verdict::kGarbled;
+}
+
+void RunTally::Add(const CaseResult& result) {
+  const auto index = static_cast<std::size_t>(result.verdict);
+  ++done_;
+  if (IsFailure(result.verdict)) ++failures_;
+  ++total_[index];
+  ++by_operator_[result.test_case.op][index];
+}
+
+}  // namespace fpw

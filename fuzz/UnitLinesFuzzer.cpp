@@ -1,0 +1,60 @@
+// fpu-check's reading of a unit's byte stream: UnitLineSplitter and ReadLine on arbitrary
+// bytes, cut into chunks at arbitrary places. The meanings must not depend on where the
+// stream was cut; a pattern must be a hex token of its line, and no line is longer than
+// the cap.
+//
+// Input layout: byte 0 seeds the chunk lengths (1 to 32 bytes each); the rest is the
+// stream, answering the case 3F800000+40000000.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "check/LineProtocol.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+std::string Meanings(std::string_view stream, std::uint8_t seed) {
+  const fpw::TestCase sent{0x3F800000, '+', 0x40000000};
+  const auto is_sent = [&](const fpw::TestCase& test_case) { return test_case == sent; };
+  fpw::UnitLineSplitter splitter;
+  std::string meanings;
+  std::uint32_t state = seed;
+  while (!stream.empty()) {
+    std::size_t length = stream.size();
+    if (seed != 0) {
+      state = state * 1103515245u + 12345u;
+      length = std::min<std::size_t>(length, 1 + (state >> 16) % 32);
+    }
+    splitter.Feed(stream.substr(0, length), [&](std::string_view line) {
+      FPW_FUZZ_CHECK(line.size() <= fpw::UnitLineSplitter::kMaxLineLength);
+      const fpw::LineMeaning meaning = fpw::ReadLine(line, is_sent);
+      if (meaning.kind == fpw::LineMeaning::Kind::kPattern) {
+        char upper[9];
+        std::snprintf(upper, sizeof upper, "%08X", meaning.pattern);
+        std::string folded(line);
+        for (char& c : folded) {
+          if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+        }
+        FPW_FUZZ_CHECK(folded.find(upper) != std::string::npos);
+        meanings += upper;
+      }
+      meanings += static_cast<char>('0' + static_cast<int>(meaning.kind));
+    });
+    stream.remove_prefix(length);
+  }
+  return meanings;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
+  FPW_FUZZ_CHECK(Meanings(stream, data[0]) == Meanings(stream, 0));
+  return 0;
+}

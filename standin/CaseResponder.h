@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/Verdict.h"
+
+namespace fpw {
+
+enum class LineEnd { kCr, kLf, kCrLf };
+
+// "cr" -> "\r", "lf" -> "\n", "crlf" -> "\r\n".
+std::string_view LineEndBytes(LineEnd line_end);
+
+// Faults, each on every N-th case (0: never). Where two fall on one case, a dropped
+// answer wins over a garbled one, and a garbled one over a wrong one.
+struct FaultSettings {
+  std::uint32_t wrong_every = 0;   // the last bit of the pattern flipped (a NaN: infinity)
+  std::uint32_t drop_every = 0;    // no answer at all
+  std::uint32_t garble_every = 0;  // "error: overflow" instead of a pattern
+};
+
+struct ResponderSettings {
+  Reading reading = Reading::kWorkbench;
+  Rounding rounding = Rounding::kNearEven;
+  LineEnd line_end = LineEnd::kCrLf;
+  FaultSettings faults;
+};
+
+// Answers the lines a unit receives, as a single-precision unit would. A case line
+// (17 characters, hex digits of either case) is answered with the expected pattern in
+// eight upper-case hex digits and the line end:
+//   "3F800000+40000000" -> "40400000\r\n"
+//   "3f800000/00000000" -> "7F800000\r\n"
+// In the workbench reading, a case whose exact result has no pattern there gets the ieee
+// pattern under the same rounding, as binary32 hardware would give it:
+//   "3F800000-3F800000" -> "00000000\r\n"
+// An empty line gets nothing and any other line "error: not a case". The faults are
+// counted over the case lines only.
+class CaseResponder {
+ public:
+  explicit CaseResponder(const ResponderSettings& settings);
+
+  // Appends the answer to `line` (given without its end) to `out`.
+  void Respond(std::string_view line, std::string& out);
+
+ private:
+  ResponderSettings settings_;
+  std::uint64_t cases_ = 0;
+};
+
+}  // namespace fpw

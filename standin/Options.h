@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "standin/CaseResponder.h"
+
+namespace fpw {
+
+// What the command line asks of the stand-in.
+struct StandInOptions {
+  bool pty = false;  // serve a new pseudo-terminal, not stdin and stdout
+  Reading reading = Reading::kWorkbench;  // as fpu-check reads them by default
+  Rounding rounding = Rounding::kNearEven;
+  FaultSettings faults;
+  std::optional<LineEnd> line_end;  // nothing: CR LF, but LF on a terminal that adds the CR
+  bool echo = false;
+  std::uint32_t baud = 0;  // 0: unpaced
+  std::uint32_t delay_ms = 0;
+  std::string record_path;  // empty: no record
+};
+
+struct CommandLine {
+  enum class Action { kServe, kHelp, kVersion, kError };
+  Action action = Action::kServe;
+  StandInOptions options;
+  std::string error;  // for kError: what is wrong, without the program name
+};
+
+// Reads the arguments after the program name. Options are GNU long options, their
+// values either in the next argument or after "=":
+//   {"--pty", "--baud", "9600"}       -> kServe, pty, baud 9600
+//   {"--model=workbench", "--echo"}   -> kServe, workbench reading, echo
+//   {"--baud", "fast"}                -> kError "invalid value 'fast' for --baud"
+CommandLine ParseCommandLine(std::span<const char* const> args);
+
+// The text of --help.
+std::string_view UsageText();
+
+}  // namespace fpw

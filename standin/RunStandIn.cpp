@@ -1,0 +1,82 @@
+#include "standin/RunStandIn.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "standin/PseudoTerminal.h"
+#include "standin/StandInServer.h"
+#include "standin/StopSignals.h"
+#include "standin/TerminalInput.h"
+
+namespace fpw {
+namespace {
+
+int Trouble(const std::string& what) {
+  std::fprintf(stderr, "fpu-standin: %s\n", what.c_str());
+  return 2;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
+  ServerSettings settings;
+  settings.answers.reading = options.reading;
+  settings.answers.rounding = options.rounding;
+  settings.answers.faults = options.faults;
+  settings.answers.line_end = options.line_end.value_or(line_end);
+  settings.echo = options.echo;
+  settings.baud = options.baud;
+  settings.delay = std::chrono::milliseconds(options.delay_ms);
+  return settings;
+}
+
+int Serve(StandInServer& server, const sigset_t& poll_mask) {
+  const std::optional<std::string> error = server.Run(poll_mask);
+  return error ? Trouble(*error) : 0;
+}
+
+}  // namespace
+
+int RunStandIn(const StandInOptions& options) {
+  std::unique_ptr<std::FILE, FileCloser> record;
+  if (!options.record_path.empty()) {
+    record.reset(std::fopen(options.record_path.c_str(), "a"));
+    if (!record) return Trouble("cannot open " + options.record_path + ": " + std::strerror(errno));
+  }
+  signal(SIGPIPE, SIG_IGN);
+  const sigset_t poll_mask = InstallStopSignals();
+
+  if (options.pty) {
+    std::string error;
+    std::optional<PseudoTerminal> pty = OpenPseudoTerminal(error);
+    if (!pty) return Trouble(error);
+    if (std::printf("%s\n", pty->path.c_str()) < 0 || std::fflush(stdout) != 0) {
+      return Trouble(std::string("cannot write the path: ") + std::strerror(errno));
+    }
+    // Nothing more goes to stdout: closing it lets a reader take the path as all there is,
+    // as in port=$(fpu-standin --pty &).
+    const UniqueFd null_device(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    if (null_device.Valid()) dup2(null_device.Get(), STDOUT_FILENO);
+    StandInServer server(SettingsFor(options, LineEnd::kCrLf), pty->master.Get(), pty->master.Get(),
+                         record.get());
+    server.HoldUntilClient(std::move(pty->slave), std::move(pty->open_watch));
+    return Serve(server, poll_mask);
+  }
+
+  const TerminalInput terminal_input(STDIN_FILENO);
+  const LineEnd line_end = AddsCarriageReturn(STDOUT_FILENO) ? LineEnd::kLf : LineEnd::kCrLf;
+  StandInServer server(SettingsFor(options, line_end), STDIN_FILENO, STDOUT_FILENO, record.get());
+  return Serve(server, poll_mask);
+}
+
+}  // namespace fpw

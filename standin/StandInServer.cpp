@@ -1,0 +1,226 @@
+#include "standin/StandInServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "standin/StopSignals.h"
+
+namespace fpw {
+namespace {
+
+constexpr std::size_t kReadSize = 1 << 16;
+
+int MakeNonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  return flags;
+}
+
+void RestoreFlags(int fd, int flags) {
+  if (flags >= 0) fcntl(fd, F_SETFL, flags);
+}
+
+// A read or write that failed because the other side has gone.
+bool HungUp(int error) { return error == EIO || error == EPIPE || error == ECONNRESET; }
+
+}  // namespace
+
+StandInServer::StandInServer(const ServerSettings& settings, int in_fd, int out_fd,
+                             std::FILE* record)
+    : settings_(settings),
+      in_fd_(in_fd),
+      out_fd_(out_fd),
+      in_flags_(MakeNonBlocking(in_fd)),
+      out_flags_(out_fd == in_fd ? -1 : MakeNonBlocking(out_fd)),
+      record_(record),
+      responder_(settings.answers),
+      pacer_(settings.baud) {}
+
+// In the reverse order: stdin and stdout may share one open file, whose flags the second
+// call saw changed by the first.
+StandInServer::~StandInServer() {
+  RestoreFlags(out_fd_, out_flags_);
+  RestoreFlags(in_fd_, in_flags_);
+}
+
+void StandInServer::HoldUntilClient(UniqueFd slave, UniqueFd open_watch) {
+  held_slave_ = std::move(slave);
+  open_watch_ = std::move(open_watch);
+}
+
+std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
+  const bool shared_fd = in_fd_ == out_fd_;
+  while (!StopRequested()) {
+    Clock::time_point now = Clock::now();
+    ReleaseDueAnswers(now);
+    switch (WriteOutput(now)) {
+      case Progress::kGoingOn:
+        break;
+      case Progress::kEnded:
+        return std::nullopt;
+      case Progress::kFailed:
+        return error_;
+    }
+    if (input_ended_ && (shared_fd || Drained())) return std::nullopt;
+
+    pollfd fds[3] = {};
+    nfds_t count = 0;
+    int input_index = -1;
+    int output_index = -1;
+    int watch_index = -1;
+    if (!input_ended_ && Backlog() < kMaxBacklog) {
+      input_index = static_cast<int>(count);
+      fds[count++] = {.fd = in_fd_, .events = POLLIN, .revents = 0};
+    }
+    if (output_blocked_) {
+      if (input_index == 0 && shared_fd) {
+        output_index = 0;
+        fds[0].events |= POLLOUT;
+      } else {
+        output_index = static_cast<int>(count);
+        fds[count++] = {.fd = out_fd_, .events = POLLOUT, .revents = 0};
+      }
+    }
+    if (open_watch_.Valid()) {
+      watch_index = static_cast<int>(count);
+      fds[count++] = {.fd = open_watch_.Get(), .events = POLLIN, .revents = 0};
+    }
+    const std::optional<Clock::duration> limit = WaitLimit(now);
+    timespec timeout{};
+    if (limit) {
+      const auto nanoseconds = std::chrono::nanoseconds(*limit).count();
+      timeout.tv_sec = static_cast<std::time_t>(nanoseconds / 1'000'000'000);
+      timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    }
+    const int ready = ppoll(fds, count, limit ? &timeout : nullptr, &poll_mask);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot wait for input");
+      return error_;
+    }
+    now = Clock::now();
+    // A pseudo-terminal master reports the client's hang-up as POLLHUP, also on a poll
+    // for output only.
+    if (shared_fd && count > 0 && fds[0].fd == in_fd_ && (fds[0].revents & POLLHUP)) {
+      return std::nullopt;
+    }
+    if (watch_index >= 0 && fds[watch_index].revents != 0) ReleaseSlave();
+    if (output_index >= 0 && fds[output_index].revents != 0) output_blocked_ = false;
+    if (input_index >= 0 && (fds[input_index].revents & (POLLIN | POLLHUP | POLLERR))) {
+      switch (ReadInput(now)) {
+        case Progress::kGoingOn:
+          break;
+        case Progress::kEnded:
+          input_ended_ = true;
+          break;
+        case Progress::kFailed:
+          return error_;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
+  char buffer[kReadSize];
+  const ssize_t got = read(in_fd_, buffer, sizeof buffer);
+  if (got == 0) return Progress::kEnded;
+  if (got < 0) {
+    if (errno == EAGAIN || errno == EINTR) return Progress::kGoingOn;
+    if (HungUp(errno)) return Progress::kEnded;
+    return Fail("cannot read");
+  }
+  ReleaseSlave();
+  const std::string_view chunk(buffer, static_cast<std::size_t>(got));
+  const bool delayed = settings_.delay.count() > 0;
+  std::string* answers = &ready_;
+  if (delayed) answers = &delayed_.emplace_back(DelayedAnswers{now + settings_.delay, {}}).bytes;
+  std::size_t echoed = 0;
+  splitter_.Feed(chunk, [&](std::string_view line, std::size_t end_offset) {
+    if (settings_.echo) {
+      ready_.append(chunk.substr(echoed, end_offset - echoed));
+      echoed = end_offset;
+    }
+    if (record_ != nullptr) {
+      std::fwrite(line.data(), 1, line.size(), record_);
+      std::fputc('\n', record_);
+    }
+    responder_.Respond(line, *answers);
+  });
+  if (settings_.echo) ready_.append(chunk.substr(echoed));
+  if (delayed) {
+    if (delayed_.back().bytes.empty()) {
+      delayed_.pop_back();
+    } else {
+      delayed_bytes_ += delayed_.back().bytes.size();
+    }
+  }
+  if (record_ != nullptr && std::fflush(record_) != 0) return Fail("cannot write the record");
+  return Progress::kGoingOn;
+}
+
+void StandInServer::ReleaseDueAnswers(Clock::time_point now) {
+  while (!delayed_.empty() && delayed_.front().due <= now) {
+    ready_.append(delayed_.front().bytes);
+    delayed_bytes_ -= delayed_.front().bytes.size();
+    delayed_.pop_front();
+  }
+}
+
+StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
+  while (ready_head_ < ready_.size() && !output_blocked_) {
+    const std::size_t allowed = std::min(ready_.size() - ready_head_, pacer_.Allowance(now));
+    if (allowed == 0) break;
+    const ssize_t written = write(out_fd_, ready_.data() + ready_head_, allowed);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        output_blocked_ = true;
+        break;
+      }
+      if (HungUp(errno)) return Progress::kEnded;
+      return Fail("cannot write");
+    }
+    pacer_.Sent(static_cast<std::size_t>(written), now);
+    ready_head_ += static_cast<std::size_t>(written);
+  }
+  if (ready_head_ == ready_.size()) {
+    ready_.clear();
+    ready_head_ = 0;
+  } else if (ready_head_ > ready_.size() / 2) {
+    ready_.erase(0, ready_head_);
+    ready_head_ = 0;
+  }
+  return Progress::kGoingOn;
+}
+
+std::size_t StandInServer::Backlog() const { return ready_.size() - ready_head_ + delayed_bytes_; }
+
+std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
+    Clock::time_point now) const {
+  std::optional<Clock::time_point> until;
+  if (!delayed_.empty()) until = delayed_.front().due;
+  if (ready_head_ < ready_.size() && !output_blocked_ && settings_.baud != 0) {
+    until = until ? std::min(*until, pacer_.NextWrite()) : pacer_.NextWrite();
+  }
+  if (!until) return std::nullopt;
+  return std::max(*until - now, Clock::duration::zero());
+}
+
+void StandInServer::ReleaseSlave() {
+  held_slave_.Reset();
+  open_watch_.Reset();
+}
+
+StandInServer::Progress StandInServer::Fail(const std::string& what) {
+  error_ = what + ": " + std::strerror(errno);
+  return Progress::kFailed;
+}
+
+}  // namespace fpw

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "standin/Options.h"
+
+namespace fpw {
+namespace {
+
+CommandLine Parse(std::vector<const char*> args) { return ParseCommandLine(args); }
+
+TEST(ParseCommandLine, DefaultsAreTheTerminalUnit) {
+  const CommandLine command_line = Parse({});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kServe);
+  const StandInOptions& options = command_line.options;
+  EXPECT_FALSE(options.pty);
+  EXPECT_EQ(options.reading, Reading::kWorkbench);
+  EXPECT_EQ(options.rounding, Rounding::kNearEven);
+  EXPECT_FALSE(options.line_end);
+  EXPECT_FALSE(options.echo);
+  EXPECT_EQ(options.baud, 0u);
+  EXPECT_EQ(options.delay_ms, 0u);
+  EXPECT_EQ(options.faults.wrong_every + options.faults.drop_every + options.faults.garble_every,
+            0u);
+}
+
+TEST(ParseCommandLine, EveryOptionInBothForms) {
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--pty",        "--model", "workbench",      "--rounding",
+                                 "minMag",       "--echo",  "--line-end",     "lf",
+                                 "--baud",       "115200",  "--wrong-every",  "3",
+                                 "--drop-every", "4",       "--garble-every", "5",
+                                 "--delay-ms",   "0",       "--record",       "r.txt"},
+        std::vector<const char*>{"--pty", "--model=workbench", "--rounding=minMag", "--echo",
+                                 "--line-end=lf", "--baud=115200", "--wrong-every=3",
+                                 "--drop-every=4", "--garble-every=5", "--delay-ms=0",
+                                 "--record=r.txt"}}) {
+    const CommandLine command_line = Parse(args);
+    ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
+    const StandInOptions& options = command_line.options;
+    EXPECT_TRUE(options.pty);
+    EXPECT_EQ(options.reading, Reading::kWorkbench);
+    EXPECT_EQ(options.rounding, Rounding::kMinMag);
+    EXPECT_TRUE(options.echo);
+    EXPECT_EQ(options.line_end, LineEnd::kLf);
+    EXPECT_EQ(options.baud, 115200u);
+    EXPECT_EQ(options.faults.wrong_every, 3u);
+    EXPECT_EQ(options.faults.drop_every, 4u);
+    EXPECT_EQ(options.faults.garble_every, 5u);
+    EXPECT_EQ(options.record_path, "r.txt");
+  }
+}
+
+TEST(ParseCommandLine, ErrorsNameTheOption) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--fast"}, "unrecognized option '--fast'"},
+      {{"--baud"}, "option '--baud' requires an argument"},
+      {{"--echo=yes"}, "option '--echo' doesn't allow an argument"},
+      {{"--baud", "0"}, "invalid value '0' for --baud"},
+      {{"--wrong-every=4294967296"}, "invalid value '4294967296' for --wrong-every"},
+      {{"--delay-ms", " 5"}, "invalid value ' 5' for --delay-ms"},
+      {{"-p"}, "unrecognized option '-p'"},
+      {{"pty"}, "unexpected argument 'pty'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const CommandLine command_line = Parse(c.args);
+    EXPECT_EQ(command_line.action, CommandLine::Action::kError);
+    EXPECT_EQ(command_line.error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace fpw

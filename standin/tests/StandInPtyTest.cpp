@@ -1,0 +1,270 @@
+// fpu-standin --pty as a client meets it: over a real pseudo-terminal, opened raw.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "standin/LinePacer.h"
+#include "standin/tests/StandInProcess.h"
+
+namespace fpw::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A running fpu-standin --pty and a client connected to its pseudo-terminal.
+class PtySession {
+ public:
+  explicit PtySession(std::vector<std::string> args) : process_(WithPty(std::move(args))) {
+    path_ = process_.FirstLine();
+    client_ = OpenRaw(path_);
+  }
+
+  bool Connected() const { return process_.Started() && client_.Valid(); }
+  StandInProcess& Process() { return process_; }
+  const std::string& Path() const { return path_; }
+  int Client() const { return client_.Get(); }
+  void HangUp() { client_.Reset(); }
+
+  // Sends `lines` in one write and reads `bytes` bytes of answers.
+  std::string Exchange(std::string_view lines, std::size_t bytes) {
+    if (!WriteAll(client_.Get(), lines)) return "(write failed)";
+    return ReadBytes(client_.Get(), bytes);
+  }
+
+  // Nothing more arrives within a short while.
+  bool Quiet() { return ReadBytes(client_.Get(), 1, std::chrono::milliseconds(100)).empty(); }
+
+ private:
+  static std::vector<std::string> WithPty(std::vector<std::string> args) {
+    args.insert(args.begin(), "--pty");
+    return args;
+  }
+
+  StandInProcess process_;
+  std::string path_;
+  UniqueFd client_;
+};
+
+struct AnswerCase {
+  const char* line;
+  const char* answer;
+};
+
+// Each reading and rounding answers a table of cases chosen where they differ.
+struct ModelCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<AnswerCase> cases;
+};
+
+void PrintTo(const ModelCase& model_case, std::ostream* os) { *os << model_case.name; }
+
+class StandInAnswers : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(StandInAnswers, AnswerEachCase) {
+  PtySession session(GetParam().args);
+  ASSERT_TRUE(session.Connected());
+  std::string lines;
+  std::string answers;
+  for (const AnswerCase& answer_case : GetParam().cases) {
+    lines += std::string(answer_case.line) + "\r\n";
+    answers += std::string(answer_case.answer) + "\r\n";
+  }
+  EXPECT_EQ(session.Exchange(lines, answers.size()), answers);
+  EXPECT_TRUE(session.Quiet());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, StandInAnswers,
+    ::testing::Values(
+        ModelCase{"IeeeNearEven",
+                  {"--model=ieee"},
+                  {
+                      {"3F800000+40000000", "40400000"},  // 1 + 2 = 3
+                      {"3f800000*c0a00000", "C0A00000"},  // lower-case hex: 1 * -5
+                      {"40400000-40400000", "00000000"},  // 3 - 3 = +0
+                      {"3F800000/00000000", "7F800000"},  // 1 / 0 = +inf
+                      {"3F800000+33800000", "3F800000"},  // a tie, to even: down
+                      {"3F800001+33800000", "3F800002"},  // a tie, to even: up
+                      {"00800000*3F000000", "00400000"},  // subnormal, not flushed
+                      {"7F7FFFFF*40000000", "7F800000"},  // overflow to +inf
+                      {"7F800000-7F800000", "7FC00000"},  // inf - inf: the quiet NaN
+                  }},
+        ModelCase{"IeeeNearMaxMag",
+                  {"--model", "ieee", "--rounding", "near_maxMag"},
+                  {
+                      {"3F800000+33800000", "3F800001"},  // a tie, away from zero
+                      {"BF800000-33800000", "BF800001"},
+                  }},
+        ModelCase{"IeeeTowardZero",
+                  {"--model=ieee", "--rounding=minMag"},
+                  {
+                      {"3F800000+33800001", "3F800000"},
+                      {"7F7FFFFF*40000000", "7F7FFFFF"},  // overflow stops at the largest
+                  }},
+        ModelCase{"IeeeDownAndUp",
+                  {"--model=ieee", "--rounding", "min"},
+                  {
+                      {"3F800000+33800001", "3F800000"},
+                      {"BF800000-33800001", "BF800001"},
+                  }},
+        ModelCase{"IeeeUp",
+                  {"--model=ieee", "--rounding", "max"},
+                  {
+                      {"3F800000+33800001", "3F800001"},
+                      {"BF800000-33800001", "BF800000"},
+                  }},
+        ModelCase{"WorkbenchByDefault",
+                  {},
+                  {
+                      {"3F800000+40000000", "40400000"},
+                      {"00000000+00000000", "00800000"},  // field 0 is 2^-127, not zero
+                      {"00800000*3F000000", "00000000"},  // 2^-127: field 0, no subnormal
+                      {"7F7FFFFF*40000000", "7FFFFFFF"},  // field 255 is 2^128 x 1.f
+                      // No workbench pattern: what binary32 hardware answers.
+                      {"40400000-40400000", "00000000"},
+                      {"7F000000*7F000000", "7F800000"},
+                  }}),
+    [](const ::testing::TestParamInfo<ModelCase>& param) { return std::string(param.param.name); });
+
+TEST(StandInLines, EachLineEndEndsOneLine) {
+  PtySession session({});
+  ASSERT_TRUE(session.Connected());
+  // CR, LF and CR LF each end one line; an empty line gets nothing.
+  EXPECT_EQ(session.Exchange("3F800000+3F800000\r3F800000+40000000\n\r\n"
+                             "40000000+40000000\r\n",
+                             30),
+            "40000000\r\n40400000\r\n40800000\r\n");
+  EXPECT_EQ(session.Exchange("hello\r\n", 19), "error: not a case\r\n");
+  // A line cut in two writes, the second starting with the LF of a CR LF.
+  WriteAll(session.Client(), "3F800000+3F");
+  EXPECT_TRUE(session.Quiet());
+  EXPECT_EQ(session.Exchange("800000\r", 10), "40000000\r\n");
+  EXPECT_EQ(session.Exchange("\n3F800000+3F800000\r\n", 10), "40000000\r\n");
+  EXPECT_TRUE(session.Quiet());
+}
+
+TEST(StandInLines, LineEndOption) {
+  for (const auto& [name, end] : {std::pair{"cr", "\r"}, {"lf", "\n"}, {"crlf", "\r\n"}}) {
+    SCOPED_TRACE(name);
+    PtySession session({"--line-end", name});
+    ASSERT_TRUE(session.Connected());
+    const std::string expected = std::string("40000000") + end + "error: not a case" + end;
+    EXPECT_EQ(session.Exchange("3F800000+3F800000\rX\r", expected.size()), expected);
+  }
+}
+
+TEST(StandInLines, EchoComesBeforeEachAnswer) {
+  PtySession session({"--echo"});
+  ASSERT_TRUE(session.Connected());
+  const std::string sent = "3F800000+3F800000\r3F800000+40000000\r\n";
+  const std::string expected = "3F800000+3F800000\r40000000\r\n3F800000+40000000\r\n40400000\r\n";
+  EXPECT_EQ(session.Exchange(sent, expected.size()), expected);
+}
+
+TEST(StandInFaults, EachFaultOnItsCount) {
+  PtySession session({"--wrong-every", "3", "--garble-every=4", "--drop-every", "5"});
+  ASSERT_TRUE(session.Connected());
+  // Case n answered: 1, 2, 7 right; 3, 6, 9 wrong; 4, 8 garbled; 5, 10 dropped; 12
+  // (wrong and garbled) garbled; 15 (wrong and dropped) and 20 (garbled and dropped)
+  // dropped. The lines that are no case count for nothing.
+  const std::vector<const char*> expected = {"40000000", "40000000", "40000001", "error: overflow",
+                                             nullptr,    "40000001", "40000000", "error: overflow",
+                                             "40000001", nullptr,    "40000000", "error: overflow",
+                                             "40000000", "40000000", nullptr,    "error: overflow",
+                                             "40000000", "40000001", "40000000", nullptr};
+  std::string lines = "junk\r\n\r\n";
+  std::string answers = "error: not a case\r\n";
+  for (const char* answer : expected) {
+    lines += "3F800000+3F800000\r\n";
+    if (answer != nullptr) answers += std::string(answer) + "\r\n";
+  }
+  EXPECT_EQ(session.Exchange(lines, answers.size()), answers);
+  EXPECT_TRUE(session.Quiet());
+}
+
+// Any NaN answers a NaN in the ieee reading, so a wrong NaN is no NaN at all; in the
+// workbench reading the same pattern is a number like any other.
+TEST(StandInFaults, WrongAnswerToANanIsNoNan) {
+  for (const auto& [model, answer] : {std::pair{"ieee", "7F800000"}, {"workbench", "FFC00001"}}) {
+    SCOPED_TRACE(model);
+    PtySession session({"--model", model, "--wrong-every", "1"});
+    ASSERT_TRUE(session.Connected());
+    EXPECT_EQ(session.Exchange("FFC00000*3F800000\r", 10), std::string(answer) + "\r\n");
+  }
+}
+
+TEST(StandInFaults, DelayHoldsEachAnswerButNotTheReading) {
+  PtySession session({"--delay-ms", "300"});
+  ASSERT_TRUE(session.Connected());
+  const Clock::time_point start = Clock::now();
+  WriteAll(session.Client(), "3F800000+3F800000\r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  WriteAll(session.Client(), "3F800000+40000000\r40000000+40000000\r");
+  EXPECT_EQ(ReadBytes(session.Client(), 10), "40000000\r\n");
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+  // The later two were read while the first waited: they follow 300 ms after their own
+  // arrival, not 300 ms after the first answer.
+  EXPECT_EQ(ReadBytes(session.Client(), 20), "40400000\r\n40800000\r\n");
+  const auto elapsed = Clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(400));
+}
+
+TEST(StandInPacing, BaudBoundsTheSpeed) {
+  constexpr int kBaud = 9600;
+  constexpr int kCases = 24;
+  PtySession session({"--baud", std::to_string(kBaud)});
+  ASSERT_TRUE(session.Connected());
+  std::string lines;
+  for (int i = 0; i < kCases; ++i) lines += "3F800000+3F800000\r";
+  const Clock::time_point start = Clock::now();
+  const std::string answers = session.Exchange(lines, kCases * 10);
+  const auto elapsed = Clock::now() - start;
+  EXPECT_EQ(answers.size(), kCases * 10u);
+  // 240 bytes at 960 bytes a second: 250 ms, less what the pacer hands over ahead of
+  // time (at most two leads and a byte).
+  EXPECT_GE(elapsed,
+            std::chrono::milliseconds(250) - 2 * LinePacer::kLead - std::chrono::milliseconds(2));
+}
+
+TEST(StandInLifetime, WaitsForItsFirstClientAndEndsWhenItHangsUp) {
+  StandInProcess process({"--pty"});
+  const std::string path = process.FirstLine();
+  ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+  EXPECT_EQ(ReadToEnd(process.Stdout()), "");  // the path is all it writes there
+  // No client has opened the pseudo-terminal yet: it must not take that for a hang-up.
+  EXPECT_FALSE(process.Wait(std::chrono::milliseconds(200)));
+  {
+    UniqueFd client = OpenRaw(path);
+    ASSERT_TRUE(WriteAll(client.Get(), "3F800000+3F800000\r"));
+    EXPECT_EQ(ReadBytes(client.Get(), 10), "40000000\r\n");
+  }
+  EXPECT_EQ(process.Wait(), 0);
+  EXPECT_EQ(ReadToEnd(process.Stderr()), "");
+}
+
+TEST(StandInLifetime, ClientThatSaysNothingStillEndsIt) {
+  StandInProcess process({"--pty"});
+  UniqueFd client = OpenRaw(process.FirstLine());
+  ASSERT_TRUE(client.Valid());
+  EXPECT_FALSE(process.Wait(std::chrono::milliseconds(100)));
+  client.Reset();
+  EXPECT_EQ(process.Wait(), 0);
+}
+
+TEST(StandInLifetime, StopSignalsEndIt) {
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    PtySession session({"--delay-ms", "10000"});
+    ASSERT_TRUE(session.Connected());
+    WriteAll(session.Client(), "3F800000+3F800000\r");
+    session.Process().Signal(signal_number);
+    EXPECT_EQ(session.Process().Wait(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace fpw::testing
