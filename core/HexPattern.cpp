@@ -78,6 +78,14 @@ void NibblesToBits(const NibbleArray& nibbles, BitArray& bits) {
   }
 }
 
+std::uint32_t NibblesToPattern(const NibbleArray& nibbles) {
+  std::uint32_t pattern = 0;
+  for (int i = 1; i <= kPatternLength; ++i) {
+    pattern = pattern << 4 | static_cast<std::uint32_t>(nibbles(i).Value());
+  }
+  return pattern;
+}
+
 void StoreNibbleBits(BitArray& bits, int p, std::string_view t) {
   for (int j = 1; j <= 4; ++j) {
     bits((p - 1) * 4 + j) = Bit(t[static_cast<std::size_t>(j - 1)]);

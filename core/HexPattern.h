@@ -20,6 +20,11 @@ void ParseHexPattern(std::u16string_view text, NibbleArray& nibbles);
 // Writes all 32 bits from the eight nibbles (an unset nibble converts as 0).
 void NibblesToBits(const NibbleArray& nibbles, BitArray& bits);
 
+// The pattern the eight nibbles stand for, Nibbles(1) the most significant digit; an
+// unset nibble counts as 0, as in NibblesToBits.
+//   3 F 8 0 0 0 0 0 -> 0x3F800000
+std::uint32_t NibblesToPattern(const NibbleArray& nibbles);
+
 // Bits((p - 1) * 4 + j) = t[j] for j = 1..4; `t` is four characters of '0' and '1'.
 void StoreNibbleBits(BitArray& bits, int p, std::string_view t);
 

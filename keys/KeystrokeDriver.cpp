@@ -127,6 +127,7 @@ void KeystrokeDriver::ClickSendKeysRolling() {
   // Step 2: activate before clearing the log, so that a start that fails keeps it.
   if (!StartTyping()) return;
   view_.SetText(Box::kLog0, u"");
+  view_.LogCleared();
 
   // Step 3: the cycles. Stop is handled in the event pump after a keystroke and ends
   // the line being typed with Enter; a cycle that started has its log line, and types
@@ -134,8 +135,10 @@ void KeystrokeDriver::ClickSendKeysRolling() {
   for (int k = 0; k < *cycles && !view_.StopRequested(); ++k) {
     view_.ClickGenerate();
     const std::u16string line = view_.Text(Box::kString);
-    view_.AppendText(Box::kLog0, Widen(OperatorSymbol(view_.OpCode())) + u": " +
-                                     view_.Text(Box::kResult) + u"\r\n");
+    const std::u16string log_line =
+        Widen(OperatorSymbol(view_.OpCode())) + u": " + view_.Text(Box::kResult) + u"\r\n";
+    view_.AppendText(Box::kLog0, log_line);
+    view_.CycleLogged(log_line, line);
     for (std::size_t j = 0; j < kLineLength && !view_.StopRequested(); ++j) {
       if (!TypeCharacter(CharacterAt(line, j), /*plus_rule=*/true)) return;
       platform_.PumpEvents();

@@ -36,6 +36,12 @@ class WorkbenchView {
   virtual void ClickGenerate() = 0;
   virtual void ClickCalculate() = 0;
 
+  // What Rolling Send logs, for the window to keep beside txtLog(0): it has cleared the
+  // log, and a cycle has appended `log_line` (with its CR LF) for the case `case_line`,
+  // the 17 characters of txtString as that cycle's Generate left them.
+  virtual void LogCleared() = 0;
+  virtual void CycleLogged(const std::u16string& log_line, const std::u16string& case_line) = 0;
+
   virtual std::int16_t OpCode() const = 0;
   virtual bool StopRequested() const = 0;
   virtual void SetStopRequested(bool requested) = 0;

@@ -47,6 +47,12 @@ class FakeWorkbenchView final : public WorkbenchView {
   // Chooses the entry of cboOp at `index` (0 "+", 1 "-", 2 "*", 3 "/", -1 none).
   void SelectOperator(int index) { operator_index_ = index; }
 
+  // What Rolling Send reported of its log, in order: "clear", or the log line and the
+  // case line of a cycle.
+  const std::vector<std::pair<std::u16string, std::u16string>>& LogReports() const {
+    return log_reports_;
+  }
+
   int GenerateClicks() const { return generate_clicks_; }
   int CalculateClicks() const { return calculate_clicks_; }
 
@@ -78,6 +84,11 @@ class FakeWorkbenchView final : public WorkbenchView {
     if (timeline_ != nullptr) timeline_->Note(u"calculate");
   }
 
+  void LogCleared() override { log_reports_.emplace_back(u"clear", u""); }
+  void CycleLogged(const std::u16string& log_line, const std::u16string& case_line) override {
+    log_reports_.emplace_back(log_line, case_line);
+  }
+
   std::int16_t OpCode() const override { return op_code_; }
   bool StopRequested() const override { return stop_requested_; }
   void SetStopRequested(bool requested) override { stop_requested_ = requested; }
@@ -86,6 +97,7 @@ class FakeWorkbenchView final : public WorkbenchView {
   FakePlatform* timeline_;
   std::map<Box, std::u16string> boxes_;
   std::vector<GeneratedCase> cases_;
+  std::vector<std::pair<std::u16string, std::u16string>> log_reports_;
   int operator_index_ = 0;
   std::int16_t op_code_ = 0;
   bool stop_requested_ = false;

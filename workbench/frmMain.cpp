@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <limits>
 
+#include "workbench/state/AnswerMarks.h"
 #include "workbench/DestroyedWindowWatch.h"
 #include "workbench/LogBox.h"
+#include "workbench/LogMarks.h"
 #include "workbench/OperatorList.h"
 #include "workbench/QtText.h"
 
@@ -107,7 +109,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 }  // namespace
 
 frmMain::frmMain(KeystrokePlatform& platform, QWidget* parent)
-    : QWidget(parent), driver_(*this, platform) {
+    : frmMain(platform, MonotonicTicks, parent) {}
+
+frmMain::frmMain(KeystrokePlatform& platform, RandomSource::TickSource ticks, QWidget* parent)
+    : QWidget(parent), state_(ticks), driver_(*this, platform) {
   setObjectName(u"frmMain"_s);
   setWindowTitle(u"IEEE 754 floating point generator"_s);
   setFixedSize(ToPixels(kClientWidth), ToPixels(kClientHeight));
@@ -142,6 +147,7 @@ void frmMain::CreateControls() {
     txt_log_[i] = new LogBox(this);
     txt_log_[i]->setObjectName(u"txtLog_%1"_s.arg(i));
   }
+  answer_marks_ = new LogMarks(*txt_log_[1]);
   txt_roll_num_ = MakeTextBox(this, u"txtRollNum"_s, u"5"_s);
   cmd_stop_ = MakeButton(this, u"cmdStop"_s, u"Stop"_s);
   txt_ops_ = MakeTextBox(this, u"txtOps"_s, u"+-*/"_s);
@@ -239,7 +245,9 @@ void frmMain::ClickTurn() {
 
 void frmMain::ClickMatch() {
   const QString pasted = txt_log_[2]->CrLfText();
-  txt_log_[1]->SetCrLfText(FromAscii(state_.Match(View(pasted))));
+  std::vector<std::uint32_t> received;
+  txt_log_[1]->SetCrLfText(FromAscii(state_.Match(View(pasted), received)));
+  answer_marks_->Show(MarkAnswers(logged_cases_, View(txt_log_[0]->CrLfText()), received));
 }
 
 void frmMain::ShowCalculation(const CalculationTexts& calculation) {
@@ -295,6 +303,12 @@ int frmMain::OperatorIndex() const { return cbo_op_->currentIndex(); }
 std::u16string frmMain::OperatorEntryText() const {
   const int index = cbo_op_->currentIndex();
   return index < 0 ? std::u16string() : cbo_op_->itemText(index).toStdU16String();
+}
+
+void frmMain::LogCleared() { logged_cases_.Clear(); }
+
+void frmMain::CycleLogged(const std::u16string& log_line, const std::u16string& case_line) {
+  logged_cases_.Add(log_line, case_line);
 }
 
 std::int16_t frmMain::OpCode() const { return state_.OpCode; }

@@ -7,6 +7,7 @@
 #include "keys/KeystrokeDriver.h"
 #include "keys/KeystrokePlatform.h"
 #include "keys/WorkbenchView.h"
+#include "workbench/state/LoggedCases.h"
 #include "workbench/state/WorkbenchState.h"
 
 class QLineEdit;
@@ -16,6 +17,7 @@ namespace fpw {
 
 class DestroyedWindowWatch;
 class LogBox;
+class LogMarks;
 class OperatorList;
 
 // The workbench window. Every widget carries its control's name as its object name;
@@ -27,6 +29,8 @@ class frmMain final : public QWidget, public WorkbenchView {
 
  public:
   explicit frmMain(KeystrokePlatform& platform, QWidget* parent = nullptr);
+  // With a fixed clock under the random generator, so that the cases repeat from run to run.
+  frmMain(KeystrokePlatform& platform, RandomSource::TickSource ticks, QWidget* parent = nullptr);
   ~frmMain() override;
 
   std::u16string Text(Box box) const override;
@@ -36,6 +40,8 @@ class frmMain final : public QWidget, public WorkbenchView {
   std::u16string OperatorEntryText() const override;
   void ClickGenerate() override;
   void ClickCalculate() override;
+  void LogCleared() override;
+  void CycleLogged(const std::u16string& log_line, const std::u16string& case_line) override;
   std::int16_t OpCode() const override;
   bool StopRequested() const override;
   void SetStopRequested(bool requested) override;
@@ -63,6 +69,9 @@ class frmMain final : public QWidget, public WorkbenchView {
 
   WorkbenchState state_;
   KeystrokeDriver driver_;
+  // The cases beside the lines of txtLog(0), which the lower Calculate marks its
+  // decoded lines against.
+  LoggedCases logged_cases_;
   bool close_after_typing_ = false;
   std::unique_ptr<DestroyedWindowWatch> destroyed_watch_;
 
@@ -72,6 +81,7 @@ class frmMain final : public QWidget, public WorkbenchView {
   OperatorList* cbo_op_ = nullptr;
   std::array<QLineEdit*, 4> txt_{};
   std::array<LogBox*, 3> txt_log_{};
+  LogMarks* answer_marks_ = nullptr;  // on txtLog(1)
   QLineEdit* txt_roll_num_ = nullptr;
   QLineEdit* txt_ops_ = nullptr;
   QLineEdit* txt_turn_ = nullptr;

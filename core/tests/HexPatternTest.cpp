@@ -97,6 +97,22 @@ TEST(ParseHexPattern, UnreadableTextKeepsEarlierValue) {
   EXPECT_EQ(a.Value, 2.0146484375);
 }
 
+TEST(NibblesToPattern, UnsetNibblesCountAsZero) {
+  const struct {
+    std::string_view nibbles;
+    std::uint32_t pattern;
+  } cases[] = {
+      {"3F800000", 0x3F800000u},
+      {"FFFFFFFF", 0xFFFFFFFFu},
+      {"--------", 0x00000000u},
+      {"-3F8000-", 0x03F80000u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nibbles);
+    EXPECT_EQ(NibblesToPattern(MakeNibbles(c.nibbles)), c.pattern);
+  }
+}
+
 struct DecodeCase {
   std::uint32_t bits;
   std::int16_t sign;

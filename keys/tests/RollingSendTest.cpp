@@ -165,6 +165,33 @@ TEST(RollingSend, GenerateDuringCycleKeepsTheLoggedCase) {
   EXPECT_EQ(view.Text(Box::kString), u"AAAAAAAA-BBBBBBBB");
 }
 
+// The window is told of each log line with the case its cycle generated, whatever a
+// Generate clicked mid-cycle leaves in txtString; a run that cannot start clears nothing.
+TEST(RollingSend, ReportsTheCaseOfEachLoggedLine) {
+  FakePlatform platform;
+  FakeWorkbenchView view;
+  view.SetCases({{u"11111111+22222222", 0, u"first"},
+                 {u"AAAAAAAA-BBBBBBBB", 1, u"second"},
+                 {u"33333333*44444444", 2, u"third"}});
+  view.SetText(Box::kRollNum, u"2");
+  KeystrokeDriver driver(view, platform);
+  platform.ScheduleClick(950, [&view] { view.ClickGenerate(); });  // after the 5th character
+
+  driver.ClickSendKeysRolling();
+
+  using Report = std::pair<std::u16string, std::u16string>;
+  EXPECT_THAT(view.LogReports(),
+              ElementsAre(Report{u"clear", u""}, Report{u"+: first\r\n", u"11111111+22222222"},
+                          Report{u"*: third\r\n", u"33333333*44444444"}));
+
+  FakePlatform no_terminal;
+  no_terminal.ScriptActivation([](int) { return false; });
+  FakeWorkbenchView untouched;
+  KeystrokeDriver failing(untouched, no_terminal);
+  failing.ClickSendKeysRolling();
+  EXPECT_TRUE(untouched.LogReports().empty());
+}
+
 TEST(RollingSend, CountIsReadOnce) {
   FakePlatform platform;
   FakeWorkbenchView view;

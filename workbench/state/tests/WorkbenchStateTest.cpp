@@ -72,6 +72,18 @@ TEST(Match, FirstShortLineShowsThePreviousSlot) {
   EXPECT_EQ(state.Match(u"    \r\n3F800000"), "-2\r\n1\r\n");
 }
 
+// Each line's pattern is what the decoding left in A, also for a line it could not
+// read in full: the earlier digits stay where a character is no hex digit.
+TEST(Match, GivesThePatternOfEachLine) {
+  WorkbenchState state;
+  state.Turn(u"C0000000");
+  std::vector<std::uint32_t> patterns;
+  EXPECT_EQ(state.Match(u"ok\r\n3F800000\r\n\r\n4000X00z\r\n40490FDB trailing", patterns),
+            "-2\r\n1\r\n2\r\n3.1415\r\n");
+  EXPECT_EQ(patterns,
+            (std::vector<std::uint32_t>{0xC0000000u, 0x3F800000u, 0x40000000u, 0x40490FDBu}));
+}
+
 TEST(Match, FortyThousandCharacterLine) {
   const std::u16string pasted = u"41200000" + std::u16string(40'000 - 8, u'9') + u"\r\n3F800000";
   WorkbenchState state;
