@@ -11,14 +11,16 @@ namespace fpw {
 
 // What became of one case of a run: a row of its report.
 struct CaseResult {
-  std::uint64_t number = 0;               // from 1, in the order the cases were made
-  std::string port;                       // the link the case went down
+  std::uint64_t number = 0;  // from 1, in the order the cases were made
+  std::string port;          // the link the case went down
   TestCase test_case;
   std::optional<std::uint32_t> expected;  // nothing when unchecked
   std::optional<std::uint32_t> got;       // nothing when the unit gave no pattern
   Verdict verdict = Verdict::kNoAnswer;
-  std::optional<std::int64_t> ulps;       // signed distance, when both patterns exist
-  std::string answer;                     // the unit's raw line, as received
+  std::optional<std::int64_t> ulps;  // signed distance, when both patterns exist
+  std::string answer;                // the unit's raw line, as received
+
+  friend bool operator==(const CaseResult&, const CaseResult&) = default;
 };
 
 }  // namespace fpw

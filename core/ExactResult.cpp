@@ -8,9 +8,6 @@
 #include "core/PatternFields.h"
 #include "core/StrictIeee.h"
 
-#ifdef __FAST_MATH__
-#error "The exact result needs strict IEEE double arithmetic: build without -ffast-math"
-#endif
 #if FLT_EVAL_METHOD != 0
 #error "The exact result needs double operations rounded to double, without excess precision"
 #endif

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cfenv>
 
+#include "core/StrictIeee.h"
+
 namespace fpw {
 namespace {
 

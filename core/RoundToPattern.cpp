@@ -42,7 +42,7 @@ struct CutMagnitude {
   Remainder remainder = Remainder::kNone;
 };
 
-// Cuts the lowest `bits` bits off the significand: at least 29, as at most 24 of its 53
+// Cuts the lowest `bits` bits off the significand: at least 28, as at most 24 of its 52 or 53
 // significant bits are kept.
 CutMagnitude Cut(const ScaledMagnitude& scaled, int bits) {
   if (bits >= 64) return {0, Remainder::kBelowHalf};  // all of a nonzero value below 2^53

@@ -13,16 +13,6 @@
 #include "check/VectorFile.h"
 #include "fuzz/FuzzCheck.h"
 
-namespace {
-
-bool SameResult(const fpw::CaseResult& a, const fpw::CaseResult& b) {
-  return a.number == b.number && a.port == b.port && a.test_case == b.test_case &&
-         a.expected == b.expected && a.got == b.got && a.verdict == b.verdict &&
-         a.ulps == b.ulps && a.answer == b.answer;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::size_t lines = fpw::SplitLines(text).size();
@@ -46,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fpw::ReportReadResult again =
         fpw::ReadReport(std::string(fpw::kReportHeader) + "\n" + row + "\n");
     FPW_FUZZ_CHECK(!again.error && again.report.results.size() == 1);
-    FPW_FUZZ_CHECK(SameResult(again.report.results[0], result));
+    FPW_FUZZ_CHECK(again.report.results[0] == result);
   }
   return 0;
 }

@@ -12,16 +12,14 @@
 #include <string>
 
 #include "core/EdgeCases.h"
+#include "core/PatternFields.h"
 #include "core/UniformCases.h"
 
 namespace fpw {
 namespace {
 
-constexpr std::uint32_t kFractionMask = 0x007FFFFF;
-
 float Value(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
 std::uint32_t Pattern(float value) { return std::bit_cast<std::uint32_t>(value); }
-std::uint32_t Field(std::uint32_t pattern) { return pattern >> 23 & 0xFF; }
 
 std::uint32_t SoundAnswer(const TestCase& c) {
   const float a = Value(c.a);
@@ -54,9 +52,12 @@ std::uint32_t TiesTruncatedProduct(const TestCase& c) {
 std::uint32_t StickyDroppedSum(const TestCase& c) {
   std::uint32_t a = c.a;
   std::uint32_t b = c.b;
-  const bool normal = Field(a) != 0 && Field(a) != 255 && Field(b) != 0 && Field(b) != 255;
-  std::uint32_t& smaller = Field(a) < Field(b) ? a : b;
-  const std::uint32_t shift = Field(a) > Field(b) ? Field(a) - Field(b) : Field(b) - Field(a);
+  const bool normal = ExponentField(a) != 0 && ExponentField(a) != 255 && ExponentField(b) != 0 &&
+                      ExponentField(b) != 255;
+  std::uint32_t& smaller = ExponentField(a) < ExponentField(b) ? a : b;
+  const std::uint32_t shift = ExponentField(a) > ExponentField(b)
+                                  ? ExponentField(a) - ExponentField(b)
+                                  : ExponentField(b) - ExponentField(a);
   if (normal && shift == 25) smaller &= ~kFractionMask;  // only the round bit is left
   if (normal && shift > 25) smaller &= 0x80000000;       // nothing is left
   return Pattern(Value(a) + Value(b));
@@ -79,7 +80,7 @@ std::uint32_t CarryLostSum(const TestCase& c) {
 // field.
 std::uint32_t FlushedProduct(const TestCase& c) {
   const auto flushed = [](std::uint32_t pattern) {
-    return Field(pattern) == 0 ? pattern & 0x80000000 : pattern;
+    return ExponentField(pattern) == 0 ? pattern & 0x80000000 : pattern;
   };
   return flushed(Pattern(Value(flushed(c.a)) * Value(flushed(c.b))));
 }
