@@ -50,7 +50,7 @@ void CheckRun::UseGivenExpected(std::vector<std::optional<std::uint32_t>> expect
 }
 
 int CheckRun::Exec() {
-  // Step 1: every port, then the report, so that a bad path costs no cases.
+  // Step 1: every port, then every output file, so that a bad path costs no cases.
   for (const auto& path : options_.ports) {
     auto transport = std::make_unique<SerialTransport>();
     std::string error;
@@ -64,6 +64,13 @@ int CheckRun::Exec() {
     std::string error;
     if (!csv_.Open(options_.report, ReplayText(), error)) {
       Say("cannot write " + options_.report + ": " + error);
+      return kExitTrouble;
+    }
+  }
+  for (const std::string* path : {&options_.junit, &options_.html}) {
+    std::string error;
+    if (!path->empty() && !WriteTextFile(*path, "", error)) {
+      Say("cannot write " + *path + ": " + error);
       return kExitTrouble;
     }
   }

@@ -3,16 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/HexWord.h"
 #include "core/Verdict.h"
 
 namespace fpw {
 namespace {
-
-
-void AppendHex(std::string& out, std::uint32_t pattern) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (int shift = 28; shift >= 0; shift -= 4) out += kDigits[(pattern >> shift) & 0xF];
-}
 
 void AppendQuoted(std::string& out, const std::string& text) {
   out += '"';
@@ -39,15 +34,15 @@ std::string CsvRow(const CaseResult& result) {
   row += ',';
   AppendField(row, result.port);
   row += ',';
-  AppendHex(row, result.test_case.a);
+  row += FormatHexWord(result.test_case.a);
   row += ',';
   row += result.test_case.op;
   row += ',';
-  AppendHex(row, result.test_case.b);
+  row += FormatHexWord(result.test_case.b);
   row += ',';
-  if (result.expected) AppendHex(row, *result.expected);
+  if (result.expected) row += FormatHexWord(*result.expected);
   row += ',';
-  if (result.got) AppendHex(row, *result.got);
+  if (result.got) row += FormatHexWord(*result.got);
   row += ',';
   row += VerdictName(result.verdict);
   row += ',';

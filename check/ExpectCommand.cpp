@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/FormatShort.h"
+#include "core/HexWord.h"
+#include "core/PatternFields.h"
 #include "core/TestCase.h"
 #include "core/Verdict.h"
 
@@ -11,10 +13,10 @@ namespace fpw {
 
 double PatternValue(std::uint32_t pattern, Reading reading) {
   if (reading == Reading::kIeee) return std::bit_cast<float>(pattern);
-  const int exponent = static_cast<int>((pattern >> 23) & 0xFF) - 127;
-  const double mantissa = 1.0 + static_cast<double>(pattern & 0x7FFFFF) / 0x1p23;
+  const int exponent = static_cast<int>(ExponentField(pattern)) - kBias;
+  const double mantissa = 1.0 + static_cast<double>(Fraction(pattern)) / 0x1p23;
   const double magnitude = std::ldexp(mantissa, exponent);
-  return (pattern >> 31) != 0 ? -magnitude : magnitude;
+  return IsNegative(pattern) ? -magnitude : magnitude;
 }
 
 int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
@@ -29,7 +31,7 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
     const auto expected = ExpectedPattern(*test_case, options.reading, options.rounding);
     const std::string line = FormatCaseLine(*test_case);
     if (expected) {
-      std::fprintf(out, "%s %08X %s\n", line.c_str(), *expected,
+      std::fprintf(out, "%s %s %s\n", line.c_str(), FormatHexWord(*expected).c_str(),
                    FormatShort(PatternValue(*expected, options.reading)).c_str());
     } else {
       std::fprintf(out, "%s none none\n", line.c_str());

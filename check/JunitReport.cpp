@@ -34,7 +34,7 @@ QString XmlText(const std::string& row) {
 void JunitReport::Add(const CaseResult& result) {
   Operator& entry = operators_[result.test_case.op];
   ++entry.cases;
-  if (!RunTally::IsFailure(result.verdict)) return;
+  if (!IsFailure(result.verdict)) return;
   ++entry.failed;
   if (entry.rows.size() < kMaxRows) entry.rows.push_back(CsvRow(result));
 }

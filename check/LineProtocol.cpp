@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/HexWord.h"
+
 namespace fpw {
 namespace {
 
@@ -13,27 +15,13 @@ bool IsAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::optional<std::uint32_t> HexValue(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint32_t>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<std::uint32_t>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return static_cast<std::uint32_t>(c - 'a' + 10);
-  return std::nullopt;
-}
-
 // The pattern of a token of exactly eight hex digits, with or without a 0x in front.
 std::optional<std::uint32_t> TokenPattern(std::string_view token) {
   if (token.size() == kPatternDigits + 2 && token[0] == '0' &&
       (token[1] == 'x' || token[1] == 'X')) {
     token.remove_prefix(2);
   }
-  if (token.size() != kPatternDigits) return std::nullopt;
-  std::uint32_t pattern = 0;
-  for (char c : token) {
-    const auto digit = HexValue(c);
-    if (!digit) return std::nullopt;
-    pattern = pattern << 4 | *digit;
-  }
-  return pattern;
+  return ParseHexWord(token, kPatternDigits);
 }
 
 bool HoldsSentCase(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {

@@ -48,10 +48,7 @@ void LinkSession::Pump(Clock::time_point now) {
 
 void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   last_line_ = now;
-  if (draining_) {
-    ++counts_.drained_lines;
-    return;
-  }
+  if (draining_) return;
   const auto is_sent = [this](const TestCase& test_case) {
     return std::any_of(sent_.begin(), sent_.end(),
                        [&](const Sent& sent) { return sent.numbered.test_case == test_case; });

@@ -46,7 +46,6 @@ class LinkSession {
     std::uint64_t resyncs = 0;      // times the stream was found out of step
     std::uint64_t reruns = 0;       // cases run again in lock-step
     std::uint64_t extra_lines = 0;  // lines that came when no case was waiting
-    std::uint64_t drained_lines = 0;
   };
 
   LinkSession(Host& host, const CaseJudge& judge, std::string port, int in_flight,

@@ -15,14 +15,10 @@ void Count(const CaseResult& result, VerdictCounts& counts) {
   const auto verdict = std::find(kMapVerdicts.begin(), kMapVerdicts.end(), result.verdict);
   ++counts.cases;
   ++counts.by_verdict[static_cast<std::size_t>(verdict - kMapVerdicts.begin())];
-  counts.failures += IsMapFailure(result.verdict);
+  counts.failures += IsFailure(result.verdict);
 }
 
 }  // namespace
-
-bool IsMapFailure(Verdict verdict) {
-  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer || verdict == Verdict::kGarbled;
-}
 
 void MapTally::Add(const CaseResult& result) {
   Count(result, totals_);
@@ -31,7 +27,7 @@ void MapTally::Add(const CaseResult& result) {
     Count(result, operator_counts_[op]);
     HeatCell& cell = heat_maps_[op][FieldBin(result.test_case.a)][FieldBin(result.test_case.b)];
     ++cell.cases;
-    cell.failures += IsMapFailure(result.verdict);
+    cell.failures += IsFailure(result.verdict);
   }
   if (result.ulps && *result.ulps != 0) {
     const std::int64_t ulps = *result.ulps;
@@ -39,7 +35,7 @@ void MapTally::Add(const CaseResult& result) {
         ulps < 0 ? 0 - static_cast<std::uint64_t>(ulps) : static_cast<std::uint64_t>(ulps);
     ++ulp_bins_[ulps < 0][std::bit_width(size) - 1];
   }
-  if (IsMapFailure(result.verdict) && first_failures_.size() < kListedFailures) {
+  if (IsFailure(result.verdict) && first_failures_.size() < kListedFailures) {
     first_failures_.push_back(result);
   }
 }

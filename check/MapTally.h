@@ -9,10 +9,6 @@
 
 namespace fpw {
 
-// A failure on the map: fail, no-answer and garbled. Close answers are accepted and
-// unchecked cases have nothing to fail against.
-bool IsMapFailure(Verdict verdict);
-
 // The verdicts in the order the map's tables show them.
 inline constexpr std::array<Verdict, 6> kMapVerdicts = {Verdict::kPass,    Verdict::kClose,
                                                         Verdict::kFail,    Verdict::kNoAnswer,

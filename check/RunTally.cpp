@@ -2,11 +2,6 @@
 
 namespace fpw {
 
-bool RunTally::IsFailure(Verdict verdict) {
-  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer ||
-         verdict == Verdict::kGarbled;
-}
-
 void RunTally::Add(const CaseResult& result) {
   const auto index = static_cast<std::size_t>(result.verdict);
   ++done_;

@@ -23,7 +23,6 @@ class RunTally {
   const Counts& total() const { return total_; }
   const std::map<char, Counts>& by_operator() const { return by_operator_; }
 
-  static bool IsFailure(Verdict verdict);
 
  private:
   std::uint64_t done_ = 0;

@@ -67,6 +67,11 @@ std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading 
 //   ieee 80000001 -> 00000001: +2  workbench 80000000 -> 00000000: +1
 std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got, Reading reading);
 
+// Whether a verdict fails a run: fail, no-answer and garbled; pass, close and unchecked do not.
+constexpr bool IsFailure(Verdict verdict) {
+  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer || verdict == Verdict::kGarbled;
+}
+
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;
 // kClose for another pattern at most `ulps` units away, for ulps above 0 (so the other
 // zero, at distance 0, is close then and a failure at ulps 0); kFail otherwise.

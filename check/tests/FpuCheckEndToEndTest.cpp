@@ -265,6 +265,23 @@ TEST(FpuCheckRun, PortsThatCannotBeOpened) {
   }
 }
 
+// A JUnit or map path that cannot be written is found before the first case, not after
+// a long run whose results it would lose.
+TEST(FpuCheckRun, UnwritableOutputStopsBeforeAnyCase) {
+  for (const char* option : {"--junit", "--html"}) {
+    SCOPED_TRACE(option);
+    StandIn standin({});
+    ASSERT_FALSE(standin.path().isEmpty());
+    FpuCheck check;
+    const CheckOutcome outcome =
+        check.Run({"--port", standin.path(), option, "/nonexistent-fpw-dir/out"});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_EQ(outcome.err,
+              "fpu-check: cannot write /nonexistent-fpw-dir/out: No such file or directory\n");
+    EXPECT_TRUE(outcome.rows.empty());
+  }
+}
+
 TEST(FpuCheckRun, TwoUnitsShareTheCasesOfOneReport) {
   StandIn first({"--model", "workbench"});
   StandIn second({"--model", "workbench", "--echo"});
