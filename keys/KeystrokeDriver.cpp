@@ -139,10 +139,12 @@ void KeystrokeDriver::ClickSendKeysRolling() {
         Widen(OperatorSymbol(view_.OpCode())) + u": " + view_.Text(Box::kResult) + u"\r\n";
     view_.AppendText(Box::kLog0, log_line);
     view_.CycleLogged(log_line, line);
-    for (std::size_t j = 0; j < kLineLength && !view_.StopRequested(); ++j) {
-      if (!TypeCharacter(CharacterAt(line, j), /*plus_rule=*/true)) return;
+    std::size_t typed = 0;
+    for (; typed < kLineLength && !view_.StopRequested(); ++typed) {
+      if (!TypeCharacter(CharacterAt(line, typed), /*plus_rule=*/true)) return view_.CycleCut();
       platform_.PumpEvents();
     }
+    if (typed < kLineLength) view_.CycleCut();
     if (!Type(kEnterKeys)) return;
     platform_.Sleep(kPauseAfterCycleMs);
   }

@@ -41,6 +41,9 @@ class WorkbenchView {
   // the 17 characters of txtString as that cycle's Generate left them.
   virtual void LogCleared() = 0;
   virtual void CycleLogged(const std::u16string& log_line, const std::u16string& case_line) = 0;
+  // The line of the cycle logged last was cut short (Stop, a close, a refused key): the
+  // unit never received its case, only a part of it.
+  virtual void CycleCut() = 0;
 
   virtual std::int16_t OpCode() const = 0;
   virtual bool StopRequested() const = 0;

@@ -88,6 +88,7 @@ class FakeWorkbenchView final : public WorkbenchView {
   void CycleLogged(const std::u16string& log_line, const std::u16string& case_line) override {
     log_reports_.emplace_back(log_line, case_line);
   }
+  void CycleCut() override { log_reports_.emplace_back(u"cut", u""); }
 
   std::int16_t OpCode() const override { return op_code_; }
   bool StopRequested() const override { return stop_requested_; }

@@ -246,7 +246,7 @@ void frmMain::ClickTurn() {
 void frmMain::ClickMatch() {
   const QString pasted = txt_log_[2]->CrLfText();
   std::vector<std::uint32_t> received;
-  txt_log_[1]->SetCrLfText(FromAscii(state_.Match(View(pasted), received)));
+  txt_log_[1]->SetCrLfText(FromAscii(state_.Match(View(pasted), &received)));
   answer_marks_->Show(MarkAnswers(logged_cases_, View(txt_log_[0]->CrLfText()), received));
 }
 
@@ -310,6 +310,8 @@ void frmMain::LogCleared() { logged_cases_.Clear(); }
 void frmMain::CycleLogged(const std::u16string& log_line, const std::u16string& case_line) {
   logged_cases_.Add(log_line, case_line);
 }
+
+void frmMain::CycleCut() { logged_cases_.CutLast(); }
 
 std::int16_t frmMain::OpCode() const { return state_.OpCode; }
 bool frmMain::StopRequested() const { return state_.StopRequested; }

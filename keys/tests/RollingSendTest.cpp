@@ -132,6 +132,9 @@ TEST(RollingSend, StopEndsTheCycleUnderWay) {
     expected.insert(expected.end(), last.begin(), last.end());
     EXPECT_EQ(platform.Keys(), expected);
     EXPECT_EQ(platform.Now(), enter_ms + 1000);
+    // A line cut short is reported as such, after its log line; a whole one is not.
+    const bool cut = c.typed_in_last < 17;
+    EXPECT_EQ(view.LogReports().back().first == u"cut", cut);
   }
 }
 

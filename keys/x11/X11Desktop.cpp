@@ -138,10 +138,11 @@ KeyDelivery X11Desktop::CheckTarget(Connection& connection) {
     return KeyDelivery::kTerminalClosed;
   }
   {
+    // The server is grabbed, so the window that exists now still exists while its title
+    // is read; the trap only keeps an unforeseen error from ending the program.
     X11ErrorTrap trap(display);
     if (WindowTitle(display, connection.atoms, activated_window_) != activated_title_) {
-      return WindowExists(display, activated_window_) ? KeyDelivery::kTitleChanged
-                                                      : KeyDelivery::kTerminalClosed;
+      return KeyDelivery::kTitleChanged;
     }
   }
   switch (Focus()) {

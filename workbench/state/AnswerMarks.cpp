@@ -1,8 +1,8 @@
 #include "workbench/state/AnswerMarks.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/HexWord.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -14,10 +14,7 @@ constexpr std::uint32_t kUlpsAllowed = 0;
 
 // "40400000", or `none` when there is no pattern.
 std::string PatternText(const std::optional<std::uint32_t>& pattern, const char* none) {
-  if (!pattern) return none;
-  char text[9];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(*pattern));
-  return text;
+  return pattern ? FormatHexWord(*pattern) : none;
 }
 
 // "1 answer", "3 answers".
@@ -31,13 +28,16 @@ std::string DistanceText(std::int64_t ulps) {
   return sign + std::to_string(ulps) + (ulps == 1 || ulps == -1 ? " ulp" : " ulps");
 }
 
-CaseResult JudgeLine(std::uint64_t number, const TestCase& test_case, std::uint32_t got) {
+// A line whose case was cut short while it was typed is unchecked, its expected pattern
+// kept: the unit answered only a part of the case.
+CaseResult JudgeLine(std::uint64_t number, const TestCase& test_case, bool whole,
+                     std::uint32_t got) {
   CaseResult line;
   line.number = number;
   line.test_case = test_case;
   line.got = got;
   line.expected = ExpectedPattern(test_case, kReading, kRounding);
-  if (!line.expected) {
+  if (!whole || !line.expected) {
     line.verdict = Verdict::kUnchecked;
     return line;
   }
@@ -63,7 +63,7 @@ AnswerMarks MarkAnswers(const LoggedCases& logged, std::u16string_view log_text,
                      Counted(cases.size(), "logged case") + ".";
   } else {
     for (std::size_t i = 0; i < cases.size(); ++i) {
-      marks.lines.push_back(JudgeLine(i + 1, *cases[i], received[i]));
+      marks.lines.push_back(JudgeLine(i + 1, *cases[i], logged.Whole()[i], received[i]));
     }
   }
   return marks;
@@ -78,6 +78,10 @@ std::string AnswerToolTip(const CaseResult& line) {
           "\n";
   text += "Received: " + PatternText(line.got, "none") + "\n";
   text += "Distance: " + (line.ulps ? DistanceText(*line.ulps) : std::string("none"));
+  // Unchecked with an expected pattern: the case was not typed whole.
+  if (line.verdict == Verdict::kUnchecked && line.expected) {
+    text += "\nThe case was cut short while it was typed: the unit did not receive it whole.";
+  }
   return text;
 }
 

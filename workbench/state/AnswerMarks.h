@@ -22,6 +22,7 @@ struct AnswerMarks {
 // (txtLog(0) now) is exactly what the run wrote and there is one pattern per case.
 //   cases 3F800000+40000000, 3F800000-3F800000; received 40400001, 00000000
 //     -> line 1 fail (40400000 expected, +1 ulp), line 2 unchecked (the result is 0)
+// A case whose line was cut short while it was typed is unchecked too.
 AnswerMarks MarkAnswers(const LoggedCases& logged, std::u16string_view log_text,
                         const std::vector<std::uint32_t>& received);
 

@@ -20,11 +20,17 @@ void LoggedCases::Clear() {
   started_ = true;
   log_text_.clear();
   cases_.clear();
+  whole_.clear();
 }
 
 void LoggedCases::Add(std::u16string_view log_line, std::u16string_view case_line) {
   log_text_ += log_line;
   cases_.push_back(ReadCaseLine(case_line));
+  whole_.push_back(true);
+}
+
+void LoggedCases::CutLast() {
+  if (!whole_.empty()) whole_.back() = false;
 }
 
 }  // namespace fpw

@@ -18,6 +18,8 @@ class LoggedCases {
   void Clear();
   // A cycle has appended `log_line` (with its CR LF) for the 17-character `case_line`.
   void Add(std::u16string_view log_line, std::u16string_view case_line);
+  // The line of the case added last was cut short: the unit did not receive that case.
+  void CutLast();
 
   // Whether a Rolling Send has cleared the log since the window opened.
   bool Started() const { return started_; }
@@ -25,11 +27,14 @@ class LoggedCases {
   const std::u16string& LogText() const { return log_text_; }
   // The case of each log line, nothing where a case line could not be read.
   const std::vector<std::optional<TestCase>>& Cases() const { return cases_; }
+  // Whether the line of each case was typed whole.
+  const std::vector<bool>& Whole() const { return whole_; }
 
  private:
   bool started_ = false;
   std::u16string log_text_;
   std::vector<std::optional<TestCase>> cases_;
+  std::vector<bool> whole_;
 };
 
 }  // namespace fpw

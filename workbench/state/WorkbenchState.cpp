@@ -12,17 +12,12 @@ std::string WorkbenchState::Turn(std::u16string_view pattern) {
   return FormatShort(A.Value);
 }
 
-std::string WorkbenchState::Match(std::u16string_view pasted) {
-  std::vector<std::uint32_t> patterns;
-  return Match(pasted, patterns);
-}
-
 std::string WorkbenchState::Match(std::u16string_view pasted,
-                                  std::vector<std::uint32_t>& patterns) {
+                                  std::vector<std::uint32_t>* patterns) {
   std::string decoded;
   for (std::u16string_view line : SplitLogLines(pasted)) {
     DecodeLogLine(line, decoded);
-    patterns.push_back(NibblesToPattern(A.Nibbles));
+    if (patterns != nullptr) patterns->push_back(NibblesToPattern(A.Nibbles));
   }
   return decoded;
 }

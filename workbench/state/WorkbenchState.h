@@ -46,9 +46,8 @@ class WorkbenchState {
 
   // The lower Calculate: decodes each non-empty CR LF line of `pasted` (txtLog(2)) and
   // returns the text for txtLog(1), one value and CR LF per line. Linear in the text.
-  std::string Match(std::u16string_view pasted);
-  // The same, also appending to `patterns` the pattern that each decoded line left in A.
-  std::string Match(std::u16string_view pasted, std::vector<std::uint32_t>& patterns);
+  // With `patterns`, also appends to it the pattern that each decoded line left in A.
+  std::string Match(std::u16string_view pasted, std::vector<std::uint32_t>* patterns = nullptr);
   // Decodes one pasted line into A and appends its value and CR LF to `decoded`.
   void DecodeLogLine(std::u16string_view line, std::string& decoded);
 

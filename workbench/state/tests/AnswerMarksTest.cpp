@@ -106,6 +106,23 @@ TEST(MarkAnswers, OnlyTheLastRunCounts) {
             "Not checked: 2 answers for 1 logged case.");
 }
 
+// The unit received only a part of a case that Stop or a refused key cut short, so its
+// answer is no failure of the unit.
+TEST(MarkAnswers, CutLineIsUnchecked) {
+  LoggedCases logged = ThreeCycleRun();
+  logged.CutLast();
+  const AnswerMarks marks =
+      MarkAnswers(logged, kThreeCycleLog, {0x40400000u, 0x00000000u, 0x00000000u});
+  ASSERT_EQ(marks.lines.size(), 3u);
+  EXPECT_EQ(marks.lines[0].verdict, Verdict::kPass);
+  EXPECT_EQ(marks.lines[2].verdict, Verdict::kUnchecked);
+  EXPECT_EQ(marks.lines[2].expected, 0x40C00000u);
+  EXPECT_EQ(AnswerToolTip(marks.lines[2]),
+            "Line 3: unchecked\nCase: 40000000*40400000\nExpected: 40C00000\n"
+            "Received: 00000000\nDistance: none\n"
+            "The case was cut short while it was typed: the unit did not receive it whole.");
+}
+
 TEST(AnswerToolTip, SaysTheVerdictInWords) {
   const AnswerMarks marks =
       MarkAnswers(ThreeCycleRun(), kThreeCycleLog, {0x40400000u, 0x3F800000u, 0x40BFFFFDu});

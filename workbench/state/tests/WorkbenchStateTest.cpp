@@ -78,7 +78,7 @@ TEST(Match, GivesThePatternOfEachLine) {
   WorkbenchState state;
   state.Turn(u"C0000000");
   std::vector<std::uint32_t> patterns;
-  EXPECT_EQ(state.Match(u"ok\r\n3F800000\r\n\r\n4000X00z\r\n40490FDB trailing", patterns),
+  EXPECT_EQ(state.Match(u"ok\r\n3F800000\r\n\r\n4000X00z\r\n40490FDB trailing", &patterns),
             "-2\r\n1\r\n2\r\n3.1415\r\n");
   EXPECT_EQ(patterns,
             (std::vector<std::uint32_t>{0xC0000000u, 0x3F800000u, 0x40000000u, 0x40490FDBu}));
