@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core
   libx11-dev libxtst-dev libxcb1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev pkgconf
   xvfb openbox xterm x11-utils dbus-daemon
   dpkg-dev file man-db locales
   chromium
@@ -24,7 +24,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # A locale whose decimal separator is a comma, for the test that the short decimal texts

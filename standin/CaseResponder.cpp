@@ -1,8 +1,8 @@
 #include "standin/CaseResponder.h"
 
-#include <cstdio>
 #include <optional>
 
+#include "core/HexWord.h"
 #include "core/PatternFields.h"
 #include "core/TestCase.h"
 
@@ -19,12 +19,6 @@ bool FallsOn(std::uint32_t every, std::uint64_t count) { return every != 0 && co
 std::uint32_t WrongPattern(std::uint32_t pattern, Reading reading) {
   if (reading == Reading::kIeee && IsIeeeNaN(pattern)) return pattern & ~kFractionMask;
   return pattern ^ 1u;
-}
-
-void AppendPattern(std::uint32_t pattern, std::string& out) {
-  char digits[9];
-  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(pattern));
-  out.append(digits, 8);
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ void CaseResponder::Respond(std::string_view line, std::string& out) {
         pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
       }
       if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(*pattern, reading);
-      AppendPattern(*pattern, out);
+      out += FormatHexWord(*pattern);
     }
   }
   out.append(LineEndBytes(settings_.line_end));

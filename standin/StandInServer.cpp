@@ -106,8 +106,9 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
     }
     now = Clock::now();
     // A pseudo-terminal master reports the client's hang-up as POLLHUP, also on a poll
-    // for output only.
-    if (shared_fd && count > 0 && fds[0].fd == in_fd_ && (fds[0].revents & POLLHUP)) {
+    // for output only; lines that came with the hang-up are read first.
+    if (shared_fd && count > 0 && fds[0].fd == in_fd_ && (fds[0].revents & POLLHUP) &&
+        !(fds[0].revents & POLLIN)) {
       return std::nullopt;
     }
     if (watch_index >= 0 && fds[watch_index].revents != 0) ReleaseSlave();
