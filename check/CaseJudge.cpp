@@ -13,24 +13,24 @@ std::optional<std::uint32_t> CaseJudge::Expected(const NumberedCase& numbered) c
   return numbered.expected_given ? numbered.expected : Expected(numbered.test_case);
 }
 
-CaseResult CaseJudge::Judge(const NumberedCase& numbered, std::optional<std::uint32_t> expected,
-                            std::optional<std::string_view> line, const LineMeaning& meaning,
+CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<UnitAnswer>& answer,
                             const std::string& port) const {
   CaseResult result;
   result.number = numbered.number;
   result.port = port;
   result.test_case = numbered.test_case;
-  result.expected = expected;
-  if (!line) {
+  result.expected = Expected(numbered);
+  const auto& expected = result.expected;
+  if (!answer) {
     result.verdict = Verdict::kNoAnswer;
     return result;
   }
-  result.answer = std::string(*line);
-  if (meaning.kind == LineMeaning::Kind::kPattern) result.got = meaning.pattern;
-  if (!expected) {
-    result.verdict = Verdict::kUnchecked;
-  } else if (!result.got) {
+  result.answer = std::string(answer->line);
+  if (answer->meaning.kind == LineMeaning::Kind::kPattern) result.got = answer->meaning.pattern;
+  if (!result.got) {
     result.verdict = Verdict::kGarbled;
+  } else if (!expected) {
+    result.verdict = Verdict::kUnchecked;
   } else {
     result.verdict = fpw::Judge(*expected, *result.got, reading_, ulps_);
     result.ulps = UlpDistance(*expected, *result.got, reading_);

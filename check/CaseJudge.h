@@ -22,10 +22,16 @@ struct NumberedCase {
   std::optional<std::uint32_t> expected = std::nullopt;
 };
 
+// A unit's line taken as the answer to a case, with what it means.
+struct UnitAnswer {
+  std::string_view line;
+  LineMeaning meaning;
+};
+
 // Turns a unit's line for a case into a report row, in one reading and rounding.
-// The verdict is no-answer without a line, unchecked when the reading has no pattern
-// for the result (whatever the unit said), garbled for a line without a pattern, and
-// otherwise pass, close or fail against the expected pattern.
+// The verdict is no-answer without a line, garbled for a line without a pattern,
+// unchecked for a pattern when the reading has no pattern for the result, and otherwise
+// pass, close or fail against the expected pattern.
 class CaseJudge {
  public:
   CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps);
@@ -34,9 +40,8 @@ class CaseJudge {
   // The pattern a case is judged against: the one given with it, or the model's.
   std::optional<std::uint32_t> Expected(const NumberedCase& numbered) const;
 
-  // `line` is nothing when the unit gave no answer; `meaning` is then unused.
-  CaseResult Judge(const NumberedCase& numbered, std::optional<std::uint32_t> expected,
-                   std::optional<std::string_view> line, const LineMeaning& meaning,
+  // `answer` is nothing when the unit gave none.
+  CaseResult Judge(const NumberedCase& numbered, const std::optional<UnitAnswer>& answer,
                    const std::string& port) const;
 
   // Whether `got` is an acceptable answer (pass or close) to `expected`.

@@ -14,6 +14,24 @@ namespace {
 constexpr Verdict kVerdictOrder[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
                                      Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
 
+// "3 after a timeout, 1 after a garbled line", the reasons that occurred.
+std::string RerunReasonsText(const LinkSession::Counts& counts) {
+  using Reason = LinkSession::RerunReason;
+  constexpr std::pair<Reason, const char*> kReasons[] = {
+      {Reason::kTimeout, "after a timeout"},
+      {Reason::kExtraLine, "after a line beyond one per case"},
+      {Reason::kGarbled, "after a garbled line"},
+      {Reason::kOtherAnswer, "after an answer that fits another case"},
+  };
+  std::string text;
+  for (const auto& [reason, words] : kReasons) {
+    const std::uint64_t count = counts.reruns_by[static_cast<std::size_t>(reason)];
+    if (count == 0) continue;
+    text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + words;
+  }
+  return text;
+}
+
 std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -76,10 +94,13 @@ int CheckRun::Exec() {
   }
 
   // Step 2: one driver per port, all feeding from this run.
-  const auto timeout = std::chrono::milliseconds(options_.timeout_ms);
+  LinkSession::Settings settings;
+  settings.in_flight = options_.in_flight;
+  settings.timeout = std::chrono::milliseconds(options_.timeout_ms);
+  settings.line_end = options_.line_end;
   for (std::size_t i = 0; i < transports_.size(); ++i) {
     auto driver = std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
-                                               options_.in_flight, timeout, options_.line_end);
+                                               settings);
     connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
     drivers_.push_back(std::move(driver));
   }
@@ -157,9 +178,11 @@ void CheckRun::Finish(CaseResult result) {
 
 void CheckRun::OnDriverFinished() {
   for (auto& driver : drivers_) {
-    if (driver->Lost() && !driver->session().Done() && !lost_) {
+    if (driver->Lost() && !driver->Done() && !lost_) {
       lost_ = true;
-      Say("link lost on " + driver->port() + ": " + driver->LostReason());
+      const bool gave_up = !driver->session().failure().empty();
+      Say((gave_up ? "gave up on " : "link lost on ") + driver->port() + ": " +
+          driver->LostReason());
       StopAll();
     }
   }
@@ -218,6 +241,12 @@ std::string CheckRun::Summary(double seconds) const {
     counts.resyncs += session_counts.resyncs;
     counts.reruns += session_counts.reruns;
     counts.extra_lines += session_counts.extra_lines;
+    for (std::size_t i = 0; i < counts.reruns_by.size(); ++i) {
+      counts.reruns_by[i] += session_counts.reruns_by[i];
+    }
+    for (std::size_t i = 0; i < counts.silent_by.size(); ++i) {
+      counts.silent_by[i] += session_counts.silent_by[i];
+    }
     unfinished += driver->session().Unfinished();
   }
   const double rate = seconds > 0 ? static_cast<double>(tally_.done()) / seconds : 0;
@@ -238,10 +267,22 @@ std::string CheckRun::Summary(double seconds) const {
   // Step 4: what went out of step, and what was left.
   if (counts.resyncs > 0) {
     text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
-            std::to_string(counts.reruns) + " uncertain cases run again in lock-step\n";
+            std::to_string(counts.reruns) + " uncertain cases run again (" +
+            RerunReasonsText(counts) + ")\n";
   }
   if (counts.extra_lines > 0) {
     text += "  " + std::to_string(counts.extra_lines) + " lines came when no case was waiting\n";
+  }
+  const auto silent = [&](LinkSession::SilenceReason reason) {
+    return counts.silent_by[static_cast<std::size_t>(reason)];
+  };
+  if (silent(LinkSession::SilenceReason::kNoLine) > 0) {
+    text += "  " + std::to_string(silent(LinkSession::SilenceReason::kNoLine)) +
+            " cases no-answer: no line within the settle time on any try\n";
+  }
+  if (silent(LinkSession::SilenceReason::kManyLines) > 0) {
+    text += "  " + std::to_string(silent(LinkSession::SilenceReason::kManyLines)) +
+            " cases no-answer: more than one line even alone on a quiet line\n";
   }
   if (unfinished > 0) {
     text += "  " + std::to_string(unfinished) + " cases sent but unfinished, not in the report\n";

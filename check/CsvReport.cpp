@@ -29,6 +29,12 @@ void AppendField(std::string& out, const std::string& text) {
 
 }  // namespace
 
+std::string UlpsCell(const CaseResult& result) {
+  if (!result.ulps) return "";
+  if (*result.ulps == 0 && result.verdict == Verdict::kFail) return "sign";
+  return std::to_string(*result.ulps);
+}
+
 std::string CsvRow(const CaseResult& result) {
   std::string row = std::to_string(result.number);
   row += ',';
@@ -46,7 +52,9 @@ std::string CsvRow(const CaseResult& result) {
   row += ',';
   row += VerdictName(result.verdict);
   row += ',';
-  if (result.ulps) row += std::to_string(*result.ulps);
+  if (result.ulps) row += UlpsCell(result);
+  row += ',';
+  row += std::to_string(result.tries);
   row += ',';
   AppendQuoted(row, result.answer);
   return row;

@@ -9,9 +9,10 @@
 namespace fpw {
 
 // The CSV report: lines starting with '#' that say how to replay the run, the header
-//   case,port,a,op,b,expected,got,verdict,ulps,answer
+//   case,port,a,op,b,expected,got,verdict,ulps,tries,answer
 // and one row per case, written and flushed as the case ends:
-//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,"40400001"
+//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,1,"40400001"
+// A failed zero of the wrong sign, at distance 0, has "sign" in its ulps cell.
 class CsvReport {
  public:
   CsvReport() = default;
@@ -37,7 +38,11 @@ class CsvReport {
 
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =
-    "case,port,a,op,b,expected,got,verdict,ulps,answer";
+    "case,port,a,op,b,expected,got,verdict,ulps,tries,answer";
+
+// The text of a row's ulps cell, for a row with a distance: the signed distance, or
+// "sign" for a zero of the wrong sign.
+std::string UlpsCell(const CaseResult& result);
 
 // One row of the report, without its line end.
 std::string CsvRow(const CaseResult& result);

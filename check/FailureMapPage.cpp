@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "check/CsvReport.h"
 #include "core/HexWord.h"
 #include "core/Verdict.h"
 
@@ -208,8 +209,15 @@ std::string BinLabel(const UlpBin& bin) {
 void AppendHistogram(std::string& html, const MapTally& tally) {
   const std::vector<UlpBin> bins = tally.UlpHistogram();
   html += "<section id=\"ulps\">\n<h2>Ulp distances of the answers that were not exact</h2>\n";
+  if (tally.wrong_sign_zeros() > 0) {
+    html += "<p id=\"wrong-sign-zeros\">" + Text(tally.wrong_sign_zeros()) +
+            " answers were the zero of the wrong sign.</p>\n";
+  }
   if (bins.empty()) {
-    html += "<p>No answer was a pattern other than the expected one.</p>\n</section>\n";
+    if (tally.wrong_sign_zeros() == 0) {
+      html += "<p>No answer was a pattern other than the expected one.</p>\n";
+    }
+    html += "</section>\n";
     return;
   }
   std::uint64_t highest = 1;
@@ -292,7 +300,10 @@ void AppendFailures(std::string& html, const MapTally& tally) {
       "<th class=\"bits\">sign, exponent, fraction</th></tr>\n";
   for (const CaseResult& result : failures) {
     const TestCase& c = result.test_case;
-    const std::string ulps = result.ulps ? ", " + std::to_string(*result.ulps) + " ulps" : "";
+    const std::string cell = UlpsCell(result);
+    const std::string ulps = cell.empty()        ? ""
+                             : cell == "sign"    ? ", wrong sign"
+                                                 : ", " + cell + " ulps";
     html += "<tbody class=\"case\"><tr><td rowspan=\"4\">" + Text(result.number) +
             "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(ulps) +
             "</td>";

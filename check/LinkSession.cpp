@@ -4,173 +4,340 @@
 #include <utility>
 
 namespace fpw {
+namespace {
 
-LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, int in_flight,
-                         Clock::duration timeout, std::string_view line_end)
-    : host_(host),
-      judge_(judge),
-      port_(std::move(port)),
-      in_flight_(std::max(in_flight, 1)),
-      timeout_(timeout),
-      line_end_(line_end) {}
+using Clock = LinkSession::Clock;
 
-void LinkSession::SendCase(const NumberedCase& numbered, Clock::time_point now,
-                           std::string& batch) {
+// Answers slower than this are taken for a stalled unit, not for its latency.
+constexpr Clock::duration kLongestLatency = std::chrono::seconds(60);
+
+std::string Milliseconds(Clock::duration duration) {
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) +
+         " ms";
+}
+
+}  // namespace
+
+LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, Settings settings)
+    : host_(host), judge_(judge), port_(std::move(port)), settings_(std::move(settings)) {
+  settings_.in_flight = std::max(settings_.in_flight, 1);
+  settings_.tries = std::max(settings_.tries, 2);
+}
+
+Clock::duration LinkSession::SettleTime() const {
+  return std::max(settings_.timeout, slowest_ + slowest_ / 4);
+}
+
+void LinkSession::Send(const NumberedCase& numbered, int tries, Clock::time_point now,
+                       std::string& batch) {
+  Open open{numbered, tries, now, std::nullopt, false};
+  // Resolved once, so that a case run again is judged against the pattern it had first.
+  open.numbered.expected = judge_.Expected(numbered);
+  open.numbered.expected_given = true;
   batch += FormatCaseLine(numbered.test_case);
-  batch += line_end_;
-  sent_.push_back({numbered, judge_.Expected(numbered), now});
+  batch += settings_.line_end;
+  open_.push_back(std::move(open));
+  last_send_ = now;
 }
 
 void LinkSession::Pump(Clock::time_point now) {
-  if (stopped_ || draining_) return;
+  if (phase_ != Phase::kStreaming || !failure_.empty()) return;
+  const auto window = static_cast<std::size_t>(settings_.in_flight);
+  const auto waiting = [this] { return open_.size() - first_waiting_; };
   std::string batch;
-  if (rerunning_ || !reruns_.empty()) {
-    if (!sent_.empty()) return;
-    rerunning_ = !reruns_.empty();
-    if (rerunning_) {
-      SendCase(reruns_.front(), now, batch);
+  while (!reruns_.empty()) {
+    const Rerun& rerun = reruns_.front();
+    if (rerun.tries + 1 >= settings_.tries) {
+      // The last try goes alone onto a quiet line.
+      if (!open_.empty() || !batch.empty()) break;
+      phase_ = Phase::kCareful;
+      careful_result_.reset();
+      careful_spoiled_ = false;
+      settle_started_ = now;
+      Send(rerun.numbered, rerun.tries + 1, now, batch);
       reruns_.pop_front();
-      host_.Send(batch);
-      return;
+      break;
     }
+    if (waiting() >= window) break;
+    Send(rerun.numbered, rerun.tries + 1, now, batch);
+    reruns_.pop_front();
   }
-  const auto window = static_cast<std::size_t>(in_flight_);
-  while (!exhausted_ && sent_.size() + provisional_.size() < window) {
+  // New cases wait until every case to run again has been sent.
+  while (reruns_.empty() && phase_ == Phase::kStreaming && !exhausted_ && waiting() < window &&
+         held_ < kMaxHeld) {
     const auto next = host_.NextCase();
     if (!next) {
       exhausted_ = true;
       break;
     }
-    SendCase(*next, now, batch);
+    Send(*next, 1, now, batch);
   }
   if (!batch.empty()) host_.Send(batch);
 }
 
 void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   last_line_ = now;
-  if (draining_) return;
+  if (!failure_.empty()) return;
   const auto is_sent = [this](const TestCase& test_case) {
-    return std::any_of(sent_.begin(), sent_.end(),
-                       [&](const Sent& sent) { return sent.numbered.test_case == test_case; });
+    return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
+                       [&](const Open& open) { return open.numbered.test_case == test_case; });
   };
   const LineMeaning meaning = ReadLine(line, is_sent);
   if (meaning.kind == LineMeaning::Kind::kSkip) return;
-  if (sent_.empty()) {
-    // A line beyond one per sent case: the rows not yet settled may hold answers that
-    // belong to their neighbours.
-    ++counts_.extra_lines;
-    if (!provisional_.empty()) Resync(now);
-    return;
-  }
-  const Sent oldest = sent_.front();
-  sent_.pop_front();
-  last_answer_ = now;
-  CaseResult result = judge_.Judge(oldest.numbered, oldest.expected, line, meaning, port_);
-
-  if (LockStep()) {
-    Settle(std::move(result));
-    // A garbled line may be one of two for the case (a banner, a warning before the
-    // answer): the next case waits until the line is quiet, as after a timeout.
-    if (meaning.kind == LineMeaning::Kind::kGarbled) {
-      draining_ = true;
+  switch (phase_) {
+    case Phase::kSettling:
+      // A straggler: any answer still to come is at least this late.
+      if (meaning.kind == LineMeaning::Kind::kPattern) {
+        slowest_ = std::max(slowest_, std::min(now - last_send_, kLongestLatency));
+      }
       return;
-    }
-  } else if (meaning.kind == LineMeaning::Kind::kGarbled) {
-    sent_.push_front(oldest);
-    Resync(now);
+    case Phase::kCareful:
+      TakeCarefulLine(line, meaning, now);
+      return;
+    case Phase::kStreaming:
+    case Phase::kStopping:
+      TakeLine(line, meaning, now);
+      return;
+  }
+}
+
+void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
+                           Clock::time_point now) {
+  if (AllAnswered()) {
+    ++counts_.extra_lines;
+    OutOfStep(RerunReason::kExtraLine, now);
     return;
-  } else {
-    // An answer proves the stream in step when it fits its own case and could not have
-    // come from any other unsettled case.
-    const bool in_step = oldest.expected && judge_.Accepts(*oldest.expected, meaning.pattern) &&
-                         !AcceptedByAnotherUnsettled(meaning.pattern);
-    if (in_step) {
-      SettleProvisional();
-      Settle(std::move(result));
-    } else {
-      provisional_.push_back(std::move(result));
+  }
+  if (meaning.kind == LineMeaning::Kind::kGarbled) {
+    OutOfStep(RerunReason::kGarbled, now);
+    return;
+  }
+  Open& own = open_[first_waiting_];
+  const bool fits = own.numbered.expected && judge_.Accepts(*own.numbered.expected, meaning.pattern);
+  if (!fits && FitsAnotherCase(meaning.pattern, own)) {
+    OutOfStep(RerunReason::kOtherAnswer, now);
+    return;
+  }
+  if (fits) {
+    // A unit answers in order, so an answer takes at least as long as since the last one.
+    const auto latency = now - std::max(own.sent_at, last_taken_);
+    slowest_ = std::max(slowest_, std::min(latency, kLongestLatency));
+  }
+  last_taken_ = now;
+  own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
+  own.decided = fits;
+  if (!fits) ++held_;
+  if (own.numbered.expected) {
+    recent_expected_.push_back(*own.numbered.expected);
+    if (recent_expected_.size() > static_cast<std::size_t>(settings_.in_flight) + 4) {
+      recent_expected_.pop_front();
     }
   }
+  ++first_waiting_;
+  Emit();
+}
+
+bool LinkSession::FitsAnotherCase(std::uint32_t got, const Open& own) const {
+  const auto fits = [&](const std::optional<std::uint32_t>& expected) {
+    return expected && judge_.Accepts(*expected, got);
+  };
+  const bool fits_waiting =
+      std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
+                  [&](const Open& open) { return &open != &own && fits(open.numbered.expected); });
+  return fits_waiting || std::any_of(recent_expected_.begin(), recent_expected_.end(),
+                                     [&](std::uint32_t expected) { return fits(expected); });
+}
+
+void LinkSession::TakeCarefulLine(std::string_view line, const LineMeaning& meaning,
+                                  Clock::time_point now) {
+  if (careful_result_ || careful_spoiled_) {
+    careful_spoiled_ = true;
+    careful_result_.reset();
+    return;
+  }
+  Open& own = open_.front();
+  slowest_ = std::max(slowest_, std::min(now - own.sent_at, kLongestLatency));
+  careful_result_ = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
+}
+
+void LinkSession::EndCareful(Clock::time_point now) {
+  Open own = std::move(open_.front());
+  open_.clear();
+  first_waiting_ = 0;
+  if (careful_result_) {
+    Finish(std::move(*careful_result_), own.tries);
+  } else {
+    const auto reason = careful_spoiled_ ? SilenceReason::kManyLines : SilenceReason::kNoLine;
+    ++counts_.silent_by[static_cast<std::size_t>(reason)];
+    Finish(judge_.Judge(own.numbered, std::nullopt, port_), own.tries);
+  }
+  careful_result_.reset();
+  careful_spoiled_ = false;
+  if (stop_requested_) {
+    phase_ = Phase::kStopping;
+    stop_started_ = now;
+    return;
+  }
+  phase_ = Phase::kStreaming;
   Pump(now);
+}
+
+void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now) {
+  ++counts_.resyncs;
+  std::deque<Rerun> again;
+  for (Open& open : open_) {
+    if (open.decided) {
+      Finish(std::move(*open.result), open.tries);
+    } else {
+      again.push_back({open.numbered, open.tries});
+    }
+  }
+  open_.clear();
+  first_waiting_ = 0;
+  held_ = 0;
+  recent_expected_.clear();
+  if (phase_ == Phase::kStopping) {
+    // Nothing more is sent: the doubtful cases stay unfinished.
+    reruns_.insert(reruns_.begin(), again.begin(), again.end());
+    return;
+  }
+  counts_.reruns += again.size();
+  counts_.reruns_by[static_cast<std::size_t>(reason)] += again.size();
+  reruns_.insert(reruns_.begin(), again.begin(), again.end());
+  phase_ = Phase::kSettling;
+  settle_started_ = now;
+}
+
+void LinkSession::DecideHeld() {
+  for (Open& open : open_) {
+    if (open.result) open.decided = true;
+  }
+  held_ = 0;
+  Emit();
+}
+
+void LinkSession::Emit() {
+  while (!open_.empty() && open_.front().decided) {
+    Finish(std::move(*open_.front().result), open_.front().tries);
+    open_.pop_front();
+    --first_waiting_;
+  }
+}
+
+void LinkSession::Finish(CaseResult result, int tries) {
+  result.tries = tries;
+  host_.Finish(std::move(result));
+}
+
+bool LinkSession::SyncDue() const {
+  if (!AllAnswered() || held_ == 0) return false;
+  return exhausted_ || held_ >= kMaxHeld || !reruns_.empty() || phase_ == Phase::kStopping;
+}
+
+bool LinkSession::QuietSince(Clock::time_point since, Clock::time_point now) const {
+  return now - std::max(since, last_line_) >= SettleTime();
 }
 
 void LinkSession::OnTimer(Clock::time_point now) {
   const auto deadline = Deadline();
   if (!deadline || now < *deadline) return;
-  if (draining_) {
-    draining_ = false;
-    Pump(now);
-    return;
+  switch (phase_) {
+    case Phase::kSettling:
+      if (QuietSince(settle_started_, now)) {
+        phase_ = Phase::kStreaming;
+        Pump(now);
+      } else {
+        GiveUp(now);
+      }
+      return;
+    case Phase::kCareful:
+      if (!careful_result_ && !careful_spoiled_) {
+        EndCareful(now);  // no line at all
+      } else if (QuietSince(settle_started_, now)) {
+        EndCareful(now);
+      } else {
+        GiveUp(now);
+      }
+      return;
+    case Phase::kStreaming:
+      if (!AllAnswered()) {
+        OutOfStep(RerunReason::kTimeout, now);
+      } else if (SyncDue()) {
+        DecideHeld();
+        Pump(now);
+      }
+      return;
+    case Phase::kStopping:
+      if (AllAnswered() && now - last_line_ >= SettleTime()) {
+        DecideHeld();
+      } else {
+        // The bounded wait is over: what has no clean answer stays unfinished.
+        OutOfStep(RerunReason::kTimeout, now);
+      }
+      return;
   }
-  if (sent_.empty()) {
-    // Every sent case has had its line and none came after: one line each, in order.
-    SettleProvisional();
-    Pump(now);
-    return;
-  }
-  if (LockStep()) {
-    const Sent oldest = sent_.front();
-    sent_.pop_front();
-    Settle(judge_.Judge(oldest.numbered, oldest.expected, std::nullopt, {}, port_));
-    draining_ = true;
-    last_line_ = now;
-    return;
-  }
-  Resync(now);
 }
 
-std::optional<LinkSession::Clock::time_point> LinkSession::Deadline() const {
-  if (draining_) return last_line_ + timeout_;
-  if (sent_.empty()) {
-    if (provisional_.empty()) return std::nullopt;
-    return last_line_ + timeout_;
+std::optional<Clock::time_point> LinkSession::Deadline() const {
+  if (!failure_.empty()) return std::nullopt;
+  const auto settle = SettleTime();
+  const auto give_up = settle_started_ + kQuietLimit * settle;
+  switch (phase_) {
+    case Phase::kSettling:
+      return std::min(std::max(last_line_, settle_started_) + settle, give_up);
+    case Phase::kCareful:
+      if (!careful_result_ && !careful_spoiled_) return open_.front().sent_at + settle;
+      return std::min(std::max(last_line_, settle_started_) + settle, give_up);
+    case Phase::kStreaming:
+    case Phase::kStopping: {
+      std::optional<Clock::time_point> deadline;
+      if (!AllAnswered()) {
+        deadline = std::max(open_[first_waiting_].sent_at, last_taken_) + settings_.timeout;
+      } else if (SyncDue()) {
+        deadline = last_line_ + settle;
+      }
+      if (phase_ == Phase::kStopping && !open_.empty()) {
+        deadline = std::min(deadline.value_or(Clock::time_point::max()), stop_started_ + settle);
+      }
+      return deadline;
+    }
   }
-  if (LockStep()) return sent_.front().sent_at + timeout_;
-  return std::max(sent_.front().sent_at, last_answer_) + timeout_;
+  return std::nullopt;
 }
 
-void LinkSession::Stop() { stopped_ = true; }
+void LinkSession::Stop(Clock::time_point now) {
+  if (phase_ == Phase::kCareful) {
+    stop_requested_ = true;
+    return;
+  }
+  if (phase_ == Phase::kStopping) return;
+  phase_ = Phase::kStopping;
+  stop_started_ = now;
+}
 
 bool LinkSession::Done() const {
-  if (!sent_.empty() || !provisional_.empty()) return false;
-  return stopped_ || (exhausted_ && reruns_.empty() && !rerunning_);
+  if (!failure_.empty()) return true;
+  if (!open_.empty()) return false;
+  if (phase_ == Phase::kStopping) return true;
+  return phase_ == Phase::kStreaming && exhausted_ && reruns_.empty();
 }
 
-std::uint64_t LinkSession::Unfinished() const {
-  return sent_.size() + provisional_.size() + reruns_.size();
-}
+std::uint64_t LinkSession::Unfinished() const { return open_.size() + reruns_.size(); }
 
-void LinkSession::Settle(CaseResult result) { host_.Finish(std::move(result)); }
-
-void LinkSession::SettleProvisional() {
-  for (auto& result : provisional_) Settle(std::move(result));
-  provisional_.clear();
-}
-
-bool LinkSession::AcceptedByAnotherUnsettled(std::uint32_t got) const {
-  const auto accepts = [&](const std::optional<std::uint32_t>& expected) {
-    return expected && judge_.Accepts(*expected, got);
-  };
-  return std::any_of(sent_.begin(), sent_.end(),
-                     [&](const Sent& sent) { return accepts(sent.expected); }) ||
-         std::any_of(provisional_.begin(), provisional_.end(),
-                     [&](const CaseResult& result) { return accepts(result.expected); });
-}
-
-void LinkSession::Resync(Clock::time_point now) {
-  ++counts_.resyncs;
-  std::deque<NumberedCase> uncertain;
-  // A case run again is judged against the pattern it had the first time.
-  for (const auto& result : provisional_) {
-    uncertain.push_back({result.number, result.test_case, true, result.expected});
+void LinkSession::GiveUp(Clock::time_point now) {
+  failure_ = "the line was never quiet for " + Milliseconds(SettleTime()) + " in " +
+             Milliseconds(now - settle_started_) + ", so no answer can be told from noise";
+  std::deque<Rerun> unfinished;
+  for (Open& open : open_) {
+    if (open.decided) {
+      Finish(std::move(*open.result), open.tries);
+    } else {
+      unfinished.push_back({open.numbered, open.tries});
+    }
   }
-  for (const auto& sent : sent_) uncertain.push_back(sent.numbered);
-  counts_.reruns += uncertain.size();
-  reruns_.insert(reruns_.begin(), uncertain.begin(), uncertain.end());
-  provisional_.clear();
-  sent_.clear();
-  draining_ = true;
-  last_line_ = now;
+  open_.clear();
+  first_waiting_ = 0;
+  reruns_.insert(reruns_.begin(), unfinished.begin(), unfinished.end());
 }
 
 }  // namespace fpw

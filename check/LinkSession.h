@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "check/CaseJudge.h"
 #include "check/LineProtocol.h"
@@ -18,17 +19,30 @@ namespace fpw {
 // own: the driver feeds it lines and timer expiries, and it asks its host for cases,
 // sends bytes and hands over finished rows.
 //
-// Pipelined (in-flight above 1) the session keeps up to `in_flight` cases sent but not
-// yet settled. Each answer goes to the oldest sent case, but only provisionally: a drop
-// or an extra line would shift the later answers onto the wrong cases. A provisional row
-// is settled when a later answer proves the stream in step (it is accepted for its own
-// case and for no other unsettled case), or when every sent case has had its line and
-// the line then stays quiet for the timeout. A timeout, a garbled line or a line beyond
-// one per case makes all unsettled cases uncertain: the session stops sending, waits
-// until the line has been quiet for the timeout, and runs them again one at a time.
-// In lock-step every answer settles its case at once; after a timeout or a garbled line
-// the session waits for the same quiet before it sends the next case, so a late answer,
-// or the answer after a banner, is never taken for the next case's.
+// Which answer belongs to which case, in lock-step (in-flight 1) and pipelined runs alike:
+//   1. A unit answers its cases in the order it received them, one line each. A line is
+//      given to the oldest sent case that has no line yet, and to no other.
+//   2. A line that fits its own case (the expected pattern, or within the allowed ulps)
+//      decides that case at once.
+//   3. A line that does not fit its own case but fits another case still open, or one of
+//      the last cases decided, shows the stream out of step. So does a line that comes
+//      when every sent case has its line, a garbled line, and a case that waits longer
+//      than the timeout. Every case not yet decided is then run again, but only after
+//      the line has been quiet for the settle time: at least the timeout, and longer
+//      than the slowest answer seen, so that no late answer can still arrive. No case is
+//      ever judged on the doubtful line.
+//   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
+//      case without an expected pattern) is held for its case by order and count. Held
+//      cases are decided once every sent case has its line and the line has then stayed
+//      quiet for the settle time, so that the count of lines is known to equal the count
+//      of cases: at the end of the cases, when the session is stopped, or when
+//      kMaxHeld cases are held. Sending goes on meanwhile, so a unit whose answers are
+//      all wrong or alike runs as fast as a correct one.
+//   5. The last of a case's tries is careful: the case goes alone onto a quiet line, and
+//      its answer is the one line that comes within the settle time and is then followed
+//      by quiet. A case that gets no clean answer within its tries ends no-answer.
+//   6. A line that is never quiet for the settle time within kQuietLimit settle times
+//      ends the session with the reason.
 class LinkSession {
  public:
   using Clock = std::chrono::steady_clock;
@@ -42,14 +56,43 @@ class LinkSession {
     virtual void Finish(CaseResult result) = 0;
   };
 
-  struct Counts {
-    std::uint64_t resyncs = 0;      // times the stream was found out of step
-    std::uint64_t reruns = 0;       // cases run again in lock-step
-    std::uint64_t extra_lines = 0;  // lines that came when no case was waiting
+  struct Settings {
+    int in_flight = 1;
+    Clock::duration timeout = std::chrono::seconds(1);
+    std::string line_end = "\r";
+    int tries = 3;  // how often a case is sent at most
   };
 
-  LinkSession(Host& host, const CaseJudge& judge, std::string port, int in_flight,
-              Clock::duration timeout, std::string_view line_end);
+  // Why cases were run again.
+  enum class RerunReason {
+    kTimeout,       // a case waited longer than the timeout
+    kExtraLine,     // a line beyond one per case
+    kGarbled,       // a line without a pattern, possibly not an answer at all
+    kOtherAnswer,   // a line that fits another case than its own
+    kCount,
+  };
+
+  // Why a case ended no-answer after its tries.
+  enum class SilenceReason {
+    kNoLine,      // no line within the settle time, even alone on a quiet line
+    kManyLines,   // more than one line, even alone on a quiet line
+    kCount,
+  };
+
+  struct Counts {
+    std::uint64_t resyncs = 0;      // times the stream was found out of step
+    std::uint64_t reruns = 0;       // cases sent again
+    std::uint64_t extra_lines = 0;  // lines that came when no case was waiting
+    std::array<std::uint64_t, static_cast<std::size_t>(RerunReason::kCount)> reruns_by{};
+    std::array<std::uint64_t, static_cast<std::size_t>(SilenceReason::kCount)> silent_by{};
+  };
+
+  // Held cases above this many stop the sending until they are decided.
+  static constexpr std::size_t kMaxHeld = std::size_t{1} << 16;
+  // How many settle times the session waits for a quiet line before it gives up.
+  static constexpr int kQuietLimit = 10;
+
+  LinkSession(Host& host, const CaseJudge& judge, std::string port, Settings settings);
 
   // Sends what the window allows; call once to start.
   void Pump(Clock::time_point now);
@@ -60,46 +103,78 @@ class LinkSession {
   std::optional<Clock::time_point> Deadline() const;
 
   // Sends nothing more, not even cases waiting to run again; the cases in flight are
-  // still awaited.
-  void Stop();
+  // still awaited for one settle time.
+  void Stop(Clock::time_point now);
   bool Done() const;
-  // Cases taken from the host that have no row: in flight when the link was lost, or
-  // waiting to run again when the session was stopped.
+  // Why the session gave up on the unit; empty while it has not.
+  const std::string& failure() const { return failure_; }
+  // Cases taken from the host that have no row: in flight when the link was lost or the
+  // session stopped, or waiting to run again then.
   std::uint64_t Unfinished() const;
   const Counts& counts() const { return counts_; }
+  // The quiet that settles the line: the timeout, or longer after slow answers.
+  Clock::duration SettleTime() const;
 
  private:
-  struct Sent {
-    NumberedCase numbered;
-    std::optional<std::uint32_t> expected;
-    Clock::time_point sent_at;
+  enum class Phase {
+    kStreaming,  // sending within the window; lines taken in order
+    kSettling,   // out of step: nothing is sent until the line has been quiet
+    kCareful,    // one case alone on the line, on its last try
+    kStopping,   // nothing more is sent; the cases in flight are awaited
   };
 
-  bool LockStep() const { return in_flight_ == 1 || rerunning_; }
-  void SendCase(const NumberedCase& numbered, Clock::time_point now, std::string& batch);
-  void Settle(CaseResult result);
-  void SettleProvisional();
-  // Whether `got` fits a case other than the oldest: a later one in flight or an
-  // earlier one not yet settled.
-  bool AcceptedByAnotherUnsettled(std::uint32_t got) const;
-  void Resync(Clock::time_point now);
+  struct Open {
+    NumberedCase numbered;  // its expected pattern already resolved
+    int tries = 1;
+    Clock::time_point sent_at;
+    std::optional<CaseResult> result;  // its line, judged; nothing while it awaits one
+    bool decided = false;              // the line fits the case
+  };
+
+  struct Rerun {
+    NumberedCase numbered;
+    int tries = 0;  // sent so far
+  };
+
+  void Send(const NumberedCase& numbered, int tries, Clock::time_point now, std::string& batch);
+  void TakeLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
+  void TakeCarefulLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
+  void EndCareful(Clock::time_point now);
+  bool FitsAnotherCase(std::uint32_t got, const Open& own) const;
+  void OutOfStep(RerunReason reason, Clock::time_point now);
+  void DecideHeld();
+  void Emit();
+  void Finish(CaseResult result, int tries);
+  void GiveUp(Clock::time_point now);
+  bool AllAnswered() const { return first_waiting_ == open_.size(); }
+  bool SyncDue() const;
+  // The line has been quiet for the settle time since `since` and since its last line.
+  bool QuietSince(Clock::time_point since, Clock::time_point now) const;
 
   Host& host_;
   const CaseJudge& judge_;
   std::string port_;
-  int in_flight_;
-  Clock::duration timeout_;
-  std::string line_end_;
+  Settings settings_;
 
-  std::deque<Sent> sent_;                 // sent, awaiting a line, oldest first
-  std::vector<CaseResult> provisional_;   // answered but not yet settled, in order
-  std::deque<NumberedCase> reruns_;       // uncertain, to run again in lock-step
-  bool rerunning_ = false;
-  bool draining_ = false;
-  bool stopped_ = false;
+  Phase phase_ = Phase::kStreaming;
+  std::deque<Open> open_;           // sent and not yet finished, oldest first
+  std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
+  std::size_t held_ = 0;            // open cases with a line that is not decided
+  std::deque<Rerun> reruns_;        // to send again, oldest first
+  std::deque<std::uint32_t> recent_expected_;  // of the last cases decided
   bool exhausted_ = false;
+
   Clock::time_point last_line_{};
-  Clock::time_point last_answer_{};
+  Clock::time_point last_taken_{};  // when the last line was given to its case
+  Clock::time_point last_send_{};
+  Clock::time_point settle_started_{};
+  Clock::time_point stop_started_{};
+  Clock::duration slowest_{};
+  // The careful try's one line, when it has come.
+  std::optional<CaseResult> careful_result_;
+  bool careful_spoiled_ = false;
+  bool stop_requested_ = false;  // during a careful try, which ends first
+  std::string failure_;
   Counts counts_;
 };
 

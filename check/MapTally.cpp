@@ -34,6 +34,8 @@ void MapTally::Add(const CaseResult& result) {
     const std::uint64_t size =
         ulps < 0 ? 0 - static_cast<std::uint64_t>(ulps) : static_cast<std::uint64_t>(ulps);
     ++ulp_bins_[ulps < 0][std::bit_width(size) - 1];
+  } else if (result.ulps && result.verdict == Verdict::kFail) {
+    ++wrong_sign_zeros_;
   }
   if (IsFailure(result.verdict) && first_failures_.size() < kListedFailures) {
     first_failures_.push_back(result);

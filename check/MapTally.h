@@ -64,6 +64,8 @@ class MapTally {
   // same scale; empty when every answer was exact or missing.
   //   ulps -1, 1, 5 -> -[4,7] 0, -[2,3] 0, -1 1, +1 1, +[2,3] 0, +[4,7] 1
   std::vector<UlpBin> UlpHistogram() const;
+  // Failed answers that were the zero of the wrong sign, at distance 0 and so in no bin.
+  std::uint64_t wrong_sign_zeros() const { return wrong_sign_zeros_; }
   // The first kListedFailures failing results, in the order they were added.
   const std::vector<CaseResult>& first_failures() const { return first_failures_; }
 
@@ -74,6 +76,7 @@ class MapTally {
   std::array<VerdictCounts, 4> operator_counts_{};
   std::array<HeatMap, 4> heat_maps_{};
   std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [negative][magnitude]
+  std::uint64_t wrong_sign_zeros_ = 0;
   std::vector<CaseResult> first_failures_;
 };
 

@@ -11,7 +11,9 @@ namespace {
 constexpr Verdict kVerdicts[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
                                  Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
 
-enum Field { kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kAnswer, kFields };
+enum Field {
+  kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kTries, kAnswer, kFields
+};
 
 // The fields of one CSV row: a field in double quotes may hold commas, and "" in it
 // stands for one quote. Nothing for an unterminated quote.
@@ -50,10 +52,16 @@ bool ParseOptionalPattern(std::string_view text, std::optional<std::uint32_t>& p
   return pattern.has_value();
 }
 
+// The header of reports written before rows counted their tries, which are then 1.
+constexpr std::string_view kHeaderWithoutTries = "case,port,a,op,b,expected,got,verdict,ulps,answer";
+
+bool IsHeader(std::string_view line) { return line == kReportHeader || line == kHeaderWithoutTries; }
+
 // One row into `result`; the message of what is wrong, or nothing.
-std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
-  const std::optional<std::vector<std::string>> fields = SplitRow(row);
+std::optional<std::string> ReadRow(std::string_view row, bool with_tries, CaseResult& result) {
+  std::optional<std::vector<std::string>> fields = SplitRow(row);
   if (!fields) return "a quoted field is not closed";
+  if (!with_tries && fields->size() == kFields - 1) fields->insert(fields->begin() + kTries, "1");
   if (fields->size() != kFields) {
     return std::to_string(kFields) + " fields expected, " + std::to_string(fields->size()) +
            " found";
@@ -80,10 +88,15 @@ std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
   const std::optional<Verdict> verdict = ParseVerdictName(f[kVerdict]);
   if (!verdict) return "verdict '" + f[kVerdict] + "' is unknown";
   result.verdict = *verdict;
-  if (!f[kUlps].empty()) {
+  if (f[kUlps] == "sign") {
+    result.ulps = 0;
+  } else if (!f[kUlps].empty()) {
     result.ulps = ParseNumber<std::int64_t>(f[kUlps]);
-    if (!result.ulps) return "ulps '" + f[kUlps] + "' is not a whole number";
+    if (!result.ulps) return "ulps '" + f[kUlps] + "' is neither a whole number nor sign";
   }
+  const auto tries = ParseNumber<int>(f[kTries]);
+  if (!tries || *tries < 1) return "tries '" + f[kTries] + "' is not a count from 1";
+  result.tries = *tries;
   result.answer = f[kAnswer];
   return std::nullopt;
 }
@@ -99,7 +112,7 @@ std::optional<Verdict> ParseVerdictName(std::string_view name) {
 
 bool IsReport(std::string_view text) {
   for (const std::string_view line : SplitLines(text)) {
-    if (!IsBlankOrComment(line)) return line == kReportHeader;
+    if (!IsBlankOrComment(line)) return IsHeader(line);
   }
   return false;
 }
@@ -107,6 +120,7 @@ bool IsReport(std::string_view text) {
 ReportReadResult ReadReport(std::string_view text) {
   ReportReadResult read;
   bool header_seen = false;
+  bool with_tries = true;
   std::uint64_t line_number = 0;
   for (const std::string_view line : SplitLines(text)) {
     ++line_number;
@@ -115,8 +129,9 @@ ReportReadResult ReadReport(std::string_view text) {
         std::string_view comment = line.substr(1);
         if (comment.starts_with(' ')) comment.remove_prefix(1);
         read.report.comments.emplace_back(comment);
-      } else if (line == kReportHeader) {
+      } else if (IsHeader(line)) {
         header_seen = true;
+        with_tries = line == kReportHeader;
       } else if (!IsBlankOrComment(line)) {
         read.error = ReadError{line_number, "the report's header line is missing"};
         return read;
@@ -125,7 +140,7 @@ ReportReadResult ReadReport(std::string_view text) {
     }
     if (line.empty()) continue;
     CaseResult result;
-    if (std::optional<std::string> message = ReadRow(line, result)) {
+    if (std::optional<std::string> message = ReadRow(line, with_tries, result)) {
       read.error = ReadError{line_number, std::move(*message)};
       return read;
     }

@@ -29,7 +29,7 @@ struct ReportReadResult {
 bool IsReport(std::string_view text);
 
 // Reads a whole report; the first bad line stops it.
-//   "case,port,...\n1,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400000,pass,0,\"40400000\""
+//   "case,port,...\n1,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400000,pass,0,1,\"40400000\""
 //     -> one result, case 1, verdict pass, ulps 0, answer "40400000"
 ReportReadResult ReadReport(std::string_view text);
 

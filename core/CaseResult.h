@@ -19,6 +19,7 @@ struct CaseResult {
   Verdict verdict = Verdict::kNoAnswer;
   std::optional<std::int64_t> ulps;  // signed distance, when both patterns exist
   std::string answer;                // the unit's raw line, as received
+  int tries = 1;                     // how often the case was sent
 
   friend bool operator==(const CaseResult&, const CaseResult&) = default;
 };

@@ -67,7 +67,8 @@ Verdict Judge(std::uint32_t expected, std::uint32_t got, Reading reading, std::u
   if (got == expected) return Verdict::kPass;
   if (reading == Reading::kIeee && IsIeeeNaN(expected) && IsIeeeNaN(got)) return Verdict::kPass;
   const std::optional<std::int64_t> distance = UlpDistance(expected, got, reading);
-  if (ulps > 0 && distance && (*distance < 0 ? -*distance : *distance) <= ulps) {
+  // Distance 0 between different patterns is the other zero: a wrong sign, never close.
+  if (ulps > 0 && distance && *distance != 0 && (*distance < 0 ? -*distance : *distance) <= ulps) {
     return Verdict::kClose;
   }
   return Verdict::kFail;

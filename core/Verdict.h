@@ -73,8 +73,8 @@ constexpr bool IsFailure(Verdict verdict) {
 }
 
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;
-// kClose for another pattern at most `ulps` units away, for ulps above 0 (so the other
-// zero, at distance 0, is close then and a failure at ulps 0); kFail otherwise.
+// kClose for another pattern at most `ulps` units away, for ulps above 0; kFail otherwise,
+// and always for a zero of the wrong sign, which stands at distance 0.
 Verdict Judge(std::uint32_t expected, std::uint32_t got, Reading reading, std::uint32_t ulps);
 
 }  // namespace fpw
