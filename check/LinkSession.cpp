@@ -126,7 +126,16 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
   last_taken_ = now;
   own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
   own.decided = fits;
-  if (!fits) ++held_;
+  if (!fits) {
+    ++held_;
+    // A repeated line may be a second answer that hides a dropped one: only the count
+    // can tell then.
+    if (line == last_taken_line_) held_repeat_ = true;
+  } else if (held_ > 0 && !held_repeat_) {
+    // The line is in step here, and every line since the last decided case came once.
+    DecideHeld();
+  }
+  last_taken_line_ = std::string(line);
   if (own.numbered.expected) {
     recent_expected_.push_back(*own.numbered.expected);
     if (recent_expected_.size() > static_cast<std::size_t>(settings_.in_flight) + 4) {
@@ -195,6 +204,8 @@ void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now) {
   open_.clear();
   first_waiting_ = 0;
   held_ = 0;
+  held_repeat_ = false;
+  last_taken_line_.clear();
   recent_expected_.clear();
   if (phase_ == Phase::kStopping) {
     // Nothing more is sent: the doubtful cases stay unfinished.
@@ -213,6 +224,7 @@ void LinkSession::DecideHeld() {
     if (open.result) open.decided = true;
   }
   held_ = 0;
+  held_repeat_ = false;
   Emit();
 }
 

@@ -33,11 +33,13 @@ namespace fpw {
 //      ever judged on the doubtful line.
 //   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
 //      case without an expected pattern) is held for its case by order and count. Held
-//      cases are decided once every sent case has its line and the line has then stayed
-//      quiet for the settle time, so that the count of lines is known to equal the count
-//      of cases: at the end of the cases, when the session is stopped, or when
-//      kMaxHeld cases are held. Sending goes on meanwhile, so a unit whose answers are
-//      all wrong or alike runs as fast as a correct one.
+//      cases are decided by the next line that fits its own case, unless two held lines
+//      in a row were the same (a second answer that may hide a dropped one); otherwise
+//      once every sent case has its line and the line has then stayed quiet for the
+//      settle time, so that the count of lines is known to equal the count of cases: at
+//      the end of the cases, when the session is stopped, or when kMaxHeld cases are
+//      held. Sending goes on meanwhile, so a unit whose answers are all wrong or alike
+//      runs as fast as a correct one.
 //   5. The last of a case's tries is careful: the case goes alone onto a quiet line, and
 //      its answer is the one line that comes within the settle time and is then followed
 //      by quiet. A case that gets no clean answer within its tries ends no-answer.
@@ -160,6 +162,8 @@ class LinkSession {
   std::deque<Open> open_;           // sent and not yet finished, oldest first
   std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
   std::size_t held_ = 0;            // open cases with a line that is not decided
+  bool held_repeat_ = false;        // two held lines in a row were the same
+  std::string last_taken_line_;
   std::deque<Rerun> reruns_;        // to send again, oldest first
   std::deque<std::uint32_t> recent_expected_;  // of the last cases decided
   bool exhausted_ = false;

@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view kNotACase = "error: not a case";
 constexpr std::string_view kGarbled = "error: overflow";
+constexpr std::string_view kUnaskedWord = "0000BEEF";
+constexpr std::string_view kUnaskedText = "note: temperature 41 C";
+constexpr std::string_view kBanner = "FPU-3000 build 20261222";
 
 bool FallsOn(std::uint32_t every, std::uint64_t count) { return every != 0 && count % every == 0; }
 
@@ -37,30 +40,45 @@ std::string_view LineEndBytes(LineEnd line_end) {
 
 CaseResponder::CaseResponder(const ResponderSettings& settings) : settings_(settings) {}
 
-void CaseResponder::Respond(std::string_view line, std::string& out) {
-  if (line.empty()) return;
+void CaseResponder::AppendLine(std::string_view text, std::string& out) const {
+  out.append(text);
+  out.append(LineEndBytes(settings_.line_end));
+}
+
+ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
+  if (line.empty()) return {};
   const std::optional<TestCase> test_case = ParseCaseLine(line);
   if (!test_case) {
-    out.append(kNotACase);
-  } else {
-    ++cases_;
-    const FaultSettings& faults = settings_.faults;
-    if (FallsOn(faults.drop_every, cases_)) return;
-    if (FallsOn(faults.garble_every, cases_)) {
-      out.append(kGarbled);
-    } else {
-      Reading reading = settings_.reading;
-      std::optional<std::uint32_t> pattern =
-          ExpectedPattern(*test_case, reading, settings_.rounding);
-      if (!pattern) {
-        reading = Reading::kIeee;
-        pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
-      }
-      if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(*pattern, reading);
-      out += FormatHexWord(*pattern);
-    }
+    AppendLine(kNotACase, out);
+    return {};
   }
-  out.append(LineEndBytes(settings_.line_end));
+  ++cases_;
+  const FaultSettings& faults = settings_.faults;
+  const bool note = FallsOn(faults.note_every, cases_);
+  const bool note_before = note && ++notes_ % 2 == 1;
+  if (note_before) AppendLine(kUnaskedWord, out);
+  if (FallsOn(faults.drop_every, cases_)) {
+    // Nothing for this case.
+  } else if (FallsOn(faults.garble_every, cases_)) {
+    AppendLine(kGarbled, out);
+  } else {
+    Reading reading = settings_.reading;
+    std::optional<std::uint32_t> pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
+    if (!pattern) {
+      reading = Reading::kIeee;
+      pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
+    }
+    if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(*pattern, reading);
+    AppendLine(FormatHexWord(*pattern), out);
+    if (FallsOn(faults.duplicate_every, cases_)) AppendLine(FormatHexWord(*pattern), out);
+  }
+  if (note && !note_before) AppendLine(kUnaskedText, out);
+  if (faults.banner_after != 0 && cases_ == faults.banner_after) {
+    AppendLine(kBanner, out);
+    AppendLine("> ", out);
+  }
+  return {FallsOn(faults.delay_every, cases_),
+          faults.stall_after != 0 && cases_ == faults.stall_after};
 }
 
 }  // namespace fpw

@@ -16,9 +16,21 @@ std::string_view LineEndBytes(LineEnd line_end);
 // Faults, each on every N-th case (0: never). Where two fall on one case, a dropped
 // answer wins over a garbled one, and a garbled one over a wrong one.
 struct FaultSettings {
-  std::uint32_t wrong_every = 0;   // the last bit of the pattern flipped (a NaN: infinity)
-  std::uint32_t drop_every = 0;    // no answer at all
-  std::uint32_t garble_every = 0;  // "error: overflow" instead of a pattern
+  std::uint32_t wrong_every = 0;      // the last bit of the pattern flipped (a NaN: infinity)
+  std::uint32_t drop_every = 0;       // no answer at all
+  std::uint32_t garble_every = 0;     // "error: overflow" instead of a pattern
+  std::uint32_t duplicate_every = 0;  // the answer twice
+  // An unasked line: by turns a hex word before the answer and a text line after it.
+  std::uint32_t note_every = 0;
+  std::uint32_t delay_every = 0;   // the answer is slow (see the server's delay)
+  std::uint32_t banner_after = 0;  // once, after this case: a restart's banner and prompt
+  std::uint32_t stall_after = 0;   // once, after this case: the unit stalls
+};
+
+// What the server does with an answer beyond writing it.
+struct ResponseTiming {
+  bool slow = false;   // it takes the delay
+  bool stall = false;  // the unit stalls after it
 };
 
 struct ResponderSettings {
@@ -43,11 +55,14 @@ class CaseResponder {
   explicit CaseResponder(const ResponderSettings& settings);
 
   // Appends the answer to `line` (given without its end) to `out`.
-  void Respond(std::string_view line, std::string& out);
+  ResponseTiming Respond(std::string_view line, std::string& out);
 
  private:
+  void AppendLine(std::string_view text, std::string& out) const;
+
   ResponderSettings settings_;
   std::uint64_t cases_ = 0;
+  std::uint64_t notes_ = 0;
 };
 
 }  // namespace fpw

@@ -25,6 +25,14 @@ constexpr std::string_view kUsage =
     "  --drop-every N         leave every N-th case unanswered\n"
     "  --garble-every N       answer every N-th case with an error line\n"
     "  --delay-ms D           delay every answer by D milliseconds\n"
+    "  --delay-every N        delay only every N-th case's answer (and so those after it)\n"
+    "  --duplicate-every N    answer every N-th case twice\n"
+    "  --note-every N         with every N-th case an unasked line, by turns a hex word\n"
+    "                         before the answer and a text line after it\n"
+    "  --banner-after N       after the N-th case, a restart's banner and prompt\n"
+    "  --stall-after N        after the N-th case, stall for --stall-ms (default 10)\n"
+    "  --stall-ms S           how long the stall lasts, in milliseconds\n"
+    "  --chatter-ms T         an unasked log line every T milliseconds\n"
     "  --record FILE          append every received line to FILE\n"
     "  --help                 show this help and exit\n"
     "  --version              show the version and exit\n";
@@ -83,6 +91,22 @@ const Option kOptions[] = {
      [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.garble_every); }},
     {"--delay-ms", true,
      [](std::string_view v, StandInOptions& o) { return ParseCount(v, 0, o.delay_ms); }},
+    {"--delay-every", true,
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.delay_every); }},
+    {"--duplicate-every", true,
+     [](std::string_view v, StandInOptions& o) {
+       return ParseCount(v, 1, o.faults.duplicate_every);
+     }},
+    {"--note-every", true,
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.note_every); }},
+    {"--banner-after", true,
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.banner_after); }},
+    {"--stall-after", true,
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.stall_after); }},
+    {"--stall-ms", true,
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.stall_ms); }},
+    {"--chatter-ms", true,
+     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.chatter_ms); }},
     {"--record", true,
      [](std::string_view v, StandInOptions& o) {
        o.record_path = v;
@@ -135,6 +159,8 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
       return Error("invalid value '" + std::string(value) + "' for " + std::string(name));
     }
   }
+  StandInOptions& options = command_line.options;
+  if (options.stall_ms > 0 && options.faults.stall_after == 0) options.faults.stall_after = 10;
   return command_line;
 }
 

@@ -20,6 +20,8 @@ struct StandInOptions {
   bool echo = false;
   std::uint32_t baud = 0;  // 0: unpaced
   std::uint32_t delay_ms = 0;
+  std::uint32_t stall_ms = 0;
+  std::uint32_t chatter_ms = 0;
   std::string record_path;  // empty: no record
 };
 

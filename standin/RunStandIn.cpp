@@ -37,6 +37,8 @@ ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   settings.echo = options.echo;
   settings.baud = options.baud;
   settings.delay = std::chrono::milliseconds(options.delay_ms);
+  settings.stall = std::chrono::milliseconds(options.stall_ms);
+  settings.chatter = std::chrono::milliseconds(options.chatter_ms);
   return settings;
 }
 

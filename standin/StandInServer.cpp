@@ -15,6 +15,7 @@ namespace fpw {
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 16;
+constexpr std::string_view kChatter = "log: still alive";
 
 int MakeNonBlocking(int fd) {
   const int flags = fcntl(fd, F_GETFL);
@@ -139,10 +140,8 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
   }
   ReleaseSlave();
   const std::string_view chunk(buffer, static_cast<std::size_t>(got));
-  const bool delayed = settings_.delay.count() > 0;
-  std::string* answers = &ready_;
-  if (delayed) answers = &delayed_.emplace_back(DelayedAnswers{now + settings_.delay, {}}).bytes;
   std::size_t echoed = 0;
+  std::string answer;
   splitter_.Feed(chunk, [&](std::string_view line, std::size_t end_offset) {
     if (settings_.echo) {
       ready_.append(chunk.substr(echoed, end_offset - echoed));
@@ -152,21 +151,38 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
       std::fwrite(line.data(), 1, line.size(), record_);
       std::fputc('\n', record_);
     }
-    responder_.Respond(line, *answers);
+    answer.clear();
+    Queue(responder_.Respond(line, answer), answer, now);
   });
   if (settings_.echo) ready_.append(chunk.substr(echoed));
-  if (delayed) {
-    if (delayed_.back().bytes.empty()) {
-      delayed_.pop_back();
-    } else {
-      delayed_bytes_ += delayed_.back().bytes.size();
-    }
-  }
   if (record_ != nullptr && std::fflush(record_) != 0) return Fail("cannot write the record");
   return Progress::kGoingOn;
 }
 
+void StandInServer::Queue(const ResponseTiming& timing, const std::string& answer,
+                          Clock::time_point now) {
+  // Answers leave in the order of their cases: a slow one holds back those after it.
+  Clock::time_point due = now;
+  if (timing.slow || settings_.answers.faults.delay_every == 0) due += settings_.delay;
+  due = std::max({due, last_due_, stalled_until_});
+  if (timing.stall) stalled_until_ = due + settings_.stall;
+  last_due_ = due;
+  if (answer.empty()) return;
+  if (due <= now && delayed_.empty()) {
+    ready_.append(answer);
+    return;
+  }
+  if (delayed_.empty() || delayed_.back().due != due) delayed_.push_back({due, {}});
+  delayed_.back().bytes.append(answer);
+  delayed_bytes_ += answer.size();
+}
+
 void StandInServer::ReleaseDueAnswers(Clock::time_point now) {
+  if (settings_.chatter.count() > 0 && now >= next_chatter_) {
+    ready_.append(kChatter);
+    ready_.append(LineEndBytes(settings_.answers.line_end));
+    next_chatter_ = now + settings_.chatter;
+  }
   while (!delayed_.empty() && delayed_.front().due <= now) {
     ready_.append(delayed_.front().bytes);
     delayed_bytes_ -= delayed_.front().bytes.size();
@@ -207,6 +223,7 @@ std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
     Clock::time_point now) const {
   std::optional<Clock::time_point> until;
   if (!delayed_.empty()) until = delayed_.front().due;
+  if (settings_.chatter.count() > 0) until = until ? std::min(*until, next_chatter_) : next_chatter_;
   if (ready_head_ < ready_.size() && !output_blocked_ && settings_.baud != 0) {
     until = until ? std::min(*until, pacer_.NextWrite()) : pacer_.NextWrite();
   }

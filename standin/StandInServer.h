@@ -20,7 +20,10 @@ struct ServerSettings {
   ResponderSettings answers;
   bool echo = false;  // write every received byte back before its line's answer
   std::uint32_t baud = 0;
+  // Every answer waits this long, or only the slow ones when the faults name them.
   std::chrono::milliseconds delay{0};
+  std::chrono::milliseconds stall{0};    // the unit's one stall, after the case it follows
+  std::chrono::milliseconds chatter{0};  // an unasked log line this often (0: never)
 };
 
 // Serves a unit's line: reads what arrives on one descriptor and writes the answers to
@@ -58,6 +61,7 @@ class StandInServer {
   };
 
   Progress ReadInput(Clock::time_point now);
+  void Queue(const ResponseTiming& timing, const std::string& answer, Clock::time_point now);
   void ReleaseDueAnswers(Clock::time_point now);
   Progress WriteOutput(Clock::time_point now);
   std::size_t Backlog() const;
@@ -83,6 +87,9 @@ class StandInServer {
   std::size_t ready_head_ = 0;
   std::deque<DelayedAnswers> delayed_;
   std::size_t delayed_bytes_ = 0;
+  Clock::time_point last_due_{};
+  Clock::time_point stalled_until_{};
+  Clock::time_point next_chatter_{};
   bool input_ended_ = false;
   bool output_blocked_ = false;  // the last write found no room: wait for POLLOUT
   std::string error_;

@@ -117,13 +117,27 @@ bool IsNan(const std::string& hex) {
   return (pattern & 0x7F800000u) == 0x7F800000u && (pattern & 0x7FFFFFu) != 0;
 }
 
+// A row holds an answer the unit sent for that very case: the stand-in's right answer
+// is the model's, and its wrong one differs from it in the last bit alone (an infinity
+// for a NaN, which any NaN would match).
+void ExpectOwnAnswer(const Row& row) {
+  if (row.got.empty()) return;
+  const auto got = std::stoul(row.got, nullptr, 16);
+  if (row.verdict == "pass") {
+    EXPECT_TRUE(row.got == row.expected || (IsNan(row.expected) && IsNan(row.got))) << row.got;
+  } else if (IsNan(row.expected)) {
+    EXPECT_EQ(got & 0x7FFFFFFFu, 0x7F800000u) << row.got;
+  } else {
+    EXPECT_EQ(got ^ std::stoul(row.expected, nullptr, 16), 1u) << row.got;
+  }
+}
+
 struct FaultCase {
   const char* name;
   QStringList standin;
   const char* in_flight;
   // Every case whose number is a multiple of 7 has this verdict, every other case
-  // passes; nothing when the faults may strike any case (reruns shift the stand-in's
-  // count).
+  // passes; nothing when reruns shift the stand-in's count onto other cases.
   const char* seventh_verdict;
   int exit_code;
 };
@@ -133,8 +147,6 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FaultTest : public testing::TestWithParam<FaultCase> {};
 
-// Not a multiple of 7: the last wrong answer is settled by the pass after it, not by a
-// wait for quiet at the end.
 constexpr int kCases = 141;
 
 TEST_P(FaultTest, EveryVerdictOnItsCase) {
@@ -154,17 +166,7 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
     EXPECT_NE(row.verdict, "unchecked");
-    // A wrong answer of the stand-in differs from the right one in the last bit alone
-    // (an infinity for a NaN, which any NaN would match), so a failed row shows that the
-    // answer it holds is its own case's.
-    if (row.verdict == "fail") {
-      const auto got = std::stoul(row.got, nullptr, 16);
-      if (IsNan(row.expected)) {
-        EXPECT_EQ(got & 0x7FFFFFFFu, 0x7F800000u) << row.got;
-      } else {
-        EXPECT_EQ(got ^ std::stoul(row.expected, nullptr, 16), 1u) << row.got;
-      }
-    }
+    ExpectOwnAnswer(row);
     if (c.seventh_verdict == nullptr) continue;
     if (row.number % 7 == 0) {
       EXPECT_EQ(row.verdict, c.seventh_verdict);
@@ -173,27 +175,112 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
     }
   }
   if (c.seventh_verdict == nullptr) {
-    EXPECT_NE(outcome.err.find("run again in lock-step"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("uncertain cases run again"), std::string::npos) << outcome.err;
   }
 }
 
+// A drop or a garbled line is doubtful, so the case is sent again; the stand-in's fault
+// then strikes its next received case instead, and every case ends with a clean answer.
 INSTANTIATE_TEST_SUITE_P(
     StandIn, FaultTest,
     testing::Values(
         FaultCase{"LockStepClean", {}, "1", "pass", 0},
         FaultCase{"LockStepEchoCrLineEnds", {"--echo", "--line-end", "cr"}, "1", "pass", 0},
         FaultCase{"LockStepWrong", {"--wrong-every", "7"}, "1", "fail", 1},
-        FaultCase{"LockStepDrop", {"--drop-every", "7"}, "1", "no-answer", 1},
-        FaultCase{"LockStepGarble", {"--garble-every", "7"}, "1", "garbled", 1},
+        FaultCase{"LockStepDrop", {"--drop-every", "7"}, "1", nullptr, 0},
+        FaultCase{"LockStepGarble", {"--garble-every", "7"}, "1", nullptr, 0},
         FaultCase{"PipelinedClean", {}, "16", "pass", 0},
         FaultCase{"PipelinedEchoLfLineEnds", {"--echo", "--line-end", "lf"}, "16", "pass", 0},
         FaultCase{"PipelinedWrong", {"--wrong-every", "7"}, "16", "fail", 1},
-        FaultCase{"PipelinedDrop", {"--drop-every", "7"}, "16", nullptr, 1},
-        FaultCase{"PipelinedGarble", {"--garble-every", "7", "--echo"}, "16", nullptr, 1},
+        FaultCase{"PipelinedDrop", {"--drop-every", "7"}, "16", nullptr, 0},
+        FaultCase{"PipelinedGarble", {"--garble-every", "7", "--echo"}, "16", nullptr, 0},
         FaultCase{"PipelinedEveryFault",
                   {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"}, "8",
                   nullptr, 1}),
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+// A correct unit that is slow, stalls, repeats itself, chatters or restarts is never
+// blamed: each case ends pass, or no-answer when it never got one clean line, and no row
+// holds another case's answer.
+struct Behaviour {
+  const char* name;
+  QStringList standin;
+  int cases;
+  bool may_stay_silent;  // some cases may end no-answer
+};
+
+void PrintTo(const Behaviour& b, std::ostream* out) { *out << b.name; }
+
+class BehaviourTest : public testing::TestWithParam<std::tuple<Behaviour, const char*>> {};
+
+TEST_P(BehaviourTest, CorrectUnitIsNeverBlamed) {
+  const auto& [behaviour, in_flight] = GetParam();
+  StandIn standin(behaviour.standin + QStringList{"--model", "ieee"});
+  ASSERT_FALSE(standin.path().isEmpty());
+  FpuCheck check;
+  const CheckOutcome outcome = check.Run(
+      {"--port", standin.path(), "--model", "ieee", "--cases", QString::number(behaviour.cases),
+       "--in-flight", in_flight, "--timeout", "300", "--line-end", "lf", "--seed", "9"});
+  ExpectEveryCaseOnce(outcome.rows, static_cast<std::uint64_t>(behaviour.cases));
+  bool silent = false;
+  for (const auto& row : outcome.rows) {
+    SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
+    ExpectOwnAnswer(row);
+    silent |= row.verdict == "no-answer";
+    if (row.verdict != "no-answer" || !behaviour.may_stay_silent) {
+      EXPECT_EQ(row.verdict, "pass") << row.answer;
+    }
+  }
+  EXPECT_EQ(outcome.exit_code, silent ? 1 : 0) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIn, BehaviourTest,
+    testing::Combine(
+        testing::Values(
+            Behaviour{"SlowerThanTheTimeout", {"--delay-ms", "700"}, 3, false},
+            Behaviour{"EveryFifthSlow", {"--delay-every", "5", "--delay-ms", "700"}, 12, false},
+            Behaviour{"Stall", {"--stall-after", "10", "--stall-ms", "2500"}, 40, false},
+            Behaviour{"AnswersTwice", {"--duplicate-every", "1"}, 12, true},
+            Behaviour{"EverySeventhTwice", {"--duplicate-every", "7"}, 40, false},
+            Behaviour{"UnaskedLines", {"--note-every", "9"}, 60, false},
+            Behaviour{"RestartBanner", {"--banner-after", "15"}, 40, false},
+            Behaviour{"DropAndDuplicateInOneWindow", {"--drop-every", "9", "--duplicate-every",
+                                                      "11"}, 50, false}),
+        testing::Values("1", "8", "64")),
+    [](const auto& param) {
+      return std::string(std::get<0>(param.param).name) + "InFlight" + std::get<1>(param.param);
+    });
+
+// Lines that never stop cannot be told from answers: the run gives up with the reason.
+TEST(FpuCheckRun, LineThatIsNeverQuietEndsTheRun) {
+  StandIn standin({"--chatter-ms", "100"});
+  ASSERT_FALSE(standin.path().isEmpty());
+  FpuCheck check;
+  const CheckOutcome outcome =
+      check.Run({"--port", standin.path(), "--cases", "20", "--timeout", "300"});
+  EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
+  EXPECT_NE(outcome.err.find("fpu-check: gave up on " + standin.path().toStdString() +
+                             ": the line was never quiet"),
+            std::string::npos)
+      << outcome.err;
+}
+
+// A unit whose every answer is wrong runs without a single rerun.
+TEST(FpuCheckRun, EveryAnswerWrongRunsStraightThrough) {
+  StandIn standin({"--wrong-every", "1", "--model", "ieee"});
+  ASSERT_FALSE(standin.path().isEmpty());
+  FpuCheck check;
+  const CheckOutcome outcome = check.Run({"--port", standin.path(), "--model", "ieee", "--cases",
+                                          "500", "--in-flight", "16", "--timeout", "5000"});
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, 500);
+  for (const auto& row : outcome.rows) {
+    EXPECT_EQ(row.verdict, "fail");
+    ExpectOwnAnswer(row);
+  }
+  EXPECT_EQ(outcome.err.find("out of step"), std::string::npos) << outcome.err;
+}
 
 TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
   for (const int signal_number : {SIGINT, SIGTERM}) {

@@ -229,9 +229,9 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
        "PPPPPPPPPP"},
       {"a duplicate and a drop in one window", {{3, Fault::kTwice}, {5, Fault::kDrop}},
        "PPPPPPPPPP"},
-      // The wrong answer is held when the drop puts the stream out of step, so it is run
-      // again, and this unit's fault does not repeat.
-      {"wrong answer before a drop", {{3, Fault::kWrong}, {6, Fault::kDrop}}, "PPPPPPPPPP"},
+      {"wrong answer before a drop", {{3, Fault::kWrong}, {6, Fault::kDrop}}, "PPFPPPPPPP"},
+      // Held until the count is known, since the repeated line may hide a dropped one.
+      {"a wrong answer, then an answer twice", {{3, Fault::kWrong}, {4, Fault::kTwice}}, "PPFPPPPPPP"},
       {"every answer wrong", {}, "FFFFFFFFFF", Answers::kAllWrong},
       {"every answer NaN", {}, "PPPPPPPPPP", Answers::kAllNaN},
       {"every answer wrong, one dropped", {{4, Fault::kDrop}}, "FFFFFFFFFF", Answers::kAllWrong},
@@ -255,10 +255,6 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
       unit.Run(session);
       unit.CheckEveryRowHoldsItsOwnAnswer();
       EXPECT_EQ(session.Unfinished(), 0u);
-      if (c.verdicts.find_first_of("GN") == std::string::npos && c.answers == Answers::kRight) {
-        EXPECT_EQ(unit.Verdicts().find('F') == std::string::npos,
-                  c.verdicts.find('F') == std::string::npos);
-      }
       EXPECT_EQ(unit.Verdicts(), c.verdicts);
     }
   }
