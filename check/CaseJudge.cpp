@@ -1,5 +1,7 @@
 #include "check/CaseJudge.h"
 
+#include "core/PatternFields.h"
+
 namespace fpw {
 
 CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps)
@@ -40,6 +42,10 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
 
 bool CaseJudge::Accepts(std::uint32_t expected, std::uint32_t got) const {
   return fpw::Judge(expected, got, reading_, ulps_) != Verdict::kFail;
+}
+
+bool CaseJudge::Distinctive(std::uint32_t got) const {
+  return reading_ != Reading::kIeee || !IsIeeeNaN(got);
 }
 
 }  // namespace fpw

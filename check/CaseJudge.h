@@ -46,6 +46,9 @@ class CaseJudge {
 
   // Whether `got` is an acceptable answer (pass or close) to `expected`.
   bool Accepts(std::uint32_t expected, std::uint32_t got) const;
+  // Whether `got` tells by itself which case it answers: not a NaN of the ieee reading,
+  // which answers every NaN alike.
+  bool Distinctive(std::uint32_t got) const;
 
  private:
   Reading reading_;

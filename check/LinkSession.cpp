@@ -28,13 +28,12 @@ Clock::duration LinkSession::SettleTime() const {
   return std::max(settings_.timeout, slowest_ + slowest_ / 4);
 }
 
-void LinkSession::Send(const NumberedCase& numbered, int tries, Clock::time_point now,
-                       std::string& batch) {
-  Open open{numbered, tries, now, std::nullopt, false};
+void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& batch) {
+  Open open{rerun.numbered, rerun.tries + 1, rerun.strikes, now, std::nullopt, false, false};
   // Resolved once, so that a case run again is judged against the pattern it had first.
-  open.numbered.expected = judge_.Expected(numbered);
+  open.numbered.expected = judge_.Expected(rerun.numbered);
   open.numbered.expected_given = true;
-  batch += FormatCaseLine(numbered.test_case);
+  batch += FormatCaseLine(rerun.numbered.test_case);
   batch += settings_.line_end;
   open_.push_back(std::move(open));
   last_send_ = now;
@@ -47,19 +46,20 @@ void LinkSession::Pump(Clock::time_point now) {
   std::string batch;
   while (!reruns_.empty()) {
     const Rerun& rerun = reruns_.front();
-    if (rerun.tries + 1 >= settings_.tries) {
+    if (rerun.strikes + 1 >= settings_.tries) {
       // The last try goes alone onto a quiet line.
       if (!open_.empty() || !batch.empty()) break;
       phase_ = Phase::kCareful;
       careful_result_.reset();
+      careful_line_.clear();
       careful_spoiled_ = false;
       settle_started_ = now;
-      Send(rerun.numbered, rerun.tries + 1, now, batch);
+      Send(rerun, now, batch);
       reruns_.pop_front();
       break;
     }
     if (waiting() >= window) break;
-    Send(rerun.numbered, rerun.tries + 1, now, batch);
+    Send(rerun, now, batch);
     reruns_.pop_front();
   }
   // New cases wait until every case to run again has been sent.
@@ -70,7 +70,7 @@ void LinkSession::Pump(Clock::time_point now) {
       exhausted_ = true;
       break;
     }
-    Send(*next, 1, now, batch);
+    Send(Rerun{*next, 0, 0}, now, batch);
   }
   if (!batch.empty()) host_.Send(batch);
 }
@@ -105,19 +105,28 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
                            Clock::time_point now) {
   if (AllAnswered()) {
     ++counts_.extra_lines;
-    OutOfStep(RerunReason::kExtraLine, now);
+    // The doubt falls on the first case held by order alone, if there is one.
+    const auto held = std::find_if(open_.begin(), open_.end(),
+                                   [](const Open& open) { return !open.decided; });
+    OutOfStep(RerunReason::kExtraLine, now,
+              held == open_.end() ? std::nullopt
+                                  : std::optional<std::size_t>(held - open_.begin()));
     return;
   }
   if (meaning.kind == LineMeaning::Kind::kGarbled) {
-    OutOfStep(RerunReason::kGarbled, now);
+    OutOfStep(RerunReason::kGarbled, now, first_waiting_);
     return;
   }
   Open& own = open_[first_waiting_];
   const bool fits = own.numbered.expected && judge_.Accepts(*own.numbered.expected, meaning.pattern);
-  if (!fits && FitsAnotherCase(meaning.pattern, own)) {
-    OutOfStep(RerunReason::kOtherAnswer, now);
+  const bool doubtful =
+      !fits && judge_.Distinctive(meaning.pattern) && FitsAnotherCase(meaning.pattern, own);
+  if (doubtful && last_doubtful_) {
+    // Two lines in a row that fit other cases: the stream has shifted.
+    OutOfStep(RerunReason::kOtherAnswer, now, first_waiting_);
     return;
   }
+  last_doubtful_ = doubtful;
   if (fits) {
     // A unit answers in order, so an answer takes at least as long as since the last one.
     const auto latency = now - std::max(own.sent_at, last_taken_);
@@ -126,7 +135,12 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
   last_taken_ = now;
   own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
   own.decided = fits;
-  if (!fits) {
+  if (doubtful) {
+    // Perhaps a wrong answer that happens to be another case's, perhaps a shifted line:
+    // the case is run again either way, and the next line tells whether to stop.
+    own.doubtful = true;
+    ++own.strikes;
+  } else if (!fits) {
     ++held_;
     // A repeated line may be a second answer that hides a dropped one: only the count
     // can tell then.
@@ -159,7 +173,9 @@ bool LinkSession::FitsAnotherCase(std::uint32_t got, const Open& own) const {
 
 void LinkSession::TakeCarefulLine(std::string_view line, const LineMeaning& meaning,
                                   Clock::time_point now) {
-  if (careful_result_ || careful_spoiled_) {
+  // The same line again is this case's answer repeated: nothing else can be answering.
+  if (careful_spoiled_ || (careful_result_ && line == careful_line_)) return;
+  if (careful_result_) {
     careful_spoiled_ = true;
     careful_result_.reset();
     return;
@@ -167,6 +183,7 @@ void LinkSession::TakeCarefulLine(std::string_view line, const LineMeaning& mean
   Open& own = open_.front();
   slowest_ = std::max(slowest_, std::min(now - own.sent_at, kLongestLatency));
   careful_result_ = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
+  careful_line_ = std::string(line);
 }
 
 void LinkSession::EndCareful(Clock::time_point now) {
@@ -191,20 +208,23 @@ void LinkSession::EndCareful(Clock::time_point now) {
   Pump(now);
 }
 
-void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now) {
+void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now,
+                            std::optional<std::size_t> culprit) {
   ++counts_.resyncs;
+  if (culprit) ++open_[*culprit].strikes;
   std::deque<Rerun> again;
   for (Open& open : open_) {
     if (open.decided) {
       Finish(std::move(*open.result), open.tries);
     } else {
-      again.push_back({open.numbered, open.tries});
+      again.push_back({open.numbered, open.tries, open.strikes});
     }
   }
   open_.clear();
   first_waiting_ = 0;
   held_ = 0;
   held_repeat_ = false;
+  last_doubtful_ = false;
   last_taken_line_.clear();
   recent_expected_.clear();
   if (phase_ == Phase::kStopping) {
@@ -221,7 +241,7 @@ void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now) {
 
 void LinkSession::DecideHeld() {
   for (Open& open : open_) {
-    if (open.result) open.decided = true;
+    if (open.result && !open.doubtful) open.decided = true;
   }
   held_ = 0;
   held_repeat_ = false;
@@ -229,8 +249,15 @@ void LinkSession::DecideHeld() {
 }
 
 void LinkSession::Emit() {
-  while (!open_.empty() && open_.front().decided) {
-    Finish(std::move(*open_.front().result), open_.front().tries);
+  while (!open_.empty() && (open_.front().decided || open_.front().doubtful)) {
+    Open& front = open_.front();
+    if (front.doubtful) {
+      reruns_.push_back({front.numbered, front.tries, front.strikes});
+      ++counts_.reruns;
+      ++counts_.reruns_by[static_cast<std::size_t>(RerunReason::kOtherAnswer)];
+    } else {
+      Finish(std::move(*front.result), front.tries);
+    }
     open_.pop_front();
     --first_waiting_;
   }
@@ -273,7 +300,7 @@ void LinkSession::OnTimer(Clock::time_point now) {
       return;
     case Phase::kStreaming:
       if (!AllAnswered()) {
-        OutOfStep(RerunReason::kTimeout, now);
+        OutOfStep(RerunReason::kTimeout, now, first_waiting_);
       } else if (SyncDue()) {
         DecideHeld();
         Pump(now);
@@ -284,7 +311,7 @@ void LinkSession::OnTimer(Clock::time_point now) {
         DecideHeld();
       } else {
         // The bounded wait is over: what has no clean answer stays unfinished.
-        OutOfStep(RerunReason::kTimeout, now);
+        OutOfStep(RerunReason::kTimeout, now, std::nullopt);
       }
       return;
   }
@@ -298,7 +325,9 @@ std::optional<Clock::time_point> LinkSession::Deadline() const {
     case Phase::kSettling:
       return std::min(std::max(last_line_, settle_started_) + settle, give_up);
     case Phase::kCareful:
-      if (!careful_result_ && !careful_spoiled_) return open_.front().sent_at + settle;
+      if (!careful_result_ && !careful_spoiled_) {
+        return open_.front().sent_at + kQuietLimit * settle;
+      }
       return std::min(std::max(last_line_, settle_started_) + settle, give_up);
     case Phase::kStreaming:
     case Phase::kStopping: {
@@ -344,7 +373,7 @@ void LinkSession::GiveUp(Clock::time_point now) {
     if (open.decided) {
       Finish(std::move(*open.result), open.tries);
     } else {
-      unfinished.push_back({open.numbered, open.tries});
+      unfinished.push_back({open.numbered, open.tries, open.strikes});
     }
   }
   open_.clear();

@@ -24,13 +24,14 @@ namespace fpw {
 //      given to the oldest sent case that has no line yet, and to no other.
 //   2. A line that fits its own case (the expected pattern, or within the allowed ulps)
 //      decides that case at once.
-//   3. A line that does not fit its own case but fits another case still open, or one of
-//      the last cases decided, shows the stream out of step. So does a line that comes
-//      when every sent case has its line, a garbled line, and a case that waits longer
-//      than the timeout. Every case not yet decided is then run again, but only after
-//      the line has been quiet for the settle time: at least the timeout, and longer
-//      than the slowest answer seen, so that no late answer can still arrive. No case is
-//      ever judged on the doubtful line.
+//   3. A line that does not fit its own case but fits another open or recent case is
+//      doubtful: its case is run again later, and never judged on it. Two such lines in
+//      a row show the stream out of step. So does a line that comes when every sent
+//      case has its line, a garbled line, and a case that waits longer than the timeout.
+//      Every case not yet decided is then run again, but only after the line has been
+//      quiet for the settle time: at least the timeout, and longer than the slowest
+//      answer seen, so that no late answer can still arrive. NaNs of the ieee reading
+//      fit each other and tell nothing by themselves.
 //   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
 //      case without an expected pattern) is held for its case by order and count. Held
 //      cases are decided by the next line that fits its own case, unless two held lines
@@ -40,9 +41,12 @@ namespace fpw {
 //      the end of the cases, when the session is stopped, or when kMaxHeld cases are
 //      held. Sending goes on meanwhile, so a unit whose answers are all wrong or alike
 //      runs as fast as a correct one.
-//   5. The last of a case's tries is careful: the case goes alone onto a quiet line, and
-//      its answer is the one line that comes within the settle time and is then followed
-//      by quiet. A case that gets no clean answer within its tries ends no-answer.
+//   5. Running again costs a try only the case the doubt fell on (the one that timed
+//      out, or whose line did not fit it); the others swept up with it are sent again
+//      as they were. A case doubted on all but its last try is sent alone onto a quiet
+//      line, and its answer is the one line (or the one line repeated) that comes
+//      within kQuietLimit settle times and is then followed by quiet. A case that gets
+//      no clean answer even so ends no-answer.
 //   6. A line that is never quiet for the settle time within kQuietLimit settle times
 //      ends the session with the reason.
 class LinkSession {
@@ -62,7 +66,7 @@ class LinkSession {
     int in_flight = 1;
     Clock::duration timeout = std::chrono::seconds(1);
     std::string line_end = "\r";
-    int tries = 3;  // how often a case is sent at most
+    int tries = 3;  // the careful try of a case doubted on every try before it
   };
 
   // Why cases were run again.
@@ -127,23 +131,27 @@ class LinkSession {
 
   struct Open {
     NumberedCase numbered;  // its expected pattern already resolved
-    int tries = 1;
+    int tries = 1;    // sent so far
+    int strikes = 0;  // tries on which the doubt fell on this case
     Clock::time_point sent_at;
     std::optional<CaseResult> result;  // its line, judged; nothing while it awaits one
     bool decided = false;              // the line fits the case
+    bool doubtful = false;             // the line fits another case: to run again
   };
 
   struct Rerun {
     NumberedCase numbered;
     int tries = 0;  // sent so far
+    int strikes = 0;
   };
 
-  void Send(const NumberedCase& numbered, int tries, Clock::time_point now, std::string& batch);
+  void Send(const Rerun& rerun, Clock::time_point now, std::string& batch);
   void TakeLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
   void TakeCarefulLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
   void EndCareful(Clock::time_point now);
   bool FitsAnotherCase(std::uint32_t got, const Open& own) const;
-  void OutOfStep(RerunReason reason, Clock::time_point now);
+  // `culprit` indexes open_: the case the doubt falls on, if any.
+  void OutOfStep(RerunReason reason, Clock::time_point now, std::optional<std::size_t> culprit);
   void DecideHeld();
   void Emit();
   void Finish(CaseResult result, int tries);
@@ -163,6 +171,7 @@ class LinkSession {
   std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
   std::size_t held_ = 0;            // open cases with a line that is not decided
   bool held_repeat_ = false;        // two held lines in a row were the same
+  bool last_doubtful_ = false;      // the last line taken was doubtful
   std::string last_taken_line_;
   std::deque<Rerun> reruns_;        // to send again, oldest first
   std::deque<std::uint32_t> recent_expected_;  // of the last cases decided
@@ -176,6 +185,7 @@ class LinkSession {
   Clock::duration slowest_{};
   // The careful try's one line, when it has come.
   std::optional<CaseResult> careful_result_;
+  std::string careful_line_;
   bool careful_spoiled_ = false;
   bool stop_requested_ = false;  // during a careful try, which ends first
   std::string failure_;

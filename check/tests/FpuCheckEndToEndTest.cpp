@@ -240,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(
             Behaviour{"SlowerThanTheTimeout", {"--delay-ms", "700"}, 3, false},
             Behaviour{"EveryFifthSlow", {"--delay-every", "5", "--delay-ms", "700"}, 12, false},
-            Behaviour{"Stall", {"--stall-after", "10", "--stall-ms", "2500"}, 40, false},
+            // Answers that come after a first stall are awaited only once its length is
+            // known: a case doubted on every try through it may end no-answer.
+            Behaviour{"Stall", {"--stall-after", "10", "--stall-ms", "2500"}, 40, true},
             Behaviour{"AnswersTwice", {"--duplicate-every", "1"}, 12, true},
             Behaviour{"EverySeventhTwice", {"--duplicate-every", "7"}, 40, false},
             Behaviour{"UnaskedLines", {"--note-every", "9"}, 60, false},
@@ -254,11 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Lines that never stop cannot be told from answers: the run gives up with the reason.
 TEST(FpuCheckRun, LineThatIsNeverQuietEndsTheRun) {
-  StandIn standin({"--chatter-ms", "100"});
+  StandIn standin({"--chatter-ms", "100", "--delay-ms", "50"});
   ASSERT_FALSE(standin.path().isEmpty());
   FpuCheck check;
   const CheckOutcome outcome =
-      check.Run({"--port", standin.path(), "--cases", "20", "--timeout", "300"});
+      check.Run({"--port", standin.path(), "--cases", "1000", "--timeout", "300"});
   EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
   EXPECT_NE(outcome.err.find("fpu-check: gave up on " + standin.path().toStdString() +
                              ": the line was never quiet"),
@@ -311,7 +313,8 @@ TEST(FpuCheckRun, MaxFailuresStopsAfterTheKthFailure) {
   const CheckOutcome outcome = check.Run(
       {"--port", standin.path(), "--model", "ieee", "--seed", "5", "--max-failures", "3"});
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
-  ExpectEveryCaseOnce(outcome.rows, 6);
+  // The third failure is decided by the answer after it, whose case is then finished too.
+  ExpectEveryCaseOnce(outcome.rows, 7);
   EXPECT_NE(outcome.err.find("stopping after 3 failed cases"), std::string::npos) << outcome.err;
 }
 
