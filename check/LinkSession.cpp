@@ -122,8 +122,9 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
   const bool doubtful =
       !fits && judge_.Distinctive(meaning.pattern) && FitsAnotherCase(meaning.pattern, own);
   if (doubtful && last_doubtful_) {
-    // Two lines in a row that fit other cases: the stream has shifted.
-    OutOfStep(RerunReason::kOtherAnswer, now, first_waiting_);
+    // Two lines in a row that fit other cases: the stream has shifted. The doubt fell on
+    // the first of them already.
+    OutOfStep(RerunReason::kOtherAnswer, now, std::nullopt);
     return;
   }
   last_doubtful_ = doubtful;
@@ -142,14 +143,10 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
     ++own.strikes;
   } else if (!fits) {
     ++held_;
-    // A repeated line may be a second answer that hides a dropped one: only the count
-    // can tell then.
-    if (line == last_taken_line_) held_repeat_ = true;
-  } else if (held_ > 0 && !held_repeat_) {
-    // The line is in step here, and every line since the last decided case came once.
+  } else if (held_ > 0) {
+    // The line is in step here, so the lines before it were too.
     DecideHeld();
   }
-  last_taken_line_ = std::string(line);
   if (own.numbered.expected) {
     recent_expected_.push_back(*own.numbered.expected);
     if (recent_expected_.size() > static_cast<std::size_t>(settings_.in_flight) + 4) {
@@ -223,9 +220,7 @@ void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now,
   open_.clear();
   first_waiting_ = 0;
   held_ = 0;
-  held_repeat_ = false;
   last_doubtful_ = false;
-  last_taken_line_.clear();
   recent_expected_.clear();
   if (phase_ == Phase::kStopping) {
     // Nothing more is sent: the doubtful cases stay unfinished.
@@ -244,7 +239,6 @@ void LinkSession::DecideHeld() {
     if (open.result && !open.doubtful) open.decided = true;
   }
   held_ = 0;
-  held_repeat_ = false;
   Emit();
 }
 

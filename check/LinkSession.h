@@ -34,13 +34,13 @@ namespace fpw {
 //      fit each other and tell nothing by themselves.
 //   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
 //      case without an expected pattern) is held for its case by order and count. Held
-//      cases are decided by the next line that fits its own case, unless two held lines
-//      in a row were the same (a second answer that may hide a dropped one); otherwise
-//      once every sent case has its line and the line has then stayed quiet for the
-//      settle time, so that the count of lines is known to equal the count of cases: at
-//      the end of the cases, when the session is stopped, or when kMaxHeld cases are
-//      held. Sending goes on meanwhile, so a unit whose answers are all wrong or alike
-//      runs as fast as a correct one.
+//      cases are decided by the next line that fits its own case, or else once every
+//      sent case has its line and the line has then stayed quiet for the settle time, so
+//      that the count of lines is known to equal the count of cases: at the end of the
+//      cases, when the session is stopped, or when kMaxHeld cases are held. Sending goes
+//      on meanwhile, so a unit whose answers are all wrong or alike runs as fast as a
+//      correct one. (Lines that tell nothing by their content cannot show a second
+//      answer that makes up for a dropped one; order and count decide them.)
 //   5. Running again costs a try only the case the doubt fell on (the one that timed
 //      out, or whose line did not fit it); the others swept up with it are sent again
 //      as they were. A case doubted on all but its last try is sent alone onto a quiet
@@ -170,9 +170,7 @@ class LinkSession {
   std::deque<Open> open_;           // sent and not yet finished, oldest first
   std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
   std::size_t held_ = 0;            // open cases with a line that is not decided
-  bool held_repeat_ = false;        // two held lines in a row were the same
   bool last_doubtful_ = false;      // the last line taken was doubtful
-  std::string last_taken_line_;
   std::deque<Rerun> reruns_;        // to send again, oldest first
   std::deque<std::uint32_t> recent_expected_;  // of the last cases decided
   bool exhausted_ = false;

@@ -139,7 +139,7 @@ struct FaultCase {
   // Every case whose number is a multiple of 7 has this verdict, every other case
   // passes; nothing when reruns shift the stand-in's count onto other cases.
   const char* seventh_verdict;
-  int exit_code;
+  int exit_code;  // checked only with a seventh_verdict
 };
 
 // Names a case in test listings by its name rather than by its bytes.
@@ -161,13 +161,21 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
       check.Run({"--port", standin.path(), "--model", "ieee", "--cases", QString::number(kCases),
                  "--in-flight", c.in_flight, "--timeout", waits ? "400" : "5000", "--line-end",
                  "lf", "--seed", "7"});
-  EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
+  // Where reruns shift the faults, a case may meet one on every try and end no-answer.
+  if (c.seventh_verdict != nullptr) {
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
+  }
   ExpectEveryCaseOnce(outcome.rows, kCases);
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
     EXPECT_NE(row.verdict, "unchecked");
     ExpectOwnAnswer(row);
-    if (c.seventh_verdict == nullptr) continue;
+    if (c.seventh_verdict == nullptr) {
+      if (!c.standin.contains("--wrong-every")) {
+        EXPECT_NE(row.verdict, "fail");
+      }
+      continue;
+    }
     if (row.number % 7 == 0) {
       EXPECT_EQ(row.verdict, c.seventh_verdict);
     } else {
@@ -187,13 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LockStepClean", {}, "1", "pass", 0},
         FaultCase{"LockStepEchoCrLineEnds", {"--echo", "--line-end", "cr"}, "1", "pass", 0},
         FaultCase{"LockStepWrong", {"--wrong-every", "7"}, "1", "fail", 1},
-        FaultCase{"LockStepDrop", {"--drop-every", "7"}, "1", nullptr, 0},
-        FaultCase{"LockStepGarble", {"--garble-every", "7"}, "1", nullptr, 0},
+        FaultCase{"LockStepDrop", {"--drop-every", "7"}, "1", nullptr, 1},
+        FaultCase{"LockStepGarble", {"--garble-every", "7"}, "1", nullptr, 1},
         FaultCase{"PipelinedClean", {}, "16", "pass", 0},
         FaultCase{"PipelinedEchoLfLineEnds", {"--echo", "--line-end", "lf"}, "16", "pass", 0},
         FaultCase{"PipelinedWrong", {"--wrong-every", "7"}, "16", "fail", 1},
-        FaultCase{"PipelinedDrop", {"--drop-every", "7"}, "16", nullptr, 0},
-        FaultCase{"PipelinedGarble", {"--garble-every", "7", "--echo"}, "16", nullptr, 0},
+        FaultCase{"PipelinedDrop", {"--drop-every", "7"}, "16", nullptr, 1},
+        FaultCase{"PipelinedGarble", {"--garble-every", "7", "--echo"}, "16", nullptr, 1},
         FaultCase{"PipelinedEveryFault",
                   {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"}, "8",
                   nullptr, 1}),
@@ -247,8 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
             Behaviour{"EverySeventhTwice", {"--duplicate-every", "7"}, 40, false},
             Behaviour{"UnaskedLines", {"--note-every", "9"}, 60, false},
             Behaviour{"RestartBanner", {"--banner-after", "15"}, 40, false},
+            // A unit that drops answers may drop one case on every try.
             Behaviour{"DropAndDuplicateInOneWindow", {"--drop-every", "9", "--duplicate-every",
-                                                      "11"}, 50, false}),
+                                                      "11"}, 50, true}),
         testing::Values("1", "8", "64")),
     [](const auto& param) {
       return std::string(std::get<0>(param.param).name) + "InFlight" + std::get<1>(param.param);

@@ -230,8 +230,8 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
       {"a duplicate and a drop in one window", {{3, Fault::kTwice}, {5, Fault::kDrop}},
        "PPPPPPPPPP"},
       {"wrong answer before a drop", {{3, Fault::kWrong}, {6, Fault::kDrop}}, "PPFPPPPPPP"},
-      // Held until the count is known, since the repeated line may hide a dropped one.
-      {"a wrong answer, then an answer twice", {{3, Fault::kWrong}, {4, Fault::kTwice}}, "PPFPPPPPPP"},
+      {"a wrong answer, then an answer twice", {{3, Fault::kWrong}, {4, Fault::kTwice}},
+       "PPFPPPPPPP"},
       {"every answer wrong", {}, "FFFFFFFFFF", Answers::kAllWrong},
       {"every answer NaN", {}, "PPPPPPPPPP", Answers::kAllNaN},
       {"every answer wrong, one dropped", {{4, Fault::kDrop}}, "FFFFFFFFFF", Answers::kAllWrong},
