@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "check/report/ReportReader.h"
-
 namespace fpw {
 namespace {
 

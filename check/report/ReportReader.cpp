@@ -8,9 +8,6 @@
 namespace fpw {
 namespace {
 
-constexpr Verdict kVerdicts[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
-                                 Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
-
 enum Field { kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kAnswer, kFields };
 
 // The fields of one CSV row: a field in double quotes may hold commas, and "" in it
@@ -89,13 +86,6 @@ std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
 }
 
 }  // namespace
-
-std::optional<Verdict> ParseVerdictName(std::string_view name) {
-  for (const Verdict verdict : kVerdicts) {
-    if (VerdictName(verdict) == name) return verdict;
-  }
-  return std::nullopt;
-}
 
 bool IsReport(std::string_view text) {
   for (const std::string_view line : SplitLines(text)) {
