@@ -76,7 +76,8 @@ int CheckRun::Exec() {
   const auto timeout = std::chrono::milliseconds(options_.timeout_ms);
   for (std::size_t i = 0; i < transports_.size(); ++i) {
     auto driver = std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
-                                               options_.in_flight, timeout, options_.line_end);
+                                               options_.in_flight, timeout,
+                                               LineEndBytes(options_.line_end));
     connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
     drivers_.push_back(std::move(driver));
   }

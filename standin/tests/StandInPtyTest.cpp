@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "standin/LinePacer.h"
-#include "standin/tests/StandInProcess.h"
+#include "testing/StandInProcess.h"
 
-namespace fpw::testing {
+namespace fpw::test_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -267,4 +267,4 @@ TEST(StandInLifetime, StopSignalsEndIt) {
 }
 
 }  // namespace
-}  // namespace fpw::testing
+}  // namespace fpw::test_support
