@@ -148,6 +148,7 @@ class StandInPty {
   }
 
   const std::string& path() const { return path_; }
+  StandInProcess& process() { return process_; }
   // Ends the stand-in as a unit that is switched off: its client sees the line hang up.
   void Terminate() const { process_.Signal(SIGTERM); }
 
