@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "check/cli/RunOptions.h"
+
+namespace fpw {
+
+// Checks the options that choose the cases of `fpu-check run` and `fpu-check vectors`
+// against each other, once each has been read; `given` tells whether an option was on the
+// command line. `testfloat_format` is vectors' --format testfloat. The usage error's
+// message, or nothing:
+//   run --generator level1 --ops "++"  -> "--ops: a level takes each of + - * / at most once: '++'"
+std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testfloat_format,
+                                           const std::function<bool(std::string_view)>& given);
+
+}  // namespace fpw

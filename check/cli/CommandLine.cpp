@@ -1,0 +1,183 @@
+#include "check/cli/CommandLine.h"
+
+#include <algorithm>
+
+#include "check/cli/CaseChoice.h"
+#include "check/cli/CheckOptionTable.h"
+
+namespace fpw {
+namespace {
+
+constexpr char kProgram[] = "fpu-check";
+
+struct Command {
+  std::string_view name;
+  ParsedCommand::Kind kind;
+  std::string_view usage;    // after "fpu-check "
+  std::string_view summary;  // what it does, for --help
+};
+
+constexpr Command kCommands[] = {
+    {"run", ParsedCommand::Kind::kRun, "run --port PATH [OPTION]...",
+     "send random cases to one unit on each --port and judge the answers\n"
+     "(or edge-weighted ones with --generator, or a file's with --vectors)"},
+    {"vectors", ParsedCommand::Kind::kVectors, "vectors [OPTION]...",
+     "print the cases a run would send, with their expected patterns"},
+    {"map", ParsedCommand::Kind::kMap, "map REPORT --html FILE",
+     "draw the failure map of a finished run's CSV report (--html FILE)"},
+    {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] CASE...",
+     "print the expected pattern and short value of each CASE\n"
+     "(17 characters, for example 3F800000+40000000)"},
+};
+
+constexpr char kExitStatus[] =
+    "Exit status: 0 every case passed, 1 a case failed, had no answer or was garbled,\n"
+    "2 trouble (usage, a link that cannot be opened or is lost), 130 interrupted.\n";
+
+ParsedCommand UsageError(const std::string& message) {
+  ParsedCommand parsed;
+  parsed.kind = ParsedCommand::Kind::kUsageError;
+  parsed.text = std::string(kProgram) + ": " + message + "\nTry '" + kProgram +
+                " --help' for more information.\n";
+  return parsed;
+}
+
+ParsedCommand ShowText(std::string text) {
+  ParsedCommand parsed;
+  parsed.kind = ParsedCommand::Kind::kShowText;
+  parsed.text = std::move(text);
+  return parsed;
+}
+
+// Each line of `text` after the first indented by `indent` spaces.
+std::string Indented(std::string_view text, std::size_t indent) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out.append(indent, ' ');
+  }
+  return out;
+}
+
+// `fpu-check --help`: the commands and the options every command takes.
+std::string ProgramHelp(std::span<const OptionSpec> specs) {
+  std::string text;
+  for (const Command& command : kCommands) {
+    text += std::string(text.empty() ? "Usage: " : "  or:  ") + kProgram + " " +
+            std::string(command.usage) + "\n";
+  }
+  text += "Checks a single-precision floating-point unit on a serial line.\n\nCommands:\n";
+  for (const Command& command : kCommands) {
+    std::string line = "  " + std::string(command.name);
+    line.resize(12, ' ');
+    text += line + Indented(command.summary, 12) + "\n";
+  }
+  const std::vector<OptionSpec> common = [&] {
+    std::vector<OptionSpec> every;
+    std::copy_if(specs.begin(), specs.end(), std::back_inserter(every),
+                 [](const OptionSpec& spec) { return spec.commands.empty(); });
+    return every;
+  }();
+  text += "\nOptions:\n" + OptionHelp(common, "") + "\nThe options of a command: " + kProgram +
+          " COMMAND --help\n\n" + kExitStatus;
+  return text;
+}
+
+// `fpu-check COMMAND --help`: that command and the options it takes.
+std::string CommandHelp(const Command& command, std::span<const OptionSpec> specs) {
+  return "Usage: " + std::string(kProgram) + " " + std::string(command.usage) + "\n" +
+         Indented(command.summary, 0) + "\n\nOptions:\n" + OptionHelp(specs, command.name) + "\n" +
+         kExitStatus;
+}
+
+// What a command asks of its operands (after the command's name) and of the options it
+// needs; the usage error's message, or nothing.
+std::optional<std::string> ReadOperands(ParsedCommand& parsed,
+                                        std::span<const std::string_view> operands) {
+  switch (parsed.kind) {
+    case ParsedCommand::Kind::kRun:
+      if (parsed.run.ports.empty()) return "run: missing --port";
+      [[fallthrough]];
+    case ParsedCommand::Kind::kVectors:
+      if (!operands.empty()) {
+        return (parsed.kind == ParsedCommand::Kind::kRun ? "run" : "vectors") +
+               std::string(": unexpected argument: '") + std::string(operands[0]) + "'";
+      }
+      if (parsed.kind == ParsedCommand::Kind::kVectors) parsed.vectors.cases = parsed.run;
+      return std::nullopt;
+    case ParsedCommand::Kind::kExpect:
+      if (operands.empty()) return "expect: missing CASE";
+      parsed.expect.reading = parsed.run.reading;
+      parsed.expect.rounding = parsed.run.rounding;
+      for (const std::string_view text : operands) parsed.expect.cases.emplace_back(text);
+      return std::nullopt;
+    case ParsedCommand::Kind::kMap:
+      if (operands.size() != 1) return "map: one REPORT expected";
+      if (parsed.run.html.empty()) return "map: missing --html";
+      parsed.map.report = operands[0];
+      parsed.map.html = parsed.run.html;
+      return std::nullopt;
+    case ParsedCommand::Kind::kShowText:
+    case ParsedCommand::Kind::kUsageError:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
+  // Step 1: every argument against the table, whatever the command.
+  std::vector<std::string> texts;
+  for (qsizetype i = 1; i < arguments.size(); ++i) texts.push_back(arguments[i].toStdString());
+  const std::vector<std::string_view> args(texts.begin(), texts.end());
+  const std::span<const OptionRow<ParsedCommand>> rows = CheckOptionTable();
+  const std::vector<OptionSpec> specs = SpecsOf(rows);
+  const ParsedOptions options = ParseOptions(args, specs);
+  if (options.error) return UsageError(*options.error);
+  const auto given = [&](std::string_view name) {
+    return std::any_of(
+        options.given.begin(), options.given.end(),
+        [&](const ParsedOptions::Given& option) { return specs[option.row].name == name; });
+  };
+
+  // Step 2: the command, and --help or --version.
+  const Command* command = nullptr;
+  if (!options.operands.empty()) {
+    for (const Command& candidate : kCommands) {
+      if (candidate.name == options.operands[0]) command = &candidate;
+    }
+    if (command == nullptr) {
+      return UsageError("unknown command: '" + std::string(options.operands[0]) + "'");
+    }
+  }
+  if (given("help")) return ShowText(command ? CommandHelp(*command, specs) : ProgramHelp(specs));
+  if (given("version")) return ShowText(std::string(kProgram) + " " + version + "\n");
+  if (command == nullptr) return UsageError("missing command (run, expect, vectors or map)");
+
+  // Step 3: the options of that command only, stored, and checked against each other.
+  for (const ParsedOptions::Given& option : options.given) {
+    if (!TakesCommand(specs[option.row], command->name)) {
+      return UsageError("--" + std::string(specs[option.row].name) + " is not for '" +
+                        std::string(command->name) + "'");
+    }
+  }
+  ParsedCommand parsed;
+  parsed.kind = command->kind;
+  if (const std::optional<std::string> message = StoreOptions(options, rows, parsed)) {
+    return UsageError(*message);
+  }
+  if (const std::optional<std::string> message =
+          ReadOperands(parsed, std::span(options.operands).subspan(1))) {
+    return UsageError(*message);
+  }
+  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kVectors) {
+    if (const std::optional<std::string> message =
+            CheckCaseChoice(parsed.run, parsed.vectors.testfloat_format, given)) {
+      return UsageError(*message);
+    }
+  }
+  return parsed;
+}
+
+}  // namespace fpw

@@ -1,0 +1,388 @@
+#include "check/link/LinkSession.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace fpw {
+namespace {
+
+using Clock = LinkSession::Clock;
+
+// Answers slower than this are taken for a stalled unit, not for its latency.
+constexpr Clock::duration kLongestLatency = std::chrono::seconds(60);
+
+std::string Milliseconds(Clock::duration duration) {
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) +
+         " ms";
+}
+
+}  // namespace
+
+LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, Settings settings)
+    : host_(host), judge_(judge), port_(std::move(port)), settings_(std::move(settings)) {
+  settings_.in_flight = std::max(settings_.in_flight, 1);
+  settings_.tries = std::max(settings_.tries, 2);
+}
+
+Clock::duration LinkSession::SettleTime() const {
+  return std::max(settings_.timeout, slowest_ + slowest_ / 4);
+}
+
+void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& batch) {
+  Open open{rerun.numbered, rerun.tries + 1, rerun.strikes, now,
+            rerun.tries == 0 ? now : rerun.first_sent_at, std::nullopt, false, false};
+  // Resolved once, so that a case run again is judged against the pattern it had first.
+  open.numbered.expected = judge_.Expected(rerun.numbered);
+  open.numbered.expected_given = true;
+  batch += FormatCaseLine(rerun.numbered.test_case);
+  batch += settings_.line_end;
+  open_.push_back(std::move(open));
+  last_send_ = now;
+}
+
+void LinkSession::Pump(Clock::time_point now) {
+  if (phase_ != Phase::kStreaming || !failure_.empty()) return;
+  const auto window = static_cast<std::size_t>(settings_.in_flight);
+  const auto waiting = [this] { return open_.size() - first_waiting_; };
+  std::string batch;
+  while (!reruns_.empty()) {
+    const Rerun& rerun = reruns_.front();
+    if (rerun.strikes + 1 >= settings_.tries) {
+      // The last try goes alone onto a quiet line.
+      if (!open_.empty() || !batch.empty()) break;
+      phase_ = Phase::kCareful;
+      careful_result_.reset();
+      careful_line_.clear();
+      careful_spoiled_ = false;
+      settle_started_ = now;
+      Send(rerun, now, batch);
+      reruns_.pop_front();
+      break;
+    }
+    if (waiting() >= window) break;
+    Send(rerun, now, batch);
+    reruns_.pop_front();
+  }
+  // New cases wait until every case to run again has been sent.
+  while (reruns_.empty() && phase_ == Phase::kStreaming && !exhausted_ && waiting() < window &&
+         held_ < kMaxHeld) {
+    const auto next = host_.NextCase();
+    if (!next) {
+      exhausted_ = true;
+      break;
+    }
+    Send(Rerun{*next, 0, 0, now}, now, batch);
+  }
+  if (!batch.empty()) host_.Send(batch);
+}
+
+void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
+  last_line_ = now;
+  if (!failure_.empty()) return;
+  const auto is_sent = [this](const TestCase& test_case) {
+    return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
+                       [&](const Open& open) { return open.numbered.test_case == test_case; });
+  };
+  const LineMeaning meaning = ReadLine(line, is_sent);
+  if (meaning.kind == LineMeaning::Kind::kSkip) return;
+  switch (phase_) {
+    case Phase::kSettling:
+      // A straggler: any answer still to come is at least this late.
+      if (meaning.kind == LineMeaning::Kind::kPattern) {
+        slowest_ = std::max(slowest_, std::min(now - last_send_, kLongestLatency));
+      }
+      return;
+    case Phase::kCareful:
+      TakeCarefulLine(line, meaning, now);
+      return;
+    case Phase::kStreaming:
+    case Phase::kStopping:
+      TakeLine(line, meaning, now);
+      return;
+  }
+}
+
+void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
+                           Clock::time_point now) {
+  if (AllAnswered()) {
+    ++counts_.extra_lines;
+    // The doubt falls on the first case held by order alone, if there is one.
+    const auto held = std::find_if(open_.begin(), open_.end(),
+                                   [](const Open& open) { return !open.decided; });
+    OutOfStep(RerunReason::kExtraLine, now,
+              held == open_.end() ? std::nullopt
+                                  : std::optional<std::size_t>(held - open_.begin()));
+    return;
+  }
+  if (meaning.kind == LineMeaning::Kind::kGarbled) {
+    OutOfStep(RerunReason::kGarbled, now, first_waiting_);
+    return;
+  }
+  Open& own = open_[first_waiting_];
+  const bool fits = own.numbered.expected && judge_.Accepts(*own.numbered.expected, meaning.pattern);
+  const std::optional<Clock::time_point> other =
+      fits || !judge_.Distinctive(meaning.pattern) ? std::nullopt
+                                                   : AnotherCaseFitting(meaning.pattern, own);
+  const bool doubtful = other.has_value();
+  // Most likely a late answer, which took up to as long as since that case was first
+  // sent; a case sent long ago and often says little, hence the bound.
+  if (doubtful) slowest_ = std::max(slowest_, std::min(now - *other, 2 * settings_.timeout));
+  if (doubtful && last_doubtful_) {
+    // Two lines in a row that fit other cases: the stream has shifted. The doubt fell on
+    // the first of them already.
+    OutOfStep(RerunReason::kOtherAnswer, now, std::nullopt);
+    return;
+  }
+  last_doubtful_ = doubtful;
+  if (fits) {
+    // A unit answers in order, so an answer takes at least as long as since the last one.
+    const auto latency = now - std::max(own.sent_at, last_taken_);
+    slowest_ = std::max(slowest_, std::min(latency, kLongestLatency));
+  }
+  last_taken_ = now;
+  own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
+  own.decided = fits;
+  if (doubtful) {
+    // Perhaps a wrong answer that happens to be another case's, perhaps a shifted line:
+    // the case is run again either way, and the next line tells whether to stop.
+    own.doubtful = true;
+    ++own.strikes;
+  } else if (!fits) {
+    ++held_;
+  } else if (held_ > 0) {
+    // The line is in step here, so the lines before it were too.
+    DecideHeld();
+  }
+  if (own.numbered.expected) {
+    recent_.push_back({*own.numbered.expected, own.first_sent_at});
+    if (recent_.size() > static_cast<std::size_t>(settings_.in_flight) + 4) {
+      recent_.pop_front();
+    }
+  }
+  ++first_waiting_;
+  Emit();
+}
+
+std::optional<Clock::time_point> LinkSession::AnotherCaseFitting(std::uint32_t got,
+                                                                 const Open& own) const {
+  std::optional<Clock::time_point> first_sent;
+  const auto note = [&](const std::optional<std::uint32_t>& expected, Clock::time_point sent) {
+    if (expected && judge_.Accepts(*expected, got)) {
+      first_sent = std::min(first_sent.value_or(sent), sent);
+    }
+  };
+  for (std::size_t i = first_waiting_; i < open_.size(); ++i) {
+    if (&open_[i] != &own) note(open_[i].numbered.expected, open_[i].first_sent_at);
+  }
+  for (const Recent& recent : recent_) note(recent.expected, recent.first_sent_at);
+  return first_sent;
+}
+
+void LinkSession::TakeCarefulLine(std::string_view line, const LineMeaning& meaning,
+                                  Clock::time_point now) {
+  // The same line again is this case's answer repeated: nothing else can be answering.
+  if (careful_spoiled_ || (careful_result_ && line == careful_line_)) return;
+  if (careful_result_) {
+    careful_spoiled_ = true;
+    careful_result_.reset();
+    return;
+  }
+  Open& own = open_.front();
+  slowest_ = std::max(slowest_, std::min(now - own.sent_at, kLongestLatency));
+  careful_result_ = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
+  careful_line_ = std::string(line);
+}
+
+void LinkSession::EndCareful(Clock::time_point now) {
+  Open own = std::move(open_.front());
+  open_.clear();
+  first_waiting_ = 0;
+  if (careful_result_) {
+    Finish(std::move(*careful_result_), own.tries);
+  } else {
+    const auto reason = careful_spoiled_ ? SilenceReason::kManyLines : SilenceReason::kNoLine;
+    ++counts_.silent_by[static_cast<std::size_t>(reason)];
+    Finish(judge_.Judge(own.numbered, std::nullopt, port_), own.tries);
+  }
+  careful_result_.reset();
+  careful_spoiled_ = false;
+  if (stop_requested_) {
+    phase_ = Phase::kStopping;
+    stop_started_ = now;
+    return;
+  }
+  phase_ = Phase::kStreaming;
+  Pump(now);
+}
+
+void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now,
+                            std::optional<std::size_t> culprit) {
+  ++counts_.resyncs;
+  if (culprit) ++open_[*culprit].strikes;
+  std::deque<Rerun> again;
+  for (Open& open : open_) {
+    if (open.decided) {
+      Finish(std::move(*open.result), open.tries);
+    } else {
+      again.push_back({open.numbered, open.tries, open.strikes, open.first_sent_at});
+    }
+  }
+  open_.clear();
+  first_waiting_ = 0;
+  held_ = 0;
+  last_doubtful_ = false;
+  recent_.clear();
+  if (phase_ == Phase::kStopping) {
+    // Nothing more is sent: the doubtful cases stay unfinished.
+    reruns_.insert(reruns_.begin(), again.begin(), again.end());
+    return;
+  }
+  counts_.reruns += again.size();
+  counts_.reruns_by[static_cast<std::size_t>(reason)] += again.size();
+  reruns_.insert(reruns_.begin(), again.begin(), again.end());
+  phase_ = Phase::kSettling;
+  settle_started_ = now;
+}
+
+void LinkSession::DecideHeld() {
+  for (Open& open : open_) {
+    if (open.result && !open.doubtful) open.decided = true;
+  }
+  held_ = 0;
+  Emit();
+}
+
+void LinkSession::Emit() {
+  while (!open_.empty() && (open_.front().decided || open_.front().doubtful)) {
+    Open& front = open_.front();
+    if (front.doubtful) {
+      reruns_.push_back({front.numbered, front.tries, front.strikes, front.first_sent_at});
+      ++counts_.reruns;
+      ++counts_.reruns_by[static_cast<std::size_t>(RerunReason::kOtherAnswer)];
+    } else {
+      Finish(std::move(*front.result), front.tries);
+    }
+    open_.pop_front();
+    --first_waiting_;
+  }
+}
+
+void LinkSession::Finish(CaseResult result, int tries) {
+  result.tries = tries;
+  host_.Finish(std::move(result));
+}
+
+bool LinkSession::SyncDue() const {
+  if (!AllAnswered() || held_ == 0) return false;
+  return exhausted_ || held_ >= kMaxHeld || !reruns_.empty() || phase_ == Phase::kStopping;
+}
+
+bool LinkSession::QuietSince(Clock::time_point since, Clock::time_point now) const {
+  return now - std::max(since, last_line_) >= SettleTime();
+}
+
+void LinkSession::OnTimer(Clock::time_point now) {
+  const auto deadline = Deadline();
+  if (!deadline || now < *deadline) return;
+  switch (phase_) {
+    case Phase::kSettling:
+      if (QuietSince(settle_started_, now)) {
+        phase_ = Phase::kStreaming;
+        Pump(now);
+      } else {
+        GiveUp(now);
+      }
+      return;
+    case Phase::kCareful:
+      if (!careful_result_ && !careful_spoiled_) {
+        EndCareful(now);  // no line at all
+      } else if (QuietSince(settle_started_, now)) {
+        EndCareful(now);
+      } else {
+        GiveUp(now);
+      }
+      return;
+    case Phase::kStreaming:
+      if (!AllAnswered()) {
+        OutOfStep(RerunReason::kTimeout, now, first_waiting_);
+      } else if (SyncDue()) {
+        DecideHeld();
+        Pump(now);
+      }
+      return;
+    case Phase::kStopping:
+      if (AllAnswered() && now - last_line_ >= SettleTime()) {
+        DecideHeld();
+      } else {
+        // The bounded wait is over: what has no clean answer stays unfinished.
+        OutOfStep(RerunReason::kTimeout, now, std::nullopt);
+      }
+      return;
+  }
+}
+
+std::optional<Clock::time_point> LinkSession::Deadline() const {
+  if (!failure_.empty()) return std::nullopt;
+  const auto settle = SettleTime();
+  const auto give_up = settle_started_ + kQuietLimit * settle;
+  switch (phase_) {
+    case Phase::kSettling:
+      return std::min(std::max(last_line_, settle_started_) + settle, give_up);
+    case Phase::kCareful:
+      if (!careful_result_ && !careful_spoiled_) {
+        return open_.front().sent_at + kCarefulWait * settle;
+      }
+      return std::min(std::max(last_line_, settle_started_) + settle, give_up);
+    case Phase::kStreaming:
+    case Phase::kStopping: {
+      std::optional<Clock::time_point> deadline;
+      if (!AllAnswered()) {
+        deadline = std::max(open_[first_waiting_].sent_at, last_taken_) + settings_.timeout;
+      } else if (SyncDue()) {
+        deadline = last_line_ + settle;
+      }
+      if (phase_ == Phase::kStopping && !open_.empty()) {
+        deadline = std::min(deadline.value_or(Clock::time_point::max()), stop_started_ + settle);
+      }
+      return deadline;
+    }
+  }
+  return std::nullopt;
+}
+
+void LinkSession::Stop(Clock::time_point now) {
+  if (phase_ == Phase::kCareful) {
+    stop_requested_ = true;
+    return;
+  }
+  if (phase_ == Phase::kStopping) return;
+  phase_ = Phase::kStopping;
+  stop_started_ = now;
+}
+
+bool LinkSession::Done() const {
+  if (!failure_.empty()) return true;
+  if (!open_.empty()) return false;
+  if (phase_ == Phase::kStopping) return true;
+  return phase_ == Phase::kStreaming && exhausted_ && reruns_.empty();
+}
+
+std::uint64_t LinkSession::Unfinished() const { return open_.size() + reruns_.size(); }
+
+void LinkSession::GiveUp(Clock::time_point now) {
+  failure_ = "the line was never quiet for " + Milliseconds(SettleTime()) + " in " +
+             Milliseconds(now - settle_started_) + ", so no answer can be told from noise";
+  std::deque<Rerun> unfinished;
+  for (Open& open : open_) {
+    if (open.decided) {
+      Finish(std::move(*open.result), open.tries);
+    } else {
+      unfinished.push_back({open.numbered, open.tries, open.strikes, open.first_sent_at});
+    }
+  }
+  open_.clear();
+  first_waiting_ = 0;
+  reruns_.insert(reruns_.begin(), unfinished.begin(), unfinished.end());
+}
+
+}  // namespace fpw

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "check/report/RunTally.h"
+#include "core/CaseResult.h"
+
+namespace fpw {
+
+// The JUnit XML report: one test case per operator, failed when any of its cases
+// failed, had no answer or was garbled, with one line per such case in its failure (the
+// first kMaxRows of them; the CSV report has them all).
+class JunitReport {
+ public:
+  static constexpr std::size_t kMaxRows = 1000;
+
+  // Keeps the row of a case that failed; the counts come from the run's tally.
+  void Add(const CaseResult& result);
+  // Writes the report of the cases `counts` holds; on failure `error` holds the reason.
+  bool Save(const std::string& path, double seconds, const std::string& properties,
+            const RunTally& counts, std::string& error) const;
+
+ private:
+  std::map<char, std::vector<std::string>> failed_rows_;  // the first of each operator
+};
+
+}  // namespace fpw

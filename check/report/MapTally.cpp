@@ -1,0 +1,51 @@
+#include "check/report/MapTally.h"
+
+#include <bit>
+
+#include "core/Verdict.h"
+
+namespace fpw {
+namespace {
+
+std::size_t FieldBin(std::uint32_t pattern) { return (pattern >> 23 & 0xFF) / kFieldsPerBin; }
+
+}  // namespace
+
+void MapTally::Add(const CaseResult& result) {
+  const std::size_t op = OperatorIndex(result.test_case.op);
+  if (op != kCaseOperators.npos) {
+    HeatCell& cell = heat_maps_[op][FieldBin(result.test_case.a)][FieldBin(result.test_case.b)];
+    ++cell.cases;
+    cell.failures += IsFailure(result.verdict);
+  }
+  if (result.ulps && *result.ulps != 0) {
+    const std::int64_t ulps = *result.ulps;
+    const std::uint64_t size =
+        ulps < 0 ? 0 - static_cast<std::uint64_t>(ulps) : static_cast<std::uint64_t>(ulps);
+    ++ulp_bins_[ulps < 0][std::bit_width(size) - 1];
+  } else if (result.ulps && result.verdict == Verdict::kFail) {
+    ++wrong_sign_zeros_;
+  }
+  if (IsFailure(result.verdict) && first_failures_.size() < kListedFailures) {
+    first_failures_.push_back(result);
+  }
+}
+
+const HeatMap& MapTally::HeatMapOf(char op) const { return heat_maps_[OperatorIndex(op)]; }
+
+std::vector<UlpBin> MapTally::UlpHistogram() const {
+  int top = -1;
+  for (int magnitude = 0; magnitude < kMagnitudes; ++magnitude) {
+    if (ulp_bins_[0][magnitude] + ulp_bins_[1][magnitude] > 0) top = magnitude;
+  }
+  std::vector<UlpBin> bins;
+  for (int magnitude = top; magnitude >= 0; --magnitude) {
+    bins.push_back({true, magnitude, ulp_bins_[1][static_cast<std::size_t>(magnitude)]});
+  }
+  for (int magnitude = 0; magnitude <= top; ++magnitude) {
+    bins.push_back({false, magnitude, ulp_bins_[0][static_cast<std::size_t>(magnitude)]});
+  }
+  return bins;
+}
+
+}  // namespace fpw

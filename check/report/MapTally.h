@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/CaseResult.h"
+
+namespace fpw {
+
+// Exponent fields 0..255 fall into 16 bins of 16 fields.
+inline constexpr int kFieldBins = 16;
+inline constexpr int kFieldsPerBin = 256 / kFieldBins;
+
+struct HeatCell {
+  std::uint64_t cases = 0;
+  std::uint64_t failures = 0;
+};
+
+// The cases of one operator by the exponent field bins of A (first index) and B.
+using HeatMap = std::array<std::array<HeatCell, kFieldBins>, kFieldBins>;
+
+// A bin of signed ulp distances: those whose magnitude lies in [2^k, 2^(k+1) - 1] for
+// k = `magnitude`, on one side.
+struct UlpBin {
+  bool negative = false;
+  int magnitude = 0;
+  std::uint64_t count = 0;
+};
+
+// How many failing cases a tally keeps whole, for the map to list.
+inline constexpr std::size_t kListedFailures = 100;
+
+// The figures of a failure map beside the counts by verdict (RunTally), counted case by
+// case so that a run of millions of cases keeps only its counts and its first failures.
+class MapTally {
+ public:
+  void Add(const CaseResult& result);
+
+  // The cases of one of kCaseOperators.
+  const HeatMap& HeatMapOf(char op) const;
+  // The bins from the negative one of the largest magnitude of any distance down to -1,
+  // then from +1 up to the positive one of that magnitude, so that both sides show the
+  // same scale; empty when every answer was exact or missing.
+  //   ulps -1, 1, 5 -> -[4,7] 0, -[2,3] 0, -1 1, +1 1, +[2,3] 0, +[4,7] 1
+  std::vector<UlpBin> UlpHistogram() const;
+  // Failed answers that were the zero of the wrong sign, at distance 0 and so in no bin.
+  std::uint64_t wrong_sign_zeros() const { return wrong_sign_zeros_; }
+  // The first kListedFailures failing results, in the order they were added.
+  const std::vector<CaseResult>& first_failures() const { return first_failures_; }
+
+ private:
+  static constexpr int kMagnitudes = 64;
+
+  std::array<HeatMap, kCaseOperators.size()> heat_maps_{};
+  std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [negative][magnitude]
+  std::uint64_t wrong_sign_zeros_ = 0;
+  std::vector<CaseResult> first_failures_;
+};
+
+}  // namespace fpw

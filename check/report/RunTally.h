@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/CaseResult.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+
+// Cases counted by verdict.
+struct VerdictCounts {
+  std::uint64_t cases = 0;
+  std::array<std::uint64_t, kVerdictTable.size()> by_verdict{};  // in kVerdictTable order
+  std::uint64_t failures = 0;  // fail, no-answer and garbled
+};
+
+struct OperatorCounts {
+  char op = '+';
+  VerdictCounts counts;
+};
+
+// Counts of the finished cases of a run, by verdict and by operator: the one count of each
+// case, which the summary, the JUnit report and the failure map all read.
+class RunTally {
+ public:
+  void Add(const CaseResult& result);
+
+  std::uint64_t done() const { return total_.cases; }
+  // Cases that make the exit status 1: fail, no-answer and garbled.
+  std::uint64_t failures() const { return total_.failures; }
+  const VerdictCounts& total() const { return total_; }
+  // The operators that occur, in the order of kCaseOperators.
+  std::vector<OperatorCounts> ByOperator() const;
+
+ private:
+  VerdictCounts total_;
+  std::array<VerdictCounts, kCaseOperators.size()> by_operator_{};
+};
+
+}  // namespace fpw
