@@ -105,10 +105,10 @@ bool WindowManagerRuns() {
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                        AnyPropertyType, &type, &format, &items, &after,
-                                        &data) == Success &&
-                     items > 0;
+  const bool found =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                         &type, &format, &items, &after, &data) == Success &&
+      items > 0;
   if (data != nullptr) XFree(data);
   return found;
 }

@@ -75,9 +75,9 @@ int CheckRun::Exec() {
   // Step 2: one driver per port, all feeding from this run.
   const auto timeout = std::chrono::milliseconds(options_.timeout_ms);
   for (std::size_t i = 0; i < transports_.size(); ++i) {
-    auto driver = std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
-                                               options_.in_flight, timeout,
-                                               LineEndBytes(options_.line_end));
+    auto driver =
+        std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
+                                     options_.in_flight, timeout, LineEndBytes(options_.line_end));
     connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
     drivers_.push_back(std::move(driver));
   }

@@ -11,10 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -171,12 +171,12 @@ void BM_MatchBesideSetPlainText(benchmark::State& state) {
   state.counters["set_plain_text_ms"] = baseline.seconds / rounds * 1e3;
   state.counters["match_peak_MiB"] = mib(match.peak_kib);
   state.counters["set_plain_text_peak_MiB"] = mib(baseline.peak_kib);
-  std::printf("%lld lines, the lower Calculate / setPlainText of its output: time %.3f, peak "
-              "memory %.3f (%.0f MiB / %.0f MiB; %.0f MiB and %.0f MiB above the size before)\n",
-              static_cast<long long>(state.range(0)), match.seconds / baseline.seconds,
-              mib(match.peak_kib) / mib(baseline.peak_kib), mib(match.peak_kib),
-              mib(baseline.peak_kib), mib(match.peak_kib - match.before_kib),
-              mib(baseline.peak_kib - baseline.before_kib));
+  std::printf(
+      "%lld lines, the lower Calculate / setPlainText of its output: time %.3f, peak "
+      "memory %.3f (%.0f MiB / %.0f MiB; %.0f MiB and %.0f MiB above the size before)\n",
+      static_cast<long long>(state.range(0)), match.seconds / baseline.seconds,
+      mib(match.peak_kib) / mib(baseline.peak_kib), mib(match.peak_kib), mib(baseline.peak_kib),
+      mib(match.peak_kib - match.before_kib), mib(baseline.peak_kib - baseline.before_kib));
 }
 
 BENCHMARK(BM_MatchState)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
