@@ -96,23 +96,6 @@ std::optional<Figures> StartOnce(const char* program) {
   return Figures{std::chrono::duration<double>(shown - start).count(), static_cast<double>(*rss)};
 }
 
-// Whether a window manager runs on the display: it names its check window on the root.
-bool WindowManagerRuns() {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const bool found =
-      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-                         &type, &format, &items, &after, &data) == Success &&
-      items > 0;
-  if (data != nullptr) XFree(data);
-  return found;
-}
-
 void BM_StartUp(benchmark::State& state) {
   // An untimed first start of each fills the file and font caches.
   StartOnce(FPW_MINIMAL_QT_WINDOW);
@@ -140,12 +123,10 @@ void BM_StartUp(benchmark::State& state) {
   }
   const auto n = static_cast<double>(state.iterations());
   if (n == 0) return;
-  state.SetLabel(WindowManagerRuns() ? "under a window manager" : "bare X server");
   state.counters["workbench_rss_MiB"] = workbench.rss_kib / 1024 / n;
   state.counters["minimal_ms"] = minimal.seconds / n * 1e3;
   state.counters["minimal_rss_MiB"] = minimal.rss_kib / 1024 / n;
-  std::printf("start-up ratio (fpu-workbench / minimal Qt window, %s): time %.2f, memory %.2f\n",
-              WindowManagerRuns() ? "under a window manager" : "bare X server",
+  std::printf("start-up ratio (fpu-workbench / minimal Qt window): time %.2f, memory %.2f\n",
               workbench.seconds / minimal.seconds, workbench.rss_kib / minimal.rss_kib);
 }
 
