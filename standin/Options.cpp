@@ -71,6 +71,7 @@ Stored Record(const OptionValue& value, CommandLine& c) {
 }
 
 // Every option of the stand-in, in the order --help lists them. A new option is one more row.
+// Each row: {name, commands, kind, minimum, maximum, words, value name, help[, letter]}, store.
 // clang-format off
 const Row kRows[] = {
   {{"pty", "", kFlag, 0, 0, "", "",

@@ -246,7 +246,7 @@ void frmMain::ClickTurn() {
 void frmMain::ClickMatch() {
   const QString pasted = txt_log_[2]->CrLfText();
   std::vector<std::uint32_t> received;
-  txt_log_[1]->SetCrLfText(FromAscii(state_.Match(View(pasted), &received)));
+  txt_log_[1]->SetCrLfText(std::string_view(state_.Match(View(pasted), &received)));
   answer_marks_->Show(MarkAnswers(logged_cases_, View(txt_log_[0]->CrLfText()), received));
 }
 

@@ -88,6 +88,7 @@ Stored Format(const OptionValue& value, ParsedCommand& parsed) {
 
 using enum OptionKind;
 
+// Each row: {name, commands, kind, minimum, maximum, words, value name, help[, letter]}, store.
 // clang-format off
 const Row kRows[] = {
   {{"help", "", kFlag, 0, 0, "", "", "Show this help (of the COMMAND before it) and exit.", 'h'},

@@ -73,8 +73,7 @@ std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t se
   }
   std::optional<char> op;
   if (options.ops.size() == 1) op = options.ops[0];
-  VectorReadResult read =
-      report ? ReadReportCases(*text, options.only) : ReadVectorFile(*text, op);
+  VectorReadResult read = report ? ReadReportCases(*text, options.only) : ReadVectorFile(*text, op);
   if (read.error) {
     error = options.vectors + ":" + std::to_string(read.error->line) + ": " + read.error->message;
     return std::nullopt;

@@ -45,8 +45,9 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
     return false;
   }
   const std::vector<OperatorCounts> operators = counts.ByOperator();
-  const auto failed = std::count_if(operators.begin(), operators.end(),
-                                    [](const OperatorCounts& op) { return op.counts.failures > 0; });
+  const auto failed =
+      std::count_if(operators.begin(), operators.end(),
+                    [](const OperatorCounts& op) { return op.counts.failures > 0; });
   QXmlStreamWriter xml(&file);
   xml.setAutoFormatting(true);
   xml.writeStartDocument();
@@ -73,9 +74,8 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
       const std::vector<std::string> no_rows;
       const std::vector<std::string>& rows = found == failed_rows_.end() ? no_rows : found->second;
       xml.writeStartElement("failure");
-      xml.writeAttribute("message", QString("%1 of %2 cases failed")
-                                        .arg(failed_cases)
-                                        .arg(op.counts.cases));
+      xml.writeAttribute("message",
+                         QString("%1 of %2 cases failed").arg(failed_cases).arg(op.counts.cases));
       QString text = QString::fromUtf8(kReportHeader.data(), kReportHeader.size()) + "\n";
       for (const auto& row : rows) text += XmlText(row) + '\n';
       if (failed_cases > rows.size()) {

@@ -13,7 +13,8 @@ namespace fpw {
 struct VerdictCounts {
   std::uint64_t cases = 0;
   std::array<std::uint64_t, kVerdictTable.size()> by_verdict{};  // in kVerdictTable order
-  std::uint64_t failures = 0;  // fail, no-answer and garbled
+  // Of them, fail, no-answer and garbled.
+  std::uint64_t failures = 0;
 };
 
 struct OperatorCounts {

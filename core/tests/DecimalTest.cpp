@@ -1,6 +1,6 @@
-#include "core/Decimal.h"
-
 #include <gtest/gtest.h>
+
+#include "core/Decimal.h"
 
 namespace fpw {
 namespace {

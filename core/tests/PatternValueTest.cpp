@@ -1,9 +1,9 @@
-#include "core/PatternValue.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "core/PatternValue.h"
 
 namespace fpw {
 namespace {

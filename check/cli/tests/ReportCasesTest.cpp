@@ -21,8 +21,7 @@ TEST(ReadReportCases, RoundTrip) {
   EXPECT_EQ(all.cases[2].test_case, (TestCase{0x00000000, '-', 0x00000000}));
   EXPECT_EQ(all.cases[2].expected, std::nullopt);
 
-  const VectorReadResult failed =
-      ReadReportCases(kReport, {Verdict::kFail, Verdict::kGarbled});
+  const VectorReadResult failed = ReadReportCases(kReport, {Verdict::kFail, Verdict::kGarbled});
   ASSERT_EQ(failed.cases.size(), 2u);
   EXPECT_EQ(failed.cases[0].line, 4u);
   EXPECT_EQ(failed.cases[0].test_case, (TestCase{0x3F800000, '*', 0x40000000}));

@@ -105,8 +105,8 @@ TEST(FailureMapBrowser, RendersTheRun) {
   }
   const VerdictCounts& totals = counts.total();
   ASSERT_GT(totals.failures, 0u);
-  const QString page = WritePage("failure-map.html",
-                                 FailureMapPage({"seed 1", "reading workbench"}, counts, tally));
+  const QString page =
+      WritePage("failure-map.html", FailureMapPage({"seed 1", "reading workbench"}, counts, tally));
 
   const BrowserOutput output = RunBrowser(LoggingDom(page));
   ASSERT_TRUE(output.finished) << output.log.toStdString();

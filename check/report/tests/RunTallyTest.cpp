@@ -1,6 +1,6 @@
-#include "check/report/RunTally.h"
-
 #include <gtest/gtest.h>
+
+#include "check/report/RunTally.h"
 
 namespace fpw {
 namespace {
