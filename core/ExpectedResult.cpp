@@ -1,7 +1,7 @@
 #include "core/ExpectedResult.h"
 
+#include <algorithm>
 #include <bit>
-#include <utility>
 
 #include "core/Binary32Operand.h"
 #include "core/PatternFields.h"
@@ -10,91 +10,85 @@
 namespace fpw {
 namespace {
 
-constexpr ExpectedResult kInvalid = {kDefaultNaN, kFlagInvalid};
+// The operations, each instantiated for a reading and a rounding. Written for random
+// operands as much as for edge cases: the ways that depend on the values (which operand is
+// larger, a sum or a difference, how far apart) are selects, and the rare ones (infinities,
+// NaNs, zeros) branch off early.
+constexpr PackedResult kInvalid = PackedResult::Of(kDefaultNaN, kFlagInvalid);
 
-// How the operations below round their exact results.
-struct Rounder {
-  Reading reading;
-  Rounding rounding;
-  Tininess tininess;
-
-  ExpectedResult operator()(bool negative, int exponent, std::uint64_t significand,
-                            bool sticky = false) const {
-    return RoundBinary32({negative, exponent, significand, sticky}, reading, rounding, tininess);
-  }
-};
-
-ExpectedResult NaNResult(std::uint32_t a, std::uint32_t b) {
-  return {kDefaultNaN, IsSignallingNaN(a) || IsSignallingNaN(b) ? kFlagInvalid : std::uint8_t{0}};
+PackedResult NaNResult(std::uint32_t a, std::uint32_t b) {
+  return PackedResult::Of(
+      kDefaultNaN, IsSignallingNaN(a) || IsSignallingNaN(b) ? kFlagInvalid : std::uint8_t{0});
 }
 
-std::uint32_t SignOf(bool negative) { return negative ? kSignBit : 0; }
+constexpr std::uint32_t SignOf(bool negative) { return negative ? kSignBit : 0; }
 
-// x >> shift with every bit shifted out gathered into the lowest bit, for any shift.
-std::uint64_t ShiftRightSticky(std::uint64_t x, int shift) {
-  if (shift >= 64) return x != 0;
-  return x >> shift | ((x & ((std::uint64_t{1} << shift) - 1)) != 0);
+// An exact zero from operands of opposite signs: +0, and -0 in min.
+template <Rounding kRounding>
+constexpr PackedResult CancelledZero() {
+  return PackedResult::Of(SignOf(kRounding == Rounding::kMin));
 }
 
 // a + b; a difference comes here with b's sign flipped.
-ExpectedResult Sum(std::uint32_t a, std::uint32_t b, const Rounder& round) {
-  const bool ieee = round.reading == Reading::kIeee;
-  std::uint32_t magnitude_a = a & kMagnitudeMask;
-  std::uint32_t magnitude_b = b & kMagnitudeMask;
-  if (ieee && (magnitude_a >= kInfinity || magnitude_b >= kInfinity)) {
+template <Reading kReading, Rounding kRounding>
+PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+  constexpr bool kIeee = kReading == Reading::kIeee;
+  if (kIeee && ((a & kMagnitudeMask) >= kInfinity || (b & kMagnitudeMask) >= kInfinity)) {
     if (IsIeeeNaN(a) || IsIeeeNaN(b)) return NaNResult(a, b);
-    if (magnitude_a == magnitude_b && a != b) return kInvalid;  // inf - inf
-    return {magnitude_a == kInfinity ? a : b, 0};
+    if (((a ^ b) & kMagnitudeMask) == 0 && a != b) return kInvalid;  // inf - inf
+    return PackedResult::Of((a & kMagnitudeMask) == kInfinity ? a : b);
   }
-  // Step 1: A the larger magnitude; the result takes its sign. In both readings the
-  // magnitudes' patterns stand in the order of their values.
-  if (magnitude_a < magnitude_b) {
-    std::swap(a, b);
-    std::swap(magnitude_a, magnitude_b);
-  }
-  const bool subtract = ((a ^ b) & kSignBit) != 0;
-  if (ieee && magnitude_b == 0) {
-    if (magnitude_a != 0) return {a, 0};
+  // Step 1: `larger` the operand of the larger magnitude; the result takes its sign. In both
+  // readings the magnitudes' patterns stand in the order of their values.
+  const bool swap = (a & kMagnitudeMask) < (b & kMagnitudeMask);
+  const std::uint32_t larger = swap ? b : a;
+  const std::uint32_t smaller = swap ? a : b;
+  const bool subtract = IsNegative(a ^ b);
+  if (kIeee && (smaller & kMagnitudeMask) == 0) {
+    if ((larger & kMagnitudeMask) != 0) return PackedResult::Of(larger);
     // Zeros of one sign keep it; of opposite signs they cancel.
-    return {subtract ? SignOf(round.rounding == Rounding::kMin) : a, 0};
+    return subtract ? CancelledZero<kRounding>() : PackedResult::Of(larger);
   }
 
-  // Step 2: both significands with their leading bits at bit 62, B's shifted to A's scale.
-  // A shift beyond the 24 bits of A and the guard bits below only moves B into the sticky
-  // bit, and the exact differences with gaps of 0 and 1 lose nothing.
+  // Step 2: both significands with their leading bits at bit 62, the smaller one moved to
+  // the larger one's scale. Bits moved out gather in the lowest bit: with a gap of 2 or
+  // more that lies far below the result's last bit, and gaps of 0 and 1 lose nothing.
   constexpr int kAlign = 62 - kFractionBits;
-  const FiniteOperand x = DecodeFinite(magnitude_a, round.reading);
-  const FiniteOperand y = DecodeFinite(magnitude_b, round.reading);
+  const FiniteOperand x = DecodeFinite(larger, kReading);
+  const FiniteOperand y = DecodeFinite(smaller, kReading);
   const std::uint64_t x_bits = std::uint64_t{x.significand} << kAlign;
+  const std::uint64_t y_unaligned = std::uint64_t{y.significand} << kAlign;
+  const int gap = std::min(x.exponent - y.exponent, 63);  // 63 leaves only the sticky bit
   const std::uint64_t y_bits =
-      ShiftRightSticky(std::uint64_t{y.significand} << kAlign, x.exponent - y.exponent);
+      y_unaligned >> gap | ((y_unaligned & ((std::uint64_t{1} << gap) - 1)) != 0);
 
-  // Step 3: the sum or difference of magnitudes, rounded. Only equal magnitudes cancel.
+  // Step 3: the sum or difference of the magnitudes, rounded. Only equal magnitudes cancel.
   const std::uint64_t bits = subtract ? x_bits - y_bits : x_bits + y_bits;
-  if (bits == 0) {
-    if (!ieee) return {};
-    return {SignOf(round.rounding == Rounding::kMin), 0};
-  }
-  return round(IsNegative(a), x.exponent - kAlign, bits);
+  if (bits == 0) return kIeee ? CancelledZero<kRounding>() : PackedResult::NoPattern();
+  return RoundBinary32Packed<kReading, kRounding>(
+      {IsNegative(larger), x.exponent - kAlign, bits, false}, tininess);
 }
 
-ExpectedResult Product(std::uint32_t a, std::uint32_t b, const Rounder& round) {
+template <Reading kReading, Rounding kRounding>
+PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
-  if (round.reading == Reading::kIeee) {
+  if constexpr (kReading == Reading::kIeee) {
     const std::uint32_t magnitude_a = a & kMagnitudeMask;
     const std::uint32_t magnitude_b = b & kMagnitudeMask;
     if (magnitude_a >= kInfinity || magnitude_b >= kInfinity) {
       if (IsIeeeNaN(a) || IsIeeeNaN(b)) return NaNResult(a, b);
       if (magnitude_a == 0 || magnitude_b == 0) return kInvalid;  // 0 x inf
-      return {SignOf(negative) | kInfinity, 0};
+      return PackedResult::Of(SignOf(negative) | kInfinity);
     }
-    if (magnitude_a == 0 || magnitude_b == 0) return {SignOf(negative), 0};
+    if (magnitude_a == 0 || magnitude_b == 0) return PackedResult::Of(SignOf(negative));
   }
   // Two significands of at most 24 bits: the product is exact in 48.
-  const FiniteOperand x = DecodeFinite(a, round.reading);
-  const FiniteOperand y = DecodeFinite(b, round.reading);
-  return round(negative, x.exponent + y.exponent,
-               std::uint64_t{x.significand} * std::uint64_t{y.significand});
+  const FiniteOperand x = DecodeFinite(a, kReading);
+  const FiniteOperand y = DecodeFinite(b, kReading);
+  return RoundBinary32Packed<kReading, kRounding>(
+      {negative, x.exponent + y.exponent,
+       std::uint64_t{x.significand} * std::uint64_t{y.significand}, false},
+      tininess);
 }
 
 // The significand with its leading 1 moved to bit 23 (a subnormal's comes up), the
@@ -104,51 +98,60 @@ FiniteOperand WithLeadingOne(FiniteOperand operand) {
   return {operand.significand << shift, operand.exponent - shift};
 }
 
-ExpectedResult Quotient(std::uint32_t a, std::uint32_t b, const Rounder& round) {
+template <Reading kReading, Rounding kRounding>
+PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
-  if (round.reading == Reading::kIeee) {
+  if constexpr (kReading == Reading::kIeee) {
     const std::uint32_t magnitude_a = a & kMagnitudeMask;
     const std::uint32_t magnitude_b = b & kMagnitudeMask;
     if (magnitude_a >= kInfinity || magnitude_b >= kInfinity) {
       if (IsIeeeNaN(a) || IsIeeeNaN(b)) return NaNResult(a, b);
       if (magnitude_a == magnitude_b) return kInvalid;  // inf / inf
-      return {SignOf(negative) | (magnitude_a == kInfinity ? kInfinity : 0), 0};
+      return PackedResult::Of(SignOf(negative) | (magnitude_a == kInfinity ? kInfinity : 0));
     }
     if (magnitude_b == 0) {
       if (magnitude_a == 0) return kInvalid;  // 0 / 0
-      return {SignOf(negative) | kInfinity, kFlagInfinite};
+      return PackedResult::Of(SignOf(negative) | kInfinity, kFlagInfinite);
     }
-    if (magnitude_a == 0) return {SignOf(negative), 0};
+    if (magnitude_a == 0) return PackedResult::Of(SignOf(negative));
   }
   // Both significands in [2^23, 2^24): the integer quotient of A's moved up by 40 bits has
   // 40 or 41 significant bits, more than rounding needs, and the remainder is the sticky
   // fraction below them.
   constexpr int kQuotientShift = 40;
-  const FiniteOperand x = WithLeadingOne(DecodeFinite(a, round.reading));
-  const FiniteOperand y = WithLeadingOne(DecodeFinite(b, round.reading));
+  const FiniteOperand x = WithLeadingOne(DecodeFinite(a, kReading));
+  const FiniteOperand y = WithLeadingOne(DecodeFinite(b, kReading));
   const std::uint64_t dividend = std::uint64_t{x.significand} << kQuotientShift;
   const std::uint64_t quotient = dividend / y.significand;
   const bool sticky = quotient * y.significand != dividend;
-  return round(negative, x.exponent - y.exponent - kQuotientShift, quotient, sticky);
+  return RoundBinary32Packed<kReading, kRounding>(
+      {negative, x.exponent - y.exponent - kQuotientShift, quotient, sticky}, tininess);
+}
+
+template <Reading kReading>
+PackedResult Operation(const TestCase& test_case, Rounding rounding, Tininess tininess) {
+  return WithRounding(rounding, [&]<Rounding kRounding>() {
+    switch (test_case.op) {
+      case '+':
+        return Sum<kReading, kRounding>(test_case.a, test_case.b, tininess);
+      case '-':
+        return Sum<kReading, kRounding>(test_case.a, test_case.b ^ kSignBit, tininess);
+      case '*':
+        return Product<kReading, kRounding>(test_case.a, test_case.b, tininess);
+      case '/':
+        return Quotient<kReading, kRounding>(test_case.a, test_case.b, tininess);
+      default:
+        return PackedResult::NoPattern();
+    }
+  });
 }
 
 }  // namespace
 
-ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading reading, Rounding rounding,
-                                 Tininess tininess) {
-  const Rounder round{reading, rounding, tininess};
-  switch (test_case.op) {
-    case '+':
-      return Sum(test_case.a, test_case.b, round);
-    case '-':
-      return Sum(test_case.a, test_case.b ^ kSignBit, round);
-    case '*':
-      return Product(test_case.a, test_case.b, round);
-    case '/':
-      return Quotient(test_case.a, test_case.b, round);
-    default:
-      return {};
-  }
+PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading, Rounding rounding,
+                                  Tininess tininess) {
+  return reading == Reading::kIeee ? Operation<Reading::kIeee>(test_case, rounding, tininess)
+                                   : Operation<Reading::kWorkbench>(test_case, rounding, tininess);
 }
 
 }  // namespace fpw
