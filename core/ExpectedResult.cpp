@@ -40,9 +40,10 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   }
   // Step 1: `larger` the operand of the larger magnitude; the result takes its sign. In both
   // readings the magnitudes' patterns stand in the order of their values.
-  const bool swap = (a & kMagnitudeMask) < (b & kMagnitudeMask);
-  const std::uint32_t larger = swap ? b : a;
-  const std::uint32_t smaller = swap ? a : b;
+  const std::uint32_t swap =
+      0u - static_cast<std::uint32_t>((a & kMagnitudeMask) < (b & kMagnitudeMask));
+  const std::uint32_t larger = a ^ ((a ^ b) & swap);
+  const std::uint32_t smaller = b ^ ((a ^ b) & swap);
   const bool subtract = IsNegative(a ^ b);
   if (kIeee && (smaller & kMagnitudeMask) == 0) {
     if ((larger & kMagnitudeMask) != 0) return PackedResult::Of(larger);

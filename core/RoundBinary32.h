@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -81,22 +82,24 @@ decltype(auto) WithRounding(Rounding rounding, Function&& f) {
 
 namespace round_binary32_detail {
 
-// Whether the kept digits go up by one unit, given what was cut off below them (`rest`)
-// against half a unit, and the parity of the last kept digit. Round to odd never goes up:
-// it marks a cut in the last digit instead.
+// 1 when the kept digits go up by one unit, else 0, given what was cut off below them
+// (`rest`, below 2^cut) and the parity of the last kept digit. Round to odd never goes up: it
+// marks a cut in the last digit instead. Arithmetic rather than comparisons, so that a
+// compiler need not branch on random digits: rest + half carries into bit `cut` exactly
+// when rest is half or more.
 template <Rounding kRounding>
-constexpr bool RoundsAway(bool negative, std::uint64_t kept, std::uint64_t rest,
-                          std::uint64_t half) {
+constexpr std::uint64_t RoundsAway(bool negative, std::uint64_t kept, std::uint64_t rest, int cut) {
+  const std::uint64_t half = std::uint64_t{1} << (cut - 1);
   if constexpr (kRounding == Rounding::kNearEven) {
-    return rest > half || (rest == half && (kept & 1) != 0);
+    return (rest + (half - 1) + (kept & 1)) >> cut;
   } else if constexpr (kRounding == Rounding::kNearMaxMag) {
-    return rest >= half;
+    return (rest + half) >> cut;
   } else if constexpr (kRounding == Rounding::kMin) {
-    return negative && rest != 0;
+    return std::uint64_t{negative} & (rest != 0);
   } else if constexpr (kRounding == Rounding::kMax) {
-    return !negative && rest != 0;
+    return std::uint64_t{!negative} & (rest != 0);
   } else {
-    return false;
+    return 0;
   }
 }
 
@@ -135,7 +138,7 @@ template <Reading kReading, Rounding kRounding>
   constexpr bool kIeee = kReading == Reading::kIeee;
   if (!kIeee && binade < detail::kLowestWorkbenchBinade) return PackedResult::NoPattern();
   const int below_normal = kIeee ? detail::kLowestNormalBinade - binade : 0;
-  int cut = detail::kNormalCut + (below_normal > 0 ? below_normal : 0);
+  int cut = detail::kNormalCut + std::max(below_normal, 0);
   if (kIeee) {
     const std::uint64_t halved = significand >> 1 | (significand & 1);
     significand = cut > 64 ? 1 : cut == 64 ? halved : significand;
@@ -144,17 +147,16 @@ template <Reading kReading, Rounding kRounding>
 
   // Step 2: round. A carry out of 24 bits reaches 2^24 x step, which the encoding below
   // turns into the next binade.
-  const std::uint64_t half = std::uint64_t{1} << (cut - 1);
-  const std::uint64_t rest = significand & ((half << 1) - 1);
+  const std::uint64_t rest = significand & ((std::uint64_t{2} << (cut - 1)) - 1);
   std::uint64_t kept = significand >> cut;
-  kept += detail::RoundsAway<kRounding>(value.negative, kept, rest, half);
+  kept += detail::RoundsAway<kRounding>(value.negative, kept, rest, cut);
   if constexpr (kRounding == Rounding::kOdd) kept |= rest != 0;
 
   // Step 3: encode. Kept digits 2^23 + f at the step of binade e make the magnitude
   // (e + 127) << 23 | f, which is (e + 126) x 2^23 + kept; in the subnormal binades the
   // same sum with e = -126 gives the subnormal pattern kept, or 00800000 when rounding
   // reached 2^-126.
-  const int kept_binade = below_normal > 0 ? detail::kLowestNormalBinade : binade;
+  const int kept_binade = kIeee ? std::max(binade, detail::kLowestNormalBinade) : binade;
   const std::int64_t magnitude =
       std::int64_t{kept_binade + kBias - 1} * (std::int64_t{1} << kFractionBits) +
       static_cast<std::int64_t>(kept);
@@ -166,18 +168,18 @@ template <Reading kReading, Rounding kRounding>
     const bool inexact = rest != 0;
     const bool overflow = magnitude >= kInfinity;
     const std::uint32_t overflow_magnitude =
-        detail::RoundsAway<kRounding>(value.negative, 1, 1, 1) ? kInfinity : kLargestFinite;
+        detail::RoundsAway<kRounding>(value.negative, 1, 1, 1) != 0 ? kInfinity : kLargestFinite;
 
     // Tiny: below 2^-126 before rounding; after rounding, the binade just below 2^-126
     // escapes by a carry out of its 24 bits, rounded with an unbounded exponent.
     bool tiny = below_normal > 0;
     if (tininess == Tininess::kAfterRounding) {
       constexpr std::uint64_t kAllOnes = (std::uint64_t{1} << (kFractionBits + 1)) - 1;
-      constexpr std::uint64_t kHalf = std::uint64_t{1} << (detail::kNormalCut - 1);
-      const std::uint64_t kept24 = normalised >> detail::kNormalCut;
-      const std::uint64_t rest24 = normalised & ((kHalf << 1) - 1);
+      constexpr int kCut = detail::kNormalCut;
+      const std::uint64_t kept24 = normalised >> kCut;
+      const std::uint64_t rest24 = normalised & ((std::uint64_t{1} << kCut) - 1);
       const bool escapes = below_normal == 1 && kept24 == kAllOnes &&
-                           detail::RoundsAway<kRounding>(value.negative, kept24, rest24, kHalf);
+                           detail::RoundsAway<kRounding>(value.negative, kept24, rest24, kCut) != 0;
       tiny = tiny && !escapes;
     }
     const std::uint32_t pattern =
