@@ -31,11 +31,13 @@ class PackedResult {
   }
   static constexpr PackedResult NoPattern() { return PackedResult(kNoPatternBit); }
 
+  // Built in one expression: assigning the fields one by one makes some compilers write
+  // the pattern and its presence apart and read them back together, a stall.
   constexpr ExpectedResult Unpacked() const {
-    ExpectedResult result;
-    if ((bits_ & kNoPatternBit) == 0) result.pattern = static_cast<std::uint32_t>(bits_);
-    result.flags = static_cast<std::uint8_t>(bits_ >> kFlagsShift);
-    return result;
+    return {(bits_ & kNoPatternBit) != 0
+                ? std::optional<std::uint32_t>()
+                : std::optional<std::uint32_t>(static_cast<std::uint32_t>(bits_)),
+            static_cast<std::uint8_t>(bits_ >> kFlagsShift)};
   }
 
  private:
