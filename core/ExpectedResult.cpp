@@ -23,6 +23,21 @@ PackedResult NaNResult(std::uint32_t a, std::uint32_t b) {
 
 constexpr std::uint32_t SignOf(bool negative) { return negative ? kSignBit : 0; }
 
+// Both operands normal numbers of the ieee reading: neither zero, subnormal, infinite nor
+// NaN. The operations take a shorter way for them.
+constexpr bool BothNormal(std::uint32_t a, std::uint32_t b) {
+  return ExponentField(a) - 1 < kFieldMask - 1 && ExponentField(b) - 1 < kFieldMask - 1;
+}
+
+// A result whose significand has its leading 1 at bit 63, of the binade of exponent field
+// `field` (below 1 in the subnormal binades).
+template <Rounding kRounding>
+[[gnu::always_inline]] inline PackedResult RoundIeee(bool negative, int field,
+                                                     std::uint64_t normalised, Tininess tininess) {
+  if (field >= 1) return RoundNormalIeee<kRounding>(negative, field, normalised);
+  return RoundTinyIeee<kRounding>(negative, field - kBias, normalised, tininess);
+}
+
 // An exact zero from operands of opposite signs: +0, and -0 in min.
 template <Rounding kRounding>
 constexpr PackedResult CancelledZero() {
@@ -45,6 +60,23 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const std::uint32_t larger = a ^ ((a ^ b) & swap);
   const std::uint32_t smaller = b ^ ((a ^ b) & swap);
   const bool subtract = IsNegative(a ^ b);
+  constexpr int kAlign = 62 - kFractionBits;
+  if (kIeee && BothNormal(a, b)) {
+    // The significands at bit 62, the smaller moved to the larger's scale; the result's
+    // binade follows from where its leading 1 ends up.
+    const int larger_field = static_cast<int>(ExponentField(larger));
+    const std::uint64_t x_bits = std::uint64_t{Fraction(larger) | (kFractionMask + 1)} << kAlign;
+    const std::uint64_t y_unaligned = std::uint64_t{Fraction(smaller) | (kFractionMask + 1)}
+                                      << kAlign;
+    const int gap = std::min(larger_field - static_cast<int>(ExponentField(smaller)), 63);
+    const std::uint64_t y_bits =
+        y_unaligned >> gap | ((y_unaligned & ((std::uint64_t{1} << gap) - 1)) != 0);
+    const std::uint64_t bits = subtract ? x_bits - y_bits : x_bits + y_bits;
+    if (bits == 0) return CancelledZero<kRounding>();
+    const int leading_zeros = std::countl_zero(bits);
+    return RoundIeee<kRounding>(IsNegative(larger), larger_field + 1 - leading_zeros,
+                                bits << leading_zeros, tininess);
+  }
   if (kIeee && (smaller & kMagnitudeMask) == 0) {
     if ((larger & kMagnitudeMask) != 0) return PackedResult::Of(larger);
     // Zeros of one sign keep it; of opposite signs they cancel.
@@ -54,7 +86,6 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   // Step 2: both significands with their leading bits at bit 62, the smaller one moved to
   // the larger one's scale. Bits moved out gather in the lowest bit: with a gap of 2 or
   // more that lies far below the result's last bit, and gaps of 0 and 1 lose nothing.
-  constexpr int kAlign = 62 - kFractionBits;
   const FiniteOperand x = DecodeFinite(larger, kReading);
   const FiniteOperand y = DecodeFinite(smaller, kReading);
   const std::uint64_t x_bits = std::uint64_t{x.significand} << kAlign;
@@ -84,6 +115,15 @@ PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
     if (magnitude_a == 0 || magnitude_b == 0) return PackedResult::Of(SignOf(negative));
   }
   // Two significands of at most 24 bits: the product is exact in 48.
+  if (kReading == Reading::kIeee && BothNormal(a, b)) {
+    // In [2^46, 2^48): the top bit says which binade.
+    const std::uint64_t product = std::uint64_t{Fraction(a) | (kFractionMask + 1)} *
+                                  std::uint64_t{Fraction(b) | (kFractionMask + 1)};
+    const int top = static_cast<int>(product >> 47);
+    const int field =
+        static_cast<int>(ExponentField(a)) + static_cast<int>(ExponentField(b)) - kBias + top;
+    return RoundIeee<kRounding>(negative, field, product << (17 - top), tininess);
+  }
   const FiniteOperand x = DecodeFinite(a, kReading);
   const FiniteOperand y = DecodeFinite(b, kReading);
   return RoundBinary32Packed<kReading, kRounding>(
@@ -120,6 +160,18 @@ PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   // 40 or 41 significant bits, more than rounding needs, and the remainder is the sticky
   // fraction below them.
   constexpr int kQuotientShift = 40;
+  if (kReading == Reading::kIeee && BothNormal(a, b)) {
+    // In (2^39, 2^41): the top bit says which binade.
+    const std::uint64_t dividend = std::uint64_t{Fraction(a) | (kFractionMask + 1)}
+                                   << kQuotientShift;
+    const std::uint64_t divisor = Fraction(b) | (kFractionMask + 1);
+    const std::uint64_t quotient = dividend / divisor;
+    const std::uint64_t sticky = quotient * divisor != dividend;
+    const int top = static_cast<int>(quotient >> kQuotientShift);
+    const int field =
+        static_cast<int>(ExponentField(a)) - static_cast<int>(ExponentField(b)) + kBias - 1 + top;
+    return RoundIeee<kRounding>(negative, field, quotient << (24 - top) | sticky, tininess);
+  }
   const FiniteOperand x = WithLeadingOne(DecodeFinite(a, kReading));
   const FiniteOperand y = WithLeadingOne(DecodeFinite(b, kReading));
   const std::uint64_t dividend = std::uint64_t{x.significand} << kQuotientShift;

@@ -121,72 +121,104 @@ struct Normalised {
           value.exponent + 63 - leading_zeros};
 }
 
+// Round to nearest, up or down by the mode, or to odd, cutting `cut` bits (1 to 63).
+// A carry out of 24 bits reaches 2^24 x step, which the encodings below turn into the
+// next binade.
+struct Cut {
+  std::uint64_t kept;
+  bool inexact;
+};
+
+template <Rounding kRounding>
+[[gnu::always_inline]] inline Cut RoundCut(bool negative, std::uint64_t significand, int cut) {
+  const std::uint64_t rest = significand & ((std::uint64_t{2} << (cut - 1)) - 1);
+  std::uint64_t kept = significand >> cut;
+  kept += RoundsAway<kRounding>(negative, kept, rest, cut);
+  if constexpr (kRounding == Rounding::kOdd) kept |= rest != 0;
+  return {kept, rest != 0};
+}
+
+// Kept digits 2^23 + f at the step of binade e make the magnitude (e + 127) << 23 | f,
+// which is (e + 126) x 2^23 + kept, the exponent field carrying a rounding's overflow out
+// of the fraction.
+constexpr std::int64_t Encode(int field, std::uint64_t kept) {
+  return std::int64_t{field - 1} * (std::int64_t{1} << kFractionBits) +
+         static_cast<std::int64_t>(kept);
+}
+
 }  // namespace round_binary32_detail
+
+// The parts of the ieee rounding, for operations that know which one their result needs.
+// Both take the significand with its leading 1 at bit 63 and the sticky fraction in bit 0.
+// A result of 2^-126 or more, `field` the exponent field of its binade (binade + 127, from
+// 1 up, beyond 254 too): rounding may carry into the next binade and overflow.
+template <Rounding kRounding>
+[[gnu::always_inline]] inline PackedResult RoundNormalIeee(bool negative, int field,
+                                                           std::uint64_t normalised) {
+  namespace detail = round_binary32_detail;
+  const auto [kept, inexact] =
+      detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut);
+  const std::int64_t magnitude = detail::Encode(field, kept);
+  // Overflow goes to the infinity where the mode rounds away from zero.
+  const bool overflow = magnitude >= kInfinity;
+  const std::uint32_t overflow_magnitude =
+      detail::RoundsAway<kRounding>(negative, 1, 1, 1) != 0 ? kInfinity : kLargestFinite;
+  const std::uint32_t sign = negative ? kSignBit : 0;
+  const std::uint32_t pattern =
+      sign | (overflow ? overflow_magnitude : static_cast<std::uint32_t>(magnitude));
+  const unsigned flags =
+      (overflow ? kFlagOverflow | kFlagInexact : 0u) | (inexact ? kFlagInexact : 0u);
+  return PackedResult::Of(pattern, static_cast<std::uint8_t>(flags));
+}
+
+// A nonzero result below 2^-126 (binade -127 or lower), rounded onto the subnormal grid:
+// underflow when inexact and tiny. A cut of 64, all of the significand, takes it down one
+// bit (its lowest joining the sticky bit) and cuts 63; beyond that only the sticky bit is
+// left, below half.
+template <Rounding kRounding>
+PackedResult RoundTinyIeee(bool negative, int binade, std::uint64_t normalised, Tininess tininess) {
+  namespace detail = round_binary32_detail;
+  const int below_normal = detail::kLowestNormalBinade - binade;
+  const int cut = detail::kNormalCut + below_normal;
+  const std::uint64_t halved = normalised >> 1 | (normalised & 1);
+  const std::uint64_t significand = cut > 64 ? 1 : cut == 64 ? halved : normalised;
+  const auto [kept, inexact] =
+      detail::RoundCut<kRounding>(negative, significand, std::min(cut, 63));
+  // In field 0 the encoding gives the subnormal pattern kept, or 00800000 when rounding
+  // reached 2^-126.
+  const auto magnitude = static_cast<std::uint32_t>(detail::Encode(1, kept));
+
+  // Tiny: below 2^-126 before rounding; after rounding, the binade just below 2^-126
+  // escapes by a carry out of its 24 bits, rounded with an unbounded exponent.
+  bool tiny = true;
+  if (tininess == Tininess::kAfterRounding && below_normal == 1) {
+    constexpr std::uint64_t kAllOnes = (std::uint64_t{1} << (kFractionBits + 1)) - 1;
+    tiny = !(normalised >> detail::kNormalCut == kAllOnes &&
+             detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut).kept > kAllOnes);
+  }
+  const unsigned flags = (inexact ? kFlagInexact : 0u) | (inexact && tiny ? kFlagUnderflow : 0u);
+  return PackedResult::Of((negative ? kSignBit : 0) | magnitude, static_cast<std::uint8_t>(flags));
+}
 
 template <Reading kReading, Rounding kRounding>
 [[gnu::always_inline]] inline PackedResult RoundBinary32Packed(const UnroundedResult& value,
                                                                Tininess tininess) {
   namespace detail = round_binary32_detail;
   const auto [normalised, binade] = detail::Normalise(value);
-  std::uint64_t significand = normalised;
-  const std::uint32_t sign = value.negative ? kSignBit : 0;
-
-  // Step 1: how many bits are cut: those below 24 significant bits, and in the ieee
-  // reading those below 2^-149. A cut of 64, all of the significand, takes it down one bit
-  // (its lowest joining the sticky bit) and cuts 63; beyond that only the sticky bit is
-  // left, below half.
-  constexpr bool kIeee = kReading == Reading::kIeee;
-  if (!kIeee && binade < detail::kLowestWorkbenchBinade) return PackedResult::NoPattern();
-  const int below_normal = kIeee ? detail::kLowestNormalBinade - binade : 0;
-  int cut = detail::kNormalCut + std::max(below_normal, 0);
-  if (kIeee) {
-    const std::uint64_t halved = significand >> 1 | (significand & 1);
-    significand = cut > 64 ? 1 : cut == 64 ? halved : significand;
-    cut = cut > 63 ? 63 : cut;
-  }
-
-  // Step 2: round. A carry out of 24 bits reaches 2^24 x step, which the encoding below
-  // turns into the next binade.
-  const std::uint64_t rest = significand & ((std::uint64_t{2} << (cut - 1)) - 1);
-  std::uint64_t kept = significand >> cut;
-  kept += detail::RoundsAway<kRounding>(value.negative, kept, rest, cut);
-  if constexpr (kRounding == Rounding::kOdd) kept |= rest != 0;
-
-  // Step 3: encode. Kept digits 2^23 + f at the step of binade e make the magnitude
-  // (e + 127) << 23 | f, which is (e + 126) x 2^23 + kept; in the subnormal binades the
-  // same sum with e = -126 gives the subnormal pattern kept, or 00800000 when rounding
-  // reached 2^-126.
-  const int kept_binade = kIeee ? std::max(binade, detail::kLowestNormalBinade) : binade;
-  const std::int64_t magnitude =
-      std::int64_t{kept_binade + kBias - 1} * (std::int64_t{1} << kFractionBits) +
-      static_cast<std::int64_t>(kept);
-  if constexpr (!kIeee) {
-    if (magnitude > kMagnitudeMask) return PackedResult::NoPattern();  // 2^129 or more
-    return PackedResult::Of(sign | static_cast<std::uint32_t>(magnitude));
-  } else {
-    // Step 4: the flags. Overflow goes to the infinity where the mode rounds away.
-    const bool inexact = rest != 0;
-    const bool overflow = magnitude >= kInfinity;
-    const std::uint32_t overflow_magnitude =
-        detail::RoundsAway<kRounding>(value.negative, 1, 1, 1) != 0 ? kInfinity : kLargestFinite;
-
-    // Tiny: below 2^-126 before rounding; after rounding, the binade just below 2^-126
-    // escapes by a carry out of its 24 bits, rounded with an unbounded exponent.
-    bool tiny = below_normal > 0;
-    if (tininess == Tininess::kAfterRounding) {
-      constexpr std::uint64_t kAllOnes = (std::uint64_t{1} << (kFractionBits + 1)) - 1;
-      constexpr int kCut = detail::kNormalCut;
-      const std::uint64_t kept24 = normalised >> kCut;
-      const std::uint64_t rest24 = normalised & ((std::uint64_t{1} << kCut) - 1);
-      const bool escapes = below_normal == 1 && kept24 == kAllOnes &&
-                           detail::RoundsAway<kRounding>(value.negative, kept24, rest24, kCut) != 0;
-      tiny = tiny && !escapes;
+  if constexpr (kReading == Reading::kIeee) {
+    if (binade >= detail::kLowestNormalBinade) {
+      return RoundNormalIeee<kRounding>(value.negative, binade + kBias, normalised);
     }
-    const std::uint32_t pattern =
-        sign | (overflow ? overflow_magnitude : static_cast<std::uint32_t>(magnitude));
-    const unsigned flags = (overflow ? kFlagOverflow | kFlagInexact : 0u) |
-                           (inexact ? kFlagInexact : 0u) | (inexact && tiny ? kFlagUnderflow : 0u);
-    return PackedResult::Of(pattern, static_cast<std::uint8_t>(flags));
+    return RoundTinyIeee<kRounding>(value.negative, binade, normalised, tininess);
+  } else {
+    // The workbench reading: no subnormals, and no pattern outside its range.
+    if (binade < detail::kLowestWorkbenchBinade) return PackedResult::NoPattern();
+    const std::uint64_t kept =
+        detail::RoundCut<kRounding>(value.negative, normalised, detail::kNormalCut).kept;
+    const std::int64_t magnitude = detail::Encode(binade + kBias, kept);
+    if (magnitude > kMagnitudeMask) return PackedResult::NoPattern();  // 2^129 or more
+    return PackedResult::Of((value.negative ? kSignBit : 0) |
+                            static_cast<std::uint32_t>(magnitude));
   }
 }
 
