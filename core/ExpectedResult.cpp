@@ -38,6 +38,13 @@ template <Rounding kRounding>
   return RoundTinyIeee<kRounding>(negative, field - kBias, normalised, tininess);
 }
 
+// -x when `negate`, else x, in two's complement: a difference by arithmetic, as random signs
+// would make a branch between sum and difference unpredictable.
+constexpr std::uint64_t Negated(std::uint64_t x, bool negate) {
+  const std::uint64_t mask = 0 - std::uint64_t{negate};
+  return (x ^ mask) - mask;
+}
+
 // An exact zero from operands of opposite signs: +0, and -0 in min.
 template <Rounding kRounding>
 constexpr PackedResult CancelledZero() {
@@ -71,7 +78,7 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
     const int gap = std::min(larger_field - static_cast<int>(ExponentField(smaller)), 63);
     const std::uint64_t y_bits =
         y_unaligned >> gap | ((y_unaligned & ((std::uint64_t{1} << gap) - 1)) != 0);
-    const std::uint64_t bits = subtract ? x_bits - y_bits : x_bits + y_bits;
+    const std::uint64_t bits = x_bits + Negated(y_bits, subtract);
     if (bits == 0) return CancelledZero<kRounding>();
     const int leading_zeros = std::countl_zero(bits);
     return RoundIeee<kRounding>(IsNegative(larger), larger_field + 1 - leading_zeros,
@@ -95,7 +102,7 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
       y_unaligned >> gap | ((y_unaligned & ((std::uint64_t{1} << gap) - 1)) != 0);
 
   // Step 3: the sum or difference of the magnitudes, rounded. Only equal magnitudes cancel.
-  const std::uint64_t bits = subtract ? x_bits - y_bits : x_bits + y_bits;
+  const std::uint64_t bits = x_bits + Negated(y_bits, subtract);
   if (bits == 0) return kIeee ? CancelledZero<kRounding>() : PackedResult::NoPattern();
   return RoundBinary32Packed<kReading, kRounding>(
       {IsNegative(larger), x.exponent - kAlign, bits, false}, tininess);
