@@ -1,7 +1,10 @@
 #include "core/ExpectedResult.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
+#include <utility>
 
 #include "core/Binary32Operand.h"
 #include "core/PatternFields.h"
@@ -188,30 +191,56 @@ PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
       {negative, x.exponent - y.exponent - kQuotientShift, quotient, sticky}, tininess);
 }
 
+template <Reading kReading, Rounding kRounding>
+PackedResult Difference(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+  return Sum<kReading, kRounding>(a, b ^ kSignBit, tininess);
+}
+
+// Every operation of a reading and a rounding, in the order + - * /, and of a reading in
+// every rounding, in the order of the enum: a case costs one indirect call.
+using OperationFunction = PackedResult (*)(std::uint32_t a, std::uint32_t b, Tininess tininess);
+using Operations = std::array<OperationFunction, 4>;
+
+template <Reading kReading, Rounding kRounding>
+constexpr Operations kOperations = {Sum<kReading, kRounding>, Difference<kReading, kRounding>,
+                                    Product<kReading, kRounding>, Quotient<kReading, kRounding>};
+
+template <Reading kReading, std::size_t... kIndex>
+constexpr std::array<Operations, sizeof...(kIndex)> InEveryRounding(
+    std::index_sequence<kIndex...>) {
+  static_assert(((kRoundings[kIndex] == static_cast<Rounding>(kIndex)) && ...));
+  return {kOperations<kReading, kRoundings[kIndex]>...};
+}
+
 template <Reading kReading>
-PackedResult Operation(const TestCase& test_case, Rounding rounding, Tininess tininess) {
-  return WithRounding(rounding, [&]<Rounding kRounding>() {
-    switch (test_case.op) {
-      case '+':
-        return Sum<kReading, kRounding>(test_case.a, test_case.b, tininess);
-      case '-':
-        return Sum<kReading, kRounding>(test_case.a, test_case.b ^ kSignBit, tininess);
-      case '*':
-        return Product<kReading, kRounding>(test_case.a, test_case.b, tininess);
-      case '/':
-        return Quotient<kReading, kRounding>(test_case.a, test_case.b, tininess);
-      default:
-        return PackedResult::NoPattern();
-    }
-  });
+constexpr auto kOperationsByRounding =
+    InEveryRounding<kReading>(std::make_index_sequence<kRoundings.size()>());
+
+constexpr int OperatorIndex(char op) {
+  switch (op) {
+    case '+':
+      return 0;
+    case '-':
+      return 1;
+    case '*':
+      return 2;
+    case '/':
+      return 3;
+    default:
+      return -1;
+  }
 }
 
 }  // namespace
 
 PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading, Rounding rounding,
                                   Tininess tininess) {
-  return reading == Reading::kIeee ? Operation<Reading::kIeee>(test_case, rounding, tininess)
-                                   : Operation<Reading::kWorkbench>(test_case, rounding, tininess);
+  const int op = OperatorIndex(test_case.op);
+  if (op < 0) return PackedResult::NoPattern();
+  const auto& by_rounding = reading == Reading::kIeee ? kOperationsByRounding<Reading::kIeee>
+                                                      : kOperationsByRounding<Reading::kWorkbench>;
+  return by_rounding[static_cast<std::size_t>(rounding)][static_cast<std::size_t>(op)](
+      test_case.a, test_case.b, tininess);
 }
 
 }  // namespace fpw
