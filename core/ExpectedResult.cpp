@@ -54,15 +54,42 @@ constexpr PackedResult CancelledZero() {
   return PackedResult::Of(SignOf(kRounding == Rounding::kMin));
 }
 
+// The sum or difference of two magnitudes, x's significand the larger's, y's `gap` binades
+// below: both with their leading bits at bit 62, y's moved to x's scale. Bits moved out
+// gather in the lowest bit: with a gap of 2 or more that lies far below the result's last
+// bit, and gaps of 0 and 1 lose nothing. The result stands at the scale 2^-kSumAlign of x's
+// last bit. Only equal magnitudes cancel to 0.
+constexpr int kSumAlign = 62 - kFractionBits;
+
+std::uint64_t AlignedSum(std::uint32_t x_significand, std::uint32_t y_significand, int gap,
+                         bool subtract) {
+  const std::uint64_t x_bits = std::uint64_t{x_significand} << kSumAlign;
+  const std::uint64_t y_unaligned = std::uint64_t{y_significand} << kSumAlign;
+  const int shift = std::min(gap, 63);  // 63 leaves only the sticky bit
+  const std::uint64_t y_bits =
+      y_unaligned >> shift | ((y_unaligned & ((std::uint64_t{1} << shift) - 1)) != 0);
+  return x_bits + Negated(y_bits, subtract);
+}
+
+// The quotient of significands in [2^23, 2^24), the dividend's moved up by 40 bits: 40 or 41
+// significant bits, more than rounding needs, and the remainder as the sticky fraction.
+constexpr int kQuotientShift = 40;
+
+struct SignificandQuotient {
+  std::uint64_t quotient;
+  bool sticky;
+};
+
+SignificandQuotient DivideSignificands(std::uint32_t x_significand, std::uint32_t y_significand) {
+  const std::uint64_t dividend = std::uint64_t{x_significand} << kQuotientShift;
+  const std::uint64_t quotient = dividend / y_significand;
+  return {quotient, quotient * y_significand != dividend};
+}
+
 // a + b; a difference comes here with b's sign flipped.
 template <Reading kReading, Rounding kRounding>
 PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   constexpr bool kIeee = kReading == Reading::kIeee;
-  if (kIeee && ((a & kMagnitudeMask) >= kInfinity || (b & kMagnitudeMask) >= kInfinity)) {
-    if (IsIeeeNaN(a) || IsIeeeNaN(b)) return NaNResult(a, b);
-    if (((a ^ b) & kMagnitudeMask) == 0 && a != b) return kInvalid;  // inf - inf
-    return PackedResult::Of((a & kMagnitudeMask) == kInfinity ? a : b);
-  }
   // Step 1: `larger` the operand of the larger magnitude; the result takes its sign. In both
   // readings the magnitudes' patterns stand in the order of their values.
   const std::uint32_t swap =
@@ -70,22 +97,21 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const std::uint32_t larger = a ^ ((a ^ b) & swap);
   const std::uint32_t smaller = b ^ ((a ^ b) & swap);
   const bool subtract = IsNegative(a ^ b);
-  constexpr int kAlign = 62 - kFractionBits;
   if (kIeee && BothNormal(a, b)) {
-    // The significands at bit 62, the smaller moved to the larger's scale; the result's
-    // binade follows from where its leading 1 ends up.
+    // The result's binade follows from where its leading 1 ends up.
     const int larger_field = static_cast<int>(ExponentField(larger));
-    const std::uint64_t x_bits = std::uint64_t{Fraction(larger) | (kFractionMask + 1)} << kAlign;
-    const std::uint64_t y_unaligned = std::uint64_t{Fraction(smaller) | (kFractionMask + 1)}
-                                      << kAlign;
-    const int gap = std::min(larger_field - static_cast<int>(ExponentField(smaller)), 63);
-    const std::uint64_t y_bits =
-        y_unaligned >> gap | ((y_unaligned & ((std::uint64_t{1} << gap) - 1)) != 0);
-    const std::uint64_t bits = x_bits + Negated(y_bits, subtract);
+    const std::uint64_t bits =
+        AlignedSum(Fraction(larger) | (kFractionMask + 1), Fraction(smaller) | (kFractionMask + 1),
+                   larger_field - static_cast<int>(ExponentField(smaller)), subtract);
     if (bits == 0) return CancelledZero<kRounding>();
     const int leading_zeros = std::countl_zero(bits);
     return RoundIeee<kRounding>(IsNegative(larger), larger_field + 1 - leading_zeros,
                                 bits << leading_zeros, tininess);
+  }
+  if (kIeee && ((a & kMagnitudeMask) >= kInfinity || (b & kMagnitudeMask) >= kInfinity)) {
+    if (IsIeeeNaN(a) || IsIeeeNaN(b)) return NaNResult(a, b);
+    if (((a ^ b) & kMagnitudeMask) == 0 && a != b) return kInvalid;  // inf - inf
+    return PackedResult::Of((a & kMagnitudeMask) == kInfinity ? a : b);
   }
   if (kIeee && (smaller & kMagnitudeMask) == 0) {
     if ((larger & kMagnitudeMask) != 0) return PackedResult::Of(larger);
@@ -93,37 +119,19 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
     return subtract ? CancelledZero<kRounding>() : PackedResult::Of(larger);
   }
 
-  // Step 2: both significands with their leading bits at bit 62, the smaller one moved to
-  // the larger one's scale. Bits moved out gather in the lowest bit: with a gap of 2 or
-  // more that lies far below the result's last bit, and gaps of 0 and 1 lose nothing.
+  // Step 2: the same for subnormal operands and for the workbench reading.
   const FiniteOperand x = DecodeFinite(larger, kReading);
   const FiniteOperand y = DecodeFinite(smaller, kReading);
-  const std::uint64_t x_bits = std::uint64_t{x.significand} << kAlign;
-  const std::uint64_t y_unaligned = std::uint64_t{y.significand} << kAlign;
-  const int gap = std::min(x.exponent - y.exponent, 63);  // 63 leaves only the sticky bit
-  const std::uint64_t y_bits =
-      y_unaligned >> gap | ((y_unaligned & ((std::uint64_t{1} << gap) - 1)) != 0);
-
-  // Step 3: the sum or difference of the magnitudes, rounded. Only equal magnitudes cancel.
-  const std::uint64_t bits = x_bits + Negated(y_bits, subtract);
+  const std::uint64_t bits =
+      AlignedSum(x.significand, y.significand, x.exponent - y.exponent, subtract);
   if (bits == 0) return kIeee ? CancelledZero<kRounding>() : PackedResult::NoPattern();
   return RoundBinary32Packed<kReading, kRounding>(
-      {IsNegative(larger), x.exponent - kAlign, bits, false}, tininess);
+      {IsNegative(larger), x.exponent - kSumAlign, bits, false}, tininess);
 }
 
 template <Reading kReading, Rounding kRounding>
 PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
-  if constexpr (kReading == Reading::kIeee) {
-    const std::uint32_t magnitude_a = a & kMagnitudeMask;
-    const std::uint32_t magnitude_b = b & kMagnitudeMask;
-    if (magnitude_a >= kInfinity || magnitude_b >= kInfinity) {
-      if (IsIeeeNaN(a) || IsIeeeNaN(b)) return NaNResult(a, b);
-      if (magnitude_a == 0 || magnitude_b == 0) return kInvalid;  // 0 x inf
-      return PackedResult::Of(SignOf(negative) | kInfinity);
-    }
-    if (magnitude_a == 0 || magnitude_b == 0) return PackedResult::Of(SignOf(negative));
-  }
   // Two significands of at most 24 bits: the product is exact in 48.
   if (kReading == Reading::kIeee && BothNormal(a, b)) {
     // In [2^46, 2^48): the top bit says which binade.
@@ -133,6 +141,16 @@ PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
     const int field =
         static_cast<int>(ExponentField(a)) + static_cast<int>(ExponentField(b)) - kBias + top;
     return RoundIeee<kRounding>(negative, field, product << (17 - top), tininess);
+  }
+  if constexpr (kReading == Reading::kIeee) {
+    const std::uint32_t magnitude_a = a & kMagnitudeMask;
+    const std::uint32_t magnitude_b = b & kMagnitudeMask;
+    if (magnitude_a >= kInfinity || magnitude_b >= kInfinity) {
+      if (IsIeeeNaN(a) || IsIeeeNaN(b)) return NaNResult(a, b);
+      if (magnitude_a == 0 || magnitude_b == 0) return kInvalid;  // 0 x inf
+      return PackedResult::Of(SignOf(negative) | kInfinity);
+    }
+    if (magnitude_a == 0 || magnitude_b == 0) return PackedResult::Of(SignOf(negative));
   }
   const FiniteOperand x = DecodeFinite(a, kReading);
   const FiniteOperand y = DecodeFinite(b, kReading);
@@ -152,6 +170,16 @@ FiniteOperand WithLeadingOne(FiniteOperand operand) {
 template <Reading kReading, Rounding kRounding>
 PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
+  if (kReading == Reading::kIeee && BothNormal(a, b)) {
+    // The quotient's top bit says which binade.
+    const auto [quotient, sticky] =
+        DivideSignificands(Fraction(a) | (kFractionMask + 1), Fraction(b) | (kFractionMask + 1));
+    const int top = static_cast<int>(quotient >> kQuotientShift);
+    const int field =
+        static_cast<int>(ExponentField(a)) - static_cast<int>(ExponentField(b)) + kBias - 1 + top;
+    return RoundIeee<kRounding>(negative, field, quotient << (24 - top) | std::uint64_t{sticky},
+                                tininess);
+  }
   if constexpr (kReading == Reading::kIeee) {
     const std::uint32_t magnitude_a = a & kMagnitudeMask;
     const std::uint32_t magnitude_b = b & kMagnitudeMask;
@@ -166,27 +194,10 @@ PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
     }
     if (magnitude_a == 0) return PackedResult::Of(SignOf(negative));
   }
-  // Both significands in [2^23, 2^24): the integer quotient of A's moved up by 40 bits has
-  // 40 or 41 significant bits, more than rounding needs, and the remainder is the sticky
-  // fraction below them.
-  constexpr int kQuotientShift = 40;
-  if (kReading == Reading::kIeee && BothNormal(a, b)) {
-    // In (2^39, 2^41): the top bit says which binade.
-    const std::uint64_t dividend = std::uint64_t{Fraction(a) | (kFractionMask + 1)}
-                                   << kQuotientShift;
-    const std::uint64_t divisor = Fraction(b) | (kFractionMask + 1);
-    const std::uint64_t quotient = dividend / divisor;
-    const std::uint64_t sticky = quotient * divisor != dividend;
-    const int top = static_cast<int>(quotient >> kQuotientShift);
-    const int field =
-        static_cast<int>(ExponentField(a)) - static_cast<int>(ExponentField(b)) + kBias - 1 + top;
-    return RoundIeee<kRounding>(negative, field, quotient << (24 - top) | sticky, tininess);
-  }
+  // A subnormal's significand moved up to 24 bits.
   const FiniteOperand x = WithLeadingOne(DecodeFinite(a, kReading));
   const FiniteOperand y = WithLeadingOne(DecodeFinite(b, kReading));
-  const std::uint64_t dividend = std::uint64_t{x.significand} << kQuotientShift;
-  const std::uint64_t quotient = dividend / y.significand;
-  const bool sticky = quotient * y.significand != dividend;
+  const auto [quotient, sticky] = DivideSignificands(x.significand, y.significand);
   return RoundBinary32Packed<kReading, kRounding>(
       {negative, x.exponent - y.exponent - kQuotientShift, quotient, sticky}, tininess);
 }
