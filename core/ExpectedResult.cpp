@@ -71,9 +71,10 @@ std::uint64_t AlignedSum(std::uint32_t x_significand, std::uint32_t y_significan
   return x_bits + Negated(y_bits, subtract);
 }
 
-// The quotient of significands in [2^23, 2^24), the dividend's moved up by 40 bits: 40 or 41
-// significant bits, more than rounding needs, and the remainder as the sticky fraction.
-constexpr int kQuotientShift = 40;
+// The quotient of significands in [2^23, 2^24), the dividend's moved up by 26 bits: 26 or 27
+// significant bits, two more than rounding needs, and the remainder as the sticky fraction.
+// (A short quotient is a quick division.)
+constexpr int kQuotientShift = 26;
 
 struct SignificandQuotient {
   std::uint64_t quotient;
@@ -177,8 +178,8 @@ PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
     const int top = static_cast<int>(quotient >> kQuotientShift);
     const int field =
         static_cast<int>(ExponentField(a)) - static_cast<int>(ExponentField(b)) + kBias - 1 + top;
-    return RoundIeee<kRounding>(negative, field, quotient << (24 - top) | std::uint64_t{sticky},
-                                tininess);
+    return RoundIeee<kRounding>(
+        negative, field, quotient << (64 - kQuotientShift - top) | std::uint64_t{sticky}, tininess);
   }
   if constexpr (kReading == Reading::kIeee) {
     const std::uint32_t magnitude_a = a & kMagnitudeMask;
