@@ -200,16 +200,37 @@ PackedResult RoundTinyIeee(bool negative, int binade, std::uint64_t normalised, 
   return PackedResult::Of((negative ? kSignBit : 0) | magnitude, static_cast<std::uint8_t>(flags));
 }
 
+// Either of the two, for a result whose significand has its leading 1 at bit 63, in the
+// binade of exponent field `field` (below 1 in the subnormal binades). Below 2^-150, where
+// only the sticky bit is left, the result is 0 or the smallest subnormal by the mode, and is
+// chosen by a select: random operands of a product or quotient land there often and
+// unpredictably, and the subnormal binades above it seldom.
+template <Rounding kRounding>
+[[gnu::always_inline]] inline PackedResult RoundIeee(bool negative, int field,
+                                                     std::uint64_t normalised, Tininess tininess) {
+  namespace detail = round_binary32_detail;
+  constexpr int kLowestSubnormalField = 1 - (kFractionBits + 1);  // binade -150
+  if (field < 1 && field >= kLowestSubnormalField) {
+    return RoundTinyIeee<kRounding>(negative, field - kBias, normalised, tininess);
+  }
+  const std::uint32_t sign = negative ? kSignBit : 0;
+  const std::uint32_t below_subnormals =
+      kRounding == Rounding::kOdd
+          ? 1u
+          : static_cast<std::uint32_t>(detail::RoundsAway<kRounding>(negative, 0, 1, 63));
+  const PackedResult far_below =
+      PackedResult::Of(sign | below_subnormals, kFlagInexact | kFlagUnderflow);
+  const PackedResult normal = RoundNormalIeee<kRounding>(negative, field, normalised);
+  return field >= 1 ? normal : far_below;
+}
+
 template <Reading kReading, Rounding kRounding>
 [[gnu::always_inline]] inline PackedResult RoundBinary32Packed(const UnroundedResult& value,
                                                                Tininess tininess) {
   namespace detail = round_binary32_detail;
   const auto [normalised, binade] = detail::Normalise(value);
   if constexpr (kReading == Reading::kIeee) {
-    if (binade >= detail::kLowestNormalBinade) {
-      return RoundNormalIeee<kRounding>(value.negative, binade + kBias, normalised);
-    }
-    return RoundTinyIeee<kRounding>(value.negative, binade, normalised, tininess);
+    return RoundIeee<kRounding>(value.negative, binade + kBias, normalised, tininess);
   } else {
     // The workbench reading: no subnormals, and no pattern outside its range.
     if (binade < detail::kLowestWorkbenchBinade) return PackedResult::NoPattern();
