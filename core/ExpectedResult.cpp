@@ -74,8 +74,7 @@ struct SignificandQuotient {
 
 SignificandQuotient DivideSignificands(std::uint32_t x_significand, std::uint32_t y_significand) {
   const std::uint64_t dividend = std::uint64_t{x_significand} << kQuotientShift;
-  const std::uint64_t quotient = dividend / y_significand;
-  return {quotient, quotient * y_significand != dividend};
+  return {dividend / y_significand, dividend % y_significand != 0};
 }
 
 // a + b; a difference comes here with b's sign flipped.
