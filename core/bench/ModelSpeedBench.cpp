@@ -1,7 +1,9 @@
 // The expected result of + - * / with its flags against the host's own binary32 operation
 // in the same rounding mode, on the same random patterns, and the ratio of their times.
 // The host has no near_maxMag or odd; the model's runs in those modes are set against the
-// host's near_even.
+// host's near_even. On a busy machine
+//   --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
+// exposes both sides to the same disturbance, and the ratios take the medians.
 #include <benchmark/benchmark.h>
 
 #include <bit>
