@@ -9,7 +9,8 @@ namespace fpw {
 // are silent.
 class NoDesktop final : public KeystrokePlatform {
  public:
-  bool ActivateWindow(std::string_view) override { return false; }
+  Activation ActivateWindow(std::string_view) override { return Activation::kNoWindow; }
+  Activation ActivateAgain() override { return Activation::kClosed; }
   KeyDelivery SendKeys(std::u16string_view) override { return KeyDelivery::kFailed; }
   void KeepFocusAway(bool) override {}
   void Sleep(int) override {}

@@ -11,9 +11,14 @@
 
 namespace fpw {
 
-bool DesktopPlatform::ActivateWindow(std::string_view title) {
+Activation DesktopPlatform::ActivateWindow(std::string_view title) {
   UpdateOwnWindows();
   return desktop_.ActivateWindow(title);
+}
+
+Activation DesktopPlatform::ActivateAgain() {
+  UpdateOwnWindows();
+  return desktop_.ActivateAgain();
 }
 
 KeyDelivery DesktopPlatform::SendKeys(std::u16string_view sequence) {
@@ -23,8 +28,10 @@ KeyDelivery DesktopPlatform::SendKeys(std::u16string_view sequence) {
 
 void DesktopPlatform::KeepFocusAway(bool hold) {
   // The flag keeps the window from asking for activation when clicked, and tells the
-  // window manager not to give it the focus.
+  // window manager not to give it the focus. A tooltip (the reason of a failure, say)
+  // never takes the focus and is left as it is.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->windowType() == Qt::ToolTip) continue;
     if (QWindow* window = widget->windowHandle()) {
       window->setFlag(Qt::WindowDoesNotAcceptFocus, hold);
     }

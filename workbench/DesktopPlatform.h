@@ -11,7 +11,8 @@ namespace fpw {
 // the warnings on stderr.
 class DesktopPlatform final : public KeystrokePlatform {
  public:
-  bool ActivateWindow(std::string_view title) override;
+  Activation ActivateWindow(std::string_view title) override;
+  Activation ActivateAgain() override;
   KeyDelivery SendKeys(std::u16string_view sequence) override;
   void KeepFocusAway(bool hold) override;
   void Sleep(int milliseconds) override;
