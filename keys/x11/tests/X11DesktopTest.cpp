@@ -13,7 +13,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "keys/x11/X11Desktop.h"
 #include "keys/x11/X11ErrorTrap.h"
 #include "keys/x11/X11Windows.h"
+#include "testing/ReusedIdWindow.h"
 
 namespace fpw {
 namespace {
@@ -273,51 +273,26 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
 // was killed often gets the same ones. Here one client hands out the same id twice: the
 // window under the terminal's id and title is another one, and gets no key.
 TEST_F(X11DesktopTest, AWindowReplacedUnderTheSameIdIsNotTheTerminal) {
-  xcb_connection_t* xcb = xcb_connect(nullptr, nullptr);
-  ASSERT_EQ(xcb_connection_has_error(xcb), 0);
-  const xcb_window_t id = xcb_generate_id(xcb);
-  const auto create = [&] {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(xcb)).data;
-    const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
-    xcb_create_window(xcb, XCB_COPY_FROM_PARENT, id, screen->root, 0, 0, 200, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK,
-                      &events);
-    xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, static_cast<xcb_atom_t>(atoms_.net_wm_name),
-                        static_cast<xcb_atom_t>(atoms_.utf8_string), 8, sizeof kTitle - 1, kTitle);
-    xcb_map_window(xcb, id);
-    xcb_flush(xcb);
-    ASSERT_TRUE(WaitFor([&] { return IsFocusable(id); }, 2000ms));
-  };
-  // The key presses that reached the window, whichever of the two it was.
-  const auto keys_received = [&] {
-    XSync(display_, False);
-    std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
-    int keys = 0;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(xcb)) {
-      keys += (event->response_type & ~0x80) == XCB_KEY_PRESS ? 1 : 0;
-      std::free(event);
-    }
-    return keys;
-  };
-  create();
+  testing::ReusedIdWindow terminal(kTitle);
+  ASSERT_TRUE(terminal.Connected());
+  ASSERT_TRUE(WaitFor([&] { return IsFocusable(terminal.Id()); }, 2000ms));
   FocusWindow(own_);
   ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
   ASSERT_EQ(desktop_.SendKeys(u"a"), KeyDelivery::kDelivered);
-  EXPECT_EQ(keys_received(), 1);
+  EXPECT_EQ(terminal.KeysPressed(), 1);
 
-  xcb_destroy_window(xcb, id);
-  create();
-  FocusWindow(id);
+  terminal.Replace();
+  ASSERT_TRUE(WaitFor([&] { return IsFocusable(terminal.Id()); }, 2000ms));
+  FocusWindow(terminal.Id());
 
   EXPECT_EQ(desktop_.SendKeys(u"b"), KeyDelivery::kTerminalClosed);
   FocusWindow(own_);
   EXPECT_EQ(desktop_.ActivateAgain(), Activation::kClosed);
-  EXPECT_EQ(keys_received(), 0);
+  EXPECT_EQ(terminal.KeysPressed(), 0);
   // A new command starts with the window that bears the title now.
   ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
   EXPECT_EQ(desktop_.SendKeys(u"c"), KeyDelivery::kDelivered);
-  EXPECT_EQ(keys_received(), 1);
-  xcb_disconnect(xcb);
+  EXPECT_EQ(terminal.KeysPressed(), 1);
 }
 
 // A window the manager would not give the focus to is not asked for it, and the answer
