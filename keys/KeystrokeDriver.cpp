@@ -203,6 +203,7 @@ bool KeystrokeDriver::StartTyping() {
   platform_.KeepFocusAway(true);
   focus_kept_away_ = true;
   platform_.Sleep(kPauseAfterActivationMs);
+  line_open_ = platform_.LineLeftOpen();
   if (line_open_) {
     if (!Type(kEnterKeys)) return false;
     platform_.Sleep(kPauseAfterKeystrokeMs);
@@ -229,11 +230,10 @@ bool KeystrokeDriver::Type(std::u16string_view sequence) {
     Fail(FailureOf(delivery));
     return false;
   }
-  if (sequence == kEnterKeys) {
-    line_open_ = false;
-  } else if (!sequence.empty()) {
-    line_open_ = true;
-  }
+  // The note changes only where a line begins or ends.
+  const bool open = sequence == kEnterKeys ? false : line_open_ || !sequence.empty();
+  if (open != line_open_) platform_.NoteLineOpen(open);
+  line_open_ = open;
   return true;
 }
 

@@ -25,12 +25,14 @@ inline constexpr char16_t kEnterKeys[] = u"{ENTER}";
 // The four typing commands behind Send Keys (twice), Rolling Send and Stop.
 //
 // A command that cannot do its work beeps, reports why (a TypingFailure) to the desktop
-// and to the window, and leaves the terminal alone from there on. Every key goes out only while the
-// terminal holds the focus and bears its exact title; while a command types, this program's windows
-// do not take the focus when clicked. A line cut short gets its Enter: at once when Stop or a close
-// ends the run, else first thing in the next command, once the terminal has been activated again.
-// While one typing command runs, a click on another (or on the same) is ignored with a beep; Stop
-// and every other button still work.
+// and to the window, and leaves the terminal alone from there on. Every key goes out only
+// while the terminal holds the focus and bears its exact title; while a command types,
+// this program's windows do not take the focus when clicked. A line cut short gets its
+// Enter: at once when Stop or a close ends the run, else first thing in the next command,
+// once the terminal has been activated again, also when that command is the first of a
+// later run of the program and the terminal is still the same window. While one typing
+// command runs, a click on another (or on the same) is ignored with a beep; Stop and
+// every other button still work.
 class KeystrokeDriver {
  public:
   KeystrokeDriver(WorkbenchView& view, KeystrokePlatform& platform);

@@ -57,6 +57,13 @@ class KeystrokePlatform {
   // Otherwise nothing is sent and the answer says why.
   virtual KeyDelivery SendKeys(std::u16string_view sequence) = 0;
 
+  // Whether the terminal window activated last holds a line without its Enter, typed by
+  // this program or by an earlier run of it that ended mid-line (killed, say).
+  virtual bool LineLeftOpen() = 0;
+  // Notes whether the terminal window activated last holds a line without its Enter; the
+  // note outlives the program.
+  virtual void NoteLineOpen(bool open) = 0;
+
   // While `hold` is true, a click into this program's windows still arrives as a click
   // but does not take the keyboard focus from the activated window.
   virtual void KeepFocusAway(bool hold) = 0;

@@ -72,6 +72,9 @@ class FakePlatform final : public KeystrokePlatform {
   // What becomes of the n-th SendKeys, counted from 0.
   void ScriptSendKeys(std::function<KeyDelivery(int n)> result) { send_keys_ = std::move(result); }
 
+  // Whether the terminal holds a line without its Enter, as an earlier run left it.
+  void SetLineLeftOpen(bool open) { line_left_open_ = open; }
+
   // Puts an event of the window into the timeline.
   void Note(std::u16string what) { Record(Kind::kNote, std::move(what)); }
 
@@ -127,6 +130,8 @@ class FakePlatform final : public KeystrokePlatform {
     calls_.back().delivery = delivery;
     return delivery;
   }
+  bool LineLeftOpen() override { return line_left_open_; }
+  void NoteLineOpen(bool open) override { line_left_open_ = open; }
   void KeepFocusAway(bool hold) override {
     Record(Kind::kKeepFocusAway);
     calls_.back().hold = hold;
@@ -171,6 +176,7 @@ class FakePlatform final : public KeystrokePlatform {
   std::vector<ScheduledClick> scheduled_;
   std::function<Activation(int)> activation_ = [](int) { return Activation::kActive; };
   std::function<KeyDelivery(int)> send_keys_ = [](int) { return KeyDelivery::kDelivered; };
+  bool line_left_open_ = false;
   int activations_ = 0;
   int sends_ = 0;
 };

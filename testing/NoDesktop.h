@@ -12,6 +12,8 @@ class NoDesktop final : public KeystrokePlatform {
   Activation ActivateWindow(std::string_view) override { return Activation::kNoWindow; }
   Activation ActivateAgain() override { return Activation::kClosed; }
   KeyDelivery SendKeys(std::u16string_view) override { return KeyDelivery::kFailed; }
+  bool LineLeftOpen() override { return false; }
+  void NoteLineOpen(bool) override {}
   void KeepFocusAway(bool) override {}
   void Sleep(int) override {}
   void PumpEvents() override {}

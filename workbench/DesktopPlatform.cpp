@@ -26,6 +26,19 @@ KeyDelivery DesktopPlatform::SendKeys(std::u16string_view sequence) {
   return desktop_.SendKeys(sequence);
 }
 
+bool DesktopPlatform::LineLeftOpen() {
+  const std::string terminal = desktop_.TerminalIdentity();
+  return !terminal.empty() && open_line_.Read() == terminal;
+}
+
+void DesktopPlatform::NoteLineOpen(bool open) {
+  if (open) {
+    open_line_.Write(desktop_.TerminalIdentity());
+  } else {
+    open_line_.Clear();
+  }
+}
+
 void DesktopPlatform::KeepFocusAway(bool hold) {
   // The flag keeps the window from asking for activation when clicked, and tells the
   // window manager not to give it the focus. A tooltip (the reason of a failure, say)

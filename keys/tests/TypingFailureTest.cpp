@@ -175,6 +175,27 @@ TEST(TypingFailure, NextCommandEndsTheCutLineFirst) {
   EXPECT_EQ(keys[22].sequence, u"0");
 }
 
+// A line that an earlier run of the program left without its Enter in the same terminal
+// gets it first; the note of an open line follows each line's first character and Enter.
+TEST(TypingFailure, LineLeftOpenByAnEarlierRunIsEndedFirst) {
+  FakePlatform platform;
+  platform.SetLineLeftOpen(true);
+  FakeWorkbenchView view;
+  KeystrokeDriver driver(view, platform);
+  platform.ScriptSendKeys(
+      [](int n) { return n == 6 ? KeyDelivery::kTitleChanged : KeyDelivery::kDelivered; });
+
+  driver.ClickSendKeysGenerate();
+
+  std::vector<TimedKeys> expected = {{500, u"{ENTER}"}};
+  for (const TimedKeys& keys : Paced(Characters(u"00000"), 600)) expected.push_back(keys);
+  EXPECT_EQ(platform.Keys(), expected);
+  EXPECT_TRUE(platform.LineLeftOpen());
+  platform.ScriptSendKeys([](int) { return KeyDelivery::kDelivered; });
+  driver.ClickSendKeysGenerate();
+  EXPECT_FALSE(platform.LineLeftOpen());
+}
+
 // Focus back in this program (a click before its windows kept the focus away): the
 // terminal the command started with is activated again and the refused key goes out
 // then. If that window has gone or been renamed meanwhile, or the focus does not come,

@@ -225,6 +225,13 @@ KeyDelivery X11Desktop::CheckTarget(Connection& connection) {
   return KeyDelivery::kFocusElsewhere;
 }
 
+std::string X11Desktop::TerminalIdentity() {
+  Connection* connection = Connect();
+  if (connection == nullptr || activated_window_ == None) return {};
+  return std::string(DisplayString(connection->get())) + " " + std::to_string(activated_window_) +
+         " " + std::to_string(activated_pid_);
+}
+
 FocusHolder X11Desktop::Focus() {
   Connection* connection = Connect();
   if (connection == nullptr) return FocusHolder::kOtherWindow;

@@ -54,6 +54,10 @@ class X11Desktop {
   // lacks is skipped; kFailed when nothing can be typed (no X server, no XTest).
   KeyDelivery SendKeys(std::u16string_view sequence);
 
+  // What identifies the window activated last beyond this program's run, as a text: the
+  // display, its id and its _NET_WM_PID. Empty before any window was activated.
+  std::string TerminalIdentity();
+
   // Where the focus is: in the window last activated, in one of this program's
   // windows, or elsewhere (also when the activated window has gone).
   FocusHolder Focus();
