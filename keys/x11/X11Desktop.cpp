@@ -116,11 +116,7 @@ Activation X11Desktop::ActivateAgain() {
 bool X11Desktop::Identify(Connection& connection, std::string_view title) {
   Display* display = connection.get();
   // Whatever was reported about windows activated before concerns them alone.
-  XSync(display, False);
-  while (XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-  }
+  ReadStructureEvents(connection);
   activated_title_ = title;
   activated_pid_ = 0;
   activated_destroyed_ = false;
@@ -162,7 +158,7 @@ Activation X11Desktop::Activate(Connection& connection) {
                                                                   : Activation::kRefusesFocus;
 }
 
-bool X11Desktop::TerminalGone(Connection& connection) {
+void X11Desktop::ReadStructureEvents(Connection& connection) {
   Display* display = connection.get();
   XSync(display, False);
   while (XPending(display) > 0) {
@@ -172,6 +168,12 @@ bool X11Desktop::TerminalGone(Connection& connection) {
       activated_destroyed_ = true;
     }
   }
+}
+
+bool X11Desktop::TerminalGone(Connection& connection) {
+  Display* display = connection.get();
+  X11ErrorTrap trap(display);
+  ReadStructureEvents(connection);
   return activated_destroyed_ || !WindowExists(display, activated_window_) ||
          (activated_pid_ != 0 &&
           WindowPid(display, connection.atoms, activated_window_) != activated_pid_);

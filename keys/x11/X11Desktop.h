@@ -71,6 +71,9 @@ class X11Desktop {
   bool Identify(Connection& connection, std::string_view title);
   // Step 3 of ActivateWindow.
   Activation Activate(Connection& connection);
+  // Reads the events that have come in: the structure events of the windows activated,
+  // among them the notice that the one activated last was destroyed.
+  void ReadStructureEvents(Connection& connection);
   // Whether the window activated has gone: destroyed, or holding another _NET_WM_PID.
   bool TerminalGone(Connection& connection);
   // Whether the keys may go out now, and if not, why; called with the server grabbed.
