@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace fpw {
 namespace {
@@ -32,6 +34,11 @@ LogBox::LogBox(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Every line runs left to right. Left to find that out, the toolkit would scan the
+  // line for its first strong letter at every layout: all of a pasted line of megabytes.
+  QTextOption option = document()->defaultTextOption();
+  option.setTextDirection(Qt::LeftToRight);
+  document()->setDefaultTextOption(option);
 }
 
 QString LogBox::CrLfText() const {
