@@ -1,0 +1,45 @@
+#include "core/ExpectedOperation.h"
+
+#include "core/Comparisons.h"
+#include "core/FusedMultiplyAdd.h"
+#include "core/IeeeFlags.h"
+#include "core/Remainder.h"
+#include "core/SquareRoot.h"
+
+namespace fpw {
+
+ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading,
+                                 Rounding rounding, Tininess tininess, IntOverflow int_overflow) {
+  const auto [a, b, c] = test_case.operands;
+  if (const std::optional<TestCase> arithmetic = ToTestCase(test_case)) {
+    return {ExpectedPattern(*arithmetic, reading, rounding),
+            reading == Reading::kIeee ? IeeeExceptionFlags(*arithmetic, rounding).value_or(0) : std::uint8_t{0}};
+  }
+  if (reading != Reading::kIeee) return {};
+  switch (test_case.operation) {
+    case Operation::kSqrt:
+      return SquareRoot(a, rounding, tininess);
+    case Operation::kFma:
+      return FusedMultiplyAdd(a, b, c, rounding, tininess);
+    case Operation::kRem:
+      return IeeeRemainder(a, b);
+    case Operation::kMin:
+      return MinimumNumber(a, b);
+    case Operation::kMax:
+      return MaximumNumber(a, b);
+    case Operation::kF2i:
+      return FloatToInt32(a, rounding, int_overflow);
+    case Operation::kF2u:
+      return FloatToUint32(a, rounding, int_overflow);
+    case Operation::kI2f:
+      return Int32ToFloat(a, rounding, tininess);
+    case Operation::kU2f:
+      return Uint32ToFloat(a, rounding, tininess);
+    case Operation::kRint:
+      return RoundToIntegralValue(a, rounding);
+    default:
+      return Compare(test_case.operation, a, b);
+  }
+}
+
+}  // namespace fpw
