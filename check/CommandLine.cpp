@@ -70,7 +70,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const QCommandLineOption model("model", "Reading of patterns: workbench (default) or ieee.",
                                  "NAME");
   const QCommandLineOption rounding(
-      "rounding", "near_even (default), near_maxMag, minMag, min or max.", "MODE");
+      "rounding", "near_even (default), near_maxMag, minMag, min, max or odd.", "MODE");
   const QCommandLineOption ulps("ulps", "Units in the last place that still pass (default 0).",
                                 "N");
   const QCommandLineOption in_flight("in-flight", "Cases sent ahead of their answers (default 1).",
