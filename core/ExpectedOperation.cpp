@@ -2,7 +2,6 @@
 
 #include "core/Comparisons.h"
 #include "core/FusedMultiplyAdd.h"
-#include "core/IeeeFlags.h"
 #include "core/Remainder.h"
 #include "core/SquareRoot.h"
 
@@ -12,8 +11,7 @@ ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading
                                  Rounding rounding, Tininess tininess, IntOverflow int_overflow) {
   const auto [a, b, c] = test_case.operands;
   if (const std::optional<TestCase> arithmetic = ToTestCase(test_case)) {
-    return {ExpectedPattern(*arithmetic, reading, rounding),
-            reading == Reading::kIeee ? IeeeExceptionFlags(*arithmetic, rounding).value_or(0) : std::uint8_t{0}};
+    return ExpectedWithFlags(*arithmetic, reading, rounding, tininess);
   }
   if (reading != Reading::kIeee) return {};
   switch (test_case.operation) {
