@@ -1,7 +1,7 @@
 #include "core/Comparisons.h"
 
-#include "core/FloatParts.h"
 #include "core/ExceptionFlags.h"
+#include "core/FloatParts.h"
 
 namespace fpw {
 namespace {
@@ -24,7 +24,7 @@ bool SignalsOnAnyNaN(Operation comparison) {
 
 // Invalid when either operand is a signalling NaN.
 std::uint8_t SignalingFlags(std::uint32_t a, std::uint32_t b) {
-  return IsSignalingNaN(a) || IsSignalingNaN(b) ? kFlagInvalid : 0;
+  return IsSignallingNaN(a) || IsSignallingNaN(b) ? kFlagInvalid : 0;
 }
 
 ExpectedResult PickNumber(std::uint32_t a, std::uint32_t b, bool minimum) {
@@ -58,8 +58,6 @@ ExpectedResult Compare(Operation comparison, std::uint32_t a, std::uint32_t b) {
 
 ExpectedResult MinimumNumber(std::uint32_t a, std::uint32_t b) { return PickNumber(a, b, true); }
 
-ExpectedResult MaximumNumber(std::uint32_t a, std::uint32_t b) {
-  return PickNumber(a, b, false);
-}
+ExpectedResult MaximumNumber(std::uint32_t a, std::uint32_t b) { return PickNumber(a, b, false); }
 
 }  // namespace fpw

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/Operation.h"
 #include "core/ExpectedResult.h"
+#include "core/Operation.h"
 
 namespace fpw {
 

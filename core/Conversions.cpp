@@ -1,8 +1,8 @@
 #include "core/Conversions.h"
 
 #include "core/FloatParts.h"
-#include "core/RoundBinary32.h"
 #include "core/IntegralRounding.h"
+#include "core/RoundBinary32.h"
 
 namespace fpw {
 namespace {
@@ -65,7 +65,8 @@ ExpectedResult FloatToUint32(std::uint32_t a, Rounding rounding, IntOverflow pol
 ExpectedResult Int32ToFloat(std::uint32_t a, Rounding rounding, Tininess tininess) {
   if (a == 0) return {0, 0};
   const bool negative = IsNegative(a);
-  return RoundBinary32({negative, 0, negative ? 0u - a : a, false}, Reading::kIeee, rounding, tininess);
+  return RoundBinary32({negative, 0, negative ? 0u - a : a, false}, Reading::kIeee, rounding,
+                       tininess);
 }
 
 ExpectedResult Uint32ToFloat(std::uint32_t a, Rounding rounding, Tininess tininess) {
@@ -74,7 +75,7 @@ ExpectedResult Uint32ToFloat(std::uint32_t a, Rounding rounding, Tininess tinine
 }
 
 ExpectedResult RoundToIntegralValue(std::uint32_t a, Rounding rounding) {
-  if (IsIeeeNaN(a)) return {kDefaultNaN, IsSignalingNaN(a) ? kFlagInvalid : std::uint8_t{0}};
+  if (IsIeeeNaN(a)) return {kDefaultNaN, IsSignallingNaN(a) ? kFlagInvalid : std::uint8_t{0}};
   // From 2^23 up every binary32 is a whole number; so are the infinities and zeros.
   if (!IsFinitePattern(a) || ExponentField(a) >= kBias + kFractionBits || IsZeroPattern(a)) {
     return {a, 0};

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/ExpectedResult.h"
 #include "core/ExceptionFlags.h"
+#include "core/ExpectedResult.h"
 #include "core/Verdict.h"
 
 namespace fpw {

@@ -7,8 +7,8 @@
 
 namespace fpw {
 
-ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading,
-                                 Rounding rounding, Tininess tininess, IntOverflow int_overflow) {
+ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading, Rounding rounding,
+                                 Tininess tininess, IntOverflow int_overflow) {
   const auto [a, b, c] = test_case.operands;
   if (const std::optional<TestCase> arithmetic = ToTestCase(test_case)) {
     return ExpectedWithFlags(*arithmetic, reading, rounding, tininess);

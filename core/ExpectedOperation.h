@@ -15,8 +15,7 @@ namespace fpw {
 //   sqrt 40800000, ieee          -> 40000000, 00
 //   f2i 3FC00000, ieee near_even -> 00000002, 01 (inexact)
 //   lt 7FC00000 3F800000, ieee   -> 0, 10 (invalid)
-ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading,
-                                 Rounding rounding, Tininess tininess,
-                                 IntOverflow int_overflow = IntOverflow::kRiscV);
+ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading, Rounding rounding,
+                                 Tininess tininess, IntOverflow int_overflow = IntOverflow::kRiscV);
 
 }  // namespace fpw

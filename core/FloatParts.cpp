@@ -11,17 +11,9 @@ constexpr int kPrecision = kFractionBits + 1;
 }  // namespace
 
 FloatParts UnpackNonzeroFinite(std::uint32_t pattern) {
-  const std::uint32_t field = ExponentField(pattern);
-  FloatParts parts{IsNegative(pattern), 0, Fraction(pattern)};
-  if (field != 0) {
-    parts.significand |= 1u << kFractionBits;
-    parts.exponent = static_cast<int>(field) + kLowestExponent - 1;
-    return parts;
-  }
-  const int shift = std::countl_zero(parts.significand) - (31 - kFractionBits);
-  parts.significand <<= shift;
-  parts.exponent = kLowestExponent - shift;
-  return parts;
+  const FiniteOperand operand = DecodeFinite(pattern, Reading::kIeee);
+  const int shift = std::countl_zero(operand.significand) - (31 - kFractionBits);
+  return {IsNegative(pattern), operand.exponent - shift, operand.significand << shift};
 }
 
 std::uint32_t PackExact(bool negative, std::uint64_t significand, int exponent) {

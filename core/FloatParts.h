@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Binary32Operand.h"
 #include "core/PatternFields.h"
 
 namespace fpw {
@@ -13,10 +14,6 @@ constexpr bool IsInfinityPattern(std::uint32_t pattern) {
 }
 constexpr bool IsFinitePattern(std::uint32_t pattern) {
   return (pattern & kMagnitudeMask) < kInfinity;
-}
-// A NaN whose top fraction bit is clear: it raises invalid wherever it is an operand.
-constexpr bool IsSignalingNaN(std::uint32_t pattern) {
-  return IsIeeeNaN(pattern) && (pattern & 0x00400000u) == 0;
 }
 
 // A nonzero finite magnitude as significand x 2^exponent, the significand normalised to

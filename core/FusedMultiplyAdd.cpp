@@ -31,7 +31,7 @@ std::uint32_t ZeroOfSum(bool a_negative, bool b_negative, Rounding rounding) {
 // are finite.
 std::optional<ExpectedResult> SpecialResult(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   const std::uint8_t signaling =
-      IsSignalingNaN(a) || IsSignalingNaN(b) || IsSignalingNaN(c) ? kFlagInvalid : 0;
+      IsSignallingNaN(a) || IsSignallingNaN(b) || IsSignallingNaN(c) ? kFlagInvalid : 0;
   if (IsIeeeNaN(a) || IsIeeeNaN(b)) return ExpectedResult{kDefaultNaN, signaling};
   const bool product_negative = IsNegative(a) != IsNegative(b);
   if (IsInfinityPattern(a) || IsInfinityPattern(b)) {
@@ -50,7 +50,7 @@ std::optional<ExpectedResult> SpecialResult(std::uint32_t a, std::uint32_t b, st
 }  // namespace
 
 ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                                 Rounding rounding, Tininess tininess) {
+                                Rounding rounding, Tininess tininess) {
   if (const std::optional<ExpectedResult> special = SpecialResult(a, b, c)) return *special;
   const bool product_negative = IsNegative(a) != IsNegative(b);
   if (IsZeroPattern(a) || IsZeroPattern(b)) {
@@ -64,7 +64,8 @@ ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t 
   Term larger{product_negative, a_parts.exponent + b_parts.exponent,
               std::uint64_t{a_parts.significand} * b_parts.significand};
   if (IsZeroPattern(c)) {
-    return RoundBinary32({larger.negative, larger.exponent, larger.significand, false}, Reading::kIeee, rounding, tininess);
+    return RoundBinary32({larger.negative, larger.exponent, larger.significand, false},
+                         Reading::kIeee, rounding, tininess);
   }
   const FloatParts c_parts = UnpackNonzeroFinite(c);
   Term smaller{c_parts.negative, c_parts.exponent, c_parts.significand};
@@ -90,17 +91,20 @@ ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t 
   // Step 3: the sum or difference, a fraction below the window taking one unit off a
   // difference and standing as sticky.
   if (larger.negative == smaller.negative) {
-    return RoundBinary32({larger.negative, unit, larger_units + smaller_units, fraction}, Reading::kIeee, rounding, tininess);
+    return RoundBinary32({larger.negative, unit, larger_units + smaller_units, fraction},
+                         Reading::kIeee, rounding, tininess);
   }
   if (larger_units == smaller_units && !fraction) {
     return {ZeroOfSum(larger.negative, smaller.negative, rounding), 0};
   }
   // The terms' leading bits may stand on one bit with the smaller term the larger value.
   if (smaller_units > larger_units) {
-    return RoundBinary32({smaller.negative, unit, smaller_units - larger_units, false}, Reading::kIeee, rounding, tininess);
+    return RoundBinary32({smaller.negative, unit, smaller_units - larger_units, false},
+                         Reading::kIeee, rounding, tininess);
   }
-  return RoundBinary32({larger.negative, unit, larger_units - smaller_units - (fraction ? 1 : 0),
-                         fraction}, Reading::kIeee, rounding, tininess);
+  return RoundBinary32(
+      {larger.negative, unit, larger_units - smaller_units - (fraction ? 1 : 0), fraction},
+      Reading::kIeee, rounding, tininess);
 }
 
 }  // namespace fpw

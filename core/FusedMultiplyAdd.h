@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/ExpectedResult.h"
 #include "core/ExceptionFlags.h"
+#include "core/ExpectedResult.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -14,6 +14,6 @@ namespace fpw {
 //   fma 3F800000 3F800000 BF800000 (1 x 1 - 1) -> 00000000; 80000000 in min
 //   fma 7F800000 00000000 7FC00000             -> 7FC00000, invalid
 ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                                 Rounding rounding, Tininess tininess);
+                                Rounding rounding, Tininess tininess);
 
 }  // namespace fpw

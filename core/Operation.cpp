@@ -2,12 +2,14 @@
 
 namespace fpw {
 
-static_assert([] {
-  for (std::size_t i = 0; i < kOperations.size(); ++i) {
-    if (static_cast<std::size_t>(kOperations[i].operation) != i) return false;
-  }
-  return true;
-}(), "the table stands in the order of the enum");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kOperations.size(); ++i) {
+        if (static_cast<std::size_t>(kOperations[i].operation) != i) return false;
+      }
+      return true;
+    }(),
+    "the table stands in the order of the enum");
 
 std::optional<Operation> ParseOperation(std::string_view name_or_symbol) {
   for (const OperationInfo& info : kOperations) {

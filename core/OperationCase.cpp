@@ -47,8 +47,7 @@ std::optional<OperationCase> ParseOperationLine(std::string_view line) {
 }
 
 OperationCase FromTestCase(const TestCase& test_case) {
-  return {OperationOfSymbol(test_case.op).value_or(Operation::kAdd),
-          {test_case.a, test_case.b, 0}};
+  return {OperationOfSymbol(test_case.op).value_or(Operation::kAdd), {test_case.a, test_case.b, 0}};
 }
 
 std::optional<TestCase> ToTestCase(const OperationCase& test_case) {

@@ -38,7 +38,8 @@ std::uint64_t WalkSize(EdgeLevel level, Operation operation) {
   if (TakesIntegers(operation)) {
     return level == EdgeLevel::kOne ? kIntegerCount : kIntegerCount * (kIntegerCount + 1) / 2;
   }
-  if (operand_count == 1) return std::uint64_t{kDrawnExponents.size()} * WalkSignificandCount(level);
+  if (operand_count == 1)
+    return std::uint64_t{kDrawnExponents.size()} * WalkSignificandCount(level);
   const std::uint64_t walk = kWalkExponents.size() * WalkSignificandCount(level);
   return walk * walk * walk;
 }

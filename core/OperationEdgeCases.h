@@ -47,10 +47,10 @@ class OperationEdgeCases : public OperationCaseSource {
   EdgeRandom random_;
   std::optional<EdgeCases> pairs_;  // the two-operand cases
   std::uint32_t cycle_length_;
-  std::uint64_t walk_size_;         // walked operands, or integer sums
-  std::uint64_t walked_ = 0;        // index of the walked operand or tuple under way
-  std::uint32_t in_cycle_ = 0;      // cases of its run already made
-  std::uint32_t sum_first_ = 0;     // level 2 integers: the table indices of the sum
+  std::uint64_t walk_size_;      // walked operands, or integer sums
+  std::uint64_t walked_ = 0;     // index of the walked operand or tuple under way
+  std::uint32_t in_cycle_ = 0;   // cases of its run already made
+  std::uint32_t sum_first_ = 0;  // level 2 integers: the table indices of the sum
   std::uint32_t sum_second_ = 0;
 };
 

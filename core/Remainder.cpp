@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/FloatParts.h"
 #include "core/ExceptionFlags.h"
+#include "core/FloatParts.h"
 
 namespace fpw {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kReductionStep = 39;
 
 ExpectedResult IeeeRemainder(std::uint32_t a, std::uint32_t b) {
   if (IsIeeeNaN(a) || IsIeeeNaN(b)) {
-    return {kDefaultNaN, IsSignalingNaN(a) || IsSignalingNaN(b) ? kFlagInvalid : std::uint8_t{0}};
+    return {kDefaultNaN, IsSignallingNaN(a) || IsSignallingNaN(b) ? kFlagInvalid : std::uint8_t{0}};
   }
   if (IsInfinityPattern(a) || IsZeroPattern(b)) return {kDefaultNaN, kFlagInvalid};
   if (IsZeroPattern(a) || IsInfinityPattern(b)) return {a, 0};

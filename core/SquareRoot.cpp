@@ -8,23 +8,23 @@
 namespace fpw {
 
 IntegerRoot IntegerSquareRoot(std::uint64_t m) {
-  // One root bit a step, from the highest power of four at most m down to 1.
+  // One root bit a step, from the highest power of four at most m down to 1, without a
+  // branch: the trial is taken off the rest whenever it fits.
   std::uint64_t rest = m;
   std::uint64_t root = 0;
-  std::uint64_t bit = m == 0 ? 0 : std::uint64_t{1} << ((static_cast<int>(std::bit_width(m)) - 1) & ~1);
+  std::uint64_t bit =
+      m == 0 ? 0 : std::uint64_t{1} << ((static_cast<int>(std::bit_width(m)) - 1) & ~1);
   for (; bit != 0; bit >>= 2) {
-    if (rest >= root + bit) {
-      rest -= root + bit;
-      root = (root >> 1) + bit;
-    } else {
-      root >>= 1;
-    }
+    const std::uint64_t trial = root + bit;
+    const std::uint64_t fits = std::uint64_t{0} - static_cast<std::uint64_t>(rest >= trial);
+    rest -= trial & fits;
+    root = (root >> 1) + (bit & fits);
   }
   return {root, rest == 0};
 }
 
 ExpectedResult SquareRoot(std::uint32_t a, Rounding rounding, Tininess tininess) {
-  if (IsIeeeNaN(a)) return {kDefaultNaN, IsSignalingNaN(a) ? kFlagInvalid : std::uint8_t{0}};
+  if (IsIeeeNaN(a)) return {kDefaultNaN, IsSignallingNaN(a) ? kFlagInvalid : std::uint8_t{0}};
   if (IsZeroPattern(a)) return {a, 0};
   if (IsNegative(a)) return {kDefaultNaN, kFlagInvalid};
   if (IsInfinityPattern(a)) return {a, 0};
@@ -34,7 +34,8 @@ ExpectedResult SquareRoot(std::uint32_t a, Rounding rounding, Tininess tininess)
   const FloatParts parts = UnpackNonzeroFinite(a);
   const int scale = (parts.exponent & 1) != 0 ? 25 : 26;
   const IntegerRoot root = IntegerSquareRoot(std::uint64_t{parts.significand} << scale);
-  return RoundBinary32({false, (parts.exponent - scale) / 2, root.root, !root.exact}, Reading::kIeee, rounding, tininess);
+  return RoundBinary32({false, (parts.exponent - scale) / 2, root.root, !root.exact},
+                       Reading::kIeee, rounding, tininess);
 }
 
 }  // namespace fpw

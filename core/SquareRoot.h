@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/ExpectedResult.h"
 #include "core/ExceptionFlags.h"
+#include "core/ExpectedResult.h"
 #include "core/Verdict.h"
 
 namespace fpw {

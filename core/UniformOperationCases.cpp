@@ -4,8 +4,7 @@
 
 namespace fpw {
 
-UniformOperationCases::UniformOperationCases(std::uint64_t seed,
-                                             std::vector<Operation> operations)
+UniformOperationCases::UniformOperationCases(std::uint64_t seed, std::vector<Operation> operations)
     : engine_(seed), operations_(std::move(operations)) {}
 
 std::uint64_t UniformOperationCases::Below(std::uint64_t count) {
@@ -19,7 +18,8 @@ std::uint64_t UniformOperationCases::Below(std::uint64_t count) {
 std::optional<OperationCase> UniformOperationCases::Next() {
   if (operations_.empty()) return std::nullopt;
   OperationCase test_case;
-  test_case.operation = operations_.size() == 1 ? operations_[0] : operations_[Below(operations_.size())];
+  test_case.operation =
+      operations_.size() == 1 ? operations_[0] : operations_[Below(operations_.size())];
   const std::uint64_t a_and_b = engine_();
   const int operand_count = InfoOf(test_case.operation).operand_count;
   test_case.operands[0] = static_cast<std::uint32_t>(a_and_b >> 32);

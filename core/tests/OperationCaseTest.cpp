@@ -69,18 +69,18 @@ TEST(ParseOperationLine, RejectsEveryOtherText) {
       "",
       "sqrt",
       "sqrt ",
-      "sqrt 4080000",                     // seven digits
-      "sqrt 408000000",                   // nine
-      "sqrt  40800000",                   // two spaces
-      "sqrt 40800000 ",                   // a trailing space
-      "sqrt 40800000\n",                  // a line end
-      "sqrt 40800000 40800000",           // an operand too many
-      "fma 3F800000 40000000",            // one too few
+      "sqrt 4080000",            // seven digits
+      "sqrt 408000000",          // nine
+      "sqrt  40800000",          // two spaces
+      "sqrt 40800000 ",          // a trailing space
+      "sqrt 40800000\n",         // a line end
+      "sqrt 40800000 40800000",  // an operand too many
+      "fma 3F800000 40000000",   // one too few
       "SQRT 40800000",
       "sqrt\t40800000",
       "sqrt 0x408000",
       "sqrt 4080000G",
-      "add 3F800000 40000000",            // + - * / keep their short line
+      "add 3F800000 40000000",  // + - * / keep their short line
       "+ 3F800000 40000000",
       "3F800000+40000000 ",
       "cbrt 40800000",

@@ -16,7 +16,11 @@ namespace fpw::test_support {
 using PerMode = std::array<ExpectedResult, 6>;
 
 constexpr PerMode All(std::uint32_t value, std::uint8_t flags = 0) {
-  return {{{value, flags}, {value, flags}, {value, flags}, {value, flags}, {value, flags},
+  return {{{value, flags},
+           {value, flags},
+           {value, flags},
+           {value, flags},
+           {value, flags},
            {value, flags}}};
 }
 

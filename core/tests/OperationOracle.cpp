@@ -81,8 +81,7 @@ ExpectedResult CompareFloats(Operation operation, std::uint32_t a, std::uint32_t
   const bool quiet = operation == Operation::kEq || operation == Operation::kLtQuiet ||
                      operation == Operation::kLeQuiet;
   const bool unordered = std::isnan(x) || std::isnan(y);
-  const bool invalid =
-      (unordered && !quiet) || IsSignalingPattern(a) || IsSignalingPattern(b);
+  const bool invalid = (unordered && !quiet) || IsSignalingPattern(a) || IsSignalingPattern(b);
   bool answer = false;
   switch (operation) {
     case Operation::kEq:
@@ -230,8 +229,7 @@ ExpectedResult OperationOracle::Expected(const OperationCase& test_case, Roundin
   // Infinity times zero is invalid whatever c is, a quiet NaN included.
   const float x = AsFloat(a);
   const float y = AsFloat(b);
-  if (operation_ == Operation::kFma &&
-      ((std::isinf(x) && y == 0) || (x == 0 && std::isinf(y)))) {
+  if (operation_ == Operation::kFma && ((std::isinf(x) && y == 0) || (x == 0 && std::isinf(y)))) {
     return {kQuietNaN, kFlagInvalid};
   }
   if (nan) return {kQuietNaN, signaling ? kFlagInvalid : std::uint8_t{0}};

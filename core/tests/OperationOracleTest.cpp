@@ -74,7 +74,8 @@ std::uint8_t CompareWithOracle(const std::vector<OperationCase>& cases) {
     for (const Rounding rounding : kRoundings) {
       for (const Tininess tininess : kTininesses) {
         const ExpectedResult expected = oracle.Expected(test_case, rounding, tininess);
-        const ExpectedResult model = ExpectedOperation(test_case, Reading::kIeee, rounding, tininess);
+        const ExpectedResult model =
+            ExpectedOperation(test_case, Reading::kIeee, rounding, tininess);
         seen |= expected.flags;
         if (model != expected && ++mismatches <= 20) {
           ADD_FAILURE() << FormatOperationLine(test_case) << " " << RoundingName(rounding) << " "
