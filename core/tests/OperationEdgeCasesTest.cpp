@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "core/CasesInTurn.h"
 #include "core/EdgeCases.h"
 #include "core/EdgeTables.h"
 #include "core/ExhaustiveCases.h"
@@ -193,6 +195,23 @@ TEST(ExhaustiveCases, SeededOrderRepeatsNothing) {
   EXPECT_EQ(std::adjacent_find(operands.begin(), operands.end()), operands.end());
   // Spread over the whole range, not bunched at the start.
   EXPECT_GT(operands.back() - operands.front(), 0xF0000000u);
+}
+
+// A list of operations of different shapes, each at its own level count.
+TEST(CasesInTurn, OneFromEachUntilAllAreDone) {
+  std::vector<std::unique_ptr<OperationCaseSource>> sources;
+  sources.push_back(std::make_unique<OperationEdgeCases>(EdgeLevel::kOne, Operation::kSqrt, 1));
+  sources.push_back(std::make_unique<OperationEdgeCases>(EdgeLevel::kOne, Operation::kI2f, 2));
+  CasesInTurn source(std::move(sources));
+  const std::vector<OperationCase> cases = Take(source, 1'000);
+  ASSERT_EQ(cases.size(), 600u + 372u);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const bool alternating = i < 2 * 372;
+    const Operation expected = alternating && i % 2 == 1 ? Operation::kI2f : Operation::kSqrt;
+    ASSERT_EQ(cases[i].operation, expected) << i;
+  }
+  OperationEdgeCases alone(EdgeLevel::kOne, Operation::kI2f, 2);
+  for (std::size_t i = 1; i < 2 * 372; i += 2) ASSERT_EQ(cases[i], *alone.Next());
 }
 
 }  // namespace
