@@ -30,19 +30,20 @@ std::vector<OperationCase> Sample(OperationCaseSource& source, std::uint64_t str
   return cases;
 }
 
-// Edge-weighted cases of both levels, up to about 150,000 of each, and 150,000 uniform ones.
+// Edge-weighted cases, up to about 150,000 of level 1 (and of level 2 for one operand),
+// and 250,000 uniform ones.
 std::vector<OperationCase> CasesFor(Operation operation) {
   constexpr std::uint64_t kPerSource = 150'000;
   std::vector<OperationCase> cases;
   for (const EdgeLevel level : {EdgeLevel::kOne, EdgeLevel::kTwo}) {
+    if (level == EdgeLevel::kTwo && InfoOf(operation).operand_count > 1) continue;
     const std::uint64_t count = OperationEdgeCases::CaseCount(level, operation);
-    if (count > 1'000 * kPerSource) continue;  // fma at level 2
     OperationEdgeCases source(level, operation, 0x5EED'0100 + static_cast<int>(level));
     const std::vector<OperationCase> sample = Sample(source, (count + kPerSource - 1) / kPerSource);
     cases.insert(cases.end(), sample.begin(), sample.end());
   }
   UniformOperationCases uniform(0x5EED'0200, {operation});
-  for (std::uint64_t i = 0; i < kPerSource; ++i) cases.push_back(*uniform.Next());
+  for (int i = 0; i < 250'000; ++i) cases.push_back(*uniform.Next());
   return cases;
 }
 
