@@ -1,6 +1,7 @@
 #include "core/FusedMultiplyAdd.h"
 
 #include <bit>
+#include <optional>
 #include <utility>
 
 #include "core/FloatParts.h"
@@ -97,7 +98,7 @@ ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t 
   if (larger_units == smaller_units && !fraction) {
     return {ZeroOfSum(larger.negative, smaller.negative, rounding), 0};
   }
-  // The terms' leading bits may stand on one bit with the smaller term the larger value.
+  // With both leading bits on the window's top, the term called smaller may be the larger.
   if (smaller_units > larger_units) {
     return RoundBinary32({smaller.negative, unit, smaller_units - larger_units, false},
                          Reading::kIeee, rounding, tininess);
