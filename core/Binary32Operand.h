@@ -21,10 +21,10 @@ struct FiniteOperand {
 constexpr FiniteOperand DecodeFinite(std::uint32_t pattern, Reading reading) {
   const int field = static_cast<int>(ExponentField(pattern));
   const bool leading_one = reading == Reading::kWorkbench || field != 0;
-  // A subnormal's step is that of field 1.
-  const int scale_field = leading_one ? field : 1;
-  return {Fraction(pattern) | (leading_one ? kFractionMask + 1 : 0),
-          scale_field - kBias - kFractionBits};
+  // A subnormal's step is that of field 1. Arithmetic on the flag rather than a choice,
+  // so that a compiler need not branch.
+  return {Fraction(pattern) | std::uint32_t{leading_one} << kFractionBits,
+          field + int{!leading_one} - kBias - kFractionBits};
 }
 
 // In the ieee reading: a NaN whose first fraction bit is clear, which raises invalid

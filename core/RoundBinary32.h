@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -49,110 +50,176 @@ struct UnroundedResult {
 //                           minMag, odd, min                    -> 7F7FFFFF, 05
 //                           workbench near_even -> 7FFFFFFF, 00; 0x1FFFFFF, 104 rounds
 //                           to 2^129 there and has no pattern
-inline ExpectedResult RoundBinary32(const UnroundedResult& value, Reading reading,
-                                    Rounding rounding, Tininess tininess);
+ExpectedResult RoundBinary32(const UnroundedResult& value, Reading reading, Rounding rounding,
+                             Tininess tininess);
+
+// The same with the reading and the rounding fixed at compile time and the result packed,
+// for the model's hot paths. Written to compile to selects rather than branches where the
+// way depends on the value (subnormal, overflow, tiny), as random operands make those ways
+// unpredictable.
+template <Reading kReading, Rounding kRounding>
+PackedResult RoundBinary32Packed(const UnroundedResult& value, Tininess tininess);
+
+// Calls `f.template operator()<kRounding>()` with the rounding as a template argument.
+template <typename Function>
+decltype(auto) WithRounding(Rounding rounding, Function&& f) {
+  switch (rounding) {
+    case Rounding::kNearMaxMag:
+      return f.template operator()<Rounding::kNearMaxMag>();
+    case Rounding::kMinMag:
+      return f.template operator()<Rounding::kMinMag>();
+    case Rounding::kMin:
+      return f.template operator()<Rounding::kMin>();
+    case Rounding::kMax:
+      return f.template operator()<Rounding::kMax>();
+    case Rounding::kOdd:
+      return f.template operator()<Rounding::kOdd>();
+    case Rounding::kNearEven:
+      break;
+  }
+  return f.template operator()<Rounding::kNearEven>();
+}
 
 namespace round_binary32_detail {
 
-// Whether the kept digits go up by one unit, given what was cut off below them
-// (`rest`) against half a unit, and the parity of the last kept digit. Round to odd
-// never goes up: it marks a cut in the last digit instead.
-inline bool RoundsAway(Rounding rounding, bool negative, std::uint64_t kept, std::uint64_t rest,
-                       std::uint64_t half) {
-  switch (rounding) {
-    case Rounding::kNearEven:
-      return rest > half || (rest == half && (kept & 1) != 0);
-    case Rounding::kNearMaxMag:
-      return rest >= half;
-    case Rounding::kMin:
-      return negative && rest != 0;
-    case Rounding::kMax:
-      return !negative && rest != 0;
-    case Rounding::kMinMag:
-    case Rounding::kOdd:
-      break;
+// 1 when the kept digits go up by one unit, else 0, given what was cut off below them
+// (`rest`, below 2^cut) and the parity of the last kept digit. Round to odd never goes up: it
+// marks a cut in the last digit instead. Arithmetic rather than comparisons, so that a
+// compiler need not branch on random digits: rest + half carries into bit `cut` exactly
+// when rest is half or more.
+template <Rounding kRounding>
+constexpr std::uint64_t RoundsAway(bool negative, std::uint64_t kept, std::uint64_t rest, int cut) {
+  const std::uint64_t half = std::uint64_t{1} << (cut - 1);
+  if constexpr (kRounding == Rounding::kNearEven) {
+    return (rest + (half - 1) + (kept & 1)) >> cut;
+  } else if constexpr (kRounding == Rounding::kNearMaxMag) {
+    return (rest + half) >> cut;
+  } else if constexpr (kRounding == Rounding::kMin) {
+    return std::uint64_t{negative} & (rest != 0);
+  } else if constexpr (kRounding == Rounding::kMax) {
+    return std::uint64_t{!negative} & (rest != 0);
+  } else {
+    return 0;
   }
-  return false;
 }
 
-// Whether an overflow goes to the infinity rather than to the largest finite magnitude.
-inline bool OverflowsToInfinity(Rounding rounding, bool negative) {
-  return RoundsAway(rounding, negative, 1, 1, 1);
+inline constexpr int kNormalCut = 63 - kFractionBits;  // bits below 24 kept from bit 63
+inline constexpr int kLowestNormalBinade = 1 - kBias;  // ieee: 2^-126
+inline constexpr int kLowestWorkbenchBinade = -kBias;  // workbench: 2^-127
+
+// The significand with its leading 1 at bit 63 and the sticky fraction in bit 0, which lies
+// far below every cut and says "something below half" as well as the fraction did; and
+// the binade of the magnitude (2^binade <= magnitude < 2^(binade + 1)).
+struct Normalised {
+  std::uint64_t significand;
+  int binade;
+};
+
+[[gnu::always_inline]] inline Normalised Normalise(const UnroundedResult& value) {
+  const int leading_zeros = std::countl_zero(value.significand);
+  return {value.significand << leading_zeros | std::uint64_t{value.sticky},
+          value.exponent + 63 - leading_zeros};
 }
 
-inline constexpr int kTopBit = 62;  // where the leading 1 stands; bit 63 takes the carry
-inline constexpr int kNormalCut = kTopBit - kFractionBits;  // bits cut below 24 kept
-inline constexpr int kLowestNormalBinade = 1 - kBias;       // ieee: 2^-126
-inline constexpr int kLowestWorkbenchBinade = -kBias;       // workbench: 2^-127
+// Round to nearest, up or down by the mode, or to odd, cutting `cut` bits (1 to 63).
+// A carry out of 24 bits reaches 2^24 x step, which the encodings below turn into the
+// next binade.
+struct Cut {
+  std::uint64_t kept;
+  bool inexact;
+};
+
+template <Rounding kRounding>
+[[gnu::always_inline]] inline Cut RoundCut(bool negative, std::uint64_t significand, int cut) {
+  const std::uint64_t rest = significand & ((std::uint64_t{2} << (cut - 1)) - 1);
+  std::uint64_t kept = significand >> cut;
+  kept += RoundsAway<kRounding>(negative, kept, rest, cut);
+  if constexpr (kRounding == Rounding::kOdd) kept |= rest != 0;
+  return {kept, rest != 0};
+}
+
+// Kept digits 2^23 + f at the step of binade e make the magnitude (e + 127) << 23 | f,
+// which is (e + 126) x 2^23 + kept, the exponent field carrying a rounding's overflow out
+// of the fraction.
+constexpr std::int64_t Encode(int field, std::uint64_t kept) {
+  return std::int64_t{field - 1} * (std::int64_t{1} << kFractionBits) +
+         static_cast<std::int64_t>(kept);
+}
 
 }  // namespace round_binary32_detail
 
-inline ExpectedResult RoundBinary32(const UnroundedResult& value, Reading reading,
-                                    Rounding rounding, Tininess tininess) {
+// The parts of the ieee rounding, for operations that know which one their result needs.
+// Both take the significand with its leading 1 at bit 63 and the sticky fraction in bit 0.
+// A result of 2^-126 or more, `field` the exponent field of its binade (binade + 127, from
+// 1 up, beyond 254 too): rounding may carry into the next binade and overflow.
+template <Rounding kRounding>
+[[gnu::always_inline]] inline PackedResult RoundNormalIeee(bool negative, int field,
+                                                           std::uint64_t normalised) {
   namespace detail = round_binary32_detail;
-  const bool ieee = reading == Reading::kIeee;
+  const auto [kept, inexact] =
+      detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut);
+  const std::int64_t magnitude = detail::Encode(field, kept);
+  // Overflow goes to the infinity where the mode rounds away from zero.
+  const bool overflow = magnitude >= kInfinity;
+  const std::uint32_t overflow_magnitude =
+      detail::RoundsAway<kRounding>(negative, 1, 1, 1) != 0 ? kInfinity : kLargestFinite;
+  const std::uint32_t sign = negative ? kSignBit : 0;
+  const std::uint32_t pattern =
+      sign | (overflow ? overflow_magnitude : static_cast<std::uint32_t>(magnitude));
+  const unsigned flags =
+      (overflow ? kFlagOverflow | kFlagInexact : 0u) | (inexact ? kFlagInexact : 0u);
+  return PackedResult::Of(pattern, static_cast<std::uint8_t>(flags));
+}
 
-  // Step 1: the leading 1 moved to bit 62. The sticky fraction, and a bit shifted out when
-  // the significand fills all 64, join bit 0: every cut below lies far above it, and a 1
-  // there says "something below half" as well as the fraction did.
-  const int leading_zeros = std::countl_zero(value.significand);
-  const int binade = value.exponent + 63 - leading_zeros;  // 2^binade <= magnitude
-  std::uint64_t significand = leading_zeros == 0 ? value.significand >> 1 | (value.significand & 1)
-                                                 : value.significand << (leading_zeros - 1);
-  if (value.sticky) significand |= 1;
-  if (!ieee && binade < detail::kLowestWorkbenchBinade) return {};
+// A nonzero result below 2^-126 (binade -127 or lower), rounded onto the subnormal grid:
+// underflow when inexact and tiny. A cut of 64, all of the significand, takes it down one
+// bit (its lowest joining the sticky bit) and cuts 63; beyond that only the sticky bit is
+// left, below half.
+template <Rounding kRounding>
+PackedResult RoundTinyIeee(bool negative, int binade, std::uint64_t normalised, Tininess tininess) {
+  namespace detail = round_binary32_detail;
+  const int below_normal = detail::kLowestNormalBinade - binade;
+  const int cut = detail::kNormalCut + below_normal;
+  const std::uint64_t halved = normalised >> 1 | (normalised & 1);
+  const std::uint64_t significand = cut > 64 ? 1 : cut == 64 ? halved : normalised;
+  const auto [kept, inexact] =
+      detail::RoundCut<kRounding>(negative, significand, std::min(cut, 63));
+  // In field 0 the encoding gives the subnormal pattern kept, or 00800000 when rounding
+  // reached 2^-126.
+  const auto magnitude = static_cast<std::uint32_t>(detail::Encode(1, kept));
 
-  // Step 2: how many bits are cut: those below 24 significant bits, and in the ieee
-  // reading those below 2^-149. Beyond 63 only the sticky bit is left, below half.
-  int cut = detail::kNormalCut;
-  int kept_binade = binade;  // the binade whose step the kept digits count
-  if (ieee && binade < detail::kLowestNormalBinade) {
-    cut += detail::kLowestNormalBinade - binade;
-    kept_binade = detail::kLowestNormalBinade;
-    if (cut > 63) {
-      cut = 63;
-      significand = 1;
-    }
-  }
-
-  // Step 3: round. A carry out of 24 bits reaches 2^24 x step, which the encoding below
-  // turns into the next binade.
-  const std::uint64_t half = std::uint64_t{1} << (cut - 1);
-  const std::uint64_t rest = significand & ((half << 1) - 1);
-  std::uint64_t kept = significand >> cut;
-  if (detail::RoundsAway(rounding, value.negative, kept, rest, half)) ++kept;
-  if (rounding == Rounding::kOdd && rest != 0) kept |= 1;
-
-  // Step 4: encode. Kept digits 2^23 + f at the step of binade e make the magnitude
-  // (e + 127) << 23 | f, which is (e + 126) x 2^23 + kept; in the subnormal binades the
-  // same sum gives the subnormal pattern kept, or 00800000 when rounding reached 2^-126.
-  const std::int64_t magnitude =
-      std::int64_t{kept_binade + kBias - 1} * (std::int64_t{1} << kFractionBits) +
-      static_cast<std::int64_t>(kept);
-  const std::uint32_t sign = value.negative ? kSignBit : 0;
-  if (!ieee) {
-    if (magnitude > kMagnitudeMask) return {};  // 2^129 or more
-    return {sign | static_cast<std::uint32_t>(magnitude), 0};
-  }
-  if (magnitude >= kInfinity) {
-    const bool to_infinity = detail::OverflowsToInfinity(rounding, value.negative);
-    return {sign | (to_infinity ? kInfinity : kLargestFinite), kFlagOverflow | kFlagInexact};
-  }
-  if (rest == 0) return {sign | static_cast<std::uint32_t>(magnitude), 0};
-
-  // Step 5: tininess. After rounding, only the binade just below 2^-126 can escape it:
-  // by a carry out of its 24 bits, rounded with an unbounded exponent.
-  bool tiny = binade < detail::kLowestNormalBinade;
-  if (tiny && tininess == Tininess::kAfterRounding && binade == detail::kLowestNormalBinade - 1) {
+  // Tiny: below 2^-126 before rounding; after rounding, the binade just below 2^-126
+  // escapes by a carry out of its 24 bits, rounded with an unbounded exponent.
+  bool tiny = true;
+  if (tininess == Tininess::kAfterRounding && below_normal == 1) {
     constexpr std::uint64_t kAllOnes = (std::uint64_t{1} << (kFractionBits + 1)) - 1;
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << (detail::kNormalCut - 1);
-    const std::uint64_t kept24 = significand >> detail::kNormalCut;
-    const std::uint64_t rest24 = significand & ((kHalf << 1) - 1);
-    tiny = !(kept24 == kAllOnes &&
-             detail::RoundsAway(rounding, value.negative, kept24, rest24, kHalf));
+    tiny = !(normalised >> detail::kNormalCut == kAllOnes &&
+             detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut).kept > kAllOnes);
   }
-  return {sign | static_cast<std::uint32_t>(magnitude),
-          static_cast<std::uint8_t>(kFlagInexact | (tiny ? kFlagUnderflow : 0))};
+  const unsigned flags = (inexact ? kFlagInexact : 0u) | (inexact && tiny ? kFlagUnderflow : 0u);
+  return PackedResult::Of((negative ? kSignBit : 0) | magnitude, static_cast<std::uint8_t>(flags));
+}
+
+template <Reading kReading, Rounding kRounding>
+[[gnu::always_inline]] inline PackedResult RoundBinary32Packed(const UnroundedResult& value,
+                                                               Tininess tininess) {
+  namespace detail = round_binary32_detail;
+  const auto [normalised, binade] = detail::Normalise(value);
+  if constexpr (kReading == Reading::kIeee) {
+    if (binade >= detail::kLowestNormalBinade) {
+      return RoundNormalIeee<kRounding>(value.negative, binade + kBias, normalised);
+    }
+    return RoundTinyIeee<kRounding>(value.negative, binade, normalised, tininess);
+  } else {
+    // The workbench reading: no subnormals, and no pattern outside its range.
+    if (binade < detail::kLowestWorkbenchBinade) return PackedResult::NoPattern();
+    const std::uint64_t kept =
+        detail::RoundCut<kRounding>(value.negative, normalised, detail::kNormalCut).kept;
+    const std::int64_t magnitude = detail::Encode(binade + kBias, kept);
+    if (magnitude > kMagnitudeMask) return PackedResult::NoPattern();  // 2^129 or more
+    return PackedResult::Of((value.negative ? kSignBit : 0) |
+                            static_cast<std::uint32_t>(magnitude));
+  }
 }
 
 }  // namespace fpw
