@@ -22,10 +22,11 @@ IntegralMagnitude RoundToIntegral(const FloatParts& parts, Rounding rounding) {
   // does not mark the cut either.
   const int cut = std::min(-parts.exponent, kLargestCut);
   const std::uint64_t kept = parts.significand >> cut;
-  const std::uint64_t half = std::uint64_t{1} << (cut - 1);
-  const std::uint64_t rest = parts.significand & ((half << 1) - 1);
-  const bool away = round_binary32_detail::RoundsAway(rounding, parts.negative, kept, rest, half);
-  return {kept + (away ? 1 : 0), rest != 0};
+  const std::uint64_t rest = parts.significand & ((std::uint64_t{1} << cut) - 1);
+  const std::uint64_t away = WithRounding(rounding, [&]<Rounding kRounding>() {
+    return round_binary32_detail::RoundsAway<kRounding>(parts.negative, kept, rest, cut);
+  });
+  return {kept + away, rest != 0};
 }
 
 }  // namespace fpw
