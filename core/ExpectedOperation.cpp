@@ -10,13 +10,12 @@ namespace fpw {
 ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading, Rounding rounding,
                                  Tininess tininess, IntOverflow int_overflow) {
   const auto [a, b, c] = test_case.operands;
-  if (const std::optional<TestCase> arithmetic = ToTestCase(test_case)) {
-    return ExpectedWithFlags(*arithmetic, reading, rounding, tininess);
-  }
+  const char symbol = InfoOf(test_case.operation).symbol;
+  if (symbol != '\0') return ExpectedWithFlags({a, symbol, b}, reading, rounding, tininess);
   if (reading != Reading::kIeee) return {};
   switch (test_case.operation) {
     case Operation::kSqrt:
-      return SquareRoot(a, rounding, tininess);
+      return SquareRoot(a, rounding);
     case Operation::kFma:
       return FusedMultiplyAdd(a, b, c, rounding, tininess);
     case Operation::kRem:

@@ -10,12 +10,6 @@ constexpr int kPrecision = kFractionBits + 1;
 
 }  // namespace
 
-FloatParts UnpackNonzeroFinite(std::uint32_t pattern) {
-  const FiniteOperand operand = DecodeFinite(pattern, Reading::kIeee);
-  const int shift = std::countl_zero(operand.significand) - (31 - kFractionBits);
-  return {IsNegative(pattern), operand.exponent - shift, operand.significand << shift};
-}
-
 std::uint32_t PackExact(bool negative, std::uint64_t significand, int exponent) {
   const std::uint32_t sign = negative ? kSignBit : 0;
   if (significand == 0) return sign;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "core/Binary32Operand.h"
@@ -25,7 +26,11 @@ struct FloatParts {
   std::uint32_t significand = 0;
 };
 
-FloatParts UnpackNonzeroFinite(std::uint32_t pattern);
+constexpr FloatParts UnpackNonzeroFinite(std::uint32_t pattern) {
+  const FiniteOperand operand = DecodeFinite(pattern, Reading::kIeee);
+  const int shift = std::countl_zero(operand.significand) - (31 - kFractionBits);
+  return {IsNegative(pattern), operand.exponent - shift, operand.significand << shift};
+}
 
 // The pattern of the exact value significand x 2^exponent, the significand below 2^24 and
 // the value on the binary32 grid (no rounding needed) and below 2^128.

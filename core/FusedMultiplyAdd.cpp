@@ -1,8 +1,7 @@
 #include "core/FusedMultiplyAdd.h"
 
+#include <algorithm>
 #include <bit>
-#include <optional>
-#include <utility>
 
 #include "core/FloatParts.h"
 #include "core/RoundBinary32.h"
@@ -10,49 +9,58 @@
 namespace fpw {
 namespace {
 
-// A signed magnitude significand x 2^exponent.
+// A signed nonzero magnitude, its significand with the leading 1 moved to bit 62 (bit 63
+// takes a carry of the sum), and the exponent of its leading bit.
 struct Term {
   bool negative = false;
-  int exponent = 0;
+  int top = 0;
   std::uint64_t significand = 0;
-
-  int Top() const { return exponent + static_cast<int>(std::bit_width(significand)); }
 };
 
-// The bit of the window the larger term's leading bit is placed on; the one above takes a
-// carry.
-constexpr int kWindowTop = 62;
+constexpr int kTopBit = 62;
+
+Term MakeTerm(bool negative, int exponent, std::uint64_t significand) {
+  const int width = static_cast<int>(std::bit_width(significand));
+  return {negative, exponent + width - 1, significand << (kTopBit + 1 - width)};
+}
+
+// -x when `negate`, else x, in two's complement.
+constexpr std::uint64_t Negated(std::uint64_t x, bool negate) {
+  const std::uint64_t mask = 0 - std::uint64_t{negate};
+  return (x ^ mask) - mask;
+}
 
 std::uint32_t ZeroOfSum(bool a_negative, bool b_negative, Rounding rounding) {
   if (a_negative == b_negative) return a_negative ? kSignBit : 0;
   return rounding == Rounding::kMin ? kSignBit : 0;
 }
 
-// The special operands, in the order their rules take precedence; nothing when all three
-// are finite.
-std::optional<ExpectedResult> SpecialResult(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+// The result when an operand is an infinity or a NaN, the rules in the order they take
+// precedence.
+ExpectedResult NonFiniteResult(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   const std::uint8_t signaling =
       IsSignallingNaN(a) || IsSignallingNaN(b) || IsSignallingNaN(c) ? kFlagInvalid : 0;
-  if (IsIeeeNaN(a) || IsIeeeNaN(b)) return ExpectedResult{kDefaultNaN, signaling};
+  if (IsIeeeNaN(a) || IsIeeeNaN(b)) return {kDefaultNaN, signaling};
   const bool product_negative = IsNegative(a) != IsNegative(b);
   if (IsInfinityPattern(a) || IsInfinityPattern(b)) {
-    if (IsZeroPattern(a) || IsZeroPattern(b)) return ExpectedResult{kDefaultNaN, kFlagInvalid};
-    if (IsIeeeNaN(c)) return ExpectedResult{kDefaultNaN, signaling};
+    if (IsZeroPattern(a) || IsZeroPattern(b)) return {kDefaultNaN, kFlagInvalid};
+    if (IsIeeeNaN(c)) return {kDefaultNaN, signaling};
     if (IsInfinityPattern(c) && IsNegative(c) != product_negative) {
-      return ExpectedResult{kDefaultNaN, kFlagInvalid};
+      return {kDefaultNaN, kFlagInvalid};
     }
-    return ExpectedResult{kInfinity | (product_negative ? kSignBit : 0), 0};
+    return {kInfinity | (product_negative ? kSignBit : 0), 0};
   }
-  if (IsIeeeNaN(c)) return ExpectedResult{kDefaultNaN, signaling};
-  if (IsInfinityPattern(c)) return ExpectedResult{c, 0};
-  return std::nullopt;
+  if (IsIeeeNaN(c)) return {kDefaultNaN, signaling};
+  return {c, 0};  // an infinite addend
 }
 
 }  // namespace
 
 ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                 Rounding rounding, Tininess tininess) {
-  if (const std::optional<ExpectedResult> special = SpecialResult(a, b, c)) return *special;
+  if (!IsFinitePattern(a) || !IsFinitePattern(b) || !IsFinitePattern(c)) {
+    return NonFiniteResult(a, b, c);
+  }
   const bool product_negative = IsNegative(a) != IsNegative(b);
   if (IsZeroPattern(a) || IsZeroPattern(b)) {
     if (IsZeroPattern(c)) return {ZeroOfSum(product_negative, IsNegative(c), rounding), 0};
@@ -62,50 +70,38 @@ ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t 
   // Step 1: the product exactly, a significand of up to 48 bits.
   const FloatParts a_parts = UnpackNonzeroFinite(a);
   const FloatParts b_parts = UnpackNonzeroFinite(b);
-  Term larger{product_negative, a_parts.exponent + b_parts.exponent,
-              std::uint64_t{a_parts.significand} * b_parts.significand};
+  const Term product = MakeTerm(product_negative, a_parts.exponent + b_parts.exponent,
+                                std::uint64_t{a_parts.significand} * b_parts.significand);
   if (IsZeroPattern(c)) {
-    return RoundBinary32({larger.negative, larger.exponent, larger.significand, false},
+    return RoundBinary32({product.negative, product.top - kTopBit, product.significand, false},
                          Reading::kIeee, rounding, tininess);
   }
+
+  // Step 2: the addend beside it, the term with the higher leading bit called larger
+  // (selects, not branches: random operands make the choice unpredictable).
   const FloatParts c_parts = UnpackNonzeroFinite(c);
-  Term smaller{c_parts.negative, c_parts.exponent, c_parts.significand};
-  if (smaller.Top() > larger.Top()) std::swap(larger, smaller);
+  const Term addend = MakeTerm(c_parts.negative, c_parts.exponent, c_parts.significand);
+  const bool addend_larger = addend.top > product.top;
+  const Term larger = addend_larger ? addend : product;
+  const Term smaller = addend_larger ? product : addend;
 
-  // Step 2: both terms in one window, the larger's leading bit on kWindowTop. Bits of the
-  // smaller that fall below the window leave a fraction of one unit, kept as a sticky bit:
-  // the exact sum lies strictly between two window units, far below the rounding point.
-  const int unit = larger.Top() - 1 - kWindowTop;
-  const std::uint64_t larger_units = larger.significand << (larger.exponent - unit);
-  const int smaller_shift = smaller.exponent - unit;
-  std::uint64_t smaller_units = 0;
-  bool fraction = false;
-  if (smaller_shift >= 0) {
-    smaller_units = smaller.significand << smaller_shift;
-  } else if (-smaller_shift < 64) {
-    smaller_units = smaller.significand >> -smaller_shift;
-    fraction = (smaller.significand & ((std::uint64_t{1} << -smaller_shift) - 1)) != 0;
-  } else {
-    fraction = true;
-  }
+  // Step 3: the smaller moved down to the larger's scale. Bits moved out gather in bit 0:
+  // they are lost only with a gap of more than 15 binades, and then bit 0 lies far below
+  // the result's last bit and marks the fraction as a sticky bit does, in a sum and in a
+  // difference alike.
+  const int gap = std::min(larger.top - smaller.top, 63);
+  const std::uint64_t moved_out = smaller.significand & ((std::uint64_t{1} << gap) - 1);
+  const std::uint64_t aligned = smaller.significand >> gap | std::uint64_t{moved_out != 0};
 
-  // Step 3: the sum or difference, a fraction below the window taking one unit off a
-  // difference and standing as sticky.
-  if (larger.negative == smaller.negative) {
-    return RoundBinary32({larger.negative, unit, larger_units + smaller_units, fraction},
-                         Reading::kIeee, rounding, tininess);
-  }
-  if (larger_units == smaller_units && !fraction) {
-    return {ZeroOfSum(larger.negative, smaller.negative, rounding), 0};
-  }
-  // With both leading bits on the window's top, the term called smaller may be the larger.
-  if (smaller_units > larger_units) {
-    return RoundBinary32({smaller.negative, unit, smaller_units - larger_units, false},
-                         Reading::kIeee, rounding, tininess);
-  }
-  return RoundBinary32(
-      {larger.negative, unit, larger_units - smaller_units - (fraction ? 1 : 0), fraction},
-      Reading::kIeee, rounding, tininess);
+  // Step 4: sum or difference; with no gap the smaller may be the larger value, and the
+  // difference then changes sign.
+  const bool subtract = larger.negative != smaller.negative;
+  std::uint64_t sum = larger.significand + Negated(aligned, subtract);
+  if (sum == 0) return {ZeroOfSum(larger.negative, smaller.negative, rounding), 0};
+  const bool flipped = subtract && (sum >> 63) != 0;
+  sum = Negated(sum, flipped);
+  return RoundBinary32({larger.negative != flipped, larger.top - kTopBit, sum, false},
+                       Reading::kIeee, rounding, tininess);
 }
 
 }  // namespace fpw
