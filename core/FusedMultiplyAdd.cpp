@@ -24,12 +24,6 @@ Term MakeTerm(bool negative, int exponent, std::uint64_t significand) {
   return {negative, exponent + width - 1, significand << (kTopBit + 1 - width)};
 }
 
-// -x when `negate`, else x, in two's complement.
-constexpr std::uint64_t Negated(std::uint64_t x, bool negate) {
-  const std::uint64_t mask = 0 - std::uint64_t{negate};
-  return (x ^ mask) - mask;
-}
-
 std::uint32_t ZeroOfSum(bool a_negative, bool b_negative, Rounding rounding) {
   if (a_negative == b_negative) return a_negative ? kSignBit : 0;
   return rounding == Rounding::kMin ? kSignBit : 0;
@@ -96,10 +90,10 @@ ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t 
   // Step 4: sum or difference; with no gap the smaller may be the larger value, and the
   // difference then changes sign.
   const bool subtract = larger.negative != smaller.negative;
-  std::uint64_t sum = larger.significand + Negated(aligned, subtract);
+  std::uint64_t sum = subtract ? larger.significand - aligned : larger.significand + aligned;
   if (sum == 0) return {ZeroOfSum(larger.negative, smaller.negative, rounding), 0};
   const bool flipped = subtract && (sum >> 63) != 0;
-  sum = Negated(sum, flipped);
+  if (flipped) sum = 0 - sum;
   return RoundBinary32({larger.negative != flipped, larger.top - kTopBit, sum, false},
                        Reading::kIeee, rounding, tininess);
 }
