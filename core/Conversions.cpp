@@ -1,5 +1,7 @@
 #include "core/Conversions.h"
 
+#include <bit>
+
 #include "core/FloatParts.h"
 #include "core/IntegralRounding.h"
 #include "core/RoundBinary32.h"
@@ -23,6 +25,19 @@ ExpectedResult InvalidUint32(Invalid why, IntOverflow policy) {
 }
 
 std::uint8_t InexactFlag(bool inexact) { return inexact ? kFlagInexact : std::uint8_t{0}; }
+
+// A whole number is 0 or at least 1, so its binary32 is never tiny.
+ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude, Rounding rounding) {
+  if (magnitude == 0) return {0, 0};
+  const int leading_zeros = std::countl_zero(std::uint64_t{magnitude});
+  const std::uint64_t normalised = std::uint64_t{magnitude} << leading_zeros;
+  const int field = 63 - leading_zeros + kBias;
+  return WithRounding(rounding,
+                      [&]<Rounding kRounding>() {
+                        return RoundNormalIeee<kRounding>(negative, field, normalised);
+                      })
+      .Unpacked();
+}
 
 }  // namespace
 
@@ -62,16 +77,12 @@ ExpectedResult FloatToUint32(std::uint32_t a, Rounding rounding, IntOverflow pol
   return {static_cast<std::uint32_t>(integral.magnitude), InexactFlag(integral.inexact)};
 }
 
-ExpectedResult Int32ToFloat(std::uint32_t a, Rounding rounding, Tininess tininess) {
-  if (a == 0) return {0, 0};
-  const bool negative = IsNegative(a);
-  return RoundBinary32({negative, 0, negative ? 0u - a : a, false}, Reading::kIeee, rounding,
-                       tininess);
+ExpectedResult Int32ToFloat(std::uint32_t a, Rounding rounding) {
+  return MagnitudeToFloat(IsNegative(a), IsNegative(a) ? 0u - a : a, rounding);
 }
 
-ExpectedResult Uint32ToFloat(std::uint32_t a, Rounding rounding, Tininess tininess) {
-  if (a == 0) return {0, 0};
-  return RoundBinary32({false, 0, a, false}, Reading::kIeee, rounding, tininess);
+ExpectedResult Uint32ToFloat(std::uint32_t a, Rounding rounding) {
+  return MagnitudeToFloat(false, a, rounding);
 }
 
 ExpectedResult RoundToIntegralValue(std::uint32_t a, Rounding rounding) {

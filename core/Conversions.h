@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "core/ExceptionFlags.h"
 #include "core/ExpectedResult.h"
 #include "core/Verdict.h"
 
@@ -30,10 +29,10 @@ std::string_view IntOverflowName(IntOverflow policy);
 ExpectedResult FloatToInt32(std::uint32_t a, Rounding rounding, IntOverflow policy);
 ExpectedResult FloatToUint32(std::uint32_t a, Rounding rounding, IntOverflow policy);
 
-// i2f and u2f: a 32-bit integer rounded to binary32.
+// i2f and u2f: a 32-bit integer rounded to binary32 (never tiny).
 //   i2f FFFFFFFF (-1) -> BF800000     u2f FFFFFFFF near_even -> 4F800000, inexact
-ExpectedResult Int32ToFloat(std::uint32_t a, Rounding rounding, Tininess tininess);
-ExpectedResult Uint32ToFloat(std::uint32_t a, Rounding rounding, Tininess tininess);
+ExpectedResult Int32ToFloat(std::uint32_t a, Rounding rounding);
+ExpectedResult Uint32ToFloat(std::uint32_t a, Rounding rounding);
 
 // rint: an ieee pattern rounded to an integral value in the mode (odd toward zero), keeping
 // its sign (a negative value rounding to zero gives -0), raising inexact when it changed.

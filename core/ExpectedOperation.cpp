@@ -29,9 +29,9 @@ ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading
     case Operation::kF2u:
       return FloatToUint32(a, rounding, int_overflow);
     case Operation::kI2f:
-      return Int32ToFloat(a, rounding, tininess);
+      return Int32ToFloat(a, rounding);
     case Operation::kU2f:
-      return Uint32ToFloat(a, rounding, tininess);
+      return Uint32ToFloat(a, rounding);
     case Operation::kRint:
       return RoundToIntegralValue(a, rounding);
     default:
