@@ -144,6 +144,26 @@ TEST(OperationEdgeCases, OneSeedOneSequence) {
   }
 }
 
+// The draws depend on the seed alone, not on the compiler or the standard library: these
+// are the first cases of seed 42 everywhere.
+TEST(OperationEdgeCases, SameCasesEverywhere) {
+  using Operands = std::array<std::uint32_t, 3>;
+  constexpr struct {
+    Operation operation;
+    Operands first;
+    Operands second;
+  } kFirstCases[] = {
+      {Operation::kSqrt, {0x4400047F, 0, 0}, {0x31FFFFFE, 0, 0}},
+      {Operation::kI2f, {0x000000A3, 0, 0}, {0x00000605, 0, 0}},
+      {Operation::kFma, {0x4400047F, 0x31FFFFFE, 0xC55FFFBF}, {0x00000000, 0x33F00FFF, 0x3E578D1D}},
+  };
+  for (const auto& c : kFirstCases) {
+    OperationEdgeCases source(EdgeLevel::kOne, c.operation, 42);
+    EXPECT_EQ(source.Next()->operands, c.first) << InfoOf(c.operation).name;
+    EXPECT_EQ(source.Next()->operands, c.second) << InfoOf(c.operation).name;
+  }
+}
+
 TEST(UniformOperationCases, PicksByWeightAndFillsOnlyTheOperands) {
   UniformOperationCases source(5, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
   int square_roots = 0;
