@@ -1,15 +1,18 @@
 // The expected result with flags of every operation, beside binary32 division, on uniform
-// and on edge-weighted operands. Square roots take positive operands, so that they reach
-// the root rather than the invalid result of a negative number.
+// and on edge-weighted operands; and the speed of the new generators. Square roots take positive
+// operands, so that they reach the root rather than the invalid result of a negative number.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/EdgeOperand.h"
+#include "core/ExhaustiveCases.h"
 #include "core/ExpectedOperation.h"
+#include "core/OperationEdgeCases.h"
 #include "core/UniformOperationCases.h"
 
 namespace fpw {
@@ -50,6 +53,29 @@ void BM_ExpectedOperation(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpectedOperation)
     ->ArgsProduct({benchmark::CreateDenseRange(0, kOperations.size() - 1, 1), {0, 1}});
+
+// The exhaustive walk in a seeded order, one case at a time from a counter.
+void BM_ExhaustiveCases(benchmark::State& state) {
+  ExhaustiveCases cases({Operation::kSqrt}, 7);
+  for (auto _ : state) benchmark::DoNotOptimize(cases.Next());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExhaustiveCases);
+
+// Level 1 of a three-operand operation: walked triples among random edge operands.
+void BM_OperationEdgeCases(benchmark::State& state) {
+  OperationEdgeCases cases(EdgeLevel::kOne, Operation::kFma, 7);
+  for (auto _ : state) {
+    std::optional<OperationCase> next = cases.Next();
+    if (!next) {
+      cases = OperationEdgeCases(EdgeLevel::kOne, Operation::kFma, 7);
+      next = cases.Next();
+    }
+    benchmark::DoNotOptimize(next);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OperationEdgeCases);
 
 }  // namespace
 }  // namespace fpw
