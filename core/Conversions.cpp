@@ -26,7 +26,7 @@ ExpectedResult InvalidUint32(Invalid why, IntOverflow policy) {
 
 std::uint8_t InexactFlag(bool inexact) { return inexact ? kFlagInexact : std::uint8_t{0}; }
 
-// A whole number is 0 or at least 1, so its binary32 is never tiny.
+// A whole number is 0 or at least 1, so its binary32 is never tiny under either setting.
 ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude, Rounding rounding) {
   if (magnitude == 0) return {0, 0};
   const int leading_zeros = std::countl_zero(std::uint64_t{magnitude});
@@ -34,7 +34,8 @@ ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude, Rounding
   const int field = 63 - leading_zeros + kBias;
   return WithRounding(rounding,
                       [&]<Rounding kRounding>() {
-                        return RoundNormalIeee<kRounding>(negative, field, normalised);
+                        return RoundIeee<kRounding>(negative, field, normalised,
+                                                    Tininess::kAfterRounding);
                       })
       .Unpacked();
 }

@@ -32,15 +32,6 @@ constexpr bool BothNormal(std::uint32_t a, std::uint32_t b) {
   return ExponentField(a) - 1 < kFieldMask - 1 && ExponentField(b) - 1 < kFieldMask - 1;
 }
 
-// A result whose significand has its leading 1 at bit 63, of the binade of exponent field
-// `field` (below 1 in the subnormal binades).
-template <Rounding kRounding>
-[[gnu::always_inline]] inline PackedResult RoundIeee(bool negative, int field,
-                                                     std::uint64_t normalised, Tininess tininess) {
-  if (field >= 1) return RoundNormalIeee<kRounding>(negative, field, normalised);
-  return RoundTinyIeee<kRounding>(negative, field - kBias, normalised, tininess);
-}
-
 // -x when `negate`, else x, in two's complement: a difference by arithmetic, as random signs
 // would make a branch between sum and difference unpredictable.
 constexpr std::uint64_t Negated(std::uint64_t x, bool negate) {
@@ -83,8 +74,7 @@ struct SignificandQuotient {
 
 SignificandQuotient DivideSignificands(std::uint32_t x_significand, std::uint32_t y_significand) {
   const std::uint64_t dividend = std::uint64_t{x_significand} << kQuotientShift;
-  const std::uint64_t quotient = dividend / y_significand;
-  return {quotient, quotient * y_significand != dividend};
+  return {dividend / y_significand, dividend % y_significand != 0};
 }
 
 // a + b; a difference comes here with b's sign flipped.

@@ -54,11 +54,17 @@ ExpectedResult RoundBinary32(const UnroundedResult& value, Reading reading, Roun
                              Tininess tininess);
 
 // The same with the reading and the rounding fixed at compile time and the result packed,
-// for the model's hot paths. Written to compile to selects rather than branches where the
-// way depends on the value (subnormal, overflow, tiny), as random operands make those ways
-// unpredictable.
+// for the model's hot paths.
 template <Reading kReading, Rounding kRounding>
 PackedResult RoundBinary32Packed(const UnroundedResult& value, Tininess tininess);
+
+// The ieee rounding for an operation that knows the binade of its result: `normalised` the
+// significand with its leading 1 at bit 63 and any sticky fraction in bit 0, `field` the
+// exponent field of its binade (binade + 127: above 254 for an overflow, 0 or below for
+// the subnormal binades and beneath).
+//   1.5 x 2^-149: 0xC000000000000000, field -22, near_even -> 00000002, 03
+template <Rounding kRounding>
+PackedResult RoundIeee(bool negative, int field, std::uint64_t normalised, Tininess tininess);
 
 // Calls `f.template operator()<kRounding>()` with the rounding as a template argument.
 template <typename Function>
@@ -148,21 +154,18 @@ constexpr std::int64_t Encode(int field, std::uint64_t kept) {
 
 }  // namespace round_binary32_detail
 
-// The parts of the ieee rounding, for operations that know which one their result needs.
-// Both take the significand with its leading 1 at bit 63 and the sticky fraction in bit 0.
-// A result of 2^-126 or more, `field` the exponent field of its binade (binade + 127, from
-// 1 up, beyond 254 too): rounding may carry into the next binade and overflow.
+namespace round_binary32_detail {
+
+// A result of 2^-126 or more: rounding may carry into the next binade and overflow, which
+// goes to the infinity where the mode rounds away from zero.
 template <Rounding kRounding>
-[[gnu::always_inline]] inline PackedResult RoundNormalIeee(bool negative, int field,
-                                                           std::uint64_t normalised) {
-  namespace detail = round_binary32_detail;
-  const auto [kept, inexact] =
-      detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut);
-  const std::int64_t magnitude = detail::Encode(field, kept);
-  // Overflow goes to the infinity where the mode rounds away from zero.
+[[gnu::always_inline]] inline PackedResult RoundNormal(bool negative, int field,
+                                                       std::uint64_t normalised) {
+  const auto [kept, inexact] = RoundCut<kRounding>(negative, normalised, kNormalCut);
+  const std::int64_t magnitude = Encode(field, kept);
   const bool overflow = magnitude >= kInfinity;
   const std::uint32_t overflow_magnitude =
-      detail::RoundsAway<kRounding>(negative, 1, 1, 1) != 0 ? kInfinity : kLargestFinite;
+      RoundsAway<kRounding>(negative, 1, 1, 1) != 0 ? kInfinity : kLargestFinite;
   const std::uint32_t sign = negative ? kSignBit : 0;
   const std::uint32_t pattern =
       sign | (overflow ? overflow_magnitude : static_cast<std::uint32_t>(magnitude));
@@ -171,33 +174,56 @@ template <Rounding kRounding>
   return PackedResult::Of(pattern, static_cast<std::uint8_t>(flags));
 }
 
-// A nonzero result below 2^-126 (binade -127 or lower), rounded onto the subnormal grid:
-// underflow when inexact and tiny. A cut of 64, all of the significand, takes it down one
-// bit (its lowest joining the sticky bit) and cuts 63; beyond that only the sticky bit is
-// left, below half.
+// A result in the binades from 2^-150 up to 2^-126, rounded onto the subnormal grid: a
+// cut of 41 to 64 bits, where a cut of 64, all of the significand, takes it down one bit
+// (its lowest joining the sticky bit) and cuts 63. Underflow when inexact and tiny.
 template <Rounding kRounding>
-PackedResult RoundTinyIeee(bool negative, int binade, std::uint64_t normalised, Tininess tininess) {
-  namespace detail = round_binary32_detail;
-  const int below_normal = detail::kLowestNormalBinade - binade;
-  const int cut = detail::kNormalCut + below_normal;
+PackedResult RoundSubnormal(bool negative, int binade, std::uint64_t normalised,
+                            Tininess tininess) {
+  const int below_normal = kLowestNormalBinade - binade;
+  const int cut = kNormalCut + below_normal;
   const std::uint64_t halved = normalised >> 1 | (normalised & 1);
-  const std::uint64_t significand = cut > 64 ? 1 : cut == 64 ? halved : normalised;
   const auto [kept, inexact] =
-      detail::RoundCut<kRounding>(negative, significand, std::min(cut, 63));
+      RoundCut<kRounding>(negative, cut == 64 ? halved : normalised, std::min(cut, 63));
   // In field 0 the encoding gives the subnormal pattern kept, or 00800000 when rounding
   // reached 2^-126.
-  const auto magnitude = static_cast<std::uint32_t>(detail::Encode(1, kept));
+  const auto magnitude = static_cast<std::uint32_t>(Encode(1, kept));
 
   // Tiny: below 2^-126 before rounding; after rounding, the binade just below 2^-126
   // escapes by a carry out of its 24 bits, rounded with an unbounded exponent.
   bool tiny = true;
   if (tininess == Tininess::kAfterRounding && below_normal == 1) {
     constexpr std::uint64_t kAllOnes = (std::uint64_t{1} << (kFractionBits + 1)) - 1;
-    tiny = !(normalised >> detail::kNormalCut == kAllOnes &&
-             detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut).kept > kAllOnes);
+    tiny = !(normalised >> kNormalCut == kAllOnes &&
+             RoundCut<kRounding>(negative, normalised, kNormalCut).kept > kAllOnes);
   }
   const unsigned flags = (inexact ? kFlagInexact : 0u) | (inexact && tiny ? kFlagUnderflow : 0u);
   return PackedResult::Of((negative ? kSignBit : 0) | magnitude, static_cast<std::uint8_t>(flags));
+}
+
+}  // namespace round_binary32_detail
+
+// Below 2^-150, where only the sticky bit is left, the result is 0 or the smallest
+// subnormal by the mode, chosen by a select beside the normal rounding: random operands of a
+// product or quotient land there often and unpredictably, the subnormal binades above
+// seldom.
+template <Rounding kRounding>
+[[gnu::always_inline]] inline PackedResult RoundIeee(bool negative, int field,
+                                                     std::uint64_t normalised, Tininess tininess) {
+  namespace detail = round_binary32_detail;
+  constexpr int kLowestSubnormalField = 1 - (kFractionBits + 1);  // binade -150
+  if (field < 1 && field >= kLowestSubnormalField) {
+    return detail::RoundSubnormal<kRounding>(negative, field - kBias, normalised, tininess);
+  }
+  const std::uint32_t sign = negative ? kSignBit : 0;
+  const std::uint32_t below_subnormals =
+      kRounding == Rounding::kOdd
+          ? 1u
+          : static_cast<std::uint32_t>(detail::RoundsAway<kRounding>(negative, 0, 1, 63));
+  const PackedResult far_below =
+      PackedResult::Of(sign | below_subnormals, kFlagInexact | kFlagUnderflow);
+  const PackedResult normal = detail::RoundNormal<kRounding>(negative, field, normalised);
+  return field >= 1 ? normal : far_below;
 }
 
 template <Reading kReading, Rounding kRounding>
@@ -206,10 +232,7 @@ template <Reading kReading, Rounding kRounding>
   namespace detail = round_binary32_detail;
   const auto [normalised, binade] = detail::Normalise(value);
   if constexpr (kReading == Reading::kIeee) {
-    if (binade >= detail::kLowestNormalBinade) {
-      return RoundNormalIeee<kRounding>(value.negative, binade + kBias, normalised);
-    }
-    return RoundTinyIeee<kRounding>(value.negative, binade, normalised, tininess);
+    return RoundIeee<kRounding>(value.negative, binade + kBias, normalised, tininess);
   } else {
     // The workbench reading: no subnormals, and no pattern outside its range.
     if (binade < detail::kLowestWorkbenchBinade) return PackedResult::NoPattern();

@@ -62,14 +62,15 @@ ExpectedResult SquareRoot(std::uint32_t a, Rounding rounding) {
   const FloatParts parts = UnpackNonzeroFinite(a);
   const int scale = (parts.exponent & 1) != 0 ? 25 : 26;
   const IntegerRoot root = IntegerSquareRoot(std::uint64_t{parts.significand} << scale);
-  // The result is a normal number, 2^-75 or more: the root's leading 1 goes to bit 63 and
-  // what is left of the root to bit 0.
+  // The result is a normal number, 2^-75 or more, so never tiny under either setting: the
+  // root's leading 1 goes to bit 63 and what is left of the root to bit 0.
   constexpr int kRootBits = 25;
   const std::uint64_t normalised = root.root << (64 - kRootBits) | (root.exact ? 0 : 1);
   const int field = (parts.exponent - scale) / 2 + (kRootBits - 1) + kBias;
   return WithRounding(rounding,
                       [&]<Rounding kRounding>() {
-                        return RoundNormalIeee<kRounding>(false, field, normalised);
+                        return RoundIeee<kRounding>(false, field, normalised,
+                                                    Tininess::kAfterRounding);
                       })
       .Unpacked();
 }

@@ -100,6 +100,22 @@ TEST(RoundBinary32, WorkedCases) {
   }
 }
 
+// The rounding for a known binade: the header's example, the select below 2^-150 in each
+// direction, and an overflow.
+TEST(RoundIeee, KnownBinade) {
+  constexpr std::uint64_t kOneAndHalf = 0xC000000000000000u;
+  EXPECT_EQ((RoundIeee<Rounding::kNearEven>(false, -22, kOneAndHalf, kAfter).Unpacked()),
+            (ExpectedResult{0x00000002, 0x03}));
+  EXPECT_EQ((RoundIeee<Rounding::kNearEven>(false, -30, kOneAndHalf, kAfter).Unpacked()),
+            (ExpectedResult{0x00000000, 0x03}));
+  EXPECT_EQ((RoundIeee<Rounding::kMin>(true, -30, kOneAndHalf, kBefore).Unpacked()),
+            (ExpectedResult{0x80000001, 0x03}));
+  EXPECT_EQ((RoundIeee<Rounding::kOdd>(false, -30, kOneAndHalf, kAfter).Unpacked()),
+            (ExpectedResult{0x00000001, 0x03}));
+  EXPECT_EQ((RoundIeee<Rounding::kMax>(true, 255, kOneAndHalf, kAfter).Unpacked()),
+            (ExpectedResult{0xFF7FFFFF, 0x05}));
+}
+
 TEST(ExceptionFlags, Names) {
   EXPECT_EQ(FlagNames(kFlagInexact | kFlagOverflow), "inexact,overflow");
   EXPECT_EQ(FlagNames(kAllFlags), "inexact,underflow,overflow,infinite,invalid");
