@@ -24,6 +24,16 @@ Term MakeTerm(bool negative, int exponent, std::uint64_t significand) {
   return {negative, exponent + width - 1, significand << (kTopBit + 1 - width)};
 }
 
+// The kernel inline, its result packed up to the end: an ExpectedResult returned through
+// memory from a call stalls the read after it.
+ExpectedResult RoundedIeee(const UnroundedResult& value, Rounding rounding, Tininess tininess) {
+  return WithRounding(rounding,
+                      [&]<Rounding kRounding>() {
+                        return RoundBinary32Packed<Reading::kIeee, kRounding>(value, tininess);
+                      })
+      .Unpacked();
+}
+
 std::uint32_t ZeroOfSum(bool a_negative, bool b_negative, Rounding rounding) {
   if (a_negative == b_negative) return a_negative ? kSignBit : 0;
   return rounding == Rounding::kMin ? kSignBit : 0;
@@ -67,8 +77,8 @@ ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t 
   const Term product = MakeTerm(product_negative, a_parts.exponent + b_parts.exponent,
                                 std::uint64_t{a_parts.significand} * b_parts.significand);
   if (IsZeroPattern(c)) {
-    return RoundBinary32({product.negative, product.top - kTopBit, product.significand, false},
-                         Reading::kIeee, rounding, tininess);
+    return RoundedIeee({product.negative, product.top - kTopBit, product.significand, false},
+                       rounding, tininess);
   }
 
   // Step 2: the addend beside it, the term with the higher leading bit called larger
@@ -94,8 +104,8 @@ ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t 
   if (sum == 0) return {ZeroOfSum(larger.negative, smaller.negative, rounding), 0};
   const bool flipped = subtract && (sum >> 63) != 0;
   if (flipped) sum = 0 - sum;
-  return RoundBinary32({larger.negative != flipped, larger.top - kTopBit, sum, false},
-                       Reading::kIeee, rounding, tininess);
+  return RoundedIeee({larger.negative != flipped, larger.top - kTopBit, sum, false}, rounding,
+                     tininess);
 }
 
 }  // namespace fpw
