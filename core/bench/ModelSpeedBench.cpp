@@ -143,11 +143,9 @@ template <char kOp>
 void RegisterPair() {
   for (const Rounding rounding : kRoundings) {
     if (HostMode(rounding) != FE_TONEAREST || rounding == Rounding::kNearEven) {
-      benchmark::RegisterBenchmark(RunName("host", kOp, rounding).c_str(), BM_Host<kOp>,
-                                   rounding);
+      benchmark::RegisterBenchmark(RunName("host", kOp, rounding).c_str(), BM_Host<kOp>, rounding);
     }
-    benchmark::RegisterBenchmark(RunName("model", kOp, rounding).c_str(), BM_Model, kOp,
-                                 rounding);
+    benchmark::RegisterBenchmark(RunName("model", kOp, rounding).c_str(), BM_Model, kOp, rounding);
   }
 }
 

@@ -65,11 +65,11 @@ TEST(ExpectedWithFlags, AgreesWithMpfrOnBiasedSample) {
   constexpr int kCases = 150'000;
   test_support::BiasedCases cases(0x5EED'0016);
   const FlagsReached reached = CompareFlagsWithMpfr([&] { return cases.Next(); }, kCases);
-  // Every flag, and the boundary where the tininess settings disagree, are reached.
+  // Every flag is reached; the boundary where the tininess settings disagree has a sample
+  // of its own below.
   for (int bit = 0; bit < 5; ++bit) {
     EXPECT_GT(reached.by_flag[bit], kCases / 200) << FlagName(static_cast<std::uint8_t>(1 << bit));
   }
-  EXPECT_GT(reached.tininess_differs, 0);
 }
 
 // Products and quotients that land just below 2^-126, where rounding to 24 bits may carry
