@@ -1,0 +1,327 @@
+#include "core/CaseFeatures.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/ExactResult.h"
+#include "core/PatternFields.h"
+#include "core/RoundToPattern.h"
+#include "core/StrictIeee.h"
+
+namespace fpw {
+namespace {
+
+using Kind = ExactResult::Kind;
+
+constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
+    "exact",
+    "below_half",
+    "tie",
+    "above_half",
+    "result_zero",
+    "result_subnormal",
+    "result_overflow",
+    "result_nan",
+    "operand_zero",
+    "operand_subnormal",
+    "operand_inf",
+    "operand_nan",
+    "workbench_edge",
+    "gap:0",
+    "gap:1",
+    "gap:2-23",
+    "gap:24",
+    "gap:25",
+    "gap:26+",
+    "effective_subtraction",
+    "cancellation",
+    "carry_out",
+    "op:+",
+    "op:-",
+    "op:*",
+    "op:/",
+    "diff:sign",
+    "diff:exponent",
+    "diff:last_bit",
+    "diff:toward_zero",
+    "diff:away_from_zero",
+    "diff:other",
+    "answer_is:truncated",
+    "answer_is:near_even",
+    "answer_is:near_maxMag",
+    "answer_is:minMag",
+    "answer_is:min",
+    "answer_is:max",
+};
+
+constexpr std::array<Rounding, 5> kRoundings = {Rounding::kNearEven, Rounding::kNearMaxMag,
+                                                Rounding::kMinMag, Rounding::kMin, Rounding::kMax};
+constexpr std::array<Feature, 5> kAnswerIsRounding = {
+    Feature::kAnswerIsNearEven, Feature::kAnswerIsNearMaxMag, Feature::kAnswerIsMinMag,
+    Feature::kAnswerIsMin, Feature::kAnswerIsMax};
+
+// The binary exponent of the smallest and one past the largest magnitude a reading gives a
+// normal pattern: ieee 2^-126 and 2^128; workbench 2^-127 and 2^129.
+constexpr int LowestNormalBinade(Reading reading) {
+  return reading == Reading::kIeee ? 1 - kBias : -kBias;
+}
+constexpr int OverflowBinade(Reading reading) {
+  return reading == Reading::kIeee ? kBias + 1 : kBias + 2;
+}
+
+// Rounding rules that look only at the remainder, to find where the exact result lies
+// between its two neighbouring patterns.
+bool NeverUp(Rounding, bool, bool, Remainder) { return false; }
+bool UpWhenCutOff(Rounding, bool, bool, Remainder remainder) {
+  return remainder != Remainder::kNone;
+}
+bool UpFromHalf(Rounding, bool, bool, Remainder remainder) {
+  return remainder == Remainder::kHalf || remainder == Remainder::kAboveHalf;
+}
+bool UpAboveHalf(Rounding, bool, bool, Remainder remainder) {
+  return remainder == Remainder::kAboveHalf;
+}
+
+// The binary exponent of the exact magnitude: that of the double nearest it, one lower
+// when the double is a power of two and the exact value lies just below it.
+int BinadeOf(const ExactResult& exact) {
+  const int binade = std::ilogb(exact.magnitude);
+  const bool power_of_two = std::ldexp(1.0, binade) == exact.magnitude;
+  return power_of_two && exact.tail < 0 ? binade - 1 : binade;
+}
+
+// The binary exponent of a finite nonzero operand's magnitude in the reading.
+int BinadeOf(std::uint32_t pattern, Reading reading) {
+  const int field = static_cast<int>(ExponentField(pattern));
+  if (reading == Reading::kWorkbench || field != 0) return field - kBias;
+  return static_cast<int>(std::bit_width(Fraction(pattern))) - 1 + (1 - kBias - kFractionBits);
+}
+
+// Where a nonzero finite result in the reading's range lies between its neighbours.
+enum class Situation { kNone, kExact, kBelowHalf, kTie, kAboveHalf };
+
+struct Rounded {
+  ExactResult exact;
+  bool overflow = false;   // the exact magnitude reaches past the largest pattern
+  bool subnormal = false;  // nonzero, below the reading's lowest normal magnitude
+  Situation situation = Situation::kNone;
+  std::optional<std::uint32_t> cut;  // the exact result cut to 24 bits (minMag)
+};
+
+Rounded RoundedOf(const TestCase& test_case, Reading reading) {
+  Rounded rounded;
+  rounded.exact = ExactOperation(test_case, reading);
+  const ExactResult& exact = rounded.exact;
+  if (exact.kind != Kind::kNumber) return rounded;
+  const int binade = BinadeOf(exact);
+  rounded.overflow = binade >= OverflowBinade(reading);
+  rounded.subnormal = binade < LowestNormalBinade(reading);
+  rounded.cut = RoundToPattern(exact, reading, Rounding::kMinMag, NeverUp);
+  if (rounded.overflow || !rounded.cut) return rounded;
+  // Near the top of the range the upper neighbour may be missing (workbench) or the
+  // infinity (ieee); either still tells the sides apart.
+  const auto up = [&](RoundUpRule rule) { return RoundToPattern(exact, reading, {}, rule); };
+  if (up(UpWhenCutOff) == rounded.cut) {
+    rounded.situation = Situation::kExact;
+  } else if (up(UpAboveHalf) != rounded.cut) {
+    rounded.situation = Situation::kAboveHalf;
+  } else if (up(UpFromHalf) != rounded.cut) {
+    rounded.situation = Situation::kTie;
+  } else {
+    rounded.situation = Situation::kBelowHalf;
+  }
+  return rounded;
+}
+
+constexpr Feature SituationFeature(Situation situation) {
+  switch (situation) {
+    case Situation::kExact:
+      return Feature::kExact;
+    case Situation::kBelowHalf:
+      return Feature::kBelowHalf;
+    case Situation::kTie:
+      return Feature::kTie;
+    default:
+      return Feature::kAboveHalf;
+  }
+}
+
+constexpr Feature GapFeature(int gap) {
+  if (gap == 0) return Feature::kGap0;
+  if (gap == 1) return Feature::kGap1;
+  if (gap <= 23) return Feature::kGap2To23;
+  if (gap == 24) return Feature::kGap24;
+  if (gap == 25) return Feature::kGap25;
+  return Feature::kGap26Plus;
+}
+
+constexpr Feature OperatorFeature(char op) {
+  switch (op) {
+    case '+':
+      return Feature::kOpAdd;
+    case '-':
+      return Feature::kOpSubtract;
+    case '*':
+      return Feature::kOpMultiply;
+    default:
+      return Feature::kOpDivide;
+  }
+}
+
+bool IsEdgeField(std::uint32_t pattern) {
+  const std::uint32_t field = ExponentField(pattern);
+  return field == 0 || field == kFieldMask;
+}
+
+// The features of + and - that need finite nonzero operands.
+void AddSumFeatures(const TestCase& test_case, Reading reading, const Rounded& rounded,
+                    const std::optional<std::uint32_t>& expected, FeatureSet& features) {
+  const auto is_number = [&](std::uint32_t pattern) {
+    const OperandClass operand = ClassOfOperand(pattern, reading);
+    return operand == OperandClass::kNormal || operand == OperandClass::kSubnormal;
+  };
+  if (!is_number(test_case.a) || !is_number(test_case.b)) return;
+  const int a_binade = BinadeOf(test_case.a, reading);
+  const int b_binade = BinadeOf(test_case.b, reading);
+  // The gap as the adder aligns them: subnormals stand at the lowest exponent.
+  const auto aligned = [&](std::uint32_t pattern) {
+    const int field = static_cast<int>(ExponentField(pattern));
+    return reading == Reading::kIeee && field == 0 ? 1 : field;
+  };
+  features.set(
+      static_cast<std::size_t>(GapFeature(std::abs(aligned(test_case.a) - aligned(test_case.b)))));
+  // A rounding up that reaches the next binade: the cut pattern's fraction is all ones.
+  if (expected && rounded.cut && *expected != *rounded.cut && Fraction(*expected) == 0 &&
+      ExponentField(*expected) != ExponentField(*rounded.cut)) {
+    features.set(static_cast<std::size_t>(Feature::kCarryOut));
+  }
+  const bool b_negative = IsNegative(test_case.b) != (test_case.op == '-');
+  if (IsNegative(test_case.a) == b_negative) return;
+  features.set(static_cast<std::size_t>(Feature::kEffectiveSubtraction));
+  const ExactResult& exact = rounded.exact;
+  const bool cancelled =
+      exact.kind != Kind::kNumber || std::max(a_binade, b_binade) - BinadeOf(exact) >= 2;
+  if (cancelled) features.set(static_cast<std::size_t>(Feature::kCancellation));
+}
+
+}  // namespace
+
+std::string_view FeatureName(Feature feature) {
+  return kFeatureNames[static_cast<std::size_t>(feature)];
+}
+
+OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading) {
+  if (reading == Reading::kWorkbench) return OperandClass::kNormal;
+  const std::uint32_t field = ExponentField(pattern);
+  const std::uint32_t fraction = Fraction(pattern);
+  if (field == 0) return fraction == 0 ? OperandClass::kZero : OperandClass::kSubnormal;
+  if (field != kFieldMask) return OperandClass::kNormal;
+  if (fraction == 0) return OperandClass::kInfinity;
+  constexpr std::uint32_t kQuietBit = 1u << (kFractionBits - 1);
+  return (fraction & kQuietBit) != 0 ? OperandClass::kQuietNaN : OperandClass::kSignallingNaN;
+}
+
+FeatureSet CaseFeatures(const TestCase& test_case, Reading reading, Rounding rounding) {
+  FeatureSet features;
+  if (!IsCaseOperator(test_case.op)) return features;
+  const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
+  set(OperatorFeature(test_case.op));
+  for (const std::uint32_t operand : {test_case.a, test_case.b}) {
+    switch (ClassOfOperand(operand, reading)) {
+      case OperandClass::kZero:
+        set(Feature::kOperandZero);
+        break;
+      case OperandClass::kSubnormal:
+        set(Feature::kOperandSubnormal);
+        break;
+      case OperandClass::kInfinity:
+        set(Feature::kOperandInfinity);
+        break;
+      case OperandClass::kQuietNaN:
+      case OperandClass::kSignallingNaN:
+        set(Feature::kOperandNaN);
+        break;
+      case OperandClass::kNormal:
+        break;
+    }
+  }
+
+  const Rounded rounded = RoundedOf(test_case, reading);
+  const std::optional<std::uint32_t> expected = RoundToPattern(rounded.exact, reading, rounding);
+  switch (rounded.exact.kind) {
+    case Kind::kZero:
+    case Kind::kCancellation:
+      set(Feature::kResultZero);
+      break;
+    case Kind::kNaN:
+      set(Feature::kResultNaN);
+      break;
+    case Kind::kInfinity:
+      break;
+    case Kind::kNumber: {
+      const bool rounded_to_infinity =
+          reading == Reading::kIeee && expected && (*expected & kMagnitudeMask) == kInfinity;
+      const bool past_workbench_top =
+          reading == Reading::kWorkbench && !expected && !rounded.subnormal;
+      if (rounded.overflow || rounded_to_infinity || past_workbench_top) {
+        set(Feature::kResultOverflow);
+      }
+      if (rounded.subnormal) set(Feature::kResultSubnormal);
+      if (rounded.situation != Situation::kNone) set(SituationFeature(rounded.situation));
+      break;
+    }
+  }
+  if (reading == Reading::kWorkbench && (IsEdgeField(test_case.a) || IsEdgeField(test_case.b) ||
+                                         (expected && IsEdgeField(*expected)))) {
+    set(Feature::kWorkbenchEdge);
+  }
+  if (test_case.op == '+' || test_case.op == '-') {
+    AddSumFeatures(test_case, reading, rounded, expected, features);
+  }
+  return features;
+}
+
+FeatureSet AnswerFeatures(const TestCase& test_case, Reading reading, Rounding rounding,
+                          std::uint32_t expected, std::uint32_t got) {
+  FeatureSet features;
+  if (got == expected) return features;
+  const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
+  const std::uint32_t difference = got ^ expected;
+  constexpr std::uint32_t kExponentMask = kFieldMask << kFractionBits;
+  bool described = true;
+  if (difference == kSignBit) {
+    set(Feature::kDiffSign);
+  } else if ((difference & ~kExponentMask) == 0) {
+    set(Feature::kDiffExponent);
+  } else {
+    described = false;
+  }
+  if (difference == 1) {
+    set(Feature::kDiffLastBit);
+    described = true;
+  }
+  const std::optional<std::int64_t> distance = UlpDistance(expected, got, reading);
+  if (distance && IsNegative(got) == IsNegative(expected) && std::llabs(*distance) <= 2 &&
+      *distance != 0) {
+    // Along the values a smaller negative pattern is the larger magnitude.
+    const bool toward_zero = (*distance < 0) != IsNegative(got);
+    set(toward_zero ? Feature::kDiffTowardZero : Feature::kDiffAwayFromZero);
+    described = true;
+  }
+  if (!described) set(Feature::kDiffOther);
+
+  const Rounded rounded = RoundedOf(test_case, reading);
+  if (rounded.situation != Situation::kTie && rounded.cut == got) {
+    set(Feature::kAnswerIsTruncated);
+  }
+  for (std::size_t i = 0; i < kRoundings.size(); ++i) {
+    if (kRoundings[i] != rounding && RoundToPattern(rounded.exact, reading, kRoundings[i]) == got) {
+      set(kAnswerIsRounding[i]);
+    }
+  }
+  return features;
+}
+
+}  // namespace fpw
