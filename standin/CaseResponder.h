@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Verdict.h"
+#include "standin/SeededFaults.h"
 
 namespace fpw {
 
@@ -19,6 +20,7 @@ struct FaultSettings {
   std::uint32_t wrong_every = 0;   // the last bit of the pattern flipped (a NaN: infinity)
   std::uint32_t drop_every = 0;    // no answer at all
   std::uint32_t garble_every = 0;  // "error: overflow" instead of a pattern
+  SeededFaults seeded;             // on every case they apply to
 };
 
 struct ResponderSettings {

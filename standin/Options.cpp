@@ -24,6 +24,9 @@ constexpr std::string_view kUsage =
     "  --wrong-every N        flip the last bit of every N-th case's answer\n"
     "  --drop-every N         leave every N-th case unanswered\n"
     "  --garble-every N       answer every N-th case with an error line\n"
+    "  --fault NAME           a design fault, repeatable: mul-ties-to-zero,\n"
+    "                         add-sticky-lost-beyond-24, add-carry-lost, mul-flush-subnormal,\n"
+    "                         div-truncate or zero-sign-min\n"
     "  --delay-ms D           delay every answer by D milliseconds\n"
     "  --record FILE          append every received line to FILE\n"
     "  --help                 show this help and exit\n"
@@ -81,6 +84,12 @@ const Option kOptions[] = {
      [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.drop_every); }},
     {"--garble-every", true,
      [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.garble_every); }},
+    {"--fault", true,
+     [](std::string_view v, StandInOptions& o) {
+       const std::optional<SeededFault> fault = ParseSeededFault(v);
+       if (fault) o.faults.seeded.set(static_cast<std::size_t>(*fault));
+       return fault.has_value();
+     }},
     {"--delay-ms", true,
      [](std::string_view v, StandInOptions& o) { return ParseCount(v, 0, o.delay_ms); }},
     {"--record", true,

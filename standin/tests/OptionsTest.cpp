@@ -51,6 +51,17 @@ TEST(ParseCommandLine, EveryOptionInBothForms) {
   }
 }
 
+TEST(ParseCommandLine, FaultsRepeat) {
+  const CommandLine command_line =
+      Parse({"--fault", "div-truncate", "--fault=zero-sign-min", "--fault", "div-truncate"});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
+  SeededFaults expected;
+  expected.set(static_cast<std::size_t>(SeededFault::kDivTruncate));
+  expected.set(static_cast<std::size_t>(SeededFault::kZeroSignMin));
+  EXPECT_EQ(command_line.options.faults.seeded, expected);
+  EXPECT_EQ(Parse({"--fault", "div-round"}).error, "invalid value 'div-round' for --fault");
+}
+
 TEST(ParseCommandLine, ErrorsNameTheOption) {
   struct Case {
     std::vector<const char*> args;
