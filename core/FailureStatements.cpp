@@ -1,11 +1,8 @@
 #include "core/FailureStatements.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdlib>
-#include <tuple>
 
-#include "core/PatternFields.h"
+#include "core/CaseSimplicity.h"
 #include "core/StatementText.h"
 
 namespace fpw {
@@ -28,19 +25,8 @@ constexpr double kAnswerShare = 0.9;
 // failures, as far as the pair counts tell.
 constexpr double kOverlapShare = 0.8;
 
-// Fewer set fraction bits first, then exponents nearer the bias, then positive operands.
-auto Simplicity(const TestCase& test_case) {
-  const auto distance = [](std::uint32_t pattern) {
-    return std::abs(static_cast<int>(ExponentField(pattern)) - kBias);
-  };
-  return std::make_tuple(
-      std::popcount(Fraction(test_case.a)) + std::popcount(Fraction(test_case.b)),
-      distance(test_case.a) + distance(test_case.b),
-      IsNegative(test_case.a) + IsNegative(test_case.b), test_case.a, test_case.b);
-}
-
 void KeepSimpler(std::optional<TestCase>& kept, const TestCase& test_case) {
-  if (!kept || Simplicity(test_case) < Simplicity(*kept)) kept = test_case;
+  if (!kept || IsSimpler(test_case, *kept)) kept = test_case;
 }
 
 std::size_t Index(Feature feature) { return static_cast<std::size_t>(feature); }
@@ -52,6 +38,13 @@ struct Candidate {
 };
 
 }  // namespace
+
+std::optional<Feature> LeadingAnswerFeature(const FeatureSet& features) {
+  for (const Feature answer : kAnswerPreference) {
+    if (features.test(Index(answer))) return answer;
+  }
+  return std::nullopt;
+}
 
 FailureStatements::FailureStatements() : cells_(kSlots * kSlots) {}
 

@@ -24,6 +24,11 @@ struct FailureStatement {
   std::string text;
 };
 
+// The answer feature that tells most of how an answer differs, where it has several:
+// answer_is:truncated, then diff:sign, diff:exponent, the other modes' results, and the
+// distances last. Nothing when `features` holds no answer feature.
+std::optional<Feature> LeadingAnswerFeature(const FeatureSet& features);
+
 // The failure statements of a stream of judged cases, in memory bounded by the number of
 // features, whatever the length of the stream. A failure is a wrong answer; a pass is a
 // right one; cases without an answer or an expected pattern are not added.
