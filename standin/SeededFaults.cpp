@@ -16,9 +16,6 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(SeededFault::kCo
     "div-truncate",     "zero-sign-min",
 };
 
-// Bits of an aligned operand kept this many places below the leading bit of the other.
-constexpr int kKeptPlaces = 24;
-
 bool IsSum(const TestCase& test_case) { return test_case.op == '+' || test_case.op == '-'; }
 
 bool Has(const FeatureSet& features, Feature feature) {
@@ -36,25 +33,20 @@ int AlignedField(std::uint32_t pattern, Reading reading) {
   return reading == Reading::kIeee && field == 0 ? 1 : field;
 }
 
-// The sum with the smaller operand's bits beyond kKeptPlaces cut off before rounding.
-std::uint32_t SumWithoutSticky(const TestCase& test_case, Reading reading, Rounding rounding,
-                               std::uint32_t right) {
+// The widest alignment shift that still folds the bits shifted out into the sticky bit.
+constexpr int kWidestStickyShift = 24;
+
+// The sum as an adder gives it whose alignment drops an operand shifted further than
+// kWidestStickyShift places without setting the sticky bit: the larger operand unchanged.
+std::uint32_t SumWithoutSticky(const TestCase& test_case, Reading reading, std::uint32_t right) {
   if (!IsFiniteNonzero(test_case.a, reading) || !IsFiniteNonzero(test_case.b, reading)) {
     return right;
   }
-  const bool b_smaller = (test_case.b & kMagnitudeMask) < (test_case.a & kMagnitudeMask);
-  const std::uint32_t smaller = b_smaller ? test_case.b : test_case.a;
   const int gap = std::abs(AlignedField(test_case.a, reading) - AlignedField(test_case.b, reading));
-  if (gap <= 1) return right;
-  if (gap > kKeptPlaces) {
-    // Nothing of the smaller operand is left: the larger one comes out unchanged.
-    const bool negate_b = test_case.op == '-';
-    return b_smaller ? test_case.a : (negate_b ? test_case.b ^ kSignBit : test_case.b);
-  }
-  const std::uint32_t cut_mask = (1u << (gap - 1)) - 1;
-  TestCase cut = test_case;
-  (b_smaller ? cut.b : cut.a) = smaller & ~cut_mask;
-  return ExpectedPattern(cut, reading, rounding).value_or(right);
+  if (gap <= kWidestStickyShift) return right;
+  const bool b_smaller = (test_case.b & kMagnitudeMask) < (test_case.a & kMagnitudeMask);
+  if (b_smaller) return test_case.a;
+  return test_case.op == '-' ? test_case.b ^ kSignBit : test_case.b;
 }
 
 }  // namespace
@@ -102,7 +94,7 @@ std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding 
     return right - (1u << kFractionBits);
   }
   if (on(SeededFault::kAddStickyLostBeyond24)) {
-    return SumWithoutSticky(test_case, reading, rounding, right);
+    return SumWithoutSticky(test_case, reading, right);
   }
   return right;
 }

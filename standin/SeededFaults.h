@@ -14,8 +14,8 @@ namespace fpw {
 // should find and name them.
 enum class SeededFault {
   kMulTiesToZero,          // products halfway between two patterns go toward zero
-  kAddStickyLostBeyond24,  // + and -: bits of the smaller operand more than 24 places
-                           // below the larger one's leading bit never reach the sticky bit
+  kAddStickyLostBeyond24,  // + and -: an operand aligned more than 24 places down is
+                           // dropped without setting the sticky bit
   kAddCarryLost,           // + and -: a rounding up from 1.11...1 loses its carry into the
                            // exponent, leaving 1.00...0 in the binade below
   kMulFlushSubnormal,      // ieee: subnormal products flushed to a zero of their sign

@@ -23,12 +23,12 @@ TEST(SeededFaults, EachFaultOnlyWhereItApplies) {
       {"mul-ties-to-zero", "3F800001*3FC00000", kW, kEven, 0x3FC00001},
       {"mul-ties-to-zero", "3F800003*3FC00000", kW, kEven, 0x3FC00004},
       {"mul-ties-to-zero", "3F800000+33800000", kW, Rounding::kNearMaxMag, 0x3F800001},
-      // 1 + 0.75 ulp seen as 1 + 0.5 ulp, a tie that goes to even.
-      {"add-sticky-lost-beyond-24", "3F800000+33C00000", kW, kEven, 0x3F800000},
-      {"add-sticky-lost-beyond-24", "3F800000+3F400000", kW, kEven, 0x3FE00000},
-      // Nothing of a smaller operand 25 places below is left: 1 - 2^-25 comes out as 1.
-      {"add-sticky-lost-beyond-24", "3F800000-33000000", kI, kEven, 0x3F800000},
-      {"add-sticky-lost-beyond-24", "B3000000-3F800000", kI, kEven, 0xBF800000},
+      // 1 - 1.5 x 2^-25 rounds to 1 - 2^-24; with B dropped it comes out as 1. A gap of 24
+      // still works.
+      {"add-sticky-lost-beyond-24", "3F800000-33400000", kI, kEven, 0x3F800000},
+      {"add-sticky-lost-beyond-24", "B3400000-3F800000", kI, kEven, 0xBF800000},
+      {"add-sticky-lost-beyond-24", "3F800000+33C00000", kW, kEven, 0x3F800001},
+      {"add-sticky-lost-beyond-24", "3F800000+33400000", kW, Rounding::kMax, 0x3F800000},
       // 1 - 2^-25 rounds up to 1, which without the carry is 1/2.
       {"add-carry-lost", "3F7FFFFF+33000000", kW, kEven, 0x3F000000},
       {"add-carry-lost", "3F7FFFFF+33000000", kW, Rounding::kMinMag, 0x3F7FFFFF},
