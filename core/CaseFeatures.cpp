@@ -1,5 +1,6 @@
 #include "core/CaseFeatures.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -178,32 +179,36 @@ bool IsEdgeField(std::uint32_t pattern) {
 // The features of + and - that need finite nonzero operands.
 void AddSumFeatures(const TestCase& test_case, Reading reading, const Rounded& rounded,
                     const std::optional<std::uint32_t>& expected, FeatureSet& features) {
+  const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
   const auto is_number = [&](std::uint32_t pattern) {
     const OperandClass operand = ClassOfOperand(pattern, reading);
     return operand == OperandClass::kNormal || operand == OperandClass::kSubnormal;
   };
+  const auto is_finite = [&](std::uint32_t pattern) {
+    return is_number(pattern) || ClassOfOperand(pattern, reading) == OperandClass::kZero;
+  };
+  if (!is_finite(test_case.a) || !is_finite(test_case.b)) return;
+  const bool b_negative = IsNegative(test_case.b) != (test_case.op == '-');
+  const bool subtracts = IsNegative(test_case.a) != b_negative;
+  if (subtracts) set(Feature::kEffectiveSubtraction);
+  // A rounding up that reaches the next binade: the cut pattern's fraction is all ones.
+  if (expected && rounded.cut && *expected != *rounded.cut && Fraction(*expected) == 0 &&
+      ExponentField(*expected) != ExponentField(*rounded.cut)) {
+    set(Feature::kCarryOut);
+  }
   if (!is_number(test_case.a) || !is_number(test_case.b)) return;
-  const int a_binade = BinadeOf(test_case.a, reading);
-  const int b_binade = BinadeOf(test_case.b, reading);
   // The gap as the adder aligns them: subnormals stand at the lowest exponent.
   const auto aligned = [&](std::uint32_t pattern) {
     const int field = static_cast<int>(ExponentField(pattern));
     return reading == Reading::kIeee && field == 0 ? 1 : field;
   };
-  features.set(
-      static_cast<std::size_t>(GapFeature(std::abs(aligned(test_case.a) - aligned(test_case.b)))));
-  // A rounding up that reaches the next binade: the cut pattern's fraction is all ones.
-  if (expected && rounded.cut && *expected != *rounded.cut && Fraction(*expected) == 0 &&
-      ExponentField(*expected) != ExponentField(*rounded.cut)) {
-    features.set(static_cast<std::size_t>(Feature::kCarryOut));
-  }
-  const bool b_negative = IsNegative(test_case.b) != (test_case.op == '-');
-  if (IsNegative(test_case.a) == b_negative) return;
-  features.set(static_cast<std::size_t>(Feature::kEffectiveSubtraction));
+  set(GapFeature(std::abs(aligned(test_case.a) - aligned(test_case.b))));
   const ExactResult& exact = rounded.exact;
-  const bool cancelled =
-      exact.kind != Kind::kNumber || std::max(a_binade, b_binade) - BinadeOf(exact) >= 2;
-  if (cancelled) features.set(static_cast<std::size_t>(Feature::kCancellation));
+  const int larger_binade =
+      std::max(BinadeOf(test_case.a, reading), BinadeOf(test_case.b, reading));
+  if (subtracts && (exact.kind != Kind::kNumber || larger_binade - BinadeOf(exact) >= 2)) {
+    set(Feature::kCancellation);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ constexpr double kAnswerShare = 0.9;
 // A statement is dropped when the statements above it already cover this share of its
 // failures, as far as the pair counts tell.
 constexpr double kOverlapShare = 0.8;
+// The cases of a statement fail at least this many times as often as the run's cases do.
+constexpr double kSeparation = 2;
 
 void KeepSimpler(std::optional<TestCase>& kept, const TestCase& test_case) {
   if (!kept || IsSimpler(test_case, *kept)) kept = test_case;
@@ -94,7 +96,7 @@ std::vector<FailureStatement> FailureStatements::Ranked(std::size_t most) const 
       if (cell.failures == 0) continue;
       const double precision = static_cast<double>(cell.failures) / static_cast<double>(cell.cases);
       // A statement must set its cases apart, unless every one of them fails.
-      if (precision <= base_rate && precision < 1) continue;
+      if (precision < kSeparation * base_rate && precision < 1) continue;
       Candidate candidate;
       FailureStatement& statement = candidate.statement;
       statement.feature = static_cast<Feature>(i);
@@ -176,11 +178,13 @@ std::vector<FailureStatement> FailureStatements::Ranked(std::size_t most) const 
   std::vector<const Candidate*> chosen;
   for (const Candidate& candidate : candidates) {
     if (chosen.size() == most) break;
-    const auto covered = [&](const Candidate* earlier) {
-      return static_cast<double>(shared(*earlier, candidate)) >=
-             kOverlapShare * static_cast<double>(candidate.statement.failed_with_feature);
-    };
-    if (std::none_of(chosen.begin(), chosen.end(), covered)) chosen.push_back(&candidate);
+    // The statements above rarely share failures with each other, so their shares add up.
+    std::uint64_t covered = 0;
+    for (const Candidate* earlier : chosen) covered += shared(*earlier, candidate);
+    if (static_cast<double>(covered) <
+        kOverlapShare * static_cast<double>(candidate.statement.failed_with_feature)) {
+      chosen.push_back(&candidate);
+    }
   }
   std::vector<FailureStatement> statements;
   for (const Candidate* candidate : chosen) {

@@ -51,8 +51,9 @@ constexpr std::array<std::string_view, kFeatureCount> kClauses = {
 
 std::string_view Clause(Feature feature) { return kClauses[static_cast<std::size_t>(feature)]; }
 
-// "50%", never 100% unless all of them.
+// "50%", never 100% unless all of them, nor 0% unless none.
 std::string Percent(std::uint64_t part, std::uint64_t whole) {
+  if (part > 0 && part * 100 < whole) return "under 1%";
   return std::to_string(part * 100 / whole) + "%";
 }
 

@@ -52,6 +52,7 @@ TEST(CaseFeatures, HandPickedCases) {
       // Halfway between 0 and the smallest subnormal.
       {"00000001*3F000000", kI, kEven, "tie result_subnormal operand_subnormal op:*"},
       {"00000000+3F800000", kI, kEven, "exact operand_zero op:+"},
+      {"00000000-00000000", kI, kEven, "result_zero operand_zero effective_subtraction op:-"},
       {"7F800000-7F800000", kI, kEven, "result_nan operand_inf op:-"},
       {"7FA00000*3F800000", kI, kEven, "result_nan operand_nan op:*"},
       {"7F000000*40000000", kI, kEven, "result_overflow op:*"},
