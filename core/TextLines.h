@@ -10,6 +10,10 @@ namespace fpw {
 //   "a\r\nb\n" -> "a", "b"
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// The fields of a line, separated by any run of blanks and tabs.
+//   " 3F800000\t40000000  " -> "3F800000", "40000000"
+std::vector<std::string_view> SplitFields(std::string_view line);
+
 // Whether a line of a case file or report carries nothing: empty, blanks, or a '#' comment.
 bool IsBlankOrComment(std::string_view line);
 

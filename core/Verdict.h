@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -42,8 +43,31 @@ std::string_view ReadingName(Reading reading);
 std::optional<Rounding> ParseRounding(std::string_view name);
 std::string_view RoundingName(Rounding rounding);
 
+// What is known of each verdict, one row a verdict, in the order every report shows them
+// (the order of the enum): its name in reports and options, and whether it fails a run.
+struct VerdictRow {
+  Verdict verdict;
+  std::string_view name;
+  bool failure;
+};
+inline constexpr std::array<VerdictRow, 6> kVerdictTable = {{
+    {Verdict::kPass, "pass", false},
+    {Verdict::kClose, "close", false},
+    {Verdict::kFail, "fail", true},
+    {Verdict::kNoAnswer, "no-answer", true},
+    {Verdict::kGarbled, "garbled", true},
+    {Verdict::kUnchecked, "unchecked", false},
+}};
+
+constexpr const VerdictRow& VerdictRowOf(Verdict verdict) {
+  return kVerdictTable[static_cast<std::size_t>(verdict)];
+}
+
 // "pass", "close", "fail", "no-answer", "garbled", "unchecked".
-std::string_view VerdictName(Verdict verdict);
+constexpr std::string_view VerdictName(Verdict verdict) { return VerdictRowOf(verdict).name; }
+
+// The verdict of a name as VerdictName writes it; nothing for any other text.
+std::optional<Verdict> ParseVerdictName(std::string_view name);
 
 // The correctly rounded pattern of the exact result of the case. Nothing in the
 // workbench reading when the result has no pattern there: exactly zero, below 2^-127
@@ -68,9 +92,7 @@ std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading 
 std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got, Reading reading);
 
 // Whether a verdict fails a run: fail, no-answer and garbled; pass, close and unchecked do not.
-constexpr bool IsFailure(Verdict verdict) {
-  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer || verdict == Verdict::kGarbled;
-}
+constexpr bool IsFailure(Verdict verdict) { return VerdictRowOf(verdict).failure; }
 
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;
 // kClose for another pattern at most `ulps` units away, for ulps above 0 (so the other

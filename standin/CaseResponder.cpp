@@ -23,18 +23,6 @@ std::uint32_t WrongPattern(std::uint32_t pattern, Reading reading) {
 
 }  // namespace
 
-std::string_view LineEndBytes(LineEnd line_end) {
-  switch (line_end) {
-    case LineEnd::kCr:
-      return "\r";
-    case LineEnd::kLf:
-      return "\n";
-    case LineEnd::kCrLf:
-      break;
-  }
-  return "\r\n";
-}
-
 CaseResponder::CaseResponder(const ResponderSettings& settings) : settings_(settings) {}
 
 void CaseResponder::Respond(std::string_view line, std::string& out) {

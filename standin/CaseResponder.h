@@ -4,15 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/LineEnd.h"
 #include "core/Verdict.h"
 #include "standin/SeededFaults.h"
 
 namespace fpw {
-
-enum class LineEnd { kCr, kLf, kCrLf };
-
-// "cr" -> "\r", "lf" -> "\n", "crlf" -> "\r\n".
-std::string_view LineEndBytes(LineEnd line_end);
 
 // Faults, each on every N-th case (0: never). Where two fall on one case, a dropped
 // answer wins over a garbled one, and a garbled one over a wrong one.

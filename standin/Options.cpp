@@ -65,8 +65,7 @@ Stored RoundingMode(const OptionValue& value, CommandLine& c) {
 }
 
 Stored AnswerLineEnd(const OptionValue& value, CommandLine& c) {
-  constexpr LineEnd kEnds[] = {LineEnd::kCr, LineEnd::kLf, LineEnd::kCrLf};
-  c.options.line_end = kEnds[value.word];
+  c.options.line_end = static_cast<LineEnd>(value.word);  // kLineEndNames is in enum order
   return std::nullopt;
 }
 
@@ -91,7 +90,7 @@ const Row kRows[] = {
    RoundingMode},
   {{"echo", "", kFlag, 0, 0, "", "", "echo the received bytes before answering"},
    Set<&StandInOptions::echo>},
-  {{"line-end", "", kWord, 0, 0, "cr lf crlf", "END",
+  {{"line-end", "", kWord, 0, 0, kLineEndNames, "END",
     "cr, lf or crlf: what ends each answer (default crlf, or lf\n"
     "on a terminal that adds the carriage return itself)"},
    AnswerLineEnd},

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "core/LineSplitter.h"
 #include "standin/CaseResponder.h"
 #include "standin/LinePacer.h"
-#include "standin/LineSplitter.h"
 #include "standin/UniqueFd.h"
 
 namespace fpw {

@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "check/report/ReportReader.h"
-
 namespace fpw {
 namespace {
 
@@ -54,9 +52,8 @@ Stored Ops(const OptionValue& value, ParsedCommand& parsed) {
   return std::nullopt;
 }
 
-Stored LineEnd(const OptionValue& value, ParsedCommand& parsed) {
-  constexpr const char* kEnds[] = {"\r", "\n", "\r\n"};
-  parsed.run.line_end = kEnds[value.word];
+Stored SentLineEnd(const OptionValue& value, ParsedCommand& parsed) {
+  parsed.run.line_end = static_cast<LineEnd>(value.word);  // kLineEndNames is in enum order
   return std::nullopt;
 }
 
@@ -133,8 +130,8 @@ const Row kRows[] = {
     "Cases sent ahead of their answers (default 1)."}, InRun<&RunOptions::in_flight>},
   {{"timeout", "run shrink", kNumber, 1, kIntMax, "", "MS", "Wait for an answer, in ms (default 1000)."},
    InRun<&RunOptions::timeout_ms>},
-  {{"line-end", "run shrink", kWord, 0, 0, "cr lf crlf", "END",
-    "End of a sent case: cr (default), lf or crlf."}, LineEnd},
+  {{"line-end", "run shrink", kWord, 0, 0, kLineEndNames, "END",
+    "End of a sent case: cr (default), lf or crlf."}, SentLineEnd},
   {{"vectors", "run", kText, 0, 0, "", "FILE",
     "Take the cases from a vector file or a run's CSV report."}, InRun<&RunOptions::vectors>},
   {{"expected", "run", kWord, 0, 0, "model file", "model|file",

@@ -6,16 +6,13 @@
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/RunCases.h"
 #include "check/cli/ShrinkCommand.h"
-#include "check/cli/UnitQueries.h"
 #include "check/cli/TextFile.h"
+#include "check/cli/UnitQueries.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/FailureMapPage.h"
 
 namespace fpw {
 namespace {
-
-constexpr Verdict kVerdictOrder[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
-                                     Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
 
 std::string Fixed(double value, int decimals) {
   char text[64];
@@ -82,8 +79,9 @@ int CheckRun::Exec() {
   // Step 2: one driver per port, all feeding from this run.
   const auto timeout = std::chrono::milliseconds(options_.timeout_ms);
   for (std::size_t i = 0; i < transports_.size(); ++i) {
-    auto driver = std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
-                                               options_.in_flight, timeout, options_.line_end);
+    auto driver =
+        std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
+                                     options_.in_flight, timeout, LineEndBytes(options_.line_end));
     connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
     drivers_.push_back(std::move(driver));
   }
@@ -110,12 +108,14 @@ int CheckRun::Exec() {
     Say("cannot write " + options_.report + ": " + error);
     reports_ok = false;
   }
-  if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, ReplayText(), error)) {
+  if (!options_.junit.empty() &&
+      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, error)) {
     Say("cannot write " + options_.junit + ": " + error);
     reports_ok = false;
   }
   if (!options_.html.empty() &&
-      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, map_, explanation_), error)) {
+      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_, explanation_),
+                     error)) {
     Say("cannot write " + options_.html + ": " + error);
     reports_ok = false;
   }
@@ -192,20 +192,20 @@ std::string CheckRun::Summary(double seconds) const {
   char line[160];
   std::snprintf(line, sizeof line, "  %-10s", "verdict");
   text += line;
-  for (const auto& [op, counts] : tally_.by_operator()) {
-    std::snprintf(line, sizeof line, " %9c", op);
+  const std::vector<OperatorCounts> operators = tally_.ByOperator();
+  for (const OperatorCounts& op : operators) {
+    std::snprintf(line, sizeof line, " %9c", op.op);
     text += line;
   }
   text += "     total\n";
-  for (Verdict verdict : kVerdictOrder) {
-    const auto index = static_cast<std::size_t>(verdict);
-    std::snprintf(line, sizeof line, "  %-10s", std::string(VerdictName(verdict)).c_str());
+  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
+    std::snprintf(line, sizeof line, "  %-10s", std::string(kVerdictTable[verdict].name).c_str());
     text += line;
-    for (const auto& [op, counts] : tally_.by_operator()) {
-      std::snprintf(line, sizeof line, " %9" PRIu64, counts[index]);
+    for (const OperatorCounts& op : operators) {
+      std::snprintf(line, sizeof line, " %9" PRIu64, op.counts.by_verdict[verdict]);
       text += line;
     }
-    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total()[index]);
+    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total().by_verdict[verdict]);
     text += line;
   }
 
@@ -243,8 +243,9 @@ std::string CheckRun::Summary(double seconds) const {
 
   // Step 4: what went out of step, and what was left.
   if (counts.resyncs > 0) {
-    text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
-            std::to_string(counts.reruns) + " uncertain cases run again in lock-step\n";
+    text += "  out of step " + std::to_string(counts.resyncs) +
+            " times: " + std::to_string(counts.reruns) +
+            " uncertain cases run again in lock-step\n";
   }
   if (counts.extra_lines > 0) {
     text += "  " + std::to_string(counts.extra_lines) + " lines came when no case was waiting\n";
@@ -276,7 +277,8 @@ std::string CheckRun::ShrinkText() {
   const std::vector<FailureStatement> statements = explanation_.Ranked(kSummaryStatements);
   if (statements.empty() || transports_.empty()) return text;
   UnitQueries unit(*transports_[0], judge_, options_.ports[0], options_.in_flight,
-                   std::chrono::milliseconds(options_.timeout_ms), options_.line_end);
+                   std::chrono::milliseconds(options_.timeout_ms),
+                   std::string(LineEndBytes(options_.line_end)));
   for (std::size_t i = 0; i < statements.size(); ++i) {
     const FailureStatement& statement = statements[i];
     const std::vector<CaseResult> first = unit.Ask({statement.example});
@@ -296,8 +298,7 @@ std::string CheckRun::ShrinkText() {
             " cases sent:\n" + ChainText(chain);
   }
   if (!unit.LostReason().empty()) {
-    text += "  shrink stopped: link lost on " + options_.ports[0] + ": " + unit.LostReason() +
-            "\n";
+    text += "  shrink stopped: link lost on " + options_.ports[0] + ": " + unit.LostReason() + "\n";
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "check/cli/ExitStatus.h"
 #include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/link/PortDriver.h"
@@ -20,12 +21,6 @@
 #include "core/TestCase.h"
 
 namespace fpw {
-
-// Exit statuses of fpu-check.
-inline constexpr int kExitPassed = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitTrouble = 2;
-inline constexpr int kExitInterrupted = 130;
 
 // One `fpu-check run`: opens the ports and the reports, deals the cases out among the
 // units, writes a row per finished case, and at the end the summary on `err`.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "check/cli/CheckRun.h"
+#include "check/cli/ExitStatus.h"
 #include "check/cli/TextFile.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "check/cli/CheckRun.h"
+#include "check/cli/ExitStatus.h"
 #include "check/cli/TextFile.h"
 #include "check/report/FailureMapPage.h"
 #include "check/report/MapTally.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
+#include "check/report/RunTally.h"
 
 namespace fpw {
 
@@ -26,15 +27,17 @@ int RunMap(const MapOptions& options, std::FILE* err) {
   }
   // A report from elsewhere may not name its model: the defaults of a run then.
   const ReportModel model = ModelOfReport(read.report.comments).value_or(ReportModel{});
+  RunTally counts;
   MapTally tally;
   RunExplanation explanation(model.reading, model.rounding);
   for (const CaseResult& result : read.report.results) {
+    counts.Add(result);
     tally.Add(result);
     explanation.Add(result);
   }
   std::vector<std::string> run_lines = read.report.comments;
   run_lines.push_back("report " + options.report);
-  if (!WriteTextFile(options.html, FailureMapPage(run_lines, tally, explanation), error)) {
+  if (!WriteTextFile(options.html, FailureMapPage(run_lines, counts, tally, explanation), error)) {
     std::fprintf(err, "fpu-check: cannot write %s: %s\n", options.html.c_str(), error.c_str());
     return kExitTrouble;
   }

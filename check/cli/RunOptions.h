@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/cases/CaseGenerator.h"
+#include "core/LineEnd.h"
 #include "core/TestCase.h"
 #include "core/Verdict.h"
 
@@ -23,7 +24,7 @@ struct RunOptions {
   std::uint32_t ulps = 0;
   int in_flight = 1;
   int timeout_ms = 1000;
-  std::string line_end = "\r";
+  LineEnd line_end = LineEnd::kCr;
   std::string report;  // empty: none; "-": standard output
   std::string junit;
   std::optional<std::uint64_t> max_failures;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "check/cli/CheckRun.h"
+#include "check/cli/ExitStatus.h"
 #include "check/link/SerialTransport.h"
 #include "check/report/RunExplanation.h"
 #include "core/FailureStatements.h"
@@ -48,7 +48,8 @@ int RunShrink(const ShrinkOptions& options, std::FILE* out, std::FILE* err) {
   }
   const CaseJudge judge(run.reading, run.rounding, run.ulps);
   UnitQueries unit(transport, judge, run.ports[0], run.in_flight,
-                   std::chrono::milliseconds(run.timeout_ms), run.line_end);
+                   std::chrono::milliseconds(run.timeout_ms),
+                   std::string(LineEndBytes(run.line_end)));
   bool any_failed = false;
   for (const TestCase& test_case : options.cases) {
     const std::vector<CaseResult> first = unit.Ask({test_case});

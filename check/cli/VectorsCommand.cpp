@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "check/cli/CheckRun.h"
+#include "check/cli/ExitStatus.h"
 #include "check/cli/RunCases.h"
 #include "core/HexWord.h"
 #include "core/IeeeFlags.h"

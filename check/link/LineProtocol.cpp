@@ -1,6 +1,5 @@
 #include "check/link/LineProtocol.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/HexWord.h"
@@ -33,26 +32,6 @@ bool HoldsSentCase(std::string_view line, const std::function<bool(const TestCas
 }
 
 }  // namespace
-
-void UnitLineSplitter::Feed(std::string_view bytes,
-                        const std::function<void(std::string_view)>& on_line) {
-  const auto keep = [this](std::string_view more) {
-    partial_.append(more.substr(0, kMaxLineLength - std::min(partial_.size(), kMaxLineLength)));
-  };
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    if (partial_.empty()) {
-      on_line(bytes.substr(start, std::min(i - start, kMaxLineLength)));
-    } else {
-      keep(bytes.substr(start, i - start));
-      on_line(partial_);
-      partial_.clear();
-    }
-    start = i + 1;
-  }
-  keep(bytes.substr(start));
-}
 
 LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {
   // Step 1: lines with no letter or digit are blank lines and prompts.

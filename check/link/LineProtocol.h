@@ -1,30 +1,18 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
+#include "core/LineSplitter.h"
 #include "core/TestCase.h"
 
 namespace fpw {
 
-// Cuts a unit's byte stream into lines (the stand-in has a splitter of its own, with
-// other rules for CR LF). A line ends at CR or LF, so CR LF ends one line and
-// leaves an empty one, which the protocol skips. Bytes of an unfinished line wait for
-// the next Feed. A line keeps only its first kMaxLineLength bytes, so that a unit that
-// never ends its line cannot fill the memory.
-class UnitLineSplitter {
- public:
-  static constexpr std::size_t kMaxLineLength = 4096;
-
-  // Calls `on_line` for every line completed by `bytes`, without its line end.
-  void Feed(std::string_view bytes, const std::function<void(std::string_view)>& on_line);
-
- private:
-  std::string partial_;
-};
+// A unit's byte stream cut into lines: CR, LF and CR LF each end one, and a line keeps
+// only its first kMaxLineLength bytes, so that a unit that never ends its line cannot fill
+// the memory.
+using UnitLineSplitter = LineSplitter;
 
 // What a line from a unit means.
 struct LineMeaning {

@@ -5,8 +5,8 @@
 
 namespace fpw {
 
-// The byte link to one unit. The runner sees a serial port only through this class,
-// so that it can be driven by a fake in tests. A transport reports to its listener
+// The byte link to one unit. The port drivers see a serial port only through this
+// class, so that nothing above it knows the device. A transport reports to its listener
 // from the event loop: bytes have arrived, or the link has ended.
 class Transport {
  public:

@@ -114,8 +114,9 @@ std::string FieldRange(int bin) {
 
 void AppendVerdictHeader(std::string& html) {
   html += "<tr><th>operator</th><th>cases</th>";
-  for (const Verdict verdict : kMapVerdicts)
-    html += "<th>" + std::string(VerdictName(verdict)) + "</th>";
+  for (const VerdictRow& verdict : kVerdictTable) {
+    html += "<th>" + std::string(verdict.name) + "</th>";
+  }
   html += "</tr>\n";
 }
 
@@ -126,8 +127,8 @@ void AppendCountsRow(std::string& html, std::string_view label, const VerdictCou
 }
 
 void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
-                   const MapTally& tally) {
-  const VerdictCounts& all = tally.totals();
+                   const RunTally& counts) {
+  const VerdictCounts& all = counts.total();
   html += "<section id=\"summary\">\n<h2>Summary</h2>\n<ul>\n";
   for (const std::string& line : run_lines) html += "<li>" + Escape(line) + "</li>\n";
   html += "</ul>\n<p id=\"totals\"" + Attribute("data-cases", Text(all.cases)) +
@@ -135,7 +136,7 @@ void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
           Text(all.failures) + " failed (fail, no-answer or garbled).</p>\n";
   html += "<table id=\"counts\">\n";
   AppendVerdictHeader(html);
-  for (const OperatorCounts& op : tally.ByOperator()) {
+  for (const OperatorCounts& op : counts.ByOperator()) {
     AppendCountsRow(html, std::string("A ") + op.op + " B", op.counts);
   }
   AppendCountsRow(html, "all", all);
@@ -217,8 +218,10 @@ std::string BinLabel(const UlpBin& bin) {
 // The failures a histogram of distances cannot place: answers of the wrong sign.
 void AppendUnplotted(std::string& html, const MapTally& tally) {
   html += "<table id=\"unplotted\">\n<tr><th>wrong-signed zeros</th><td>" +
-          Text(tally.wrong_signed_zeros()) + "</td></tr>\n<tr><th>other answers of the wrong "
-          "sign</th><td>" + Text(tally.wrong_signs()) + "</td></tr>\n</table>\n";
+          Text(tally.wrong_signed_zeros()) +
+          "</td></tr>\n<tr><th>other answers of the wrong "
+          "sign</th><td>" +
+          Text(tally.wrong_signs()) + "</td></tr>\n</table>\n";
 }
 
 void AppendHistogram(std::string& html, const MapTally& tally) {
@@ -336,10 +339,11 @@ std::vector<CaseResult> OtherFailures(const MapTally& tally, const RunExplanatio
   return others;
 }
 
-void AppendFailures(std::string& html, const MapTally& tally, const RunExplanation& explanation,
+void AppendFailures(std::string& html, const RunTally& counts, const MapTally& tally,
+                    const RunExplanation& explanation,
                     const std::vector<FailureStatement>& statements) {
   html += "<section id=\"failures\">\n<h2>Failing cases by statement</h2>\n";
-  if (tally.totals().failures == 0) {
+  if (counts.failures() == 0) {
     html += "<p>No case failed.</p>\n</section>\n";
     return;
   }
@@ -363,10 +367,9 @@ void AppendStatements(std::string& html, const RunExplanation& explanation,
     html += "<p id=\"ieee-hint\"><strong>" + Escape(IeeeHint()) + ".</strong></p>\n";
   }
   if (statements.empty()) {
-    html += explanation.failures() == 0
-                ? "<p>No answer was a wrong pattern.</p>\n"
-                : "<p>No feature sets the " + Text(explanation.failures()) +
-                      " wrong answers apart from the right ones.</p>\n";
+    html += explanation.failures() == 0 ? "<p>No answer was a wrong pattern.</p>\n"
+                                        : "<p>No feature sets the " + Text(explanation.failures()) +
+                                              " wrong answers apart from the right ones.</p>\n";
     html += "</section>\n";
     return;
   }
@@ -387,8 +390,8 @@ void AppendStatements(std::string& html, const RunExplanation& explanation,
 
 }  // namespace
 
-std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapTally& tally,
-                           const RunExplanation& explanation) {
+std::string FailureMapPage(const std::vector<std::string>& run_lines, const RunTally& counts,
+                           const MapTally& tally, const RunExplanation& explanation) {
   const std::vector<FailureStatement> statements = explanation.Ranked(kMapStatements);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -397,7 +400,7 @@ std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapT
       "</style>\n</head>\n<body>\n"
       "<h1>Failure map</h1>\n";
   AppendStatements(html, explanation, statements);
-  AppendSummary(html, run_lines, tally);
+  AppendSummary(html, run_lines, counts);
   html +=
       "<section id=\"heat-maps\">\n<h2>Failures by exponent field</h2>\n"
       "<p class=\"legend\">Each bin: failures over the number of cases run."
@@ -405,12 +408,12 @@ std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapT
       "<span style=\"background:#c7e9c0\"></span>no failures"
       "<span style=\"background:#fdd0a2\"></span>few failures"
       "<span style=\"background:#a50f15\"></span>all failed</p>\n";
-  for (const OperatorCounts& op : tally.ByOperator()) {
+  for (const OperatorCounts& op : counts.ByOperator()) {
     AppendHeatMap(html, op.op, tally.HeatMapOf(op.op));
   }
   html += "</section>\n";
   AppendHistogram(html, tally);
-  AppendFailures(html, tally, explanation, statements);
+  AppendFailures(html, counts, tally, explanation, statements);
   return html + "</body>\n</html>\n";
 }
 

@@ -5,25 +5,8 @@
 #include <vector>
 
 #include "core/CaseResult.h"
-#include "core/Verdict.h"
 
 namespace fpw {
-
-// The verdicts in the order the map's tables show them.
-inline constexpr std::array<Verdict, 6> kMapVerdicts = {Verdict::kPass,    Verdict::kClose,
-                                                        Verdict::kFail,    Verdict::kNoAnswer,
-                                                        Verdict::kGarbled, Verdict::kUnchecked};
-
-struct VerdictCounts {
-  std::uint64_t cases = 0;
-  std::array<std::uint64_t, kMapVerdicts.size()> by_verdict{};  // in kMapVerdicts order
-  std::uint64_t failures = 0;
-};
-
-struct OperatorCounts {
-  char op = '+';
-  VerdictCounts counts;
-};
 
 // Exponent fields fall into 18 bins: field 0 (zeros and subnormals in the ieee reading) and
 // field 255 (infinities and NaNs) each on its own, and between them 1-15, 16-31, ...,
@@ -67,16 +50,13 @@ struct UlpBin {
 // How many failing cases a tally keeps whole, for the map to list.
 inline constexpr std::size_t kListedFailures = 100;
 
-// The figures of a failure map, counted case by case so that a run of millions of cases
-// keeps only its counts and its first failures.
+// The figures of a failure map beside the counts by verdict (RunTally), counted case by
+// case so that a run of millions of cases keeps only its counts and its first failures.
 class MapTally {
  public:
   void Add(const CaseResult& result);
 
-  const VerdictCounts& totals() const { return totals_; }
-  // The operators that occur, in the order + - * /.
-  std::vector<OperatorCounts> ByOperator() const;
-  // Only for an operator ByOperator gives.
+  // The cases of one of kCaseOperators.
   const HeatMap& HeatMapOf(char op) const;
   // The bins from the one toward zero of the largest magnitude of any distance down to 1
   // toward zero, then from 1 away from zero up to that magnitude, so that both sides show
@@ -95,9 +75,7 @@ class MapTally {
  private:
   static constexpr int kMagnitudes = 64;
 
-  VerdictCounts totals_;
-  std::array<VerdictCounts, 4> operator_counts_{};
-  std::array<HeatMap, 4> heat_maps_{};
+  std::array<HeatMap, kCaseOperators.size()> heat_maps_{};
   std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [toward zero][magnitude]
   std::uint64_t wrong_signed_zeros_ = 0;
   std::uint64_t wrong_signs_ = 0;

@@ -1,15 +1,11 @@
 #include "check/report/ReportReader.h"
 
-#include <charconv>
-
+#include "core/Decimal.h"
 #include "core/HexWord.h"
 #include "core/TextLines.h"
 
 namespace fpw {
 namespace {
-
-constexpr Verdict kVerdicts[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
-                                 Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
 
 enum Field { kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kAnswer, kFields };
 
@@ -35,14 +31,6 @@ std::optional<std::vector<std::string>> SplitRow(std::string_view row) {
   return fields;
 }
 
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text) {
-  Number number{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return number;
-}
-
 // An optional pattern: empty, or eight hex digits. False for anything else.
 bool ParseOptionalPattern(std::string_view text, std::optional<std::uint32_t>& pattern) {
   if (text.empty()) return true;
@@ -59,7 +47,7 @@ std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
            " found";
   }
   const std::vector<std::string>& f = *fields;
-  const auto number = ParseNumber<std::uint64_t>(f[kCase]);
+  const auto number = ParseDecimal(f[kCase]);
   if (!number) return "case number '" + f[kCase] + "' is not a number";
   result.number = *number;
   result.port = f[kPort];
@@ -81,7 +69,7 @@ std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
   if (!verdict) return "verdict '" + f[kVerdict] + "' is unknown";
   result.verdict = *verdict;
   if (!f[kUlps].empty()) {
-    result.ulps = ParseNumber<std::int64_t>(f[kUlps]);
+    result.ulps = ParseSignedDecimal(f[kUlps]);
     if (!result.ulps) return "ulps '" + f[kUlps] + "' is not a whole number";
   }
   result.answer = f[kAnswer];
@@ -89,13 +77,6 @@ std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
 }
 
 }  // namespace
-
-std::optional<Verdict> ParseVerdictName(std::string_view name) {
-  for (const Verdict verdict : kVerdicts) {
-    if (VerdictName(verdict) == name) return verdict;
-  }
-  return std::nullopt;
-}
 
 bool IsReport(std::string_view text) {
   for (const std::string_view line : SplitLines(text)) {

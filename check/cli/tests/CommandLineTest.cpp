@@ -24,7 +24,7 @@ TEST(ParseCommandLine, RunDefaults) {
   EXPECT_EQ(run.ulps, 0u);
   EXPECT_EQ(run.in_flight, 1);
   EXPECT_EQ(run.timeout_ms, 1000);
-  EXPECT_EQ(run.line_end, "\r");
+  EXPECT_EQ(run.line_end, LineEnd::kCr);
   EXPECT_FALSE(run.max_failures);
 }
 
@@ -65,7 +65,7 @@ TEST(ParseCommandLine, RunEveryOptionBothSpellings) {
   EXPECT_EQ(run.ulps, 2u);
   EXPECT_EQ(run.in_flight, 64);
   EXPECT_EQ(run.timeout_ms, 50);
-  EXPECT_EQ(run.line_end, "\r\n");
+  EXPECT_EQ(run.line_end, LineEnd::kCrLf);
   EXPECT_EQ(run.report, "-");
   EXPECT_EQ(run.junit, "j.xml");
   EXPECT_EQ(run.max_failures, 3u);

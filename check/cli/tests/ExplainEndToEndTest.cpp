@@ -13,14 +13,29 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "check/cli/tests/StandInProcess.h"
 #include "core/PatternFields.h"
 #include "core/TestCase.h"
+#include "testing/StandInProcess.h"
 
 namespace {
 
-using fpw::test_support::StandIn;
+// A stand-in on a pseudo-terminal of its own, with arguments as fpu-check's are given.
+class StandIn {
+ public:
+  explicit StandIn(const QStringList& arguments) : unit_(Strings(arguments)) {}
+  QString path() const { return QString::fromStdString(unit_.path()); }
+
+ private:
+  static std::vector<std::string> Strings(const QStringList& arguments) {
+    std::vector<std::string> strings;
+    for (const QString& argument : arguments) strings.push_back(argument.toStdString());
+    return strings;
+  }
+
+  fpw::test_support::StandInPty unit_;
+};
 
 struct Outcome {
   int exit_code = -1;

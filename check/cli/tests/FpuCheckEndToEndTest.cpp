@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <optional>
@@ -16,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "check/cli/tests/StandInProcess.h"
 #include "check/report/ReportReader.h"
 #include "core/HexWord.h"
+#include "testing/StandInProcess.h"
 
 namespace {
 
-using fpw::test_support::StandIn;
+using fpw::test_support::StandInPty;
 
 struct Row {
   std::uint64_t number = 0;
@@ -119,7 +120,7 @@ bool IsNan(const std::string& hex) {
 
 struct FaultCase {
   const char* name;
-  QStringList standin;
+  std::vector<std::string> standin;
   const char* in_flight;
   // Every case whose number is a multiple of 7 has this verdict, every other case
   // passes; nothing when the faults may strike any case (reruns shift the stand-in's
@@ -139,16 +140,21 @@ constexpr int kCases = 141;
 
 TEST_P(FaultTest, EveryVerdictOnItsCase) {
   const FaultCase& c = GetParam();
-  StandIn standin(c.standin + QStringList{"--model", "ieee"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  std::vector<std::string> arguments = c.standin;
+  arguments.insert(arguments.end(), {"--model", "ieee"});
+  StandInPty standin(arguments);
+  ASSERT_FALSE(standin.path().empty());
   // Every drop and garbled line costs a timeout or two, so those runs take a short one;
   // the others a long one, which a loaded machine never mistakes for a drop.
-  const bool waits = c.standin.contains("--drop-every") || c.standin.contains("--garble-every");
+  const auto given = [&](const char* option) {
+    return std::find(c.standin.begin(), c.standin.end(), option) != c.standin.end();
+  };
+  const bool waits = given("--drop-every") || given("--garble-every");
   FpuCheck check;
   const CheckOutcome outcome =
-      check.Run({"--port", standin.path(), "--model", "ieee", "--cases", QString::number(kCases),
-                 "--in-flight", c.in_flight, "--timeout", waits ? "400" : "5000", "--line-end",
-                 "lf", "--seed", "7"});
+      check.Run({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
+                 QString::number(kCases), "--in-flight", c.in_flight, "--timeout",
+                 waits ? "400" : "5000", "--line-end", "lf", "--seed", "7"});
   EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, kCases);
   for (const auto& row : outcome.rows) {
@@ -191,17 +197,20 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PipelinedDrop", {"--drop-every", "7"}, "16", nullptr, 1},
         FaultCase{"PipelinedGarble", {"--garble-every", "7", "--echo"}, "16", nullptr, 1},
         FaultCase{"PipelinedEveryFault",
-                  {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"}, "8",
-                  nullptr, 1}),
+                  {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"},
+                  "8",
+                  nullptr,
+                  1}),
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
   for (const int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number == SIGINT ? "SIGINT" : "SIGTERM");
-    StandIn standin({"--baud", "9600"});
-    ASSERT_FALSE(standin.path().isEmpty());
+    StandInPty standin({"--baud", "9600"});
+    ASSERT_FALSE(standin.path().empty());
     FpuCheck check;
-    check.Start({"--port", standin.path(), "--cases", "100000", "--in-flight", "8", "--seed", "3"});
+    check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "100000",
+                 "--in-flight", "8", "--seed", "3"});
     check.WaitForRows(30);
     check.Signal(signal_number);
     const CheckOutcome outcome = check.Finish();
@@ -218,26 +227,26 @@ TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
 }
 
 TEST(FpuCheckRun, MaxFailuresStopsAfterTheKthFailure) {
-  StandIn standin({"--wrong-every", "2"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  StandInPty standin({"--wrong-every", "2"});
+  ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  const CheckOutcome outcome = check.Run(
-      {"--port", standin.path(), "--model", "ieee", "--seed", "5", "--max-failures", "3"});
+  const CheckOutcome outcome = check.Run({"--port", QString::fromStdString(standin.path()),
+                                          "--model", "ieee", "--seed", "5", "--max-failures", "3"});
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, 6);
   EXPECT_NE(outcome.err.find("stopping after 3 failed cases"), std::string::npos) << outcome.err;
 }
 
 TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {
-  StandIn standin({"--baud", "9600"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  StandInPty standin({"--baud", "9600"});
+  ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  check.Start({"--port", standin.path(), "--cases", "100000"});
+  check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "100000"});
   check.WaitForRows(30);
   standin.Terminate();
   const CheckOutcome outcome = check.Finish();
   EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
-  EXPECT_NE(outcome.err.find("fpu-check: link lost on " + standin.path().toStdString() +
+  EXPECT_NE(outcome.err.find("fpu-check: link lost on " + standin.path() +
                              ": the unit hung up or was unplugged\n"),
             std::string::npos)
       << outcome.err;
@@ -270,11 +279,11 @@ TEST(FpuCheckRun, PortsThatCannotBeOpened) {
 TEST(FpuCheckRun, UnwritableOutputStopsBeforeAnyCase) {
   for (const char* option : {"--junit", "--html"}) {
     SCOPED_TRACE(option);
-    StandIn standin({});
-    ASSERT_FALSE(standin.path().isEmpty());
+    StandInPty standin({});
+    ASSERT_FALSE(standin.path().empty());
     FpuCheck check;
-    const CheckOutcome outcome =
-        check.Run({"--port", standin.path(), option, "/nonexistent-fpw-dir/out"});
+    const CheckOutcome outcome = check.Run(
+        {"--port", QString::fromStdString(standin.path()), option, "/nonexistent-fpw-dir/out"});
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_EQ(outcome.err,
               "fpu-check: cannot write /nonexistent-fpw-dir/out: No such file or directory\n");
@@ -283,20 +292,21 @@ TEST(FpuCheckRun, UnwritableOutputStopsBeforeAnyCase) {
 }
 
 TEST(FpuCheckRun, TwoUnitsShareTheCasesOfOneReport) {
-  StandIn first({"--model", "workbench"});
-  StandIn second({"--model", "workbench", "--echo"});
-  ASSERT_FALSE(first.path().isEmpty());
-  ASSERT_FALSE(second.path().isEmpty());
+  StandInPty first({"--model", "workbench"});
+  StandInPty second({"--model", "workbench", "--echo"});
+  ASSERT_FALSE(first.path().empty());
+  ASSERT_FALSE(second.path().empty());
   FpuCheck check;
   const CheckOutcome outcome =
-      check.Run({"--port", first.path(), "--port", second.path(), "--cases", "2000",
-                 "--in-flight", "4", "--seed", "11", "--junit", check.Path("junit.xml")});
+      check.Run({"--port", QString::fromStdString(first.path()), "--port",
+                 QString::fromStdString(second.path()), "--cases", "2000", "--in-flight", "4",
+                 "--seed", "11", "--junit", check.Path("junit.xml")});
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, 2000);
   std::map<std::string, int> per_port;
   for (const auto& row : outcome.rows) ++per_port[row.port];
-  EXPECT_GT(per_port[first.path().toStdString()], 100);
-  EXPECT_GT(per_port[second.path().toStdString()], 100);
+  EXPECT_GT(per_port[first.path()], 100);
+  EXPECT_GT(per_port[second.path()], 100);
   QFile junit(check.Path("junit.xml"));
   ASSERT_TRUE(junit.open(QIODevice::ReadOnly));
   EXPECT_TRUE(junit.readAll().contains("<testsuite name=\"fpu-check\" tests=\"4\" failures=\"0\""));
@@ -305,10 +315,10 @@ TEST(FpuCheckRun, TwoUnitsShareTheCasesOfOneReport) {
 TEST(FpuCheckRun, ASeedReplaysTheSameCases) {
   std::vector<std::string> runs[2];
   for (auto& cases : runs) {
-    StandIn standin({"--model", "workbench"});
+    StandInPty standin({"--model", "workbench"});
     FpuCheck check;
-    const CheckOutcome outcome =
-        check.Run({"--port", standin.path(), "--cases", "50", "--seed", "42", "--ops", "*/x"});
+    const CheckOutcome outcome = check.Run({"--port", QString::fromStdString(standin.path()),
+                                            "--cases", "50", "--seed", "42", "--ops", "*/x"});
     for (const auto& row : outcome.rows) cases.push_back(row.a + row.op + row.b);
   }
   ASSERT_EQ(runs[0].size(), 50u);

@@ -95,13 +95,6 @@ TEST(MapTally, CountsCasesAndFailuresPerBin) {
   EXPECT_EQ(map[8][8].failures, 0u);
   EXPECT_EQ(map[17][0].cases, 0u);
 
-  const std::vector<OperatorCounts> by_operator = tally.ByOperator();
-  ASSERT_EQ(by_operator.size(), 2u);
-  EXPECT_EQ(by_operator[0].op, '+');
-  EXPECT_EQ(by_operator[1].op, '*');
-  EXPECT_EQ(by_operator[1].counts.cases, 5u);
-  EXPECT_EQ(by_operator[1].counts.failures, 3u);
-  EXPECT_EQ(by_operator[1].counts.by_verdict[1], 1u);  // close
   EXPECT_EQ(tally.first_failures().size(), 4u);
 }
 
@@ -127,7 +120,6 @@ TEST(MapTally, KeepsOnlyTheFirstFailures) {
   }
   ASSERT_EQ(tally.first_failures().size(), kListedFailures);
   EXPECT_EQ(tally.first_failures().back().number, kListedFailures);
-  EXPECT_EQ(tally.totals().failures, 2 * kListedFailures);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // The fpu-standin program in a child process, and a client for the line it serves, for
-// the tests and the benchmark.
+// the tests and benchmarks of the stand-in and of fpu-check. FPW_STANDIN names the program.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace fpw::testing {
+namespace fpw::test_support {
 
 constexpr std::chrono::milliseconds kIoTimeout{5000};
 
@@ -139,4 +139,27 @@ class StandInProcess {
   std::optional<int> exit_status_;
 };
 
-}  // namespace fpw::testing
+// fpu-standin serving a fresh pseudo-terminal, as a unit on a serial line; `path()` is
+// the terminal's path, empty when the stand-in did not start.
+class StandInPty {
+ public:
+  explicit StandInPty(std::vector<std::string> args) : process_(WithPty(std::move(args))) {
+    if (process_.Started()) path_ = process_.FirstLine();
+  }
+
+  const std::string& path() const { return path_; }
+  StandInProcess& process() { return process_; }
+  // Ends the stand-in as a unit that is switched off: its client sees the line hang up.
+  void Terminate() const { process_.Signal(SIGTERM); }
+
+ private:
+  static std::vector<std::string> WithPty(std::vector<std::string> args) {
+    args.insert(args.begin(), "--pty");
+    return args;
+  }
+
+  StandInProcess process_;
+  std::string path_;
+};
+
+}  // namespace fpw::test_support

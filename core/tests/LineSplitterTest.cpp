@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/LineSplitter.h"
+#include "core/LineSplitter.h"
 
 namespace fpw {
 namespace {
