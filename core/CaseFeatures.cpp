@@ -16,52 +16,76 @@ namespace {
 
 using Kind = ExactResult::Kind;
 
-constexpr std::array<std::string_view, kFeatureCount> kFeatureNames = {
-    "exact",
-    "below_half",
-    "tie",
-    "above_half",
-    "result_zero",
-    "result_subnormal",
-    "result_overflow",
-    "result_nan",
-    "operand_zero",
-    "operand_subnormal",
-    "operand_inf",
-    "operand_nan",
-    "workbench_edge",
-    "gap:0",
-    "gap:1",
-    "gap:2-23",
-    "gap:24",
-    "gap:25",
-    "gap:26+",
-    "effective_subtraction",
-    "cancellation",
-    "carry_out",
-    "op:+",
-    "op:-",
-    "op:*",
-    "op:/",
-    "diff:sign",
-    "diff:exponent",
-    "diff:last_bit",
-    "diff:toward_zero",
-    "diff:away_from_zero",
-    "diff:other",
-    "answer_is:truncated",
-    "answer_is:near_even",
-    "answer_is:near_maxMag",
-    "answer_is:minMag",
-    "answer_is:min",
-    "answer_is:max",
+// Every feature: its name in statements and JSON, and what cases with it do, after "cases
+// that" (for an answer feature, what the answers do, after "the answers"). In the order of
+// the enum.
+struct FeatureRow {
+  Feature feature;
+  std::string_view name;
+  std::string_view clause;
 };
 
-constexpr std::array<Rounding, 5> kRoundings = {Rounding::kNearEven, Rounding::kNearMaxMag,
-                                                Rounding::kMinMag, Rounding::kMin, Rounding::kMax};
-constexpr std::array<Feature, 5> kAnswerIsRounding = {
-    Feature::kAnswerIsNearEven, Feature::kAnswerIsNearMaxMag, Feature::kAnswerIsMinMag,
-    Feature::kAnswerIsMin, Feature::kAnswerIsMax};
+// clang-format off
+constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
+    {Feature::kExact, "exact", "are exact"},
+    {Feature::kBelowHalf, "below_half", "lie below half an ulp"},
+    {Feature::kTie, "tie", "are ties"},
+    {Feature::kAboveHalf, "above_half", "lie above half an ulp"},
+    {Feature::kResultZero, "result_zero", "give an exact zero"},
+    {Feature::kResultSubnormal, "result_subnormal", "give a subnormal result"},
+    {Feature::kResultOverflow, "result_overflow", "overflow"},
+    {Feature::kResultNaN, "result_nan", "give a NaN"},
+    {Feature::kOperandZero, "operand_zero", "have a zero operand"},
+    {Feature::kOperandSubnormal, "operand_subnormal", "have a subnormal operand"},
+    {Feature::kOperandInfinity, "operand_inf", "have an infinite operand"},
+    {Feature::kOperandNaN, "operand_nan", "have a NaN operand"},
+    {Feature::kWorkbenchEdge, "workbench_edge", 
+     "have an operand or result with exponent field 0 or 255"},
+    {Feature::kGap0, "gap:0", "add or subtract operands of equal exponents"},
+    {Feature::kGap1, "gap:1", "add or subtract operands with exponents 1 apart"},
+    {Feature::kGap2To23, "gap:2-23", "add or subtract operands with exponents 2 to 23 apart"},
+    {Feature::kGap24, "gap:24", "add or subtract operands with exponents 24 apart"},
+    {Feature::kGap25, "gap:25", "add or subtract operands with exponents 25 apart"},
+    {Feature::kGap26Plus, "gap:26+", "add or subtract operands with exponents 26 or more apart"},
+    {Feature::kEffectiveSubtraction, "effective_subtraction", "subtract magnitudes"},
+    {Feature::kCancellation, "cancellation", "cancel two or more leading bits"},
+    {Feature::kCarryOut, "carry_out", "carry into the exponent when rounding up"},
+    {Feature::kOpAdd, "op:+", "add"},
+    {Feature::kOpSubtract, "op:-", "subtract"},
+    {Feature::kOpMultiply, "op:*", "multiply"},
+    {Feature::kOpDivide, "op:/", "divide"},
+    {Feature::kDiffSign, "diff:sign", "differ from the expected pattern in the sign only"},
+    {Feature::kDiffExponent, "diff:exponent", 
+     "differ from the expected pattern in the exponent only"},
+    {Feature::kDiffLastBit, "diff:last_bit", 
+     "differ from the expected pattern in the last bit only"},
+    {Feature::kDiffTowardZero, "diff:toward_zero", "lie 1 or 2 ulps toward zero"},
+    {Feature::kDiffAwayFromZero, "diff:away_from_zero", "lie 1 or 2 ulps away from zero"},
+    {Feature::kDiffOther, "diff:other", "differ from the expected pattern in several fields"},
+    {Feature::kAnswerIsTruncated, "answer_is:truncated", 
+     "are the exact results cut to 24 bits, not rounded"},
+    {Feature::kAnswerIsNearEven, "answer_is:near_even", "are the near_even results"},
+    {Feature::kAnswerIsNearMaxMag, "answer_is:near_maxMag", "are the near_maxMag results"},
+    {Feature::kAnswerIsMinMag, "answer_is:minMag", "are the minMag results"},
+    {Feature::kAnswerIsMin, "answer_is:min", "are the min results"},
+    {Feature::kAnswerIsMax, "answer_is:max", "are the max results"},
+}};
+// clang-format on
+
+constexpr bool InEnumOrder() {
+  for (std::size_t i = 0; i < kFeatureTable.size(); ++i) {
+    if (static_cast<std::size_t>(kFeatureTable[i].feature) != i) return false;
+  }
+  return true;
+}
+static_assert(InEnumOrder());
+
+// answer_is:MODE for each mode, in the order of Rounding.
+constexpr Feature AnswerIsFeature(Rounding rounding) {
+  return static_cast<Feature>(static_cast<int>(Feature::kAnswerIsNearEven) +
+                              static_cast<int>(rounding));
+}
+static_assert(AnswerIsFeature(Rounding::kMax) == Feature::kAnswerIsMax);
 
 // The binary exponent of the smallest and one past the largest magnitude a reading gives a
 // normal pattern: ieee 2^-126 and 2^128; workbench 2^-127 and 2^129.
@@ -214,7 +238,11 @@ void AddSumFeatures(const TestCase& test_case, Reading reading, const Rounded& r
 }  // namespace
 
 std::string_view FeatureName(Feature feature) {
-  return kFeatureNames[static_cast<std::size_t>(feature)];
+  return kFeatureTable[static_cast<std::size_t>(feature)].name;
+}
+
+std::string_view FeatureClause(Feature feature) {
+  return kFeatureTable[static_cast<std::size_t>(feature)].clause;
 }
 
 OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading) {
@@ -321,9 +349,10 @@ FeatureSet AnswerFeatures(const TestCase& test_case, Reading reading, Rounding r
   if (rounded.situation != Situation::kTie && rounded.cut == got) {
     set(Feature::kAnswerIsTruncated);
   }
-  for (std::size_t i = 0; i < kRoundings.size(); ++i) {
-    if (kRoundings[i] != rounding && RoundToPattern(rounded.exact, reading, kRoundings[i]) == got) {
-      set(kAnswerIsRounding[i]);
+  for (int mode = 0; mode <= static_cast<int>(Rounding::kMax); ++mode) {
+    const auto other = static_cast<Rounding>(mode);
+    if (other != rounding && RoundToPattern(rounded.exact, reading, other) == got) {
+      set(AnswerIsFeature(other));
     }
   }
   return features;

@@ -55,7 +55,7 @@ enum class Feature : std::uint8_t {
   kDiffAwayFromZero,   // 1 or 2 ulps larger in magnitude, same sign
   kDiffOther,          // none of the above
   kAnswerIsTruncated,  // the exact result cut to 24 bits, where it is no tie
-  kAnswerIsNearEven,   // the result of another rounding mode
+  kAnswerIsNearEven,   // the result of another rounding mode, in the order of Rounding
   kAnswerIsNearMaxMag,
   kAnswerIsMinMag,
   kAnswerIsMin,
@@ -74,6 +74,10 @@ constexpr bool IsAnswerFeature(Feature feature) { return feature > kLastCaseFeat
 // "exact", "below_half", "tie", "above_half", "result_zero", ..., "gap:2-23", "gap:26+",
 // "op:*", "diff:toward_zero", "answer_is:truncated", "answer_is:minMag".
 std::string_view FeatureName(Feature feature);
+// What cases with the feature do, after "cases that": "are ties", "add or subtract operands
+// with exponents 24 apart"; for an answer feature what the answers do, after "the answers":
+// "are the minMag results".
+std::string_view FeatureClause(Feature feature);
 
 // How IEEE binary32 classes an operand; in the workbench reading every pattern is normal.
 enum class OperandClass { kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN };
