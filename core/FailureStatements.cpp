@@ -60,7 +60,10 @@ void FailureStatements::Add(const TestCase& test_case, const FeatureSet& feature
   }
   present[count++] = kCaseFeatures;
   for (std::size_t p = 0; p < count; ++p) {
-    for (std::size_t q = p; q < count; ++q) {
+    // The slot of every case pairs with itself only: with a feature it would repeat that
+    // feature's own cell.
+    const std::size_t last = present[p] == kCaseFeatures ? count : count - 1;
+    for (std::size_t q = p; q < last; ++q) {
       Cell& cell = At(present[p], present[q]);
       ++cell.cases;
       if (!failed) continue;
