@@ -301,7 +301,11 @@ FeatureSet CaseFeatures(const TestCase& test_case, Reading reading, Rounding rou
       if (rounded.overflow || rounded_to_infinity || past_workbench_top) {
         set(Feature::kResultOverflow);
       }
-      if (rounded.subnormal) set(Feature::kResultSubnormal);
+      // A tiny result is as its expected pattern has it: a zero where it rounds to one.
+      const bool rounded_to_zero =
+          reading == Reading::kIeee && expected && (*expected & kMagnitudeMask) == 0;
+      if (rounded.subnormal)
+        set(rounded_to_zero ? Feature::kResultZero : Feature::kResultSubnormal);
       if (rounded.situation != Situation::kNone) set(SituationFeature(rounded.situation));
       break;
     }

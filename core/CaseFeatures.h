@@ -20,6 +20,7 @@ enum class Feature : std::uint8_t {
   kTie,
   kAboveHalf,
   // Results and operands; the operand classes other than normal exist in the ieee reading.
+  // A result below the normal range that rounds to zero is a zero result, else subnormal.
   kResultZero,
   kResultSubnormal,
   kResultOverflow,

@@ -49,8 +49,11 @@ TEST(CaseFeatures, HandPickedCases) {
       {"00800001-00800000", kI, kEven,
        "exact result_subnormal gap:0 effective_subtraction cancellation op:-"},
       {"3F800000+BF800000", kI, kEven, "result_zero gap:0 effective_subtraction cancellation op:+"},
-      // Halfway between 0 and the smallest subnormal.
-      {"00000001*3F000000", kI, kEven, "tie result_subnormal operand_subnormal op:*"},
+      // Halfway between 0 and the smallest subnormal: a zero to even, the subnormal in max.
+      {"00000001*3F000000", kI, kEven, "tie result_zero operand_subnormal op:*"},
+      {"00000001*3F000000", kI, Rounding::kMax, "tie result_subnormal operand_subnormal op:*"},
+      // Just below 2^-126, rounding up to it.
+      {"00FFFFFF*3F000000", kI, kEven, "tie result_subnormal op:*"},
       {"00000000+3F800000", kI, kEven, "exact operand_zero op:+"},
       {"00000000-00000000", kI, kEven, "result_zero operand_zero effective_subtraction op:-"},
       {"7F800000-7F800000", kI, kEven, "result_nan operand_inf op:-"},
