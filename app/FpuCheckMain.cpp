@@ -1,14 +1,17 @@
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <random>
-#include <unistd.h>
 
 #include "check/cli/CheckRun.h"
 #include "check/cli/CommandLine.h"
 #include "check/cli/ExpectCommand.h"
+#include "check/cli/ExplainCommand.h"
 #include "check/cli/MapCommand.h"
 #include "check/cli/RunCases.h"
+#include "check/cli/ShrinkCommand.h"
 #include "check/cli/VectorsCommand.h"
 
 int main(int argc, char* argv[]) {
@@ -28,6 +31,10 @@ int main(int argc, char* argv[]) {
       return fpw::RunExpect(parsed.expect, stdout, stderr);
     case fpw::ParsedCommand::Kind::kMap:
       return fpw::RunMap(parsed.map, stderr);
+    case fpw::ParsedCommand::Kind::kExplain:
+      return fpw::RunExplain(parsed.explain, stdout, stderr);
+    case fpw::ParsedCommand::Kind::kShrink:
+      return fpw::RunShrink(parsed.shrink, stdout, stderr);
     case fpw::ParsedCommand::Kind::kVectors:
     case fpw::ParsedCommand::Kind::kRun:
       break;

@@ -6,6 +6,7 @@
 
 #include "core/LineEnd.h"
 #include "core/Verdict.h"
+#include "standin/SeededFaults.h"
 
 namespace fpw {
 
@@ -21,6 +22,7 @@ struct FaultSettings {
   std::uint32_t delay_every = 0;   // the answer is slow (see the server's delay)
   std::uint32_t banner_after = 0;  // once, after this case: a restart's banner and prompt
   std::uint32_t stall_after = 0;   // once, after this case: the unit stalls
+  SeededFaults seeded;             // on every case they apply to
 };
 
 // What the server does with an answer beyond writing it.

@@ -43,6 +43,11 @@ Stored Fault(const OptionValue& value, CommandLine& c) {
   return std::nullopt;
 }
 
+Stored SeededFaultOption(const OptionValue& value, CommandLine& c) {
+  c.options.faults.seeded.set(static_cast<std::size_t>(*ParseSeededFault(value.text)));
+  return std::nullopt;
+}
+
 template <auto kField>
 Stored Set(const OptionValue&, CommandLine& c) {
   c.options.*kField = true;
@@ -100,6 +105,13 @@ const Row kRows[] = {
   {{"garble-every", "", kNumber, 1, kU32Max, "", "N",
     "answer every N-th case with an error line"},
    Fault<&FaultSettings::garble_every>},
+  {{"fault", "", kWord, 0, 0,
+    "mul-ties-to-zero add-sticky-lost-beyond-24 add-carry-lost mul-flush-subnormal "
+    "div-truncate zero-sign-min", "NAME",
+    "a design fault in the arithmetic, repeatable: mul-ties-to-zero,\n"
+    "add-sticky-lost-beyond-24, add-carry-lost, mul-flush-subnormal,\n"
+    "div-truncate or zero-sign-min"},
+   SeededFaultOption},
   {{"delay-ms", "", kNumber, 0, kU32Max, "", "D", "delay every answer by D milliseconds"},
    Count<&StandInOptions::delay_ms>},
   {{"delay-every", "", kNumber, 1, kU32Max, "", "N",

@@ -19,6 +19,7 @@ void Assign(std::uint32_t& field, const OptionValue& value) {
   field = static_cast<std::uint32_t>(value.number);
 }
 void Assign(std::optional<std::uint64_t>& field, const OptionValue& value) { field = value.number; }
+void Assign(std::uint64_t& field, const OptionValue& value) { field = value.number; }
 void Assign(std::string& field, const OptionValue& value) { field = value.text; }
 void Assign(std::vector<std::string>& field, const OptionValue& value) {
   field.emplace_back(value.text);
@@ -86,6 +87,16 @@ Stored Format(const OptionValue& value, ParsedCommand& parsed) {
   return std::nullopt;
 }
 
+Stored Shrink(const OptionValue&, ParsedCommand& parsed) {
+  parsed.run.shrink = true;
+  return std::nullopt;
+}
+
+Stored Json(const OptionValue&, ParsedCommand& parsed) {
+  parsed.explain.json = true;
+  return std::nullopt;
+}
+
 using enum OptionKind;
 
 // Each row: {name, commands, kind, minimum, maximum, words, value name, help[, letter]}, store.
@@ -94,9 +105,9 @@ const Row kRows[] = {
   {{"help", "", kFlag, 0, 0, "", "", "Show this help (of the COMMAND before it) and exit.", 'h'},
    Nothing},
   {{"version", "", kFlag, 0, 0, "", "", "Show the version and exit."}, Nothing},
-  {{"port", "run", kText, 0, 0, "", "PATH", "Serial port of a unit; repeat for several units."},
+  {{"port", "run shrink", kText, 0, 0, "", "PATH", "Serial port of a unit; repeat for several units."},
    InRun<&RunOptions::ports>},
-  {{"baud", "run", kNumber, 1, kIntMax, "", "N", "Line speed (default 115200)."},
+  {{"baud", "run shrink", kNumber, 1, kIntMax, "", "N", "Line speed (default 115200)."},
    InRun<&RunOptions::baud>},
   {{"cases", "run vectors", kNumber, 1, kU64Max, "", "N",
     "Number of cases (default 1000; a level or --vectors: all)."}, Cases},
@@ -105,22 +116,23 @@ const Row kRows[] = {
     "The one operator of the cases, or of vector lines without one."}, InRun<&RunOptions::ops>},
   {{"seed", "run vectors", kNumber, 0, kU64Max, "", "N",
     "Seed of the cases (default: a fresh one)."}, InRun<&RunOptions::seed>},
-  {{"model", "run vectors expect", kWord, 0, 0, "workbench ieee", "NAME",
+  {{"model", "run vectors shrink expect", kWord, 0, 0, "workbench ieee", "NAME",
     "Reading of patterns: workbench (default) or ieee."}, InRun<&RunOptions::reading>},
-  {{"rounding", "run vectors expect", kWord, 0, 0, "near_even near_maxMag minMag min max odd",
-    "MODE", "near_even (default), near_maxMag, minMag, min, max or odd."},
+  {{"rounding", "run vectors shrink expect", kWord, 0, 0,
+    "near_even near_maxMag minMag min max odd", "MODE",
+    "near_even (default), near_maxMag, minMag, min, max or odd."},
    InRun<&RunOptions::rounding>},
   {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2", "NAME",
     "uniform (default), level1 or level2 (edge-weighted)."}, Generator},
   {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",
     "case (default) or testfloat lines."}, Format},
-  {{"ulps", "run", kNumber, 0, kU32Max, "", "N",
+  {{"ulps", "run shrink", kNumber, 0, kU32Max, "", "N",
     "Units in the last place that still pass (default 0)."}, InRun<&RunOptions::ulps>},
-  {{"in-flight", "run", kNumber, 1, 4096, "", "N",
+  {{"in-flight", "run shrink", kNumber, 1, 4096, "", "N",
     "Cases sent ahead of their answers (default 1)."}, InRun<&RunOptions::in_flight>},
-  {{"timeout", "run", kNumber, 1, kIntMax, "", "MS", "Wait for an answer, in ms (default 1000)."},
+  {{"timeout", "run shrink", kNumber, 1, kIntMax, "", "MS", "Wait for an answer, in ms (default 1000)."},
    InRun<&RunOptions::timeout_ms>},
-  {{"line-end", "run", kWord, 0, 0, kLineEndNames, "END",
+  {{"line-end", "run shrink", kWord, 0, 0, kLineEndNames, "END",
     "End of a sent case: cr (default), lf or crlf."}, SentLineEnd},
   {{"vectors", "run", kText, 0, 0, "", "FILE",
     "Take the cases from a vector file or a run's CSV report."}, InRun<&RunOptions::vectors>},
@@ -133,6 +145,11 @@ const Row kRows[] = {
   {{"junit", "run", kText, 0, 0, "", "FILE", "JUnit XML report."}, InRun<&RunOptions::junit>},
   {{"html", "run map", kText, 0, 0, "", "FILE",
     "Write the failure map, one self-contained HTML page."}, InRun<&RunOptions::html>},
+  {{"shrink", "run", kFlag, 0, 0, "", "",
+    "At the end, shrink an example of each of the top statements."}, Shrink},
+  {{"shrink-cases", "run shrink", kNumber, 1, kU64Max, "", "N",
+    "The most cases one shrink sends (default 2000)."}, InRun<&RunOptions::shrink_cases>},
+  {{"json", "explain", kFlag, 0, 0, "", "", "Write the statements as JSON."}, Json},
   {{"max-failures", "run", kNumber, 1, kU64Max, "", "K", "Stop after K failed cases."},
    InRun<&RunOptions::max_failures>},
 };

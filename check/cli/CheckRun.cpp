@@ -3,8 +3,12 @@
 #include <QEventLoop>
 #include <cinttypes>
 
+#include "check/cli/ExplainCommand.h"
 #include "check/cli/RunCases.h"
+#include "check/cli/ShrinkCommand.h"
 #include "check/cli/TextFile.h"
+#include "check/cli/SessionSettings.h"
+#include "check/cli/UnitQueries.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/FailureMapPage.h"
 
@@ -44,6 +48,7 @@ CheckRun::CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseS
       source_(std::move(source)),
       err_(err),
       judge_(options_.reading, options_.rounding, options_.ulps),
+      explanation_(options_.reading, options_.rounding),
       progress_(err, err_is_terminal, options_.cases) {}
 
 CheckRun::~CheckRun() = default;
@@ -91,10 +96,7 @@ int CheckRun::Exec() {
   }
 
   // Step 2: one driver per port, all feeding from this run.
-  LinkSession::Settings settings;
-  settings.in_flight = options_.in_flight;
-  settings.timeout = std::chrono::milliseconds(options_.timeout_ms);
-  settings.line_end = LineEndBytes(options_.line_end);
+  const LinkSession::Settings settings = SessionSettings(options_);
   for (std::size_t i = 0; i < transports_.size(); ++i) {
     auto driver = std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
                                                settings);
@@ -116,6 +118,7 @@ int CheckRun::Exec() {
   // Step 4: the summary and the reports.
   progress_.Finish();
   std::fputs(Summary(seconds).c_str(), err_);
+  if (options_.shrink && !interrupted_ && !lost_) std::fputs(ShrinkText().c_str(), err_);
   std::fflush(err_);
   bool reports_ok = !report_failed_;
   std::string error;
@@ -129,7 +132,8 @@ int CheckRun::Exec() {
     reports_ok = false;
   }
   if (!options_.html.empty() &&
-      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_), error)) {
+      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_, explanation_),
+                     error)) {
     Say("cannot write " + options_.html + ": " + error);
     reports_ok = false;
   }
@@ -167,6 +171,7 @@ void CheckRun::Finish(CaseResult result) {
   }
   if (!options_.junit.empty()) junit_.Add(result);
   if (!options_.html.empty()) map_.Add(result);
+  explanation_.Add(result);
   progress_.Update(tally_.done(), tally_.failures());
   if (options_.max_failures && tally_.failures() >= *options_.max_failures && !stopping_) {
     Say("stopping after " + std::to_string(tally_.failures()) + " failed cases");
@@ -284,6 +289,51 @@ std::string CheckRun::Summary(double seconds) const {
   }
   if (unfinished > 0) {
     text += "  " + std::to_string(unfinished) + " cases sent but unfinished, not in the report\n";
+  }
+
+  // Step 5: why it fails, in the top statements.
+  const std::vector<FailureStatement> statements = explanation_.Ranked(kSummaryStatements);
+  if (!statements.empty()) {
+    text += "  why it fails" +
+            std::string(options_.report.empty() || options_.report == "-"
+                            ? ""
+                            : " (fpu-check explain " + options_.report + " for more)") +
+            ":\n";
+    std::string lines = StatementLines(statements, options_.reading, options_.rounding);
+    for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+      lines.insert(at, "  ");
+    }
+    text += lines;
+  }
+  if (explanation_.SuggestsIeee()) text += "  " + std::string(IeeeHint()) + "\n";
+  return text;
+}
+
+std::string CheckRun::ShrinkText() {
+  std::string text;
+  const std::vector<FailureStatement> statements = explanation_.Ranked(kSummaryStatements);
+  if (statements.empty() || transports_.empty()) return text;
+  UnitQueries unit(*transports_[0], judge_, options_.ports[0], SessionSettings(options_));
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const FailureStatement& statement = statements[i];
+    const std::vector<CaseResult> first = unit.Ask({statement.example});
+    if (first.empty()) break;
+    FeatureSet required;
+    required.set(static_cast<std::size_t>(statement.feature));
+    for (const auto& more : {statement.and_feature, statement.answer}) {
+      if (more) required.set(static_cast<std::size_t>(*more));
+    }
+    if ((FeaturesOfResult(first[0], options_.reading, options_.rounding) & required) != required) {
+      text += "  shrink " + std::to_string(i + 1) + ": " + FormatCaseLine(statement.example) +
+              " no longer fails that way\n";
+      continue;
+    }
+    const ShrinkChain chain = ShrinkOnUnit(unit, first[0], required, options_);
+    text += "  shrink " + std::to_string(i + 1) + ", after " + std::to_string(chain.sent + 1) +
+            " cases sent:\n" + ChainText(chain);
+  }
+  if (!unit.LostReason().empty()) {
+    text += "  shrink stopped: link lost on " + options_.ports[0] + ": " + unit.LostReason() + "\n";
   }
   return text;
 }

@@ -16,6 +16,7 @@
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
 #include "check/report/ProgressMeter.h"
+#include "check/report/RunExplanation.h"
 #include "check/report/RunTally.h"
 #include "core/TestCase.h"
 
@@ -48,6 +49,8 @@ class CheckRun : public QObject, public CaseFeed {
   bool AllDone() const;
   std::string ReplayText() const;
   std::string Summary(double seconds) const;
+  // The chains of --shrink, one for the example of each statement of the summary.
+  std::string ShrinkText();
   void Say(const std::string& message);
 
   RunOptions options_;
@@ -61,6 +64,7 @@ class CheckRun : public QObject, public CaseFeed {
   JunitReport junit_;
   RunTally tally_;
   MapTally map_;  // only with --html
+  RunExplanation explanation_;
   std::optional<std::vector<std::optional<std::uint32_t>>> given_expected_;
   ProgressMeter progress_;
   QElapsedTimer clock_;

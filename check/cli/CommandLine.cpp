@@ -25,6 +25,11 @@ constexpr Command kCommands[] = {
      "print the cases a run would send, with their expected patterns"},
     {"map", ParsedCommand::Kind::kMap, "map REPORT --html FILE",
      "draw the failure map of a finished run's CSV report (--html FILE)"},
+    {"explain", ParsedCommand::Kind::kExplain, "explain REPORT [--json]",
+     "say why a finished run's cases failed: the features that set the failures\n"
+     "apart, each with its simplest failing case"},
+    {"shrink", ParsedCommand::Kind::kShrink, "shrink --port PATH [OPTION]... CASE...",
+     "search the unit for the simplest case that fails as each CASE does"},
     {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] CASE...",
      "print the expected pattern and short value of each CASE\n"
      "(17 characters, for example 3F800000+40000000)"},
@@ -117,6 +122,20 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       parsed.map.report = operands[0];
       parsed.map.html = parsed.run.html;
       return std::nullopt;
+    case ParsedCommand::Kind::kExplain:
+      if (operands.size() != 1) return "explain: one REPORT expected";
+      parsed.explain.report = operands[0];
+      return std::nullopt;
+    case ParsedCommand::Kind::kShrink:
+      if (parsed.run.ports.size() != 1) return "shrink: one --port expected";
+      if (operands.empty()) return "shrink: missing CASE";
+      for (const std::string_view text : operands) {
+        const std::optional<TestCase> test_case = ParseCaseLine(text);
+        if (!test_case) return "shrink: not a case: '" + std::string(text) + "'";
+        parsed.shrink.cases.push_back(*test_case);
+      }
+      parsed.shrink.run = parsed.run;
+      return std::nullopt;
     case ParsedCommand::Kind::kShowText:
     case ParsedCommand::Kind::kUsageError:
       break;
@@ -153,7 +172,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   }
   if (given("help")) return ShowText(command ? CommandHelp(*command, specs) : ProgramHelp(specs));
   if (given("version")) return ShowText(std::string(kProgram) + " " + version + "\n");
-  if (command == nullptr) return UsageError("missing command (run, expect, vectors or map)");
+  if (command == nullptr)
+    return UsageError("missing command (run, vectors, map, explain, shrink or expect)");
 
   // Step 3: the options of that command only, stored, and checked against each other.
   for (const ParsedOptions::Given& option : options.given) {

@@ -14,6 +14,8 @@ struct ParsedCommand {
     kExpect,
     kVectors,
     kMap,
+    kExplain,
+    kShrink,
     kShowText,    // --help or --version: print `text` on stdout, exit 0
     kUsageError,  // print `text` on stderr, exit 2
   };
@@ -22,6 +24,8 @@ struct ParsedCommand {
   ExpectOptions expect;
   VectorsOptions vectors;
   MapOptions map;
+  ExplainOptions explain;
+  ShrinkOptions shrink;
   std::string text;
 };
 

@@ -7,6 +7,7 @@
 
 #include "check/cases/CaseGenerator.h"
 #include "core/LineEnd.h"
+#include "core/TestCase.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -28,11 +29,13 @@ struct RunOptions {
   std::string junit;
   std::optional<std::uint64_t> max_failures;
   CaseGenerator generator = CaseGenerator::kUniform;
-  bool cases_given = false;         // without --cases a level or a file runs to its end
-  std::string vectors;              // a vector file or CSV report that gives the cases
-  bool expected_from_file = false;  // --expected file: judge against the file's results
-  std::vector<Verdict> only;        // of a report, the rows with these verdicts
-  std::string html;                 // the failure map
+  bool cases_given = false;           // without --cases a level or a file runs to its end
+  std::string vectors;                // a vector file or CSV report that gives the cases
+  bool expected_from_file = false;    // --expected file: judge against the file's results
+  std::vector<Verdict> only;          // of a report, the rows with these verdicts
+  std::string html;                   // the failure map
+  bool shrink = false;                // at the end, shrink an example of each top statement
+  std::uint64_t shrink_cases = 2000;  // the most cases one shrink may send
 };
 
 // What `fpu-check vectors` was asked to write: the cases `cases` chooses (generator,
@@ -46,6 +49,18 @@ struct VectorsOptions {
 struct MapOptions {
   std::string report;
   std::string html;
+};
+
+// What `fpu-check explain` was asked to read.
+struct ExplainOptions {
+  std::string report;
+  bool json = false;
+};
+
+// What `fpu-check shrink` was asked: the link and the judging of `run`, and the cases.
+struct ShrinkOptions {
+  RunOptions run;
+  std::vector<TestCase> cases;
 };
 
 // What `fpu-check expect` was asked to calculate.

@@ -122,7 +122,7 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
   const bool fits = own.numbered.expected && judge_.Accepts(*own.numbered.expected, meaning.pattern);
   const std::optional<Clock::time_point> other =
       fits || !judge_.Distinctive(meaning.pattern) ? std::nullopt
-                                                   : AnotherCaseFitting(meaning.pattern, own);
+                                                   : NeighbourFitting(meaning.pattern);
   const bool doubtful = other.has_value();
   // Most likely a late answer, which took up to as long as since that case was first
   // sent; a case sent long ago and often says little, hence the bound.
@@ -153,29 +153,22 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
     // The line is in step here, so the lines before it were too.
     DecideHeld();
   }
-  if (own.numbered.expected) {
-    recent_.push_back({*own.numbered.expected, own.first_sent_at});
-    if (recent_.size() > static_cast<std::size_t>(settings_.in_flight) + 4) {
-      recent_.pop_front();
-    }
-  }
+  last_given_ = Recent{own.numbered.expected, own.first_sent_at};
   ++first_waiting_;
   Emit();
 }
 
-std::optional<Clock::time_point> LinkSession::AnotherCaseFitting(std::uint32_t got,
-                                                                 const Open& own) const {
-  std::optional<Clock::time_point> first_sent;
-  const auto note = [&](const std::optional<std::uint32_t>& expected, Clock::time_point sent) {
-    if (expected && judge_.Accepts(*expected, got)) {
-      first_sent = std::min(first_sent.value_or(sent), sent);
-    }
+std::optional<Clock::time_point> LinkSession::NeighbourFitting(std::uint32_t got) const {
+  const auto fits = [&](const std::optional<std::uint32_t>& expected) {
+    return expected && judge_.Accepts(*expected, got);
   };
-  for (std::size_t i = first_waiting_; i < open_.size(); ++i) {
-    if (&open_[i] != &own) note(open_[i].numbered.expected, open_[i].first_sent_at);
+  // The line of the case after, when a line went missing before it.
+  if (first_waiting_ + 1 < open_.size() && fits(open_[first_waiting_ + 1].numbered.expected)) {
+    return open_[first_waiting_ + 1].first_sent_at;
   }
-  for (const Recent& recent : recent_) note(recent.expected, recent.first_sent_at);
-  return first_sent;
+  // A second line for the case before, or the line after an unasked one.
+  if (last_given_ && fits(last_given_->expected)) return last_given_->first_sent_at;
+  return std::nullopt;
 }
 
 void LinkSession::TakeCarefulLine(std::string_view line, const LineMeaning& meaning,
@@ -231,7 +224,7 @@ void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now,
   first_waiting_ = 0;
   held_ = 0;
   last_doubtful_ = false;
-  recent_.clear();
+  last_given_.reset();
   if (phase_ == Phase::kStopping) {
     // Nothing more is sent: the doubtful cases stay unfinished.
     reruns_.insert(reruns_.begin(), again.begin(), again.end());

@@ -24,8 +24,9 @@ namespace fpw {
 //      given to the oldest sent case that has no line yet, and to no other.
 //   2. A line that fits its own case (the expected pattern, or within the allowed ulps)
 //      decides that case at once.
-//   3. A line that does not fit its own case but fits another open or recent case is
-//      doubtful: its case is run again later, and never judged on it. Two such lines in
+//   3. A line that does not fit its own case but fits a neighbour (the case after it, or
+//      the one given the line before) is doubtful: its case is run again later, and
+//      never judged on it. Two such lines in
 //      a row show the stream out of step. So does a line that comes when every sent
 //      case has its line, a garbled line, and a case that waits longer than the timeout.
 //      Every case not yet decided is then run again, but only after the line has been
@@ -150,7 +151,7 @@ class LinkSession {
   };
 
   struct Recent {
-    std::uint32_t expected;
+    std::optional<std::uint32_t> expected;
     Clock::time_point first_sent_at;
   };
 
@@ -158,9 +159,10 @@ class LinkSession {
   void TakeLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
   void TakeCarefulLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
   void EndCareful(Clock::time_point now);
-  // When `got` fits a case other than `own` (open, or among the last ones given a line):
-  // the first send of the earliest such case. Nothing when it fits none.
-  std::optional<Clock::time_point> AnotherCaseFitting(std::uint32_t got, const Open& own) const;
+  // When `got`, a line for the oldest waiting case, fits a neighbour instead, as a line
+  // shifted by one does: the case after it or the one last given a line. That case's
+  // first send, or nothing.
+  std::optional<Clock::time_point> NeighbourFitting(std::uint32_t got) const;
   // `culprit` indexes open_: the case the doubt falls on, if any.
   void OutOfStep(RerunReason reason, Clock::time_point now, std::optional<std::size_t> culprit);
   void DecideHeld();
@@ -183,7 +185,7 @@ class LinkSession {
   std::size_t held_ = 0;            // open cases with a line that is not decided
   bool last_doubtful_ = false;      // the last line taken was doubtful
   std::deque<Rerun> reruns_;        // to send again, oldest first
-  std::deque<Recent> recent_;       // the last cases given a line
+  std::optional<Recent> last_given_;  // the case last given a line
   bool exhausted_ = false;
 
   Clock::time_point last_line_{};

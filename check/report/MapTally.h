@@ -8,9 +8,28 @@
 
 namespace fpw {
 
-// Exponent fields 0..255 fall into 16 bins of 16 fields.
-inline constexpr int kFieldBins = 16;
-inline constexpr int kFieldsPerBin = 256 / kFieldBins;
+// Exponent fields fall into 18 bins: field 0 (zeros and subnormals in the ieee reading) and
+// field 255 (infinities and NaNs) each on its own, and between them 1-15, 16-31, ...,
+// 240-254.
+inline constexpr int kFieldBins = 18;
+inline constexpr int kFieldsPerBin = 16;
+
+constexpr int FieldBin(std::uint32_t field) {
+  if (field == 0) return 0;
+  if (field == 255) return kFieldBins - 1;
+  return static_cast<int>(field) / kFieldsPerBin + 1;
+}
+// The first and last field of a bin: 0 0, 1 15, 16 31, ..., 240 254, 255 255.
+constexpr int FirstFieldOfBin(int bin) {
+  if (bin == 0) return 0;
+  if (bin == kFieldBins - 1) return 255;
+  return bin == 1 ? 1 : (bin - 1) * kFieldsPerBin;
+}
+constexpr int LastFieldOfBin(int bin) {
+  if (bin == 0) return 0;
+  if (bin == kFieldBins - 1) return 255;
+  return bin == kFieldBins - 2 ? 254 : bin * kFieldsPerBin - 1;
+}
 
 struct HeatCell {
   std::uint64_t cases = 0;
@@ -20,10 +39,10 @@ struct HeatCell {
 // The cases of one operator by the exponent field bins of A (first index) and B.
 using HeatMap = std::array<std::array<HeatCell, kFieldBins>, kFieldBins>;
 
-// A bin of signed ulp distances: those whose magnitude lies in [2^k, 2^(k+1) - 1] for
-// k = `magnitude`, on one side.
+// A bin of ulp distances of answers with the expected sign: those whose magnitude lies in
+// [2^k, 2^(k+1) - 1] for k = `magnitude`, toward zero or away from it.
 struct UlpBin {
-  bool negative = false;
+  bool toward_zero = false;
   int magnitude = 0;
   std::uint64_t count = 0;
 };
@@ -39,13 +58,17 @@ class MapTally {
 
   // The cases of one of kCaseOperators.
   const HeatMap& HeatMapOf(char op) const;
-  // The bins from the negative one of the largest magnitude of any distance down to -1,
-  // then from +1 up to the positive one of that magnitude, so that both sides show the
-  // same scale; empty when every answer was exact or missing.
-  //   ulps -1, 1, 5 -> -[4,7] 0, -[2,3] 0, -1 1, +1 1, +[2,3] 0, +[4,7] 1
+  // The bins from the one toward zero of the largest magnitude of any distance down to 1
+  // toward zero, then from 1 away from zero up to that magnitude, so that both sides show
+  // the same scale; empty when every answer was exact or missing. Answers of the wrong
+  // sign are counted apart.
+  //   ulps -1, 1, 5 of positive results -> toward [4,7] 0, [2,3] 0, 1 1; away 1 1, [2,3] 0,
+  //   [4,7] 1
   std::vector<UlpBin> UlpHistogram() const;
-  // Failed answers that were the zero of the wrong sign, at distance 0 and so in no bin.
-  std::uint64_t wrong_sign_zeros() const { return wrong_sign_zeros_; }
+  // Failures that are the expected pattern with the sign flipped, both of them zeros.
+  std::uint64_t wrong_signed_zeros() const { return wrong_signed_zeros_; }
+  // Other answers of the sign opposite to the expected one.
+  std::uint64_t wrong_signs() const { return wrong_signs_; }
   // The first kListedFailures failing results, in the order they were added.
   const std::vector<CaseResult>& first_failures() const { return first_failures_; }
 
@@ -53,8 +76,9 @@ class MapTally {
   static constexpr int kMagnitudes = 64;
 
   std::array<HeatMap, kCaseOperators.size()> heat_maps_{};
-  std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [negative][magnitude]
-  std::uint64_t wrong_sign_zeros_ = 0;
+  std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [toward zero][magnitude]
+  std::uint64_t wrong_signed_zeros_ = 0;
+  std::uint64_t wrong_signs_ = 0;
   std::vector<CaseResult> first_failures_;
 };
 

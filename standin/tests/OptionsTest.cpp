@@ -63,6 +63,17 @@ TEST(ParseCommandLine, PrefixesAndHelp) {
   EXPECT_NE(UsageText().find("  --garble-every N"), std::string::npos);
 }
 
+TEST(ParseCommandLine, FaultsRepeat) {
+  const CommandLine command_line =
+      Parse({"--fault", "div-truncate", "--fault=zero-sign-min", "--fault", "div-truncate"});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
+  SeededFaults expected;
+  expected.set(static_cast<std::size_t>(SeededFault::kDivTruncate));
+  expected.set(static_cast<std::size_t>(SeededFault::kZeroSignMin));
+  EXPECT_EQ(command_line.options.faults.seeded, expected);
+  EXPECT_TRUE(Parse({"--fault", "div-round"}).error.starts_with("--fault: not mul-ties-to-zero"));
+}
+
 TEST(ParseCommandLine, ErrorsNameTheOption) {
   struct Case {
     std::vector<const char*> args;

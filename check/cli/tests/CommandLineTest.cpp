@@ -121,12 +121,31 @@ TEST(ParseCommandLine, HelpVersionAndExpect) {
   EXPECT_EQ(expect.expect.cases, (std::vector<std::string>{"3F800000+40000000", "x"}));
 }
 
+TEST(ParseCommandLine, ExplainAndShrink) {
+  const ParsedCommand explain = Parse({"explain", "run.csv", "--json"});
+  ASSERT_EQ(explain.kind, ParsedCommand::Kind::kExplain) << explain.text;
+  EXPECT_EQ(explain.explain.report, "run.csv");
+  EXPECT_TRUE(explain.explain.json);
+  const ParsedCommand shrink = Parse({"shrink", "--port", "p", "--model=ieee", "--shrink-cases",
+                                      "50", "3F800000+33800001", "3f800000*3fc00001"});
+  ASSERT_EQ(shrink.kind, ParsedCommand::Kind::kShrink) << shrink.text;
+  EXPECT_EQ(shrink.shrink.run.ports, std::vector<std::string>{"p"});
+  EXPECT_EQ(shrink.shrink.run.reading, Reading::kIeee);
+  EXPECT_EQ(shrink.shrink.run.shrink_cases, 50u);
+  EXPECT_EQ(shrink.shrink.cases,
+            (std::vector<TestCase>{{0x3F800000, '+', 0x33800001}, {0x3F800000, '*', 0x3FC00001}}));
+  const ParsedCommand run = Parse({"run", "--port", "p", "--shrink"});
+  ASSERT_EQ(run.kind, ParsedCommand::Kind::kRun) << run.text;
+  EXPECT_TRUE(run.run.shrink);
+  EXPECT_EQ(run.run.shrink_cases, 2000u);
+}
+
 TEST(ParseCommandLine, UsageErrorsSayWhat) {
   const struct {
     QStringList arguments;
     const char* message;
   } cases[] = {
-      {{}, "fpu-check: missing command (run, expect, vectors or map)\n"},
+      {{}, "fpu-check: missing command (run, vectors, map, explain, shrink or expect)\n"},
       {{"walk"}, "fpu-check: unknown command: 'walk'\n"},
       {{"run"}, "fpu-check: run: missing --port\n"},
       {{"run", "--port"}, "fpu-check: --port: missing value\n"},
@@ -153,6 +172,14 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"vectors", "--version=2"}, "fpu-check: --version takes no value\n"},
       {{"run", "--port", "p", "--", "--seed"}, "fpu-check: run: unexpected argument: '--seed'\n"},
       {{"map", "--html", "m.html", "r.csv", "s.csv"}, "fpu-check: map: one REPORT expected\n"},
+      {{"explain"}, "fpu-check: explain: one REPORT expected\n"},
+      {{"explain", "r.csv", "--seed", "1"}, "fpu-check: --seed is not for 'explain'\n"},
+      {{"shrink", "3F800000+33800001"}, "fpu-check: shrink: one --port expected\n"},
+      {{"shrink", "--port", "p"}, "fpu-check: shrink: missing CASE\n"},
+      {{"shrink", "--port", "p", "3F800000+3380000"},
+       "fpu-check: shrink: not a case: '3F800000+3380000'\n"},
+      {{"shrink", "--port", "p", "--json", "3F800000+33800001"},
+       "fpu-check: --json is not for 'shrink'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -84,7 +84,7 @@ class FpuCheck {
   }
   CheckOutcome Finish() {
     CheckOutcome outcome;
-    EXPECT_TRUE(process_.waitForFinished(60000));
+    EXPECT_TRUE(process_.waitForFinished(180000));
     outcome.exit_code = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     outcome.err = process_.readAllStandardError().toStdString();
     outcome.rows = ReadReport(Path("report.csv"));
@@ -166,7 +166,7 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
   const CheckOutcome outcome =
       check.Run({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
                  QString::number(kCases), "--in-flight", c.in_flight, "--timeout",
-                 waits ? "400" : "5000", "--line-end", "lf", "--seed", "7"});
+                 waits ? "250" : "5000", "--line-end", "lf", "--seed", "7"});
   // Where reruns shift the faults, a case may meet one on every try and end no-answer.
   if (c.seventh_verdict != nullptr) {
     EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
