@@ -4,12 +4,12 @@
 #include <random>
 #include <unistd.h>
 
-#include "check/CheckRun.h"
-#include "check/CommandLine.h"
-#include "check/ExpectCommand.h"
-#include "check/MapCommand.h"
-#include "check/RunCases.h"
-#include "check/VectorsCommand.h"
+#include "check/cli/CheckRun.h"
+#include "check/cli/CommandLine.h"
+#include "check/cli/ExpectCommand.h"
+#include "check/cli/MapCommand.h"
+#include "check/cli/RunCases.h"
+#include "check/cli/VectorsCommand.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);

@@ -1,0 +1,252 @@
+#include "check/cli/CheckRun.h"
+
+#include <QEventLoop>
+#include <cinttypes>
+
+#include "check/cli/RunCases.h"
+#include "check/cli/TextFile.h"
+#include "check/link/SignalPipe.h"
+#include "check/report/FailureMapPage.h"
+
+namespace fpw {
+namespace {
+
+constexpr Verdict kVerdictOrder[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
+                                     Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
+CheckRun::CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseSource> source,
+                   std::FILE* err, bool err_is_terminal)
+    : options_(std::move(options)),
+      seed_(seed),
+      source_(std::move(source)),
+      err_(err),
+      judge_(options_.reading, options_.rounding, options_.ulps),
+      progress_(err, err_is_terminal, options_.cases) {}
+
+CheckRun::~CheckRun() = default;
+
+void CheckRun::Say(const std::string& message) {
+  progress_.Finish();
+  std::fprintf(err_, "fpu-check: %s\n", message.c_str());
+  std::fflush(err_);
+}
+
+std::string CheckRun::ReplayText() const {
+  return "seed=" + std::to_string(seed_) + " model=" + std::string(ReadingName(options_.reading)) +
+         " rounding=" + std::string(RoundingName(options_.rounding)) +
+         " ulps=" + std::to_string(options_.ulps) + CaseOriginText(options_);
+}
+
+void CheckRun::UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected) {
+  given_expected_ = std::move(expected);
+}
+
+int CheckRun::Exec() {
+  // Step 1: every port, then every output file, so that a bad path costs no cases.
+  for (const auto& path : options_.ports) {
+    auto transport = std::make_unique<SerialTransport>();
+    std::string error;
+    if (!transport->Open(path, options_.baud, error)) {
+      Say("cannot open " + path + ": " + error);
+      return kExitTrouble;
+    }
+    transports_.push_back(std::move(transport));
+  }
+  if (!options_.report.empty()) {
+    std::string error;
+    if (!csv_.Open(options_.report, ReplayText(), error)) {
+      Say("cannot write " + options_.report + ": " + error);
+      return kExitTrouble;
+    }
+  }
+  for (const std::string* path : {&options_.junit, &options_.html}) {
+    std::string error;
+    if (!path->empty() && !WriteTextFile(*path, "", error)) {
+      Say("cannot write " + *path + ": " + error);
+      return kExitTrouble;
+    }
+  }
+
+  // Step 2: one driver per port, all feeding from this run.
+  const auto timeout = std::chrono::milliseconds(options_.timeout_ms);
+  for (std::size_t i = 0; i < transports_.size(); ++i) {
+    auto driver = std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
+                                               options_.in_flight, timeout, options_.line_end);
+    connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
+    drivers_.push_back(std::move(driver));
+  }
+  SignalPipe stop_signals;
+  if (stop_signals.Install()) {
+    connect(&stop_signals, &SignalPipe::Received, this, &CheckRun::Interrupt);
+  }
+
+  // Step 3: run until every unit is done or the run stops.
+  QEventLoop loop;
+  clock_.start();
+  for (auto& driver : drivers_) driver->Start();
+  while (!AllDone()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  const double seconds = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+
+  // Step 4: the summary and the reports.
+  progress_.Finish();
+  std::fputs(Summary(seconds).c_str(), err_);
+  std::fflush(err_);
+  bool reports_ok = !report_failed_;
+  std::string error;
+  if (!csv_.Close(error) && !report_failed_) {
+    Say("cannot write " + options_.report + ": " + error);
+    reports_ok = false;
+  }
+  if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, ReplayText(), error)) {
+    Say("cannot write " + options_.junit + ": " + error);
+    reports_ok = false;
+  }
+  if (!options_.html.empty() &&
+      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, map_), error)) {
+    Say("cannot write " + options_.html + ": " + error);
+    reports_ok = false;
+  }
+  if (interrupted_) return kExitInterrupted;
+  if (lost_ || !reports_ok) return kExitTrouble;
+  return tally_.failures() > 0 ? kExitFailed : kExitPassed;
+}
+
+void CheckRun::Interrupt() {
+  if (interrupted_) return;
+  interrupted_ = true;
+  Say("interrupted; waiting for the answers in flight");
+  StopAll();
+}
+
+std::optional<NumberedCase> CheckRun::NextCase() {
+  if (stopping_ || dealt_ >= options_.cases) return std::nullopt;
+  const auto test_case = source_->Next();
+  if (!test_case) return std::nullopt;
+  NumberedCase numbered{++dealt_, *test_case};
+  if (given_expected_ && dealt_ <= given_expected_->size()) {
+    numbered.expected_given = true;
+    numbered.expected = (*given_expected_)[dealt_ - 1];
+  }
+  return numbered;
+}
+
+void CheckRun::Finish(CaseResult result) {
+  tally_.Add(result);
+  if (!csv_.Write(result) && !report_failed_) {
+    // Cases whose rows cannot be kept are not worth sending.
+    report_failed_ = true;
+    Say("cannot write " + options_.report + ": " + csv_.error() + "; stopping");
+    StopAll();
+  }
+  if (!options_.junit.empty()) junit_.Add(result);
+  if (!options_.html.empty()) map_.Add(result);
+  progress_.Update(tally_.done(), tally_.failures());
+  if (options_.max_failures && tally_.failures() >= *options_.max_failures && !stopping_) {
+    Say("stopping after " + std::to_string(tally_.failures()) + " failed cases");
+    StopAll();
+  }
+}
+
+void CheckRun::OnDriverFinished() {
+  for (auto& driver : drivers_) {
+    if (driver->Lost() && !driver->session().Done() && !lost_) {
+      lost_ = true;
+      Say("link lost on " + driver->port() + ": " + driver->LostReason());
+      StopAll();
+    }
+  }
+}
+
+void CheckRun::StopAll() {
+  stopping_ = true;
+  for (auto& driver : drivers_) driver->Stop();
+}
+
+bool CheckRun::AllDone() const {
+  for (const auto& driver : drivers_) {
+    if (!driver->Lost() && !driver->Done()) return false;
+  }
+  return true;
+}
+
+std::string CheckRun::Summary(double seconds) const {
+  // Step 1: the table of verdicts by operator.
+  std::string text = "fpu-check: " + std::to_string(tally_.done()) + " cases on " +
+                     std::to_string(options_.ports.size()) +
+                     (options_.ports.size() == 1 ? " port" : " ports") + " in " +
+                     Fixed(seconds, 2) + " s\n";
+  char line[160];
+  std::snprintf(line, sizeof line, "  %-10s", "verdict");
+  text += line;
+  for (const auto& [op, counts] : tally_.by_operator()) {
+    std::snprintf(line, sizeof line, " %9c", op);
+    text += line;
+  }
+  text += "     total\n";
+  for (Verdict verdict : kVerdictOrder) {
+    const auto index = static_cast<std::size_t>(verdict);
+    std::snprintf(line, sizeof line, "  %-10s", std::string(VerdictName(verdict)).c_str());
+    text += line;
+    for (const auto& [op, counts] : tally_.by_operator()) {
+      std::snprintf(line, sizeof line, " %9" PRIu64, counts[index]);
+      text += line;
+    }
+    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total()[index]);
+    text += line;
+  }
+
+  // Step 2: what replays the run.
+  text += "  " + ReplayText() + " (replay with --seed " + std::to_string(seed_) + ")\n";
+
+  // Step 3: the rate beside the line's ceiling, from the bytes of the busier direction.
+  std::uint64_t sent = 0;
+  std::uint64_t received = 0;
+  LinkSession::Counts counts;
+  std::uint64_t unfinished = 0;
+  for (const auto& driver : drivers_) {
+    sent += driver->traffic().bytes_sent;
+    received += driver->traffic().bytes_received;
+    const auto& session_counts = driver->session().counts();
+    counts.resyncs += session_counts.resyncs;
+    counts.reruns += session_counts.reruns;
+    counts.extra_lines += session_counts.extra_lines;
+    unfinished += driver->session().Unfinished();
+  }
+  const double rate = seconds > 0 ? static_cast<double>(tally_.done()) / seconds : 0;
+  text += "  rate " + Fixed(rate, 0) + " cases/s";
+  if (tally_.done() > 0) {
+    const bool sending_busier = sent >= received;
+    const double bytes_per_case =
+        static_cast<double>(sending_busier ? sent : received) / static_cast<double>(tally_.done());
+    const double ceiling = static_cast<double>(options_.baud) / 10.0 / bytes_per_case *
+                           static_cast<double>(drivers_.size());
+    text += "; the line's ceiling at " + std::to_string(options_.baud) + " baud is " +
+            Fixed(ceiling, 0) + " cases/s (" + Fixed(bytes_per_case, 1) + " bytes a case " +
+            (sending_busier ? "sent" : "received") + ", " + Fixed(100.0 * rate / ceiling, 1) +
+            "% of it)";
+  }
+  text += "\n";
+
+  // Step 4: what went out of step, and what was left.
+  if (counts.resyncs > 0) {
+    text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
+            std::to_string(counts.reruns) + " uncertain cases run again in lock-step\n";
+  }
+  if (counts.extra_lines > 0) {
+    text += "  " + std::to_string(counts.extra_lines) + " lines came when no case was waiting\n";
+  }
+  if (unfinished > 0) {
+    text += "  " + std::to_string(unfinished) + " cases sent but unfinished, not in the report\n";
+  }
+  return text;
+}
+
+}  // namespace fpw

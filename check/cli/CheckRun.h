@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check/cli/RunOptions.h"
+#include "check/link/CaseJudge.h"
+#include "check/link/PortDriver.h"
+#include "check/link/SerialTransport.h"
+#include "check/report/CsvReport.h"
+#include "check/report/JunitReport.h"
+#include "check/report/MapTally.h"
+#include "check/report/ProgressMeter.h"
+#include "check/report/RunTally.h"
+#include "core/TestCase.h"
+
+namespace fpw {
+
+// Exit statuses of fpu-check.
+inline constexpr int kExitPassed = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitTrouble = 2;
+inline constexpr int kExitInterrupted = 130;
+
+// One `fpu-check run`: opens the ports and the reports, deals the cases out among the
+// units, writes a row per finished case, and at the end the summary on `err`.
+class CheckRun : public QObject, public CaseFeed {
+  Q_OBJECT
+
+ public:
+  CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseSource> source,
+           std::FILE* err, bool err_is_terminal);
+  ~CheckRun() override;
+
+  // Judges each case against the given pattern (in case order; nothing: unchecked)
+  // instead of the model's.
+  void UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected);
+
+  // Runs to the end in a local event loop and gives the exit status.
+  int Exec();
+  // The orderly stop: nothing more is sent; answers in flight are still awaited.
+  void Interrupt();
+
+ private:
+  std::optional<NumberedCase> NextCase() override;
+  void Finish(CaseResult result) override;
+  void OnDriverFinished();
+  void StopAll();
+  bool AllDone() const;
+  std::string ReplayText() const;
+  std::string Summary(double seconds) const;
+  void Say(const std::string& message);
+
+  RunOptions options_;
+  std::uint64_t seed_;
+  std::unique_ptr<CaseSource> source_;
+  std::FILE* err_;
+  CaseJudge judge_;
+  std::vector<std::unique_ptr<SerialTransport>> transports_;
+  std::vector<std::unique_ptr<PortDriver>> drivers_;
+  CsvReport csv_;
+  JunitReport junit_;
+  RunTally tally_;
+  MapTally map_;  // only with --html
+  std::optional<std::vector<std::optional<std::uint32_t>>> given_expected_;
+  ProgressMeter progress_;
+  QElapsedTimer clock_;
+  std::uint64_t dealt_ = 0;
+  bool stopping_ = false;
+  bool interrupted_ = false;
+  bool lost_ = false;
+  bool report_failed_ = false;
+};
+
+}  // namespace fpw

@@ -1,0 +1,48 @@
+#include "check/report/CsvReport.h"
+
+#include <gtest/gtest.h>
+
+namespace fpw {
+namespace {
+
+TEST(CsvRow, FieldsAndQuoting) {
+  CaseResult failed;
+  failed.number = 7;
+  failed.port = "/dev/ttyUSB0";
+  failed.test_case = {0x3F800000, '+', 0x40000000};
+  failed.expected = 0x40400000;
+  failed.got = 0x40400001;
+  failed.verdict = Verdict::kFail;
+  failed.ulps = 1;
+  failed.answer = "40400001";
+  EXPECT_EQ(CsvRow(failed),
+            "7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,\"40400001\"");
+
+  CaseResult garbled = failed;
+  garbled.port = "odd,\"name\"";
+  garbled.got.reset();
+  garbled.ulps.reset();
+  garbled.verdict = Verdict::kGarbled;
+  garbled.answer = "error: \"bad\", again";
+  EXPECT_EQ(CsvRow(garbled),
+            "7,\"odd,\"\"name\"\"\",3F800000,+,40000000,40400000,,garbled,,"
+            "\"error: \"\"bad\"\", again\"");
+
+  CaseResult silent;
+  silent.number = 12;
+  silent.port = "p";
+  silent.test_case = {0x00000000, '/', 0xFFFFFFFF};
+  silent.verdict = Verdict::kNoAnswer;
+  EXPECT_EQ(CsvRow(silent), "12,p,00000000,/,FFFFFFFF,,,no-answer,,\"\"");
+}
+
+// A report that cannot be written says why at once, not at the end of the run.
+TEST(CsvReport, FullDevice) {
+  CsvReport report;
+  std::string error;
+  EXPECT_FALSE(report.Open("/dev/full", "seed=1", error));
+  EXPECT_EQ(error, "No space left on device");
+}
+
+}  // namespace
+}  // namespace fpw

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "check/report/ReportReader.h"
+
+namespace fpw {
+namespace {
+
+constexpr char kHeader[] = "case,port,a,op,b,expected,got,verdict,ulps,answer\n";
+
+TEST(ReadReport, EveryField) {
+  const std::string text = std::string("# seed 7\n# reading workbench, rounding near_even\n") +
+                           kHeader +
+                           "12,\"COM3,x\",3F800000,-,40000000,BF800000,BF7FFFFF,close,-1,"
+                           "\"= BF7FFFFF \"\"ok\"\"\"\r\n"
+                           "13,COM3,3F800000,/,00000000,,,no-answer,,\n";
+  const ReportReadResult read = ReadReport(text);
+  ASSERT_FALSE(read.error) << read.error->message;
+  EXPECT_EQ(read.report.comments,
+            (std::vector<std::string>{"seed 7", "reading workbench, rounding near_even"}));
+  ASSERT_EQ(read.report.results.size(), 2u);
+  const CaseResult& close = read.report.results[0];
+  EXPECT_EQ(close.number, 12u);
+  EXPECT_EQ(close.port, "COM3,x");
+  EXPECT_EQ(close.test_case, (TestCase{0x3F800000, '-', 0x40000000}));
+  EXPECT_EQ(close.expected, 0xBF800000u);
+  EXPECT_EQ(close.got, 0xBF7FFFFFu);
+  EXPECT_EQ(close.verdict, Verdict::kClose);
+  EXPECT_EQ(close.ulps, -1);
+  EXPECT_EQ(close.answer, "= BF7FFFFF \"ok\"");
+  const CaseResult& silent = read.report.results[1];
+  EXPECT_EQ(silent.verdict, Verdict::kNoAnswer);
+  EXPECT_FALSE(silent.expected || silent.got || silent.ulps);
+  EXPECT_EQ(read.report.lines, (std::vector<std::uint64_t>{4, 5}));
+}
+
+struct BadRow {
+  const char* row;
+  const char* message;
+};
+
+constexpr BadRow kBadRows[] = {
+    {"1,p,3F800000,+,40000000,40400000,40400000,pass,0", "10 fields expected, 9 found"},
+    {"x,p,3F800000,+,40000000,,,unchecked,,\"\"", "case number 'x' is not a number"},
+    {"1,p,3F800000,%,40000000,,,unchecked,,\"\"", "operator '%' is none of + - * /"},
+    {"1,p,3F800000,+,40000000,404,,fail,,\"\"", "expected '404' is neither empty nor 8 hex digits"},
+    {"1,p,3F800000,+,40000000,,,wrong,,\"\"", "verdict 'wrong' is unknown"},
+    {"1,p,3F800000,+,40000000,40400000,40400000,pass,zero,\"\"",
+     "ulps 'zero' is not a whole number"},
+    {"1,p,3F800000,+,40000000,,,garbled,,\"open", "a quoted field is not closed"},
+};
+
+TEST(ReadReport, BadRowGivesItsLine) {
+  for (const BadRow& c : kBadRows) {
+    SCOPED_TRACE(c.row);
+    const ReportReadResult read = ReadReport(std::string("# s\n") + kHeader + c.row + "\n");
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->line, 3u);
+    EXPECT_EQ(read.error->message, c.message);
+  }
+}
+
+TEST(ReadReport, HeaderMissing) {
+  EXPECT_FALSE(IsReport("# seed 1\n3F800000+40000000\n"));
+  const ReportReadResult read = ReadReport("# seed 1\n3F800000+40000000\n");
+  ASSERT_TRUE(read.error);
+  EXPECT_EQ(read.error->line, 2u);
+}
+
+}  // namespace
+}  // namespace fpw
