@@ -1,4 +1,4 @@
-#include "check/AnswerMatcher.h"
+#include "check/link/AnswerMatcher.h"
 
 #include <algorithm>
 #include <charconv>

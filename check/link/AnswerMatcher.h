@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/LineProtocol.h"
+#include "check/link/LineProtocol.h"
 
 namespace fpw {
 

@@ -1,4 +1,4 @@
-#include "check/CaseLineFormat.h"
+#include "check/link/CaseLineFormat.h"
 
 #include <charconv>
 

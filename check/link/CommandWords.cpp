@@ -1,4 +1,4 @@
-#include "check/CommandWords.h"
+#include "check/link/CommandWords.h"
 
 namespace fpw {
 namespace {

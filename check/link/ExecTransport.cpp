@@ -1,9 +1,9 @@
-#include "check/ExecTransport.h"
+#include "check/link/ExecTransport.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "check/CommandWords.h"
+#include "check/link/CommandWords.h"
 
 namespace fpw {
 

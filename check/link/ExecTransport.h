@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "check/LineProtocol.h"
-#include "check/Transport.h"
+#include "check/link/LineProtocol.h"
+#include "check/link/Transport.h"
 
 namespace fpw {
 

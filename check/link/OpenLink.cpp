@@ -1,9 +1,9 @@
-#include "check/OpenLink.h"
+#include "check/link/OpenLink.h"
 
 #include <charconv>
 
-#include "check/SerialTransport.h"
-#include "check/TcpTransport.h"
+#include "check/link/SerialTransport.h"
+#include "check/link/TcpTransport.h"
 
 namespace fpw {
 namespace {

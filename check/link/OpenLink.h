@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "check/ExecTransport.h"
-#include "check/Transport.h"
+#include "check/link/ExecTransport.h"
+#include "check/link/Transport.h"
 
 namespace fpw {
 

@@ -1,4 +1,4 @@
-#include "check/TcpTransport.h"
+#include "check/link/TcpTransport.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "check/Transport.h"
+#include "check/link/Transport.h"
 
 namespace fpw {
 
