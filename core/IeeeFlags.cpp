@@ -19,6 +19,7 @@ std::optional<int> HostRounding(Rounding rounding) {
     case Rounding::kMax:
       return FE_UPWARD;
     case Rounding::kNearMaxMag:
+    case Rounding::kOdd:
       break;
   }
   return std::nullopt;

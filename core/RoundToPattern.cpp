@@ -72,6 +72,7 @@ bool RoundsUp(Rounding rounding, bool negative, bool kept_odd, Remainder remaind
     case Rounding::kNearMaxMag:
       return remainder == Remainder::kAboveHalf || remainder == Remainder::kHalf;
     case Rounding::kMinMag:
+    case Rounding::kOdd:  // the cut is marked in the last bit instead
       return false;
     case Rounding::kMin:
       return negative && remainder != Remainder::kNone;
@@ -118,6 +119,7 @@ std::optional<std::uint32_t> RoundToPattern(const ExactResult& exact, Reading re
   const CutMagnitude cut = Cut(scaled, quantum - scaled.exponent);
   std::uint64_t kept = cut.kept;
   if (rounds_up(rounding, exact.negative, (kept & 1) != 0, cut.remainder)) ++kept;
+  if (rounding == Rounding::kOdd && cut.remainder != Remainder::kNone) kept |= 1;
 
   // Step 5: encode. For kept = 2^23 + f at step 2^q the pattern is (q + 150) << 23 | f,
   // which is (q + 149) x 2^23 + kept; at the ieee subnormal step (q = -149) the same sum

@@ -10,8 +10,8 @@ namespace fpw {
 namespace {
 
 constexpr std::array<std::string_view, 2> kReadingNames = {"workbench", "ieee"};
-constexpr std::array<std::string_view, 5> kRoundingNames = {"near_even", "near_maxMag", "minMag",
-                                                            "min", "max"};
+constexpr std::array<std::string_view, 6> kRoundingNames = {"near_even", "near_maxMag", "minMag",
+                                                            "min",       "max",         "odd"};
 constexpr std::array<std::string_view, 6> kVerdictNames = {"pass",      "close",   "fail",
                                                            "no-answer", "garbled", "unchecked"};
 

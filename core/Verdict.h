@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,7 +23,14 @@ enum class Rounding {
   kMinMag,      // toward zero
   kMin,         // toward minus infinity
   kMax,         // toward plus infinity
+  kOdd,         // toward zero, then the last bit set when anything was cut off; an
+                // overflow gives the largest finite magnitude
 };
+
+// Every rounding, in the order of the enum.
+inline constexpr std::array<Rounding, 6> kRoundings = {Rounding::kNearEven, Rounding::kNearMaxMag,
+                                                       Rounding::kMinMag,   Rounding::kMin,
+                                                       Rounding::kMax,      Rounding::kOdd};
 
 // The outcome of one case.
 enum class Verdict {
@@ -38,7 +46,7 @@ enum class Verdict {
 std::optional<Reading> ParseReading(std::string_view name);
 std::string_view ReadingName(Reading reading);
 
-// "near_even", "near_maxMag", "minMag", "min", "max"; nothing for any other name.
+// "near_even", "near_maxMag", "minMag", "min", "max", "odd"; nothing for any other name.
 std::optional<Rounding> ParseRounding(std::string_view name);
 std::string_view RoundingName(Rounding rounding);
 

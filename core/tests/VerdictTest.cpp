@@ -16,13 +16,13 @@ TEST(VerdictNames, ParseGivesBackEveryName) {
   for (const Reading reading : {kW, kI}) {
     EXPECT_EQ(ParseReading(ReadingName(reading)), reading);
   }
-  for (const Rounding rounding : {Rounding::kNearEven, Rounding::kNearMaxMag, Rounding::kMinMag,
-                                  Rounding::kMin, Rounding::kMax}) {
+  for (const Rounding rounding : kRoundings) {
     EXPECT_EQ(ParseRounding(RoundingName(rounding)), rounding);
   }
   EXPECT_EQ(ReadingName(kW), "workbench");
   EXPECT_EQ(RoundingName(Rounding::kNearEven), "near_even");
   EXPECT_EQ(RoundingName(Rounding::kNearMaxMag), "near_maxMag");
+  EXPECT_EQ(RoundingName(Rounding::kOdd), "odd");
   EXPECT_EQ(VerdictName(Verdict::kNoAnswer), "no-answer");
   EXPECT_EQ(VerdictName(Verdict::kUnchecked), "unchecked");
 }
