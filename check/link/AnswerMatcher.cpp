@@ -146,7 +146,7 @@ std::optional<std::uint8_t> AnswerMatcher::ReadFlags(QStringView text) const {
 }
 
 bool HoldsIgnoringCase(std::string_view line, std::string_view sent) {
-  if (sent.empty()) return false;
+  if (sent.empty() || line.size() < sent.size()) return false;
   return std::search(line.begin(), line.end(), sent.begin(), sent.end(), [](char x, char y) {
            return Lower(x) == Lower(y);
          }) != line.end();

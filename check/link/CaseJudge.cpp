@@ -10,7 +10,8 @@ std::optional<std::uint32_t> CaseJudge::Expected(const TestCase& test_case) cons
 }
 
 std::optional<std::uint32_t> CaseJudge::Expected(const NumberedCase& numbered) const {
-  return numbered.expected_given ? numbered.expected : Expected(numbered.test_case);
+  if (numbered.expected_given) return numbered.expected;
+  return ExpectedPattern(numbered.test_case, reading_, numbered.rounding.value_or(rounding_));
 }
 
 CaseResult CaseJudge::Judge(const NumberedCase& numbered, std::optional<std::uint32_t> expected,

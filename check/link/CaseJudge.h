@@ -20,6 +20,8 @@ struct NumberedCase {
   // than the model: `expected` is then the file's result, nothing where it gives none.
   bool expected_given = false;
   std::optional<std::uint32_t> expected = std::nullopt;
+  // The case's own rounding mode, where a run takes the modes in turn; nothing: the run's.
+  std::optional<Rounding> rounding = std::nullopt;
 };
 
 // Turns a unit's line for a case into a report row, in one reading and rounding.
@@ -38,6 +40,8 @@ class CaseJudge {
   CaseResult Judge(const NumberedCase& numbered, std::optional<std::uint32_t> expected,
                    std::optional<std::string_view> line, const LineMeaning& meaning,
                    const std::string& port) const;
+
+  Rounding rounding() const { return rounding_; }
 
   // Whether `got` is an acceptable answer (pass or close) to `expected`.
   bool Accepts(std::uint32_t expected, std::uint32_t got) const;

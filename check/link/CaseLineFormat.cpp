@@ -64,6 +64,10 @@ CaseLineFormat::CaseLineFormat(std::vector<Piece> pieces, UnitWords words)
   for (const Piece& piece : pieces_) uses_rounding_ = uses_rounding_ || piece.field == Field::kRounding;
 }
 
+CaseLineFormat CaseLineFormat::Default() {
+  return CaseLineFormat({{Field::kA, ""}, {Field::kOp, ""}, {Field::kB, ""}}, UnitWords());
+}
+
 std::optional<CaseLineFormat> CaseLineFormat::Parse(std::string_view format, UnitWords words,
                                                     std::span<const Rounding> roundings,
                                                     std::string& error) {

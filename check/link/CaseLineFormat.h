@@ -29,7 +29,7 @@ class UnitWords {
 
  private:
   std::array<std::string, 4> operators_ = {"+", "-", "*", "/"};
-  std::array<std::optional<std::string>, 5> roundings_;
+  std::array<std::optional<std::string>, kRoundings.size()> roundings_;
 };
 
 // The line a unit is sent for a case, from a format of text and fields (--send):
@@ -46,6 +46,8 @@ class CaseLineFormat {
   // Nothing, with `error` set, for a format with an unknown field, a lone brace, or a field
   // the run cannot fill: {c}, as + - * / take two operands, and {rm} where one of
   // `roundings` (the modes the run uses) has no name in `words`.
+  // The format kDefault, with the operators' symbols.
+  static CaseLineFormat Default();
   static std::optional<CaseLineFormat> Parse(std::string_view format, UnitWords words,
                                              std::span<const Rounding> roundings,
                                              std::string& error);

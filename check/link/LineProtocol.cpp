@@ -8,7 +8,6 @@
 namespace fpw {
 namespace {
 
-constexpr std::size_t kCaseLineLength = 17;
 constexpr std::size_t kPatternDigits = 8;
 
 bool IsAlnum(char c) {
@@ -22,14 +21,6 @@ std::optional<std::uint32_t> TokenPattern(std::string_view token) {
     token.remove_prefix(2);
   }
   return ParseHexWord(token, kPatternDigits);
-}
-
-bool HoldsSentCase(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {
-  for (std::size_t i = 0; i + kCaseLineLength <= line.size(); ++i) {
-    const auto test_case = ParseCaseLine(line.substr(i, kCaseLineLength));
-    if (test_case && is_sent(*test_case)) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -76,15 +67,6 @@ LineMeaning ReadHexToken(std::string_view line) {
   meaning.kind = tokens_found == 1 ? LineMeaning::Kind::kPattern : LineMeaning::Kind::kGarbled;
   if (tokens_found == 1) meaning.pattern = *found;
   return meaning;
-}
-
-LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {
-  // Step 1: lines with no letter or digit are blank lines and prompts.
-  if (IsBlankOrPrompt(line)) return {};
-  // Step 2: the unit repeating a case it was sent.
-  if (line.size() >= kCaseLineLength && HoldsSentCase(line, is_sent)) return {};
-  // Step 3: the one token of eight hex digits is the answer.
-  return ReadHexToken(line);
 }
 
 }  // namespace fpw

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/TestCase.h"
-
 namespace fpw {
 
 // Cuts a unit's byte stream into lines (the stand-in has a splitter of its own, with
@@ -50,15 +48,5 @@ bool IsBlankOrPrompt(std::string_view line);
 // such token or more than one.
 //   "= 4040000a" -> pattern 4040000A        "4040000 0" -> garbled
 LineMeaning ReadHexToken(std::string_view line);
-
-// Reads one line. `is_sent` tells whether a case is one the unit may be echoing; a
-// line that holds such a case's 17 characters, with anything around them, is its echo.
-//   ""                          -> skip
-//   "> "                        -> skip (prompt)
-//   "> 3F800000+40000000"       -> skip, when that case was sent
-//   "4040000 0"                 -> garbled
-//   "= 4040000a"                -> pattern 4040000A
-//   "error: overflow"           -> garbled
-LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent);
 
 }  // namespace fpw

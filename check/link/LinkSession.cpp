@@ -6,19 +6,24 @@
 namespace fpw {
 
 LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, int in_flight,
-                         Clock::duration timeout, std::string_view line_end)
+                         Clock::duration timeout, std::string_view line_end,
+                         UnitDialect dialect)
     : host_(host),
       judge_(judge),
       port_(std::move(port)),
       in_flight_(std::max(in_flight, 1)),
       timeout_(timeout),
-      line_end_(line_end) {}
+      line_end_(line_end),
+      dialect_(std::move(dialect)) {}
 
 void LinkSession::SendCase(const NumberedCase& numbered, Clock::time_point now,
                            std::string& batch) {
-  batch += FormatCaseLine(numbered.test_case);
+  std::string line = dialect_.format.Line(numbered.test_case,
+                                          numbered.rounding.value_or(judge_.rounding()),
+                                          numbered.number);
+  batch += line;
   batch += line_end_;
-  sent_.push_back({numbered, judge_.Expected(numbered), now});
+  sent_.push_back({numbered, judge_.Expected(numbered), now, std::move(line)});
 }
 
 void LinkSession::Pump(Clock::time_point now) {
@@ -49,12 +54,16 @@ void LinkSession::Pump(Clock::time_point now) {
 void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   last_line_ = now;
   if (draining_) return;
-  const auto is_sent = [this](const TestCase& test_case) {
+  const auto is_echo = [this](std::string_view text) {
     return std::any_of(sent_.begin(), sent_.end(),
-                       [&](const Sent& sent) { return sent.numbered.test_case == test_case; });
+                       [&](const Sent& sent) { return HoldsIgnoringCase(text, sent.line); });
   };
-  const LineMeaning meaning = ReadLine(line, is_sent);
+  const LineMeaning meaning = dialect_.answers.Read(line, is_echo);
   if (meaning.kind == LineMeaning::Kind::kSkip) return;
+  if (meaning.number) {
+    SettleNumbered(line, meaning, now);
+    return;
+  }
   if (sent_.empty()) {
     // A line beyond one per sent case: the rows not yet settled may hold answers that
     // belong to their neighbours.
@@ -155,6 +164,22 @@ bool LinkSession::AcceptedByAnotherUnsettled(std::uint32_t got) const {
                      [&](const Sent& sent) { return accepts(sent.expected); }) ||
          std::any_of(provisional_.begin(), provisional_.end(),
                      [&](const CaseResult& result) { return accepts(result.expected); });
+}
+
+void LinkSession::SettleNumbered(std::string_view line, const LineMeaning& meaning,
+                                 Clock::time_point now) {
+  const auto named = std::find_if(sent_.begin(), sent_.end(), [&](const Sent& sent) {
+    return sent.numbered.number == *meaning.number;
+  });
+  if (named == sent_.end()) {
+    ++counts_.extra_lines;
+    return;
+  }
+  const Sent sent = *named;
+  sent_.erase(named);
+  last_answer_ = now;
+  Settle(judge_.Judge(sent.numbered, sent.expected, line, meaning, port_));
+  Pump(now);
 }
 
 void LinkSession::Resync(Clock::time_point now) {

@@ -10,6 +10,7 @@
 
 #include "check/link/CaseJudge.h"
 #include "check/link/LineProtocol.h"
+#include "check/link/UnitDialect.h"
 #include "core/CaseResult.h"
 
 namespace fpw {
@@ -26,6 +27,8 @@ namespace fpw {
 // the line then stays quiet for the timeout. A timeout, a garbled line or a line beyond
 // one per case makes all unsettled cases uncertain: the session stops sending, waits
 // until the line has been quiet for the timeout, and runs them again one at a time.
+// An answer that names its case by number goes to that case alone, and settles it at
+// once; a number that names no case in flight is a line beyond one per case.
 // In lock-step every answer settles its case at once; after a timeout or a garbled line
 // the session waits for the same quiet before it sends the next case, so a late answer,
 // or the answer after a banner, is never taken for the next case's.
@@ -49,7 +52,8 @@ class LinkSession {
   };
 
   LinkSession(Host& host, const CaseJudge& judge, std::string port, int in_flight,
-              Clock::duration timeout, std::string_view line_end);
+              Clock::duration timeout, std::string_view line_end,
+              UnitDialect dialect = UnitDialect());
 
   // Sends what the window allows; call once to start.
   void Pump(Clock::time_point now);
@@ -73,6 +77,7 @@ class LinkSession {
     NumberedCase numbered;
     std::optional<std::uint32_t> expected;
     Clock::time_point sent_at;
+    std::string line;  // as sent, without its end
   };
 
   bool LockStep() const { return in_flight_ == 1 || rerunning_; }
@@ -83,6 +88,8 @@ class LinkSession {
   // earlier one not yet settled.
   bool AcceptedByAnotherUnsettled(std::uint32_t got) const;
   void Resync(Clock::time_point now);
+  // Settles the case that an answer names by its number.
+  void SettleNumbered(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
 
   Host& host_;
   const CaseJudge& judge_;
@@ -90,6 +97,7 @@ class LinkSession {
   int in_flight_;
   Clock::duration timeout_;
   std::string line_end_;
+  UnitDialect dialect_;
 
   std::deque<Sent> sent_;                 // sent, awaiting a line, oldest first
   std::vector<CaseResult> provisional_;   // answered but not yet settled, in order
