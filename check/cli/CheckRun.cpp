@@ -5,6 +5,7 @@
 
 #include "check/cli/RunCases.h"
 #include "check/cli/TextFile.h"
+#include "check/link/OpenLink.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/FailureMapPage.h"
 
@@ -39,9 +40,19 @@ void CheckRun::Say(const std::string& message) {
   std::fflush(err_);
 }
 
+void CheckRun::RelayStderr(const std::string& port, std::string_view line) {
+  progress_.Finish();
+  std::fprintf(err_, "%s: %.*s\n", port.c_str(), static_cast<int>(line.size()), line.data());
+  std::fflush(err_);
+}
+
 std::string CheckRun::ReplayText() const {
+  std::string roundings(RoundingName(options_.rounding));
+  for (std::size_t i = 1; i < options_.roundings.size(); ++i) {
+    roundings += "," + std::string(RoundingName(options_.roundings[i]));
+  }
   return "seed=" + std::to_string(seed_) + " model=" + std::string(ReadingName(options_.reading)) +
-         " rounding=" + std::string(RoundingName(options_.rounding)) +
+         " rounding=" + roundings +
          " ulps=" + std::to_string(options_.ulps) + CaseOriginText(options_);
 }
 
@@ -51,11 +62,15 @@ void CheckRun::UseGivenExpected(std::vector<std::optional<std::uint32_t>> expect
 
 int CheckRun::Exec() {
   // Step 1: every port, then every output file, so that a bad path costs no cases.
-  for (const auto& path : options_.ports) {
-    auto transport = std::make_unique<SerialTransport>();
+  for (const auto& port : options_.ports) {
+    LinkSettings settings;
+    settings.baud = options_.baud;
+    settings.connect_timeout = std::chrono::milliseconds(options_.connect_timeout_ms);
+    settings.stderr_sink = [this, port](std::string_view line) { RelayStderr(port, line); };
     std::string error;
-    if (!transport->Open(path, options_.baud, error)) {
-      Say("cannot open " + path + ": " + error);
+    std::unique_ptr<Transport> transport = OpenLink(port, settings, error);
+    if (!transport) {
+      Say("cannot open " + port + ": " + error);
       return kExitTrouble;
     }
     transports_.push_back(std::move(transport));
@@ -79,7 +94,8 @@ int CheckRun::Exec() {
   const auto timeout = std::chrono::milliseconds(options_.timeout_ms);
   for (std::size_t i = 0; i < transports_.size(); ++i) {
     auto driver = std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
-                                               options_.in_flight, timeout, options_.line_end);
+                                               options_.in_flight, timeout, options_.line_end,
+                                               options_.dialect);
     connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
     drivers_.push_back(std::move(driver));
   }
@@ -131,6 +147,9 @@ std::optional<NumberedCase> CheckRun::NextCase() {
   const auto test_case = source_->Next();
   if (!test_case) return std::nullopt;
   NumberedCase numbered{++dealt_, *test_case};
+  if (!options_.roundings.empty()) {
+    numbered.rounding = options_.roundings[(dealt_ - 1) % options_.roundings.size()];
+  }
   if (given_expected_ && dealt_ <= given_expected_->size()) {
     numbered.expected_given = true;
     numbered.expected = (*given_expected_)[dealt_ - 1];

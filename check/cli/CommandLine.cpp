@@ -1,6 +1,7 @@
 #include "check/cli/CommandLine.h"
 
 #include "check/cli/CaseChoice.h"
+#include "check/cli/UnitOptions.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -61,8 +62,9 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   parser.addPositionalArgument("command", "run, expect, vectors or map");
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version_option("version", "Show the version and exit.");
-  const QCommandLineOption port("port", "Serial port of a unit; repeat for several units.",
-                                "PATH");
+  const QCommandLineOption port(
+      "port", "A unit's link: PATH (serial), tcp:HOST:PORT or exec:COMMAND; repeatable.",
+      "LINK");
   const QCommandLineOption baud("baud", "Line speed (default 115200).", "N");
   const QCommandLineOption cases("cases", "Number of cases (default 1000; a level or --vectors: all).", "N");
   const QCommandLineOption ops("ops", "Operators to draw from (default +-*/).", "SET");
@@ -70,12 +72,16 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const QCommandLineOption model("model", "Reading of patterns: workbench (default) or ieee.",
                                  "NAME");
   const QCommandLineOption rounding(
-      "rounding", "near_even (default), near_maxMag, minMag, min or max.", "MODE");
+      "rounding",
+      "near_even (default), near_maxMag, minMag, min, max or odd; run: a list, or all.",
+      "MODE");
   const QCommandLineOption ulps("ulps", "Units in the last place that still pass (default 0).",
                                 "N");
   const QCommandLineOption in_flight("in-flight", "Cases sent ahead of their answers (default 1).",
                                      "N");
   const QCommandLineOption timeout("timeout", "Wait for an answer, in ms (default 1000).", "MS");
+  const QCommandLineOption connect_timeout(
+      "connect-timeout", "Wait for a tcp: link to connect, in ms (default 5000).", "MS");
   const QCommandLineOption line_end("line-end", "End of a sent case: cr (default), lf or crlf.",
                                     "END");
   const QCommandLineOption report("report", "CSV report, one row per case (- for stdout).",
@@ -83,8 +89,9 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const QCommandLineOption junit("junit", "JUnit XML report.", "FILE");
   const QCommandLineOption max_failures("max-failures", "Stop after K failed cases.", "K");
   parser.addOptions({help, version_option, port, baud, cases, ops, seed, model, rounding, ulps,
-                     in_flight, timeout, line_end, report, junit, max_failures});
+                     in_flight, timeout, connect_timeout, line_end, report, junit, max_failures});
   AddCaseChoiceOptions(parser);
+  AddUnitDialectOptions(parser);
 
   if (!parser.parse(arguments)) return UsageError(parser.errorText().toStdString());
   ParsedCommand parsed;
@@ -118,14 +125,21 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (parser.isSet(model)) reading = ParseReading(parser.value(model).toStdString());
   if (!reading) return UsageError("--model: not workbench or ieee: '" +
                                   parser.value(model).toStdString() + "'");
-  std::optional<Rounding> rounding_mode = Rounding::kNearEven;
-  if (parser.isSet(rounding)) rounding_mode = ParseRounding(parser.value(rounding).toStdString());
-  if (!rounding_mode) return UsageError("--rounding: not a rounding mode: '" +
-                                        parser.value(rounding).toStdString() + "'");
+  std::optional<std::vector<Rounding>> roundings = std::vector<Rounding>{Rounding::kNearEven};
+  if (parser.isSet(rounding)) roundings = ParseRoundingList(parser.value(rounding).toStdString());
+  if (!roundings) return UsageError("--rounding: not a rounding mode, a list of them or all: '" +
+                                    parser.value(rounding).toStdString() + "'");
+  if (command != "run" && roundings->size() > 1) {
+    return UsageError("--rounding: a list of modes is for 'run' only");
+  }
+  const Rounding rounding_mode = roundings->front();
+  if (command != "run" && UnitDialectOptionsSet(parser)) {
+    return UsageError("--send, --op-name, --rm-name, --answer and --flag-names are for 'run' only");
+  }
 
   if (command == "expect") {
     for (const auto* option : {&port, &baud, &cases, &ops, &seed, &ulps, &in_flight, &timeout,
-                               &line_end, &report, &junit, &max_failures}) {
+                               &connect_timeout, &line_end, &report, &junit, &max_failures}) {
       if (parser.isSet(*option)) {
         return UsageError("--" + option->names().first().toStdString() + " is for 'run' only");
       }
@@ -137,7 +151,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     if (positional.size() < 2) return UsageError("expect: missing CASE");
     parsed.kind = ParsedCommand::Kind::kExpect;
     parsed.expect.reading = *reading;
-    parsed.expect.rounding = *rounding_mode;
+    parsed.expect.rounding = rounding_mode;
     for (qsizetype i = 1; i < positional.size(); ++i) {
       parsed.expect.cases.push_back(positional[i].toStdString());
     }
@@ -152,15 +166,16 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
                       positional[1].toStdString() + "'");
   }
   if (vectors) {
-    for (const char* name : {"port", "baud", "ulps", "in-flight", "timeout", "line-end", "report",
-                             "junit", "max-failures"}) {
+    for (const char* name : {"port", "baud", "ulps", "in-flight", "timeout", "connect-timeout",
+                             "line-end", "report", "junit", "max-failures"}) {
       if (parser.isSet(name)) return UsageError(std::string("--") + name + " is for 'run' only");
     }
   }
 
   RunOptions& run = parsed.run;
   run.reading = *reading;
-  run.rounding = *rounding_mode;
+  run.rounding = rounding_mode;
+  if (roundings->size() > 1) run.roundings = *roundings;
   for (const QString& path : parser.values(port)) run.ports.push_back(path.toStdString());
   if (run.ports.empty() && !vectors) return UsageError("run: missing --port");
 
@@ -170,7 +185,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const NumberOption number_options[] = {
       {"baud", 1, kIntMax},    {"cases", 1, kU64Max},   {"seed", 0, kU64Max},
       {"ulps", 0, kU32Max},    {"in-flight", 1, 4096},  {"timeout", 1, kIntMax},
-      {"max-failures", 1, kU64Max},
+      {"max-failures", 1, kU64Max}, {"connect-timeout", 1, kIntMax},
   };
   std::uint64_t values[std::size(number_options)] = {};
   bool set[std::size(number_options)] = {};
@@ -195,6 +210,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (set[4]) run.in_flight = static_cast<int>(values[4]);
   if (set[5]) run.timeout_ms = static_cast<int>(values[5]);
   if (set[6]) run.max_failures = values[6];
+  if (set[7]) run.connect_timeout_ms = static_cast<int>(values[7]);
 
   if (parser.isSet(ops)) {
     run.ops = parser.value(ops).toStdString();
@@ -222,6 +238,9 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     parsed.vectors.cases = run;
     parsed.kind = ParsedCommand::Kind::kVectors;
     return parsed;
+  }
+  if (const auto message = ReadUnitDialect(parser, *roundings, run.dialect)) {
+    return UsageError(*message);
   }
   parsed.kind = ParsedCommand::Kind::kRun;
   return parsed;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/cases/CaseGenerator.h"
+#include "check/link/UnitDialect.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -19,8 +20,12 @@ struct RunOptions {
   std::optional<std::uint64_t> seed;  // nothing: draw a fresh one
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
+  // With two or more, the cases take these modes in turn, `rounding` being the first.
+  std::vector<Rounding> roundings;
   std::uint32_t ulps = 0;
   int in_flight = 1;
+  int connect_timeout_ms = 5000;
+  UnitDialect dialect;  // the unit's line format and answers
   int timeout_ms = 1000;
   std::string line_end = "\r";
   std::string report;  // empty: none; "-": standard output

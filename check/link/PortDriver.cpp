@@ -4,12 +4,12 @@ namespace fpw {
 
 PortDriver::PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& judge,
                        std::string port, int in_flight, LinkSession::Clock::duration timeout,
-                       std::string_view line_end, QObject* parent)
+                       std::string_view line_end, UnitDialect dialect, QObject* parent)
     : QObject(parent),
       transport_(transport),
       feed_(feed),
       port_(port),
-      session_(*this, judge, std::move(port), in_flight, timeout, line_end) {
+      session_(*this, judge, std::move(port), in_flight, timeout, line_end, std::move(dialect)) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &PortDriver::OnTimer);

@@ -32,7 +32,8 @@ class PortDriver : public QObject, public Transport::Listener, private LinkSessi
 
   PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& judge,
              std::string port, int in_flight, LinkSession::Clock::duration timeout,
-             std::string_view line_end, QObject* parent = nullptr);
+             std::string_view line_end, UnitDialect dialect = UnitDialect(),
+             QObject* parent = nullptr);
 
   void Start();
   void Stop();

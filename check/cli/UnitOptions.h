@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/link/UnitDialect.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+
+// The rounding modes of a run: one name, a list ("near_even,minMag") or "all", the five
+// IEEE 754 modes (round to odd only when named). Nothing for a name that is no mode, or
+// a mode named twice.
+//   "all" -> near_even, near_maxMag, minMag, min, max
+std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text);
+
+// Adds --send, --op-name, --rm-name, --answer and --flag-names.
+void AddUnitDialectOptions(QCommandLineParser& parser);
+
+// Whether any of them is given.
+bool UnitDialectOptionsSet(const QCommandLineParser& parser);
+
+// Reads them into `dialect`, for a run whose cases take `roundings`. The message of a
+// usage error, or nothing:
+//   --answer '(?<x>.*)': no group z for the result, as in (?<z>[0-9A-Fa-f]{8})
+std::optional<std::string> ReadUnitDialect(const QCommandLineParser& parser,
+                                           const std::vector<Rounding>& roundings,
+                                           UnitDialect& dialect);
+
+}  // namespace fpw
