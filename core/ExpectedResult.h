@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/ExceptionFlags.h"
+#include "core/TestCase.h"
+#include "core/Verdict.h"
+
 namespace fpw {
 
 // The correctly rounded result of one operation and the IEEE 754 exception flags it
@@ -15,5 +19,18 @@ struct ExpectedResult {
 
   friend bool operator==(const ExpectedResult&, const ExpectedResult&) = default;
 };
+
+// The expected result of A op B for + - * /, worked out in integer arithmetic; its pattern
+// is ExpectedPattern's. Nothing, with no flags, for any other operator. In the ieee reading:
+//   a NaN result is 7FC00000; a signalling NaN operand raises invalid, a quiet one nothing;
+//   inf - inf, 0 x inf, 0 / 0 and inf / inf are invalid;
+//   a finite nonzero number over zero raises infinite;
+//   an exact zero from operands of opposite signs is +0, and -0 in min.
+//   3F800000/40400000 (1/3), near_even -> 3EAAAAAB, 01 (inexact)
+//   3F800000/00000000 -> 7F800000, 08      00000000/00000000 -> 7FC00000, 10
+//   00800001*3F000000 (half of a normal, cut to the subnormals) -> 00400000, 03
+//   7F7FFFFF*40000000, minMag -> 7F7FFFFF, 05 (overflow, inexact)
+ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading reading, Rounding rounding,
+                                 Tininess tininess = Tininess::kAfterRounding);
 
 }  // namespace fpw

@@ -110,7 +110,7 @@ std::optional<std::string> ReadCaseChoice(const QCommandLineParser& parser,
   options.html = parser.value("html").toStdString();
 
   // Step 4: the line format of `vectors`. TestFloat's lines name no operator and end with
-  // IEEE exception flags, which the host raises in four of the five roundings.
+  // IEEE exception flags.
   const QString format = parser.isSet("format") ? parser.value("format") : "case";
   if (format != "case" && format != "testfloat") {
     return "--format: not case or testfloat: " + Quoted(format);
@@ -119,9 +119,6 @@ std::optional<std::string> ReadCaseChoice(const QCommandLineParser& parser,
   if (testfloat_format) {
     if (options.ops.size() != 1) return "--format testfloat: one operator (--op) only";
     if (options.reading != Reading::kIeee) return "--format testfloat: needs --model ieee";
-    if (options.rounding == Rounding::kNearMaxMag) {
-      return "--format testfloat: the exception flags of near_maxMag are not known";
-    }
   }
   return std::nullopt;
 }

@@ -5,24 +5,23 @@
 #include "check/cli/CheckRun.h"
 #include "check/cli/RunCases.h"
 #include "core/HexWord.h"
-#include "core/IeeeFlags.h"
+#include "core/ExpectedResult.h"
 #include "core/Verdict.h"
 
 namespace fpw {
 namespace {
 
-std::string VectorLine(const TestCase& test_case, std::optional<std::uint32_t> expected,
+std::string VectorLine(const TestCase& test_case, const ExpectedResult& expected,
                        const VectorsOptions& options) {
   if (!options.testfloat_format) {
     const std::string line = FormatCaseLine(test_case);
-    return expected ? line + " " + FormatHexWord(*expected) : line;
+    return expected.pattern ? line + " " + FormatHexWord(*expected.pattern) : line;
   }
   std::string line = FormatHexWord(test_case.a) + " " + FormatHexWord(test_case.b);
-  const std::optional<std::uint8_t> flags = IeeeExceptionFlags(test_case, options.cases.rounding);
-  if (expected && flags) {
+  if (expected.pattern) {
     char flag_digits[3];
-    std::snprintf(flag_digits, sizeof flag_digits, "%02X", *flags);
-    line += " " + FormatHexWord(*expected) + " " + flag_digits;
+    std::snprintf(flag_digits, sizeof flag_digits, "%02X", expected.flags);
+    line += " " + FormatHexWord(*expected.pattern) + " " + flag_digits;
   }
   return line;
 }
@@ -44,7 +43,7 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
     const std::optional<TestCase> test_case = cases->source->Next();
     if (!test_case) break;
     const std::string line =
-        VectorLine(*test_case, ExpectedPattern(*test_case, run.reading, run.rounding), options);
+        VectorLine(*test_case, ExpectedWithFlags(*test_case, run.reading, run.rounding), options);
     if (std::fprintf(out, "%s\n", line.c_str()) < 0) break;
   }
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
