@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/ExpectedResult.h"
 #include "core/HexWord.h"
 #include "core/PatternFields.h"
 #include "core/TestCase.h"
@@ -37,10 +38,17 @@ std::string_view LineEndBytes(LineEnd line_end) {
 
 CaseResponder::CaseResponder(const ResponderSettings& settings) : settings_(settings) {}
 
+std::optional<WordsCase> CaseResponder::ReadCase(std::string_view line) const {
+  if (settings_.dialect == Dialect::kWords) return ParseWordsCase(line);
+  const std::optional<TestCase> test_case = ParseCaseLine(line);
+  if (!test_case) return std::nullopt;
+  return WordsCase{*test_case, std::nullopt};
+}
+
 void CaseResponder::Respond(std::string_view line, std::string& out) {
   if (line.empty()) return;
-  const std::optional<TestCase> test_case = ParseCaseLine(line);
-  if (!test_case) {
+  const std::optional<WordsCase> read = ReadCase(line);
+  if (!read) {
     out.append(kNotACase);
   } else {
     ++cases_;
@@ -49,15 +57,22 @@ void CaseResponder::Respond(std::string_view line, std::string& out) {
     if (FallsOn(faults.garble_every, cases_)) {
       out.append(kGarbled);
     } else {
+      const Rounding rounding = read->rounding.value_or(settings_.rounding);
       Reading reading = settings_.reading;
-      std::optional<std::uint32_t> pattern =
-          ExpectedPattern(*test_case, reading, settings_.rounding);
-      if (!pattern) {
+      ExpectedResult expected =
+          ExpectedWithFlags(read->test_case, reading, rounding, settings_.tininess);
+      if (!expected.pattern) {
         reading = Reading::kIeee;
-        pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
+        expected = ExpectedWithFlags(read->test_case, reading, rounding, settings_.tininess);
       }
-      if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(*pattern, reading);
-      out += FormatHexWord(*pattern);
+      std::uint32_t pattern = *expected.pattern;
+      if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(pattern, reading);
+      if (FallsOn(faults.wrong_flags_every, cases_)) expected.flags ^= kFlagInexact;
+      if (settings_.dialect == Dialect::kWords) {
+        AppendWordsAnswer(pattern, expected.flags, out);
+      } else {
+        out += FormatHexWord(pattern);
+      }
     }
   }
   out.append(LineEndBytes(settings_.line_end));

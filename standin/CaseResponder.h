@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ExceptionFlags.h"
+#include "standin/WordsDialect.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -19,11 +21,20 @@ struct FaultSettings {
   std::uint32_t wrong_every = 0;   // the last bit of the pattern flipped (a NaN: infinity)
   std::uint32_t drop_every = 0;    // no answer at all
   std::uint32_t garble_every = 0;  // "error: overflow" instead of a pattern
+  std::uint32_t wrong_flags_every = 0;  // the right pattern with the inexact flag flipped
+};
+
+// The syntax of the lines a unit reads and writes.
+enum class Dialect {
+  kCaseLines,  // "3F800000+40000000" answered "40400000"
+  kWords,      // "ADD 3F800000 40000000 RTZ" answered "= 40400000 00" (see WordsDialect.h)
 };
 
 struct ResponderSettings {
+  Dialect dialect = Dialect::kCaseLines;
   Reading reading = Reading::kWorkbench;
-  Rounding rounding = Rounding::kNearEven;
+  Rounding rounding = Rounding::kNearEven;  // where the line names no mode
+  Tininess tininess = Tininess::kAfterRounding;
   LineEnd line_end = LineEnd::kCrLf;
   FaultSettings faults;
 };
@@ -36,6 +47,9 @@ struct ResponderSettings {
 // In the workbench reading, a case whose exact result has no pattern there gets the ieee
 // pattern under the same rounding, as binary32 hardware would give it:
 //   "3F800000-3F800000" -> "00000000\r\n"
+// In the words dialect the answer carries the IEEE flags of the model as well, in the mode
+// the line names:
+//   "MUL 7F7FFFFF 40000000 RTZ" -> "= 7F7FFFFF 05\r\n"
 // An empty line gets nothing and any other line "error: not a case". The faults are
 // counted over the case lines only.
 class CaseResponder {
@@ -46,6 +60,9 @@ class CaseResponder {
   void Respond(std::string_view line, std::string& out);
 
  private:
+  // The case a line holds in the dialect, with the mode it names; nothing for no case.
+  std::optional<WordsCase> ReadCase(std::string_view line) const;
+
   ResponderSettings settings_;
   std::uint64_t cases_ = 0;
 };

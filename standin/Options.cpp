@@ -10,11 +10,17 @@ constexpr std::string_view kUsage =
     "Usage: fpu-standin [OPTION]...\n"
     "A stand-in for a single-precision floating-point unit behind a serial line. Each\n"
     "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of + - * /) is answered with\n"
-    "the eight hex digits of the result. Without --pty it serves its standard input and\n"
-    "output, as a program inside a terminal window.\n"
+    "the eight hex digits of the result. Without --pty or --tcp it serves its standard\n"
+    "input and output, as a program inside a terminal window or behind a pipe.\n"
     "\n"
     "  --pty                  open a pseudo-terminal, print its path on the first line\n"
     "                         of standard output and serve it until its client hangs up\n"
+    "  --tcp PORT             listen on 127.0.0.1:PORT (0: any free port), print the port\n"
+    "                         on the first line of standard output and serve one client\n"
+    "  --stdio                serve standard input and output (the default)\n"
+    "  --dialect NAME         case (default) or words: ADD|SUB|MUL|DIV A B [RNE|RTZ|RDN|\n"
+    "                         RUP|RMM], answered = Z FF with the IEEE flags\n"
+    "  --tininess WHEN        after (default) or before rounding, for the underflow flag\n"
     "  --model READING        workbench or ieee (default workbench): how the patterns are read\n"
     "  --rounding MODE        near_even (default), near_maxMag, minMag, min or max\n"
     "  --echo                 echo the received bytes before answering\n"
@@ -24,6 +30,7 @@ constexpr std::string_view kUsage =
     "  --wrong-every N        flip the last bit of every N-th case's answer\n"
     "  --drop-every N         leave every N-th case unanswered\n"
     "  --garble-every N       answer every N-th case with an error line\n"
+    "  --wrong-flags-every N  flip the inexact flag of every N-th case's answer (words)\n"
     "  --delay-ms D           delay every answer by D milliseconds\n"
     "  --record FILE          append every received line to FILE\n"
     "  --help                 show this help and exit\n"
@@ -53,8 +60,38 @@ std::optional<LineEnd> ParseLineEnd(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<Dialect> ParseDialect(std::string_view name) {
+  if (name == "case") return Dialect::kCaseLines;
+  if (name == "words") return Dialect::kWords;
+  return std::nullopt;
+}
+
 const Option kOptions[] = {
     {"--pty", false, [](std::string_view, StandInOptions& o) { return o.pty = true; }},
+    {"--stdio", false, [](std::string_view, StandInOptions& o) { return o.stdio = true; }},
+    {"--tcp", true,
+     [](std::string_view v, StandInOptions& o) {
+       std::uint32_t port = 0;
+       if (!ParseCount(v, 0, port) || port > 65535) return false;
+       o.tcp_port = static_cast<std::uint16_t>(port);
+       return true;
+     }},
+    {"--dialect", true,
+     [](std::string_view v, StandInOptions& o) {
+       const std::optional<Dialect> dialect = ParseDialect(v);
+       if (dialect) o.dialect = *dialect;
+       return dialect.has_value();
+     }},
+    {"--tininess", true,
+     [](std::string_view v, StandInOptions& o) {
+       const std::optional<Tininess> tininess = ParseTininess(v);
+       if (tininess) o.tininess = *tininess;
+       return tininess.has_value();
+     }},
+    {"--wrong-flags-every", true,
+     [](std::string_view v, StandInOptions& o) {
+       return ParseCount(v, 1, o.faults.wrong_flags_every);
+     }},
     {"--echo", false, [](std::string_view, StandInOptions& o) { return o.echo = true; }},
     {"--model", true,
      [](std::string_view v, StandInOptions& o) {
@@ -134,6 +171,10 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     if (!option->store(value, command_line.options)) {
       return Error("invalid value '" + std::string(value) + "' for " + std::string(name));
     }
+  }
+  const StandInOptions& options = command_line.options;
+  if (int{options.pty} + int{options.stdio} + int{options.tcp_port.has_value()} > 1) {
+    return Error("--pty, --tcp and --stdio exclude each other");
   }
   return command_line;
 }

@@ -31,6 +31,8 @@ struct FileCloser {
 
 ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   ServerSettings settings;
+  settings.answers.dialect = options.dialect;
+  settings.answers.tininess = options.tininess;
   settings.answers.reading = options.reading;
   settings.answers.rounding = options.rounding;
   settings.answers.faults = options.faults;

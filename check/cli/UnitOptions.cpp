@@ -69,9 +69,9 @@ std::optional<std::string> ReadUnitDialect(const QCommandLineParser& parser,
   }
   dialect.format = std::move(*format);
 
-  std::optional<FlagNames> flag_names;
+  std::optional<FlagWords> flag_names;
   if (parser.isSet("flag-names")) {
-    flag_names = ParseFlagNames(parser.value("flag-names").toStdString(), error);
+    flag_names = ParseFlagWords(parser.value("flag-names").toStdString(), error);
     if (!flag_names) return "--flag-names: " + error;
   }
   if (!parser.isSet("answer")) {

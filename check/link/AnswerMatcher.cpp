@@ -33,8 +33,8 @@ std::optional<std::uint64_t> ReadNumber(QStringView text) {
 
 }  // namespace
 
-std::optional<FlagNames> ParseFlagNames(std::string_view text, std::string& error) {
-  FlagNames names;
+std::optional<FlagWords> ParseFlagWords(std::string_view text, std::string& error) {
+  FlagWords names;
   std::size_t count = 0;
   std::size_t start = 0;
   while (true) {
@@ -62,7 +62,7 @@ std::optional<FlagNames> ParseFlagNames(std::string_view text, std::string& erro
 }
 
 std::optional<AnswerMatcher> AnswerMatcher::Parse(std::string_view expression,
-                                                  std::optional<FlagNames> flag_names,
+                                                  std::optional<FlagWords> flag_names,
                                                   std::string& error) {
   AnswerMatcher matcher;
   QRegularExpression compiled(QString::fromUtf8(expression.data(),

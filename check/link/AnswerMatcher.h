@@ -14,11 +14,11 @@ namespace fpw {
 
 // The words a unit writes for the five IEEE flags (--flag-names), in TestFloat's bit
 // order: inexact, underflow, overflow, infinite (division by zero), invalid.
-using FlagNames = std::array<std::string, 5>;
+using FlagWords = std::array<std::string, 5>;
 
 // "NX,UF,OF,DZ,NV" -> {"NX", "UF", "OF", "DZ", "NV"}: five distinct words of letters,
 // digits and underscores. Nothing, with `error` set, for anything else.
-std::optional<FlagNames> ParseFlagNames(std::string_view text, std::string& error);
+std::optional<FlagWords> ParseFlagWords(std::string_view text, std::string& error);
 
 // What a line from a unit means, read by the rule the options give. In order:
 //   1. a line with no letter or digit (empty, a prompt) is skipped;
@@ -40,7 +40,7 @@ class AnswerMatcher {
   // Nothing, with `error` set, for an expression that does not compile or has no group
   // z, or for flag names without a group flags.
   static std::optional<AnswerMatcher> Parse(std::string_view expression,
-                                            std::optional<FlagNames> flag_names,
+                                            std::optional<FlagWords> flag_names,
                                             std::string& error);
 
   bool GivesFlags() const { return gives_flags_; }
@@ -55,7 +55,7 @@ class AnswerMatcher {
   std::optional<std::uint8_t> ReadFlags(QStringView text) const;
 
   std::optional<QRegularExpression> expression_;
-  std::optional<FlagNames> flag_names_;
+  std::optional<FlagWords> flag_names_;
   bool gives_flags_ = false;
   bool gives_number_ = false;
 };

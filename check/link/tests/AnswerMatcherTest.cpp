@@ -69,8 +69,8 @@ TEST(AnswerMatcher, ReceivedLines) {
     std::string error;
     std::optional<AnswerMatcher> matcher = AnswerMatcher();
     if (row.expression != nullptr) {
-      std::optional<FlagNames> names;
-      if (row.flag_names != nullptr) names = ParseFlagNames(row.flag_names, error);
+      std::optional<FlagWords> names;
+      if (row.flag_names != nullptr) names = ParseFlagWords(row.flag_names, error);
       matcher = AnswerMatcher::Parse(row.expression, names, error);
     }
     ASSERT_TRUE(matcher) << error;
@@ -89,7 +89,7 @@ TEST(AnswerMatcher, RefusedExpressions) {
   EXPECT_FALSE(AnswerMatcher::Parse("(?<result>[0-9A-F]{8})", std::nullopt, error));
   EXPECT_EQ(error, "no group z for the result, as in (?<z>[0-9A-Fa-f]{8})");
   EXPECT_FALSE(
-      AnswerMatcher::Parse("(?<z>[0-9A-F]{8})", FlagNames{"a", "b", "c", "d", "e"}, error));
+      AnswerMatcher::Parse("(?<z>[0-9A-F]{8})", FlagWords{"a", "b", "c", "d", "e"}, error));
   EXPECT_EQ(error, "flag names given, but no group flags to read them from");
   const auto matcher = AnswerMatcher::Parse(kWords, std::nullopt, error);
   ASSERT_TRUE(matcher);
@@ -97,14 +97,14 @@ TEST(AnswerMatcher, RefusedExpressions) {
   EXPECT_FALSE(matcher->GivesNumber());
 }
 
-TEST(ParseFlagNames, FiveDistinctWords) {
+TEST(ParseFlagWords, FiveDistinctWords) {
   std::string error;
-  EXPECT_EQ(ParseFlagNames("NX,UF,OF,DZ,NV", error),
-            (FlagNames{"NX", "UF", "OF", "DZ", "NV"}));
+  EXPECT_EQ(ParseFlagWords("NX,UF,OF,DZ,NV", error),
+            (FlagWords{"NX", "UF", "OF", "DZ", "NV"}));
   for (const char* bad : {"NX,UF,OF,DZ", "NX,UF,OF,DZ,NV,X", "NX,NX,OF,DZ,NV", "NX,UF,,DZ,NV",
                           "N X,UF,OF,DZ,NV", ""}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(ParseFlagNames(bad, error));
+    EXPECT_FALSE(ParseFlagWords(bad, error));
   }
 }
 
