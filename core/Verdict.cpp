@@ -12,8 +12,8 @@ namespace {
 constexpr std::array<std::string_view, 2> kReadingNames = {"workbench", "ieee"};
 constexpr std::array<std::string_view, 6> kRoundingNames = {"near_even", "near_maxMag", "minMag",
                                                             "min",       "max",         "odd"};
-constexpr std::array<std::string_view, 6> kVerdictNames = {"pass",      "close",   "fail",
-                                                           "no-answer", "garbled", "unchecked"};
+constexpr std::array<std::string_view, 7> kVerdictNames = {
+    "pass", "close", "fail", "no-answer", "garbled", "unchecked", "flags"};
 
 template <typename Enum, std::size_t N>
 std::optional<Enum> FindName(const std::array<std::string_view, N>& names, std::string_view name) {

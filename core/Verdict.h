@@ -40,7 +40,13 @@ enum class Verdict {
   kNoAnswer,   // the unit said nothing before the timeout
   kGarbled,    // the unit's line held no pattern
   kUnchecked,  // the reading has no pattern for the exact result
+  kFlags,      // the expected pattern, but other IEEE exception flags
 };
+
+// Every verdict, in the order reports show them.
+inline constexpr std::array<Verdict, 7> kVerdicts = {
+    Verdict::kPass,     Verdict::kClose,   Verdict::kFail,     Verdict::kFlags,
+    Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
 
 // "workbench", "ieee"; nothing for any other name.
 std::optional<Reading> ParseReading(std::string_view name);
@@ -50,7 +56,7 @@ std::string_view ReadingName(Reading reading);
 std::optional<Rounding> ParseRounding(std::string_view name);
 std::string_view RoundingName(Rounding rounding);
 
-// "pass", "close", "fail", "no-answer", "garbled", "unchecked".
+// "pass", "close", "fail", "no-answer", "garbled", "unchecked", "flags".
 std::string_view VerdictName(Verdict verdict);
 
 // The correctly rounded pattern of the exact result of the case. Nothing in the
@@ -75,9 +81,11 @@ std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading 
 //   ieee 80000001 -> 00000001: +2  workbench 80000000 -> 00000000: +1
 std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got, Reading reading);
 
-// Whether a verdict fails a run: fail, no-answer and garbled; pass, close and unchecked do not.
+// Whether a verdict fails a run: fail, flags, no-answer and garbled; pass, close and
+// unchecked do not.
 constexpr bool IsFailure(Verdict verdict) {
-  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer || verdict == Verdict::kGarbled;
+  return verdict == Verdict::kFail || verdict == Verdict::kFlags ||
+         verdict == Verdict::kNoAnswer || verdict == Verdict::kGarbled;
 }
 
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;

@@ -1,6 +1,7 @@
 #include "check/cli/CheckRun.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <cinttypes>
 
 #include "check/cli/RunCases.h"
@@ -11,9 +12,6 @@
 
 namespace fpw {
 namespace {
-
-constexpr Verdict kVerdictOrder[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
-                                     Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
 
 std::string Fixed(double value, int decimals) {
   char text[64];
@@ -29,7 +27,7 @@ CheckRun::CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseS
       seed_(seed),
       source_(std::move(source)),
       err_(err),
-      judge_(options_.reading, options_.rounding, options_.ulps),
+      judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess),
       progress_(err, err_is_terminal, options_.cases) {}
 
 CheckRun::~CheckRun() = default;
@@ -53,7 +51,11 @@ std::string CheckRun::ReplayText() const {
   }
   return "seed=" + std::to_string(seed_) + " model=" + std::string(ReadingName(options_.reading)) +
          " rounding=" + roundings +
-         " ulps=" + std::to_string(options_.ulps) + CaseOriginText(options_);
+         " ulps=" + std::to_string(options_.ulps) +
+         (options_.dialect.answers.GivesFlags()
+              ? " tininess=" + std::string(TininessName(options_.tininess))
+              : "") +
+         CaseOriginText(options_);
 }
 
 void CheckRun::UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected) {
@@ -210,7 +212,7 @@ std::string CheckRun::Summary(double seconds) const {
     text += line;
   }
   text += "     total\n";
-  for (Verdict verdict : kVerdictOrder) {
+  for (Verdict verdict : kVerdicts) {
     const auto index = static_cast<std::size_t>(verdict);
     std::snprintf(line, sizeof line, "  %-10s", std::string(VerdictName(verdict)).c_str());
     text += line;
@@ -222,10 +224,22 @@ std::string CheckRun::Summary(double seconds) const {
     text += line;
   }
 
-  // Step 2: what replays the run.
+  // Step 2: with modes in turn, how each mode fared.
+  if (!options_.roundings.empty()) {
+    text += "  failed by rounding:";
+    const char* separator = " ";
+    for (const auto& [rounding, counts] : tally_.by_rounding()) {
+      text += separator + std::string(RoundingName(rounding)) + " " +
+              std::to_string(counts.failures) + " of " + std::to_string(counts.done);
+      separator = ", ";
+    }
+    text += "\n";
+  }
+
+  // Step 3: what replays the run.
   text += "  " + ReplayText() + " (replay with --seed " + std::to_string(seed_) + ")\n";
 
-  // Step 3: the rate beside the line's ceiling, from the bytes of the busier direction.
+  // Step 4: the rate beside the line's ceiling, from the bytes of the busier direction.
   std::uint64_t sent = 0;
   std::uint64_t received = 0;
   LinkSession::Counts counts;
@@ -241,7 +255,8 @@ std::string CheckRun::Summary(double seconds) const {
   }
   const double rate = seconds > 0 ? static_cast<double>(tally_.done()) / seconds : 0;
   text += "  rate " + Fixed(rate, 0) + " cases/s";
-  if (tally_.done() > 0) {
+  const bool serial_only = std::all_of(options_.ports.begin(), options_.ports.end(), IsSerialLink);
+  if (tally_.done() > 0 && serial_only) {
     const bool sending_busier = sent >= received;
     const double bytes_per_case =
         static_cast<double>(sending_busier ? sent : received) / static_cast<double>(tally_.done());
@@ -254,7 +269,7 @@ std::string CheckRun::Summary(double seconds) const {
   }
   text += "\n";
 
-  // Step 4: what went out of step, and what was left.
+  // Step 5: what went out of step, and what was left.
   if (counts.resyncs > 0) {
     text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
             std::to_string(counts.reruns) + " uncertain cases run again in lock-step\n";

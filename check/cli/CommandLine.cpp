@@ -80,6 +80,9 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const QCommandLineOption in_flight("in-flight", "Cases sent ahead of their answers (default 1).",
                                      "N");
   const QCommandLineOption timeout("timeout", "Wait for an answer, in ms (default 1000).", "MS");
+  const QCommandLineOption tininess(
+      "tininess", "When a result is tiny for underflow: after (default) or before rounding.",
+      "WHEN");
   const QCommandLineOption connect_timeout(
       "connect-timeout", "Wait for a tcp: link to connect, in ms (default 5000).", "MS");
   const QCommandLineOption line_end("line-end", "End of a sent case: cr (default), lf or crlf.",
@@ -89,7 +92,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const QCommandLineOption junit("junit", "JUnit XML report.", "FILE");
   const QCommandLineOption max_failures("max-failures", "Stop after K failed cases.", "K");
   parser.addOptions({help, version_option, port, baud, cases, ops, seed, model, rounding, ulps,
-                     in_flight, timeout, connect_timeout, line_end, report, junit, max_failures});
+                     in_flight, timeout, tininess, connect_timeout, line_end, report, junit, max_failures});
   AddCaseChoiceOptions(parser);
   AddUnitDialectOptions(parser);
 
@@ -139,7 +142,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
 
   if (command == "expect") {
     for (const auto* option : {&port, &baud, &cases, &ops, &seed, &ulps, &in_flight, &timeout,
-                               &connect_timeout, &line_end, &report, &junit, &max_failures}) {
+                               &tininess, &connect_timeout, &line_end, &report, &junit,
+                               &max_failures}) {
       if (parser.isSet(*option)) {
         return UsageError("--" + option->names().first().toStdString() + " is for 'run' only");
       }
@@ -166,7 +170,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
                       positional[1].toStdString() + "'");
   }
   if (vectors) {
-    for (const char* name : {"port", "baud", "ulps", "in-flight", "timeout", "connect-timeout",
+    for (const char* name : {"port", "baud", "ulps", "in-flight", "timeout", "tininess",
+                             "connect-timeout",
                              "line-end", "report", "junit", "max-failures"}) {
       if (parser.isSet(name)) return UsageError(std::string("--") + name + " is for 'run' only");
     }
@@ -176,6 +181,14 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   run.reading = *reading;
   run.rounding = rounding_mode;
   if (roundings->size() > 1) run.roundings = *roundings;
+  if (parser.isSet(tininess)) {
+    const std::optional<Tininess> when = ParseTininess(parser.value(tininess).toStdString());
+    if (!when) {
+      return UsageError("--tininess: not after or before: '" +
+                        parser.value(tininess).toStdString() + "'");
+    }
+    run.tininess = *when;
+  }
   for (const QString& path : parser.values(port)) run.ports.push_back(path.toStdString());
   if (run.ports.empty() && !vectors) return UsageError("run: missing --port");
 

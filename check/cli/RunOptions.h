@@ -7,6 +7,7 @@
 
 #include "check/cases/CaseGenerator.h"
 #include "check/link/UnitDialect.h"
+#include "core/ExceptionFlags.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -24,6 +25,7 @@ struct RunOptions {
   std::vector<Rounding> roundings;
   std::uint32_t ulps = 0;
   int in_flight = 1;
+  Tininess tininess = Tininess::kAfterRounding;  // when flags are judged
   int connect_timeout_ms = 5000;
   UnitDialect dialect;  // the unit's line format and answers
   int timeout_ms = 1000;

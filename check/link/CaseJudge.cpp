@@ -1,9 +1,11 @@
 #include "check/link/CaseJudge.h"
 
+#include "core/ExpectedResult.h"
+
 namespace fpw {
 
-CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps)
-    : reading_(reading), rounding_(rounding), ulps_(ulps) {}
+CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps, Tininess tininess)
+    : reading_(reading), rounding_(rounding), ulps_(ulps), tininess_(tininess) {}
 
 std::optional<std::uint32_t> CaseJudge::Expected(const TestCase& test_case) const {
   return ExpectedPattern(test_case, reading_, rounding_);
@@ -22,6 +24,7 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, std::optional<std::uin
   result.port = port;
   result.test_case = numbered.test_case;
   result.expected = expected;
+  result.rounding = numbered.rounding.value_or(rounding_);
   if (!line) {
     result.verdict = Verdict::kNoAnswer;
     return result;
@@ -35,6 +38,14 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, std::optional<std::uin
   } else {
     result.verdict = fpw::Judge(*expected, *result.got, reading_, ulps_);
     result.ulps = UlpDistance(*expected, *result.got, reading_);
+    if (meaning.flags && reading_ == Reading::kIeee && !numbered.expected_given) {
+      result.expected_flags =
+          ExpectedWithFlags(numbered.test_case, reading_, result.rounding, tininess_).flags;
+      result.got_flags = meaning.flags;
+      if (result.verdict == Verdict::kPass && result.expected_flags != result.got_flags) {
+        result.verdict = Verdict::kFlags;
+      }
+    }
   }
   return result;
 }

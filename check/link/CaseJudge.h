@@ -7,6 +7,7 @@
 
 #include "check/link/LineProtocol.h"
 #include "core/CaseResult.h"
+#include "core/ExceptionFlags.h"
 #include "core/TestCase.h"
 #include "core/Verdict.h"
 
@@ -27,10 +28,12 @@ struct NumberedCase {
 // Turns a unit's line for a case into a report row, in one reading and rounding.
 // The verdict is no-answer without a line, unchecked when the reading has no pattern
 // for the result (whatever the unit said), garbled for a line without a pattern, and
-// otherwise pass, close or fail against the expected pattern.
+// otherwise pass, close or fail against the expected pattern. Where the unit's line gives
+// flags and the reading is ieee, a pass whose flags are not the model's is flags.
 class CaseJudge {
  public:
-  CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps);
+  CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps,
+            Tininess tininess = Tininess::kAfterRounding);
 
   std::optional<std::uint32_t> Expected(const TestCase& test_case) const;
   // The pattern a case is judged against: the one given with it, or the model's.
@@ -50,6 +53,7 @@ class CaseJudge {
   Reading reading_;
   Rounding rounding_;
   std::uint32_t ulps_;
+  Tininess tininess_;
 };
 
 }  // namespace fpw

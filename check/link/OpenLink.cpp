@@ -38,6 +38,10 @@ std::unique_ptr<Transport> OpenTcp(std::string_view address, const LinkSettings&
 
 }  // namespace
 
+bool IsSerialLink(const std::string& port) {
+  return !port.starts_with(kTcpPrefix) && !port.starts_with(kExecPrefix);
+}
+
 std::unique_ptr<Transport> OpenLink(const std::string& port, const LinkSettings& settings,
                                     std::string& error) {
   const std::string_view name = port;

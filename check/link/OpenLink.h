@@ -21,6 +21,9 @@ struct LinkSettings {
 //   "exec:COMMAND"    a program's stdin and stdout
 //   anything else     a serial port or pseudo-terminal
 // Nothing, with `error` set to the reason, when it cannot be opened.
+// Whether `port` names a serial port (or pseudo-terminal), where --baud applies.
+bool IsSerialLink(const std::string& port);
+
 std::unique_ptr<Transport> OpenLink(const std::string& port, const LinkSettings& settings,
                                     std::string& error);
 

@@ -37,6 +37,10 @@ class CsvReport {
 
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =
+    "case,port,a,op,b,expected,got,verdict,ulps,answer,rounding,expected_flags,got_flags";
+
+// The header of reports written before the rounding and flags columns, still read.
+inline constexpr std::string_view kReportHeaderWithoutFlags =
     "case,port,a,op,b,expected,got,verdict,ulps,answer";
 
 // One row of the report, without its line end.

@@ -4,11 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ExceptionFlags.h"
 #include "core/HexWord.h"
 #include "core/Verdict.h"
 
 namespace fpw {
 namespace {
+
+// The names of the flags that are set, or "no flags".
+std::string FlagWords(std::uint8_t flags) {
+  return flags == 0 ? "no flags" : FlagNames(flags);
+}
 
 // The geometry of the figures, in SVG pixels.
 constexpr int kCellSize = 38;
@@ -106,7 +112,7 @@ std::string FieldRange(int bin) {
 
 void AppendVerdictHeader(std::string& html) {
   html += "<tr><th>operator</th><th>cases</th>";
-  for (const Verdict verdict : kMapVerdicts)
+  for (const Verdict verdict : kVerdicts)
     html += "<th>" + std::string(VerdictName(verdict)) + "</th>";
   html += "</tr>\n";
 }
@@ -292,9 +298,13 @@ void AppendFailures(std::string& html, const MapTally& tally) {
       "<th class=\"bits\">sign, exponent, fraction</th></tr>\n";
   for (const CaseResult& result : failures) {
     const TestCase& c = result.test_case;
-    const std::string ulps = result.ulps ? ", " + std::to_string(*result.ulps) + " ulps" : "";
+    std::string detail = result.ulps ? ", " + std::to_string(*result.ulps) + " ulps" : "";
+    if (result.verdict == Verdict::kFlags && result.expected_flags && result.got_flags) {
+      detail = ": expected " + FlagWords(*result.expected_flags) + ", got " +
+               FlagWords(*result.got_flags);
+    }
     html += "<tbody class=\"case\"><tr><td rowspan=\"4\">" + Text(result.number) +
-            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(ulps) +
+            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(detail) +
             "</td>";
     AppendPatternRow(html, "A", c.a, std::nullopt, "");
     html += "<tr>";

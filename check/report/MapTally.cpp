@@ -12,9 +12,9 @@ constexpr std::string_view kOperators = "+-*/";
 std::size_t FieldBin(std::uint32_t pattern) { return (pattern >> 23 & 0xFF) / kFieldsPerBin; }
 
 void Count(const CaseResult& result, VerdictCounts& counts) {
-  const auto verdict = std::find(kMapVerdicts.begin(), kMapVerdicts.end(), result.verdict);
+  const auto verdict = std::find(kVerdicts.begin(), kVerdicts.end(), result.verdict);
   ++counts.cases;
-  ++counts.by_verdict[static_cast<std::size_t>(verdict - kMapVerdicts.begin())];
+  ++counts.by_verdict[static_cast<std::size_t>(verdict - kVerdicts.begin())];
   counts.failures += IsFailure(result.verdict);
 }
 

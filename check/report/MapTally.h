@@ -9,14 +9,9 @@
 
 namespace fpw {
 
-// The verdicts in the order the map's tables show them.
-inline constexpr std::array<Verdict, 6> kMapVerdicts = {Verdict::kPass,    Verdict::kClose,
-                                                        Verdict::kFail,    Verdict::kNoAnswer,
-                                                        Verdict::kGarbled, Verdict::kUnchecked};
-
 struct VerdictCounts {
   std::uint64_t cases = 0;
-  std::array<std::uint64_t, kMapVerdicts.size()> by_verdict{};  // in kMapVerdicts order
+  std::array<std::uint64_t, kVerdicts.size()> by_verdict{};  // in kVerdicts order
   std::uint64_t failures = 0;
 };
 

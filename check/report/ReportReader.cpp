@@ -8,10 +8,11 @@
 namespace fpw {
 namespace {
 
-constexpr Verdict kVerdicts[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
-                                 Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
-
-enum Field { kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kAnswer, kFields };
+enum Field {
+  kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kAnswer,
+  kFieldsWithoutFlags,  // the end of a row of the older header
+  kRounding = kFieldsWithoutFlags, kExpectedFlags, kGotFlags, kFields
+};
 
 // The fields of one CSV row: a field in double quotes may hold commas, and "" in it
 // stands for one quote. Nothing for an unterminated quote.
@@ -50,12 +51,21 @@ bool ParseOptionalPattern(std::string_view text, std::optional<std::uint32_t>& p
   return pattern.has_value();
 }
 
-// One row into `result`; the message of what is wrong, or nothing.
-std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
+// Empty, or two hex digits. False for anything else.
+bool ParseOptionalFlags(std::string_view text, std::optional<std::uint8_t>& flags) {
+  if (text.empty()) return true;
+  const std::optional<std::uint32_t> value = ParseHexWord(text, 2);
+  if (value) flags = static_cast<std::uint8_t>(*value);
+  return value.has_value();
+}
+
+// One row into `result`, with `field_count` fields; the message of what is wrong, or nothing.
+std::optional<std::string> ReadRow(std::string_view row, std::size_t field_count,
+                                   CaseResult& result) {
   const std::optional<std::vector<std::string>> fields = SplitRow(row);
   if (!fields) return "a quoted field is not closed";
-  if (fields->size() != kFields) {
-    return std::to_string(kFields) + " fields expected, " + std::to_string(fields->size()) +
+  if (fields->size() != field_count) {
+    return std::to_string(field_count) + " fields expected, " + std::to_string(fields->size()) +
            " found";
   }
   const std::vector<std::string>& f = *fields;
@@ -85,6 +95,16 @@ std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
     if (!result.ulps) return "ulps '" + f[kUlps] + "' is not a whole number";
   }
   result.answer = f[kAnswer];
+  if (field_count == kFieldsWithoutFlags) return std::nullopt;
+  const std::optional<Rounding> rounding = ParseRounding(f[kRounding]);
+  if (!rounding) return "rounding '" + f[kRounding] + "' is unknown";
+  result.rounding = *rounding;
+  if (!ParseOptionalFlags(f[kExpectedFlags], result.expected_flags)) {
+    return "expected_flags '" + f[kExpectedFlags] + "' is neither empty nor 2 hex digits";
+  }
+  if (!ParseOptionalFlags(f[kGotFlags], result.got_flags)) {
+    return "got_flags '" + f[kGotFlags] + "' is neither empty nor 2 hex digits";
+  }
   return std::nullopt;
 }
 
@@ -99,7 +119,7 @@ std::optional<Verdict> ParseVerdictName(std::string_view name) {
 
 bool IsReport(std::string_view text) {
   for (const std::string_view line : SplitLines(text)) {
-    if (!IsBlankOrComment(line)) return line == kReportHeader;
+    if (!IsBlankOrComment(line)) return line == kReportHeader || line == kReportHeaderWithoutFlags;
   }
   return false;
 }
@@ -107,6 +127,7 @@ bool IsReport(std::string_view text) {
 ReportReadResult ReadReport(std::string_view text) {
   ReportReadResult read;
   bool header_seen = false;
+  std::size_t field_count = kFields;
   std::uint64_t line_number = 0;
   for (const std::string_view line : SplitLines(text)) {
     ++line_number;
@@ -115,8 +136,9 @@ ReportReadResult ReadReport(std::string_view text) {
         std::string_view comment = line.substr(1);
         if (comment.starts_with(' ')) comment.remove_prefix(1);
         read.report.comments.emplace_back(comment);
-      } else if (line == kReportHeader) {
+      } else if (line == kReportHeader || line == kReportHeaderWithoutFlags) {
         header_seen = true;
+        if (line == kReportHeaderWithoutFlags) field_count = kFieldsWithoutFlags;
       } else if (!IsBlankOrComment(line)) {
         read.error = ReadError{line_number, "the report's header line is missing"};
         return read;
@@ -125,7 +147,7 @@ ReportReadResult ReadReport(std::string_view text) {
     }
     if (line.empty()) continue;
     CaseResult result;
-    if (std::optional<std::string> message = ReadRow(line, result)) {
+    if (std::optional<std::string> message = ReadRow(line, field_count, result)) {
       read.error = ReadError{line_number, std::move(*message)};
       return read;
     }

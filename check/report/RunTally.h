@@ -12,16 +12,22 @@ namespace fpw {
 // Counts of the finished cases of a run, by verdict and by operator.
 class RunTally {
  public:
-  static constexpr std::size_t kVerdicts = 6;
-  using Counts = std::array<std::uint64_t, kVerdicts>;  // indexed by Verdict
+  static constexpr std::size_t kVerdictCount = kVerdicts.size();
+  using Counts = std::array<std::uint64_t, kVerdictCount>;  // indexed by Verdict
 
   void Add(const CaseResult& result);
 
   std::uint64_t done() const { return done_; }
-  // Cases that make the exit status 1: fail, no-answer and garbled.
+  // Cases that make the exit status 1: fail, flags, no-answer and garbled.
   std::uint64_t failures() const { return failures_; }
   const Counts& total() const { return total_; }
   const std::map<char, Counts>& by_operator() const { return by_operator_; }
+  // Cases and failures in each rounding mode.
+  struct ModeCounts {
+    std::uint64_t done = 0;
+    std::uint64_t failures = 0;
+  };
+  const std::map<Rounding, ModeCounts>& by_rounding() const { return by_rounding_; }
 
 
  private:
@@ -29,6 +35,7 @@ class RunTally {
   std::uint64_t failures_ = 0;
   Counts total_{};
   std::map<char, Counts> by_operator_;
+  std::map<Rounding, ModeCounts> by_rounding_;
 };
 
 }  // namespace fpw
