@@ -84,7 +84,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"run", "--port", "p", "--model", "x87"},
        "fpu-check: --model: not workbench or ieee: 'x87'\n"},
       {{"run", "--port", "p", "--rounding", "up"},
-       "fpu-check: --rounding: not a rounding mode: 'up'\n"},
+       "fpu-check: --rounding: not a rounding mode, a list of them or all: 'up'\n"},
       {{"run", "--port", "p", "--line-end", "nl"},
        "fpu-check: --line-end: not cr, lf or crlf: 'nl'\n"},
       {{"run", "--port", "p", "--ops="}, "fpu-check: --ops: the set is empty\n"},
