@@ -37,16 +37,11 @@ enum class Verdict {
   kPass,       // the expected pattern (in the ieee reading any NaN answers a NaN)
   kClose,      // another pattern within the allowed units in the last place
   kFail,       // any other pattern
+  kFlags,      // the expected pattern, but other IEEE exception flags
   kNoAnswer,   // the unit said nothing before the timeout
   kGarbled,    // the unit's line held no pattern
   kUnchecked,  // the reading has no pattern for the exact result
-  kFlags,      // the expected pattern, but other IEEE exception flags
 };
-
-// Every verdict, in the order reports show them.
-inline constexpr std::array<Verdict, 7> kVerdicts = {
-    Verdict::kPass,     Verdict::kClose,   Verdict::kFail,     Verdict::kFlags,
-    Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
 
 // "workbench", "ieee"; nothing for any other name.
 std::optional<Reading> ParseReading(std::string_view name);
@@ -56,8 +51,32 @@ std::string_view ReadingName(Reading reading);
 std::optional<Rounding> ParseRounding(std::string_view name);
 std::string_view RoundingName(Rounding rounding);
 
-// "pass", "close", "fail", "no-answer", "garbled", "unchecked", "flags".
-std::string_view VerdictName(Verdict verdict);
+// What is known of each verdict, one row a verdict, in the order every report shows them
+// (the order of the enum): its name in reports and options, and whether it fails a run.
+struct VerdictRow {
+  Verdict verdict;
+  std::string_view name;
+  bool failure;
+};
+inline constexpr std::array<VerdictRow, 7> kVerdictTable = {{
+    {Verdict::kPass, "pass", false},
+    {Verdict::kClose, "close", false},
+    {Verdict::kFail, "fail", true},
+    {Verdict::kFlags, "flags", true},
+    {Verdict::kNoAnswer, "no-answer", true},
+    {Verdict::kGarbled, "garbled", true},
+    {Verdict::kUnchecked, "unchecked", false},
+}};
+
+constexpr const VerdictRow& VerdictRowOf(Verdict verdict) {
+  return kVerdictTable[static_cast<std::size_t>(verdict)];
+}
+
+// "pass", "close", "fail", "flags", "no-answer", "garbled", "unchecked".
+constexpr std::string_view VerdictName(Verdict verdict) { return VerdictRowOf(verdict).name; }
+
+// The verdict of a name as VerdictName writes it; nothing for any other text.
+std::optional<Verdict> ParseVerdictName(std::string_view name);
 
 // The correctly rounded pattern of the exact result of the case. Nothing in the
 // workbench reading when the result has no pattern there: exactly zero, below 2^-127
@@ -83,10 +102,7 @@ std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t go
 
 // Whether a verdict fails a run: fail, flags, no-answer and garbled; pass, close and
 // unchecked do not.
-constexpr bool IsFailure(Verdict verdict) {
-  return verdict == Verdict::kFail || verdict == Verdict::kFlags ||
-         verdict == Verdict::kNoAnswer || verdict == Verdict::kGarbled;
-}
+constexpr bool IsFailure(Verdict verdict) { return VerdictRowOf(verdict).failure; }
 
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;
 // kClose for another pattern at most `ulps` units away, for ulps above 0 (so the other

@@ -1,176 +1,173 @@
 #include "standin/Options.h"
 
-#include <charconv>
-#include <functional>
+#include <limits>
+#include <vector>
+
+#include "core/OptionTable.h"
 
 namespace fpw {
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kAbout =
     "Usage: fpu-standin [OPTION]...\n"
     "A stand-in for a single-precision floating-point unit behind a serial line. Each\n"
     "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of + - * /) is answered with\n"
     "the eight hex digits of the result. Without --pty or --tcp it serves its standard\n"
     "input and output, as a program inside a terminal window or behind a pipe.\n"
-    "\n"
-    "  --pty                  open a pseudo-terminal, print its path on the first line\n"
-    "                         of standard output and serve it until its client hangs up\n"
-    "  --tcp PORT             listen on 127.0.0.1:PORT (0: any free port), print the port\n"
-    "                         on the first line of standard output and serve one client\n"
-    "  --stdio                serve standard input and output (the default)\n"
-    "  --dialect NAME         case (default) or words: ADD|SUB|MUL|DIV A B [RNE|RTZ|RDN|\n"
-    "                         RUP|RMM], answered = Z FF with the IEEE flags\n"
-    "  --tininess WHEN        after (default) or before rounding, for the underflow flag\n"
-    "  --model READING        workbench or ieee (default workbench): how the patterns are read\n"
-    "  --rounding MODE        near_even (default), near_maxMag, minMag, min or max\n"
-    "  --echo                 echo the received bytes before answering\n"
-    "  --line-end END         cr, lf or crlf: what ends each answer (default crlf, or lf\n"
-    "                         on a terminal that adds the carriage return itself)\n"
-    "  --baud N               pace what is written to N/10 bytes a second\n"
-    "  --wrong-every N        flip the last bit of every N-th case's answer\n"
-    "  --drop-every N         leave every N-th case unanswered\n"
-    "  --garble-every N       answer every N-th case with an error line\n"
-    "  --wrong-flags-every N  flip the inexact flag of every N-th case's answer (words)\n"
-    "  --delay-ms D           delay every answer by D milliseconds\n"
-    "  --record FILE          append every received line to FILE\n"
-    "  --help                 show this help and exit\n"
-    "  --version              show the version and exit\n";
+    "\n";
 
-struct Option {
-  std::string_view name;
-  bool takes_value;
-  // Stores the value; false when it is not a valid one.
-  std::function<bool(std::string_view, StandInOptions&)> store;
-};
+using Row = OptionRow<CommandLine>;
+using Stored = std::optional<std::string>;
+using enum OptionKind;
 
-bool ParseCount(std::string_view text, std::uint32_t min, std::uint32_t& out) {
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < min) {
-    return false;
-  }
-  out = value;
-  return true;
+constexpr auto kU32Max = static_cast<std::uint64_t>(std::numeric_limits<std::uint32_t>::max());
+
+Stored Help(const OptionValue&, CommandLine& c) {
+  c.action = CommandLine::Action::kHelp;
+  return std::nullopt;
 }
-
-std::optional<LineEnd> ParseLineEnd(std::string_view name) {
-  if (name == "cr") return LineEnd::kCr;
-  if (name == "lf") return LineEnd::kLf;
-  if (name == "crlf") return LineEnd::kCrLf;
+Stored Version(const OptionValue&, CommandLine& c) {
+  c.action = CommandLine::Action::kVersion;
   return std::nullopt;
 }
 
-std::optional<Dialect> ParseDialect(std::string_view name) {
-  if (name == "case") return Dialect::kCaseLines;
-  if (name == "words") return Dialect::kWords;
+// A number into one of the options' counts; the row's range keeps it within 32 bits.
+template <auto kField>
+Stored Count(const OptionValue& value, CommandLine& c) {
+  c.options.*kField = static_cast<std::uint32_t>(value.number);
+  return std::nullopt;
+}
+template <auto kField>
+Stored Fault(const OptionValue& value, CommandLine& c) {
+  c.options.faults.*kField = static_cast<std::uint32_t>(value.number);
   return std::nullopt;
 }
 
-const Option kOptions[] = {
-    {"--pty", false, [](std::string_view, StandInOptions& o) { return o.pty = true; }},
-    {"--stdio", false, [](std::string_view, StandInOptions& o) { return o.stdio = true; }},
-    {"--tcp", true,
-     [](std::string_view v, StandInOptions& o) {
-       std::uint32_t port = 0;
-       if (!ParseCount(v, 0, port) || port > 65535) return false;
-       o.tcp_port = static_cast<std::uint16_t>(port);
-       return true;
-     }},
-    {"--dialect", true,
-     [](std::string_view v, StandInOptions& o) {
-       const std::optional<Dialect> dialect = ParseDialect(v);
-       if (dialect) o.dialect = *dialect;
-       return dialect.has_value();
-     }},
-    {"--tininess", true,
-     [](std::string_view v, StandInOptions& o) {
-       const std::optional<Tininess> tininess = ParseTininess(v);
-       if (tininess) o.tininess = *tininess;
-       return tininess.has_value();
-     }},
-    {"--wrong-flags-every", true,
-     [](std::string_view v, StandInOptions& o) {
-       return ParseCount(v, 1, o.faults.wrong_flags_every);
-     }},
-    {"--echo", false, [](std::string_view, StandInOptions& o) { return o.echo = true; }},
-    {"--model", true,
-     [](std::string_view v, StandInOptions& o) {
-       const std::optional<Reading> reading = ParseReading(v);
-       if (reading) o.reading = *reading;
-       return reading.has_value();
-     }},
-    {"--rounding", true,
-     [](std::string_view v, StandInOptions& o) {
-       const std::optional<Rounding> rounding = ParseRounding(v);
-       if (rounding) o.rounding = *rounding;
-       return rounding.has_value();
-     }},
-    {"--line-end", true,
-     [](std::string_view v, StandInOptions& o) {
-       o.line_end = ParseLineEnd(v);
-       return o.line_end.has_value();
-     }},
-    {"--baud", true,
-     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.baud); }},
-    {"--wrong-every", true,
-     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.wrong_every); }},
-    {"--drop-every", true,
-     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.drop_every); }},
-    {"--garble-every", true,
-     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 1, o.faults.garble_every); }},
-    {"--delay-ms", true,
-     [](std::string_view v, StandInOptions& o) { return ParseCount(v, 0, o.delay_ms); }},
-    {"--record", true,
-     [](std::string_view v, StandInOptions& o) {
-       o.record_path = v;
-       return !v.empty();
-     }},
-};
+template <auto kField>
+Stored Set(const OptionValue&, CommandLine& c) {
+  c.options.*kField = true;
+  return std::nullopt;
+}
 
-CommandLine Only(CommandLine::Action action, std::string error = {}) {
+Stored Tcp(const OptionValue& value, CommandLine& c) {
+  c.options.tcp_port = static_cast<std::uint16_t>(value.number);
+  return std::nullopt;
+}
+
+Stored UnitDialect(const OptionValue& value, CommandLine& c) {
+  constexpr Dialect kDialects[] = {Dialect::kCaseLines, Dialect::kWords};
+  c.options.dialect = kDialects[value.word];
+  return std::nullopt;
+}
+
+Stored TininessWhen(const OptionValue& value, CommandLine& c) {
+  c.options.tininess = ParseTininess(value.text).value_or(c.options.tininess);
+  return std::nullopt;
+}
+
+Stored Model(const OptionValue& value, CommandLine& c) {
+  c.options.reading = ParseReading(value.text).value_or(c.options.reading);
+  return std::nullopt;
+}
+
+Stored RoundingMode(const OptionValue& value, CommandLine& c) {
+  c.options.rounding = ParseRounding(value.text).value_or(c.options.rounding);
+  return std::nullopt;
+}
+
+Stored AnswerLineEnd(const OptionValue& value, CommandLine& c) {
+  constexpr LineEnd kEnds[] = {LineEnd::kCr, LineEnd::kLf, LineEnd::kCrLf};
+  c.options.line_end = kEnds[value.word];
+  return std::nullopt;
+}
+
+Stored Record(const OptionValue& value, CommandLine& c) {
+  if (value.text.empty()) return "the file name is empty";
+  c.options.record_path = value.text;
+  return std::nullopt;
+}
+
+// Every option of the stand-in, in the order --help lists them. A new option is one more row.
+// clang-format off
+const Row kRows[] = {
+  {{"pty", "", kFlag, 0, 0, "", "",
+    "open a pseudo-terminal, print its path on the first line\n"
+    "of standard output and serve it until its client hangs up"},
+   Set<&StandInOptions::pty>},
+  {{"tcp", "", kNumber, 0, 65535, "", "PORT",
+    "listen on 127.0.0.1:PORT (0: any free port), print the port\n"
+    "on the first line of standard output and serve one client"},
+   Tcp},
+  {{"stdio", "", kFlag, 0, 0, "", "", "serve standard input and output (the default)"},
+   Set<&StandInOptions::stdio>},
+  {{"dialect", "", kWord, 0, 0, "case words", "NAME",
+    "case (default) or words: ADD|SUB|MUL|DIV A B [RNE|RTZ|RDN|RUP|RMM]\n"
+    "answered = Z FF, the result and its IEEE flags"},
+   UnitDialect},
+  {{"model", "", kWord, 0, 0, "workbench ieee", "READING",
+    "workbench or ieee (default workbench): how the patterns are read"},
+   Model},
+  {{"rounding", "", kWord, 0, 0, "near_even near_maxMag minMag min max", "MODE",
+    "near_even (default), near_maxMag, minMag, min or max"},
+   RoundingMode},
+  {{"tininess", "", kWord, 0, 0, "after before", "WHEN",
+    "after (default) or before rounding: when a result is tiny\n"
+    "for the underflow flag"},
+   TininessWhen},
+  {{"echo", "", kFlag, 0, 0, "", "", "echo the received bytes before answering"},
+   Set<&StandInOptions::echo>},
+  {{"line-end", "", kWord, 0, 0, "cr lf crlf", "END",
+    "cr, lf or crlf: what ends each answer (default crlf, or lf\n"
+    "on a terminal that adds the carriage return itself)"},
+   AnswerLineEnd},
+  {{"baud", "", kNumber, 1, kU32Max, "", "N", "pace what is written to N/10 bytes a second"},
+   Count<&StandInOptions::baud>},
+  {{"wrong-every", "", kNumber, 1, kU32Max, "", "N",
+    "flip the last bit of every N-th case's answer"},
+   Fault<&FaultSettings::wrong_every>},
+  {{"drop-every", "", kNumber, 1, kU32Max, "", "N", "leave every N-th case unanswered"},
+   Fault<&FaultSettings::drop_every>},
+  {{"garble-every", "", kNumber, 1, kU32Max, "", "N",
+    "answer every N-th case with an error line"},
+   Fault<&FaultSettings::garble_every>},
+  {{"wrong-flags-every", "", kNumber, 1, kU32Max, "", "N",
+    "flip the inexact flag of every N-th case's answer (words)"},
+   Fault<&FaultSettings::wrong_flags_every>},
+  {{"delay-ms", "", kNumber, 0, kU32Max, "", "D", "delay every answer by D milliseconds"},
+   Count<&StandInOptions::delay_ms>},
+  {{"record", "", kText, 0, 0, "", "FILE", "append every received line to FILE"},
+   Record},
+  {{"help", "", kFlag, 0, 0, "", "", "show this help and exit"}, Help},
+  {{"version", "", kFlag, 0, 0, "", "", "show the version and exit"}, Version},
+};
+// clang-format on
+
+CommandLine Error(std::string text) {
   CommandLine command_line;
-  command_line.action = action;
-  command_line.error = std::move(error);
+  command_line.action = CommandLine::Action::kError;
+  command_line.error = std::move(text);
   return command_line;
 }
 
-CommandLine Error(std::string text) { return Only(CommandLine::Action::kError, std::move(text)); }
-
 }  // namespace
 
-std::string_view UsageText() { return kUsage; }
+std::string UsageText() {
+  const std::vector<OptionSpec> specs = SpecsOf(std::span<const Row>(kRows));
+  return std::string(kAbout) + OptionHelp(specs, "");
+}
 
 CommandLine ParseCommandLine(std::span<const char* const> args) {
+  const std::vector<std::string_view> texts(args.begin(), args.end());
+  const std::vector<OptionSpec> specs = SpecsOf(std::span<const Row>(kRows));
+  const ParsedOptions parsed = ParseOptions(texts, specs);
+  if (parsed.error) return Error(*parsed.error);
+  if (!parsed.operands.empty()) {
+    return Error("unexpected argument: '" + std::string(parsed.operands[0]) + "'");
+  }
   CommandLine command_line;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--help") return Only(CommandLine::Action::kHelp);
-    if (arg == "--version") return Only(CommandLine::Action::kVersion);
-    const std::size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(0, equals);
-    const Option* option = nullptr;
-    for (const Option& candidate : kOptions) {
-      if (candidate.name == name && name.starts_with("--")) option = &candidate;
-    }
-    if (option == nullptr) {
-      if (!arg.starts_with("-")) return Error("unexpected argument '" + std::string(arg) + "'");
-      return Error("unrecognized option '" + std::string(name) + "'");
-    }
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      if (!option->takes_value) {
-        return Error("option '" + std::string(name) + "' doesn't allow an argument");
-      }
-      value = arg.substr(equals + 1);
-    } else if (option->takes_value) {
-      if (i + 1 == args.size()) {
-        return Error("option '" + std::string(name) + "' requires an argument");
-      }
-      value = args[++i];
-    }
-    if (!option->store(value, command_line.options)) {
-      return Error("invalid value '" + std::string(value) + "' for " + std::string(name));
-    }
+  if (std::optional<std::string> message =
+          StoreOptions(parsed, std::span<const Row>(kRows), command_line)) {
+    return Error(*message);
   }
   const StandInOptions& options = command_line.options;
   if (int{options.pty} + int{options.stdio} + int{options.tcp_port.has_value()} > 1) {

@@ -123,12 +123,13 @@ int CheckRun::Exec() {
     Say("cannot write " + options_.report + ": " + error);
     reports_ok = false;
   }
-  if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, ReplayText(), error)) {
+  if (!options_.junit.empty() &&
+      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, error)) {
     Say("cannot write " + options_.junit + ": " + error);
     reports_ok = false;
   }
   if (!options_.html.empty() &&
-      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, map_), error)) {
+      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_), error)) {
     Say("cannot write " + options_.html + ": " + error);
     reports_ok = false;
   }
@@ -207,20 +208,20 @@ std::string CheckRun::Summary(double seconds) const {
   char line[160];
   std::snprintf(line, sizeof line, "  %-10s", "verdict");
   text += line;
-  for (const auto& [op, counts] : tally_.by_operator()) {
-    std::snprintf(line, sizeof line, " %9c", op);
+  const std::vector<OperatorCounts> operators = tally_.ByOperator();
+  for (const OperatorCounts& op : operators) {
+    std::snprintf(line, sizeof line, " %9c", op.op);
     text += line;
   }
   text += "     total\n";
-  for (Verdict verdict : kVerdicts) {
-    const auto index = static_cast<std::size_t>(verdict);
-    std::snprintf(line, sizeof line, "  %-10s", std::string(VerdictName(verdict)).c_str());
+  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
+    std::snprintf(line, sizeof line, "  %-10s", std::string(kVerdictTable[verdict].name).c_str());
     text += line;
-    for (const auto& [op, counts] : tally_.by_operator()) {
-      std::snprintf(line, sizeof line, " %9" PRIu64, counts[index]);
+    for (const OperatorCounts& op : operators) {
+      std::snprintf(line, sizeof line, " %9" PRIu64, op.counts.by_verdict[verdict]);
       text += line;
     }
-    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total()[index]);
+    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total().by_verdict[verdict]);
     text += line;
   }
 
@@ -228,9 +229,10 @@ std::string CheckRun::Summary(double seconds) const {
   if (!options_.roundings.empty()) {
     text += "  failed by rounding:";
     const char* separator = " ";
-    for (const auto& [rounding, counts] : tally_.by_rounding()) {
+    for (const Rounding rounding : options_.roundings) {
+      const VerdictCounts& counts = tally_.InRounding(rounding);
       text += separator + std::string(RoundingName(rounding)) + " " +
-              std::to_string(counts.failures) + " of " + std::to_string(counts.done);
+              std::to_string(counts.failures) + " of " + std::to_string(counts.cases);
       separator = ", ";
     }
     text += "\n";

@@ -7,6 +7,7 @@
 #include "check/report/FailureMapPage.h"
 #include "check/report/MapTally.h"
 #include "check/report/ReportReader.h"
+#include "check/report/RunTally.h"
 
 namespace fpw {
 
@@ -23,11 +24,15 @@ int RunMap(const MapOptions& options, std::FILE* err) {
                  static_cast<unsigned long long>(read.error->line), read.error->message.c_str());
     return kExitTrouble;
   }
+  RunTally counts;
   MapTally tally;
-  for (const CaseResult& result : read.report.results) tally.Add(result);
+  for (const CaseResult& result : read.report.results) {
+    counts.Add(result);
+    tally.Add(result);
+  }
   std::vector<std::string> run_lines = read.report.comments;
   run_lines.push_back("report " + options.report);
-  if (!WriteTextFile(options.html, FailureMapPage(run_lines, tally), error)) {
+  if (!WriteTextFile(options.html, FailureMapPage(run_lines, counts, tally), error)) {
     std::fprintf(err, "fpu-check: cannot write %s: %s\n", options.html.c_str(), error.c_str());
     return kExitTrouble;
   }

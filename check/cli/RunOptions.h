@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/cases/CaseGenerator.h"
+#include "check/cli/UnitOptions.h"
 #include "check/link/UnitDialect.h"
 #include "core/ExceptionFlags.h"
 #include "core/Verdict.h"
@@ -27,7 +28,8 @@ struct RunOptions {
   int in_flight = 1;
   Tininess tininess = Tininess::kAfterRounding;  // when flags are judged
   int connect_timeout_ms = 5000;
-  UnitDialect dialect;  // the unit's line format and answers
+  UnitDialectText dialect_text;  // the unit's line format and answers, as given
+  UnitDialect dialect;           // and as read
   int timeout_ms = 1000;
   std::string line_end = "\r";
   std::string report;  // empty: none; "-": standard output

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCommandLineParser>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,16 +16,19 @@ namespace fpw {
 //   "all" -> near_even, near_maxMag, minMag, min, max
 std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text);
 
-// Adds --send, --op-name, --rm-name, --answer and --flag-names.
-void AddUnitDialectOptions(QCommandLineParser& parser);
+// The unit's line format as the options give it, before it is read.
+struct UnitDialectText {
+  std::optional<std::string> send;  // --send; nothing: the default format
+  std::vector<std::string> op_names;  // --op-name, in order
+  std::vector<std::string> rm_names;  // --rm-name
+  std::optional<std::string> answer;  // --answer; nothing: the one hex token
+  std::optional<std::string> flag_names;  // --flag-names
+};
 
-// Whether any of them is given.
-bool UnitDialectOptionsSet(const QCommandLineParser& parser);
-
-// Reads them into `dialect`, for a run whose cases take `roundings`. The message of a
+// Reads `text` into `dialect`, for a run whose cases take `roundings`. The message of a
 // usage error, or nothing:
 //   --answer '(?<x>.*)': no group z for the result, as in (?<z>[0-9A-Fa-f]{8})
-std::optional<std::string> ReadUnitDialect(const QCommandLineParser& parser,
+std::optional<std::string> ReadUnitDialect(const UnitDialectText& text,
                                            const std::vector<Rounding>& roundings,
                                            UnitDialect& dialect);
 

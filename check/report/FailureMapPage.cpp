@@ -112,8 +112,9 @@ std::string FieldRange(int bin) {
 
 void AppendVerdictHeader(std::string& html) {
   html += "<tr><th>operator</th><th>cases</th>";
-  for (const Verdict verdict : kVerdicts)
-    html += "<th>" + std::string(VerdictName(verdict)) + "</th>";
+  for (const VerdictRow& verdict : kVerdictTable) {
+    html += "<th>" + std::string(verdict.name) + "</th>";
+  }
   html += "</tr>\n";
 }
 
@@ -124,8 +125,8 @@ void AppendCountsRow(std::string& html, std::string_view label, const VerdictCou
 }
 
 void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
-                   const MapTally& tally) {
-  const VerdictCounts& all = tally.totals();
+                   const RunTally& counts) {
+  const VerdictCounts& all = counts.total();
   html += "<section id=\"summary\">\n<h2>Summary</h2>\n<ul>\n";
   for (const std::string& line : run_lines) html += "<li>" + Escape(line) + "</li>\n";
   html += "</ul>\n<p id=\"totals\"" + Attribute("data-cases", Text(all.cases)) +
@@ -133,7 +134,7 @@ void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
           Text(all.failures) + " failed (fail, no-answer or garbled).</p>\n";
   html += "<table id=\"counts\">\n";
   AppendVerdictHeader(html);
-  for (const OperatorCounts& op : tally.ByOperator()) {
+  for (const OperatorCounts& op : counts.ByOperator()) {
     AppendCountsRow(html, std::string("A ") + op.op + " B", op.counts);
   }
   AppendCountsRow(html, "all", all);
@@ -321,14 +322,15 @@ void AppendFailures(std::string& html, const MapTally& tally) {
 
 }  // namespace
 
-std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapTally& tally) {
+std::string FailureMapPage(const std::vector<std::string>& run_lines, const RunTally& counts,
+                           const MapTally& tally) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Failure map</title>\n<style>" +
       std::string(kStyle) +
       "</style>\n</head>\n<body>\n"
       "<h1>Failure map</h1>\n";
-  AppendSummary(html, run_lines, tally);
+  AppendSummary(html, run_lines, counts);
   html +=
       "<section id=\"heat-maps\">\n<h2>Failures by exponent field</h2>\n"
       "<p class=\"legend\">Each bin: failures over the number of cases run."
@@ -336,7 +338,7 @@ std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapT
       "<span style=\"background:#c7e9c0\"></span>no failures"
       "<span style=\"background:#fdd0a2\"></span>few failures"
       "<span style=\"background:#a50f15\"></span>all failed</p>\n";
-  for (const OperatorCounts& op : tally.ByOperator()) {
+  for (const OperatorCounts& op : counts.ByOperator()) {
     AppendHeatMap(html, op.op, tally.HeatMapOf(op.op));
   }
   html += "</section>\n";

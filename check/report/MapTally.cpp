@@ -1,30 +1,19 @@
 #include "check/report/MapTally.h"
 
-#include <algorithm>
 #include <bit>
-#include <string_view>
+
+#include "core/Verdict.h"
 
 namespace fpw {
 namespace {
 
-constexpr std::string_view kOperators = "+-*/";
-
 std::size_t FieldBin(std::uint32_t pattern) { return (pattern >> 23 & 0xFF) / kFieldsPerBin; }
-
-void Count(const CaseResult& result, VerdictCounts& counts) {
-  const auto verdict = std::find(kVerdicts.begin(), kVerdicts.end(), result.verdict);
-  ++counts.cases;
-  ++counts.by_verdict[static_cast<std::size_t>(verdict - kVerdicts.begin())];
-  counts.failures += IsFailure(result.verdict);
-}
 
 }  // namespace
 
 void MapTally::Add(const CaseResult& result) {
-  Count(result, totals_);
-  const std::size_t op = kOperators.find(result.test_case.op);
-  if (op != std::string_view::npos) {
-    Count(result, operator_counts_[op]);
+  const std::size_t op = OperatorIndex(result.test_case.op);
+  if (op != kCaseOperators.npos) {
     HeatCell& cell = heat_maps_[op][FieldBin(result.test_case.a)][FieldBin(result.test_case.b)];
     ++cell.cases;
     cell.failures += IsFailure(result.verdict);
@@ -40,16 +29,7 @@ void MapTally::Add(const CaseResult& result) {
   }
 }
 
-std::vector<OperatorCounts> MapTally::ByOperator() const {
-  std::vector<OperatorCounts> by_operator;
-  for (std::size_t op = 0; op < kOperators.size(); ++op) {
-    if (operator_counts_[op].cases > 0)
-      by_operator.push_back({kOperators[op], operator_counts_[op]});
-  }
-  return by_operator;
-}
-
-const HeatMap& MapTally::HeatMapOf(char op) const { return heat_maps_[kOperators.find(op)]; }
+const HeatMap& MapTally::HeatMapOf(char op) const { return heat_maps_[OperatorIndex(op)]; }
 
 std::vector<UlpBin> MapTally::UlpHistogram() const {
   int top = -1;

@@ -5,20 +5,8 @@
 #include <vector>
 
 #include "core/CaseResult.h"
-#include "core/Verdict.h"
 
 namespace fpw {
-
-struct VerdictCounts {
-  std::uint64_t cases = 0;
-  std::array<std::uint64_t, kVerdicts.size()> by_verdict{};  // in kVerdicts order
-  std::uint64_t failures = 0;
-};
-
-struct OperatorCounts {
-  char op = '+';
-  VerdictCounts counts;
-};
 
 // Exponent fields 0..255 fall into 16 bins of 16 fields.
 inline constexpr int kFieldBins = 16;
@@ -43,16 +31,13 @@ struct UlpBin {
 // How many failing cases a tally keeps whole, for the map to list.
 inline constexpr std::size_t kListedFailures = 100;
 
-// The figures of a failure map, counted case by case so that a run of millions of cases
-// keeps only its counts and its first failures.
+// The figures of a failure map beside the counts by verdict (RunTally), counted case by
+// case so that a run of millions of cases keeps only its counts and its first failures.
 class MapTally {
  public:
   void Add(const CaseResult& result);
 
-  const VerdictCounts& totals() const { return totals_; }
-  // The operators that occur, in the order + - * /.
-  std::vector<OperatorCounts> ByOperator() const;
-  // Only for an operator ByOperator gives.
+  // The cases of one of kCaseOperators.
   const HeatMap& HeatMapOf(char op) const;
   // The bins from the negative one of the largest magnitude of any distance down to -1,
   // then from +1 up to the positive one of that magnitude, so that both sides show the
@@ -65,9 +50,7 @@ class MapTally {
  private:
   static constexpr int kMagnitudes = 64;
 
-  VerdictCounts totals_;
-  std::array<VerdictCounts, 4> operator_counts_{};
-  std::array<HeatMap, 4> heat_maps_{};
+  std::array<HeatMap, kCaseOperators.size()> heat_maps_{};
   std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [negative][magnitude]
   std::vector<CaseResult> first_failures_;
 };

@@ -110,13 +110,6 @@ std::optional<std::string> ReadRow(std::string_view row, std::size_t field_count
 
 }  // namespace
 
-std::optional<Verdict> ParseVerdictName(std::string_view name) {
-  for (const Verdict verdict : kVerdicts) {
-    if (VerdictName(verdict) == name) return verdict;
-  }
-  return std::nullopt;
-}
-
 bool IsReport(std::string_view text) {
   for (const std::string_view line : SplitLines(text)) {
     if (!IsBlankOrComment(line)) return line == kReportHeader || line == kReportHeaderWithoutFlags;

@@ -33,7 +33,4 @@ bool IsReport(std::string_view text);
 //     -> one result, case 1, verdict pass, ulps 0, answer "40400000"
 ReportReadResult ReadReport(std::string_view text);
 
-// The verdict of a name as VerdictName writes it; nothing for any other text.
-std::optional<Verdict> ParseVerdictName(std::string_view name);
-
 }  // namespace fpw

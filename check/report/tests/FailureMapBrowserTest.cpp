@@ -97,12 +97,16 @@ TEST(FailureMapBrowser, ConsoleMessagesAreSeen) {
 }
 
 TEST(FailureMapBrowser, RendersTheRun) {
+  RunTally counts;
   MapTally tally;
-  for (const CaseResult& result : test_support::FaultyRun(kCases)) tally.Add(result);
-  const VerdictCounts& totals = tally.totals();
+  for (const CaseResult& result : test_support::FaultyRun(kCases)) {
+    counts.Add(result);
+    tally.Add(result);
+  }
+  const VerdictCounts& totals = counts.total();
   ASSERT_GT(totals.failures, 0u);
-  const QString page =
-      WritePage("failure-map.html", FailureMapPage({"seed 1", "reading workbench"}, tally));
+  const QString page = WritePage("failure-map.html",
+                                 FailureMapPage({"seed 1", "reading workbench"}, counts, tally));
 
   const BrowserOutput output = RunBrowser(LoggingDom(page));
   ASSERT_TRUE(output.finished) << output.log.toStdString();
@@ -114,7 +118,7 @@ TEST(FailureMapBrowser, RendersTheRun) {
                                .arg(totals.failures)));
 
   // One heat map per operator, each bin's cases and failures adding up to its operator's.
-  for (const OperatorCounts& op : tally.ByOperator()) {
+  for (const OperatorCounts& op : counts.ByOperator()) {
     SCOPED_TRACE(op.op);
     const QString figure_start = QString("<figure class=\"heat-map\" data-op=\"%1\">").arg(op.op);
     const qsizetype start = dom.indexOf(figure_start);

@@ -70,14 +70,6 @@ TEST(MapTally, CountsCasesAndFailuresPerBin) {
   EXPECT_EQ(map[7][7].cases, 1u);
   EXPECT_EQ(map[7][7].failures, 0u);
   EXPECT_EQ(map[15][0].cases, 0u);
-
-  const std::vector<OperatorCounts> by_operator = tally.ByOperator();
-  ASSERT_EQ(by_operator.size(), 2u);
-  EXPECT_EQ(by_operator[0].op, '+');
-  EXPECT_EQ(by_operator[1].op, '*');
-  EXPECT_EQ(by_operator[1].counts.cases, 5u);
-  EXPECT_EQ(by_operator[1].counts.failures, 3u);
-  EXPECT_EQ(by_operator[1].counts.by_verdict[1], 1u);  // close
   EXPECT_EQ(tally.first_failures().size(), 4u);
 }
 
@@ -90,7 +82,6 @@ TEST(MapTally, KeepsOnlyTheFirstFailures) {
   }
   ASSERT_EQ(tally.first_failures().size(), kListedFailures);
   EXPECT_EQ(tally.first_failures().back().number, kListedFailures);
-  EXPECT_EQ(tally.totals().failures, 2 * kListedFailures);
 }
 
 }  // namespace
