@@ -112,6 +112,8 @@ const Row kRows[] = {
   {{"help", "", kFlag, 0, 0, "", "", "Show this help (of the COMMAND before it) and exit.", 'h'},
    Nothing},
   {{"version", "", kFlag, 0, 0, "", "", "Show the version and exit."}, Nothing},
+  {{"profile", "run", kText, 0, 0, "", "FILE",
+    "Read options from FILE first, a line of name = value each."}, Nothing},
   {{"port", "run", kText, 0, 0, "", "LINK",
     "A unit's link: PATH (serial), tcp:HOST:PORT or exec:COMMAND;\nrepeat for several units."},
    InRun<&RunOptions::ports>},

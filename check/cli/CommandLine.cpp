@@ -4,6 +4,8 @@
 
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
+#include "check/cli/Profile.h"
+#include "check/cli/TextFile.h"
 
 namespace fpw {
 namespace {
@@ -124,6 +126,43 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
   return std::nullopt;
 }
 
+// The arguments of the profile that `options` names, to go before the command line's own;
+// the profile's ports give way to ports on the command line. Nothing, with `error` set,
+// when the profile cannot be read or holds a line that is no option of the table.
+std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options,
+                                                    std::span<const OptionSpec> specs,
+                                                    std::string& error) {
+  std::string path;
+  bool ports_given = false;
+  for (const ParsedOptions::Given& given : options.given) {
+    if (specs[given.row].name == "profile") path = given.value.text;
+    ports_given = ports_given || specs[given.row].name == "port";
+  }
+  const std::optional<std::string> text = ReadTextFile(path, error);
+  std::optional<std::vector<std::string>> arguments;
+  if (text) arguments = ProfileArguments(*text, error);
+  if (!arguments) {
+    error = path + ":" + (text ? "" : " ") + error;
+    return std::nullopt;
+  }
+  std::vector<std::string> kept;
+  for (const std::string& argument : *arguments) {
+    const std::string_view one[] = {argument};
+    const ParsedOptions line = ParseOptions(one, specs);
+    if (line.error) {
+      error = path + ": " + *line.error;
+      return std::nullopt;
+    }
+    const std::string_view name = specs[line.given.front().row].name;
+    if (name == "profile") {
+      error = path + ": a profile names no other profile";
+      return std::nullopt;
+    }
+    if (!(ports_given && name == "port")) kept.push_back(argument);
+  }
+  return kept;
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
@@ -133,8 +172,19 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const std::vector<std::string_view> args(texts.begin(), texts.end());
   const std::span<const OptionRow<ParsedCommand>> rows = CheckOptionTable();
   const std::vector<OptionSpec> specs = SpecsOf(rows);
-  const ParsedOptions options = ParseOptions(args, specs);
+  ParsedOptions options = ParseOptions(args, specs);
   if (options.error) return UsageError(*options.error);
+  if (std::any_of(options.given.begin(), options.given.end(), [&](const auto& option) {
+        return specs[option.row].name == "profile";
+      })) {
+    std::string error;
+    std::optional<std::vector<std::string>> profile = ReadProfile(options, specs, error);
+    if (!profile) return UsageError(error);
+    texts.insert(texts.begin(), profile->begin(), profile->end());
+    const std::vector<std::string_view> with_profile(texts.begin(), texts.end());
+    options = ParseOptions(with_profile, specs);
+    if (options.error) return UsageError(*options.error);
+  }
   const auto given = [&](std::string_view name) {
     return std::any_of(
         options.given.begin(), options.given.end(),
