@@ -131,7 +131,7 @@ const Row kRows[] = {
   {{"rounding", "run vectors expect", kText, 0, 0, "", "MODE",
     "near_even (default), near_maxMag, minMag, min, max or odd;\n"
     "run: a list (near_even,minMag) or all, taken in turn."}, Roundings},
-  {{"tininess", "run", kWord, 0, 0, "after before", "WHEN",
+  {{"tininess", "run vectors", kWord, 0, 0, "after before", "WHEN",
     "When a result is tiny for underflow: after (default) or before rounding."},
    InRun<&RunOptions::tininess>},
   {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2", "NAME",
@@ -166,7 +166,7 @@ const Row kRows[] = {
     "Words of the flags group for inexact, underflow, overflow,\n"
     "infinite, invalid, as NX,UF,OF,DZ,NV (default two hex digits)."},
    InDialect<&UnitDialectText::flag_names>},
-  {{"vectors", "run", kText, 0, 0, "", "FILE",
+  {{"vectors", "run vectors", kText, 0, 0, "", "FILE",
     "Take the cases from a vector file or a run's CSV report."}, InRun<&RunOptions::vectors>},
   {{"expected", "run", kWord, 0, 0, "model file", "model|file",
     "Judge against the model (default) or the file's own results."}, Expected},
