@@ -11,6 +11,11 @@ TcpTransport::TcpTransport(QObject* parent) : QObject(parent) {
           [this] { Lose("the peer closed the connection"); });
 }
 
+TcpTransport::~TcpTransport() {
+  // The end of the run is no lost link: nobody is told of the close any more.
+  disconnect(&socket_, nullptr, this, nullptr);
+}
+
 bool TcpTransport::Open(const std::string& host, quint16 port, std::chrono::milliseconds timeout,
                         std::string& error) {
   socket_.connectToHost(QString::fromStdString(host), port);

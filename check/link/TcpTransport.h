@@ -17,6 +17,7 @@ class TcpTransport : public QObject, public Transport {
 
  public:
   explicit TcpTransport(QObject* parent = nullptr);
+  ~TcpTransport() override;
 
   // Connects to `host`:`port`, waiting at most `timeout`. On failure `error` says why
   // ("Connection refused", "no connection within 5000 ms").
