@@ -20,8 +20,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"run", ParsedCommand::Kind::kRun, "run --port PATH [OPTION]...",
-     "send random cases to one unit on each --port and judge the answers\n"
+    {"run", ParsedCommand::Kind::kRun, "run --port LINK [OPTION]...",
+     "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT or\n"
+     "exec:COMMAND) and judge the answers\n"
      "(or edge-weighted ones with --generator, or a file's with --vectors)"},
     {"vectors", ParsedCommand::Kind::kVectors, "vectors [OPTION]...",
      "print the cases a run would send, with their expected patterns"},
@@ -33,8 +34,9 @@ constexpr Command kCommands[] = {
 };
 
 constexpr char kExitStatus[] =
-    "Exit status: 0 every case passed, 1 a case failed, had no answer or was garbled,\n"
-    "2 trouble (usage, a link that cannot be opened or is lost), 130 interrupted.\n";
+    "Exit status: 0 every case passed, 1 a case failed, had the wrong flags, had no answer\n"
+    "or was garbled, 2 trouble (usage, a link that cannot be opened or is lost),\n"
+    "130 interrupted.\n";
 
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
@@ -68,7 +70,8 @@ std::string ProgramHelp(std::span<const OptionSpec> specs) {
     text += std::string(text.empty() ? "Usage: " : "  or:  ") + kProgram + " " +
             std::string(command.usage) + "\n";
   }
-  text += "Checks a single-precision floating-point unit on a serial line.\n\nCommands:\n";
+  text += "Checks a single-precision floating-point unit on a serial line, over TCP or as a\n"
+          "program.\n\nCommands:\n";
   for (const Command& command : kCommands) {
     std::string line = "  " + std::string(command.name);
     line.resize(12, ' ');

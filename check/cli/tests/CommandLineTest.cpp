@@ -96,7 +96,7 @@ TEST(ParseCommandLine, HelpOfACommand) {
     std::vector<const char*> listed;
     std::vector<const char*> left_out;
   } cases[] = {
-      {{"--help"}, {"--help", "--version", "run --port PATH"}, {"--in-flight", "--seed"}},
+      {{"--help"}, {"--help", "--version", "run --port LINK"}, {"--in-flight", "--seed"}},
       {{"expect", "--help"}, {"--model", "--rounding", "--help"}, {"--seed", "--port", "--op "}},
       {{"run", "-h"}, {"--in-flight", "--vectors", "--html", "--ops"}, {"--format"}},
       {{"vectors", "--help"}, {"--format", "--seed", "--generator"}, {"--port", "--html"}},
