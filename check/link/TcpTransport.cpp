@@ -34,9 +34,9 @@ bool TcpTransport::Open(const std::string& host, quint16 port, std::chrono::mill
 bool TcpTransport::Write(std::string_view bytes) {
   if (lost_) return false;
   const auto size = static_cast<qint64>(bytes.size());
-  if (socket_.write(bytes.data(), size) != size) return false;
-  socket_.flush();
-  return !lost_;
+  // The socket sends what was written at the next pass of the event loop, so that the
+  // cases sent for every answer of one read leave in one segment, not one segment each.
+  return socket_.write(bytes.data(), size) == size && !lost_;
 }
 
 void TcpTransport::ReadAvailable(std::string& out) {
