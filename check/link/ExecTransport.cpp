@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 #include "check/link/CommandWords.h"
 
@@ -37,6 +38,9 @@ bool ExecTransport::Start(const std::string& command, std::string& error) {
   for (std::size_t i = 1; i < words->size(); ++i) {
     arguments.push_back(QString::fromStdString((*words)[i]));
   }
+  // A process group of its own: Ctrl+C at the terminal interrupts the run, which then
+  // awaits the answers in flight, instead of killing the unit under it.
+  process_.setChildProcessModifier([] { ::setpgid(0, 0); });
   process_.setProgram(QString::fromStdString(words->front()));
   process_.setArguments(arguments);
   process_.start(QIODevice::ReadWrite | QIODevice::Unbuffered);
