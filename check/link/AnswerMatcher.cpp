@@ -91,16 +91,22 @@ std::optional<AnswerMatcher> AnswerMatcher::Parse(std::string_view expression,
 
 LineMeaning AnswerMatcher::Read(std::string_view line,
                                 const std::function<bool(std::string_view)>& is_echo) const {
-  if (IsBlankOrPrompt(line) || is_echo(line)) return {};
-  return expression_ ? ReadMatch(line) : ReadHexToken(line);
-}
-
-LineMeaning AnswerMatcher::ReadMatch(std::string_view line) const {
-  LineMeaning garbled;
-  garbled.kind = LineMeaning::Kind::kGarbled;
+  if (!expression_) {
+    if (IsBlankOrPrompt(line) || is_echo(line)) return {};
+    return ReadHexToken(line);
+  }
   const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   const QRegularExpressionMatch match = expression_->match(text);
-  if (!match.hasMatch()) return garbled;
+  if (match.hasMatch()) return ReadMatch(match);
+  if (IsBlankOrPrompt(line) || is_echo(line)) return {};
+  LineMeaning garbled;
+  garbled.kind = LineMeaning::Kind::kGarbled;
+  return garbled;
+}
+
+LineMeaning AnswerMatcher::ReadMatch(const QRegularExpressionMatch& match) const {
+  LineMeaning garbled;
+  garbled.kind = LineMeaning::Kind::kGarbled;
   const std::optional<std::uint32_t> pattern = ReadResultDigits(match.capturedView(u"z"));
   if (!pattern) return garbled;
   LineMeaning meaning;

@@ -20,16 +20,17 @@ using FlagWords = std::array<std::string, 5>;
 // digits and underscores. Nothing, with `error` set, for anything else.
 std::optional<FlagWords> ParseFlagWords(std::string_view text, std::string& error);
 
-// What a line from a unit means, read by the rule the options give. In order:
+// What a line from a unit means, read by the rule the options give. By default:
 //   1. a line with no letter or digit (empty, a prompt) is skipped;
 //   2. a line that holds a line in flight (the unit's echo), ignoring letter case, is
 //      skipped;
-//   3. the answer: by default the line's one token of eight hex digits; with an answer
-//      expression (--answer) a line it matches anywhere, whose named group z holds the
-//      result's hex digits (1 to 8, 0x or not), an optional group flags the flags (two
-//      hex digits, or with flag names a set of those words in any order, with any
-//      separators) and an optional group n an echoed case number in decimal;
-//   4. any other line is garbled, as is a match whose groups cannot be read.
+//   3. the line's one token of eight hex digits is the answer; any other line is garbled.
+// With an answer expression (--answer), a line it matches anywhere is the answer, even one
+// that repeats the case before its result; then lines as in 1 and 2 are skipped, and any
+// other line is garbled. The expression's named group z holds the result's hex digits
+// (1 to 8, 0x or not), an optional group flags the flags (two hex digits, or with flag
+// names a set of those words in any order, with any separators) and an optional group n
+// an echoed case number in decimal; a match whose groups cannot be read is garbled.
 // With the expression "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$":
 //   "= 40400000 01" -> pattern 40400000, flags 01     "= 40400000" -> garbled
 class AnswerMatcher {
@@ -51,7 +52,7 @@ class AnswerMatcher {
                    const std::function<bool(std::string_view)>& is_echo) const;
 
  private:
-  LineMeaning ReadMatch(std::string_view line) const;
+  LineMeaning ReadMatch(const QRegularExpressionMatch& match) const;
   std::optional<std::uint8_t> ReadFlags(QStringView text) const;
 
   std::optional<QRegularExpression> expression_;

@@ -53,6 +53,7 @@ TEST(AnswerMatcher, ReceivedLines) {
       {kWords, nullptr, "ADD 3F800000 40000000 RNE", "skip"},
       {kWords, nullptr, "add 3f800000 40000000 rne", "skip"},
       {kWords, nullptr, "OK>", "garbled"},
+      {"= (?<z>[0-9A-F]{8})$", nullptr, "ADD 3F800000 40000000 RNE = 40400000", "P:40400000"},
       {"(?<z>0x[0-9A-F]+)", nullptr, "= 0x1F", "P:0000001F"},
       {"(?<z>[0-9A-F]+)", nullptr, "123456789", "garbled"},
       {numbered, "NX,UF,OF,DZ,NV", "17: 40400000", "P:40400000 n:17"},
