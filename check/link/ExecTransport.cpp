@@ -70,17 +70,17 @@ void ExecTransport::OnReadyRead() {
 void ExecTransport::OnStderr() {
   const QByteArray bytes = process_.readAllStandardError();
   stderr_lines_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                     [this](std::string_view line) {
-                       if (!line.empty()) stderr_sink_(line);
-                     });
+                     [this](std::string_view line) { Relay(line); });
+}
+
+void ExecTransport::Relay(std::string_view line) {
+  if (!line.empty() && stderr_sink_) stderr_sink_(line);
 }
 
 void ExecTransport::OnFinished(int exit_code, QProcess::ExitStatus status) {
   OnStderr();
   // A last line of stderr without its end is still shown.
-  stderr_lines_.Feed("\n", [this](std::string_view line) {
-    if (!line.empty()) stderr_sink_(line);
-  });
+  stderr_lines_.Feed("\n", [this](std::string_view line) { Relay(line); });
   if (status == QProcess::CrashExit) {
     Lose("the command was killed by signal " + std::to_string(exit_code) + " (" +
          strsignal(exit_code) + ")");

@@ -37,6 +37,7 @@ class ExecTransport : public QObject, public Transport {
  private:
   void OnReadyRead();
   void OnStderr();
+  void Relay(std::string_view stderr_line);
   void OnFinished(int exit_code, QProcess::ExitStatus status);
   void OnError(QProcess::ProcessError error);
   void Lose(const std::string& reason);

@@ -196,14 +196,20 @@ TEST(Links, ExecChildThatNeverReads) {
   for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kNoAnswer);
 }
 
-TEST(Links, ExecCommandsThatCannotStart) {
+TEST(Links, LinksThatCannotOpen) {
   const struct {
     const char* port;
     const char* message;
   } cases[] = {
-      {"exec:/nonexistent/fpu-sim", "cannot open exec:/nonexistent/fpu-sim: "},
-      {"exec:sim 'unfinished", "a single quote without its end"},
-      {"exec:", "no command"},
+      {"exec:/nonexistent/fpu-sim",
+       "fpu-check: cannot open exec:/nonexistent/fpu-sim: execvp: No such file or directory\n"},
+      {"exec:sim 'unfinished",
+       "fpu-check: cannot open exec:sim 'unfinished: a single quote without its end\n"},
+      {"exec:", "fpu-check: cannot open exec:: no command\n"},
+      {"tcp:localhost", "fpu-check: cannot open tcp:localhost: not HOST:PORT with a port from 1 "
+                        "to 65535\n"},
+      {"tcp:[::1]:65536", "fpu-check: cannot open tcp:[::1]:65536: not HOST:PORT with a port "
+                          "from 1 to 65535\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);
@@ -211,7 +217,7 @@ TEST(Links, ExecCommandsThatCannotStart) {
     check.start(FPW_CHECK, {"run", "--port", c.port});
     ASSERT_TRUE(check.waitForFinished(10000));
     EXPECT_EQ(check.exitCode(), 2);
-    EXPECT_NE(check.readAllStandardError().toStdString().find(c.message), std::string::npos);
+    EXPECT_EQ(check.readAllStandardError().toStdString(), c.message);
   }
 }
 
