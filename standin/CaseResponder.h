@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/ExceptionFlags.h"
-#include "standin/WordsDialect.h"
 #include "core/Verdict.h"
+#include "standin/WordsDialect.h"
 
 namespace fpw {
 
@@ -18,9 +18,9 @@ std::string_view LineEndBytes(LineEnd line_end);
 // Faults, each on every N-th case (0: never). Where two fall on one case, a dropped
 // answer wins over a garbled one, and a garbled one over a wrong one.
 struct FaultSettings {
-  std::uint32_t wrong_every = 0;   // the last bit of the pattern flipped (a NaN: infinity)
-  std::uint32_t drop_every = 0;    // no answer at all
-  std::uint32_t garble_every = 0;  // "error: overflow" instead of a pattern
+  std::uint32_t wrong_every = 0;        // the last bit of the pattern flipped (a NaN: infinity)
+  std::uint32_t drop_every = 0;         // no answer at all
+  std::uint32_t garble_every = 0;       // "error: overflow" instead of a pattern
   std::uint32_t wrong_flags_every = 0;  // the right pattern with the inexact flag flipped
 };
 

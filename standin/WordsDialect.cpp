@@ -19,8 +19,10 @@ struct ModeWord {
   std::string_view text;
   Rounding rounding;
 };
-constexpr ModeWord kModeWords[] = {{"RNE", Rounding::kNearEven}, {"RMM", Rounding::kNearMaxMag},
-                                   {"RTZ", Rounding::kMinMag},   {"RDN", Rounding::kMin},
+constexpr ModeWord kModeWords[] = {{"RNE", Rounding::kNearEven},
+                                   {"RMM", Rounding::kNearMaxMag},
+                                   {"RTZ", Rounding::kMinMag},
+                                   {"RDN", Rounding::kMin},
                                    {"RUP", Rounding::kMax}};
 
 bool SameWord(std::string_view text, std::string_view upper) {

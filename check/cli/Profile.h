@@ -14,7 +14,6 @@ namespace fpw {
 //   "send = {op} {a} {b}\n# a comment\nop-name = +=ADD\n" -> {"--send={op} {a} {b}",
 //                                                             "--op-name=+=ADD"}
 // Nothing, with `error` as "LINE: what is wrong", for a line without a name.
-std::optional<std::vector<std::string>> ProfileArguments(std::string_view text,
-                                                         std::string& error);
+std::optional<std::vector<std::string>> ProfileArguments(std::string_view text, std::string& error);
 
 }  // namespace fpw

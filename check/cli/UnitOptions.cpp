@@ -13,7 +13,8 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 }  // namespace
 
 std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text) {
-  if (text == "all") return std::vector<Rounding>(std::begin(kIeeeRoundings), std::end(kIeeeRoundings));
+  if (text == "all")
+    return std::vector<Rounding>(std::begin(kIeeeRoundings), std::end(kIeeeRoundings));
   std::vector<Rounding> roundings;
   while (true) {
     const std::size_t comma = std::min(text.find(','), text.size());

@@ -18,10 +18,10 @@ std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text);
 
 // The unit's line format as the options give it, before it is read.
 struct UnitDialectText {
-  std::optional<std::string> send;  // --send; nothing: the default format
-  std::vector<std::string> op_names;  // --op-name, in order
-  std::vector<std::string> rm_names;  // --rm-name
-  std::optional<std::string> answer;  // --answer; nothing: the one hex token
+  std::optional<std::string> send;        // --send; nothing: the default format
+  std::vector<std::string> op_names;      // --op-name, in order
+  std::vector<std::string> rm_names;      // --rm-name
+  std::optional<std::string> answer;      // --answer; nothing: the one hex token
   std::optional<std::string> flag_names;  // --flag-names
 };
 

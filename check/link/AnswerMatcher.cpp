@@ -40,10 +40,9 @@ std::optional<FlagWords> ParseFlagWords(std::string_view text, std::string& erro
   while (true) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const std::string_view word = text.substr(start, comma - start);
-    const bool word_ok =
-        !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-          return IsWordCharacter(QChar::fromLatin1(c)) && static_cast<unsigned char>(c) < 0x80;
-        });
+    const bool word_ok = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+      return IsWordCharacter(QChar::fromLatin1(c)) && static_cast<unsigned char>(c) < 0x80;
+    });
     if (!word_ok || count == names.size() ||
         std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count), word) !=
             names.begin() + static_cast<std::ptrdiff_t>(count)) {
@@ -56,8 +55,10 @@ std::optional<FlagWords> ParseFlagWords(std::string_view text, std::string& erro
     }
     start = comma + 1;
   }
-  error = "not five distinct words for inexact, underflow, overflow, infinite and invalid, "
-          "as NX,UF,OF,DZ,NV: '" + std::string(text) + "'";
+  error =
+      "not five distinct words for inexact, underflow, overflow, infinite and invalid, "
+      "as NX,UF,OF,DZ,NV: '" +
+      std::string(text) + "'";
   return std::nullopt;
 }
 
@@ -65,8 +66,8 @@ std::optional<AnswerMatcher> AnswerMatcher::Parse(std::string_view expression,
                                                   std::optional<FlagWords> flag_names,
                                                   std::string& error) {
   AnswerMatcher matcher;
-  QRegularExpression compiled(QString::fromUtf8(expression.data(),
-                                                static_cast<qsizetype>(expression.size())));
+  QRegularExpression compiled(
+      QString::fromUtf8(expression.data(), static_cast<qsizetype>(expression.size())));
   if (!compiled.isValid()) {
     error = compiled.errorString().toStdString() + " at offset " +
             std::to_string(compiled.patternErrorOffset());
@@ -153,9 +154,8 @@ std::optional<std::uint8_t> AnswerMatcher::ReadFlags(QStringView text) const {
 
 bool HoldsIgnoringCase(std::string_view line, std::string_view sent) {
   if (sent.empty() || line.size() < sent.size()) return false;
-  return std::search(line.begin(), line.end(), sent.begin(), sent.end(), [](char x, char y) {
-           return Lower(x) == Lower(y);
-         }) != line.end();
+  return std::search(line.begin(), line.end(), sent.begin(), sent.end(),
+                     [](char x, char y) { return Lower(x) == Lower(y); }) != line.end();
 }
 
 }  // namespace fpw

@@ -61,7 +61,8 @@ const std::optional<std::string>& UnitWords::RoundingName(Rounding rounding) con
 
 CaseLineFormat::CaseLineFormat(std::vector<Piece> pieces, UnitWords words)
     : pieces_(std::move(pieces)), words_(std::move(words)) {
-  for (const Piece& piece : pieces_) uses_rounding_ = uses_rounding_ || piece.field == Field::kRounding;
+  for (const Piece& piece : pieces_)
+    uses_rounding_ = uses_rounding_ || piece.field == Field::kRounding;
 }
 
 CaseLineFormat CaseLineFormat::Default() {

@@ -48,7 +48,8 @@ std::optional<std::vector<std::string>> SplitCommandWords(std::string_view comma
           return std::nullopt;
         }
         if (command[i] == '"') break;
-        if (command[i] == '\\' && i + 1 < command.size() && EscapableInDoubleQuotes(command[i + 1])) {
+        if (command[i] == '\\' && i + 1 < command.size() &&
+            EscapableInDoubleQuotes(command[i + 1])) {
           ++i;
           if (command[i] == '\n') continue;
         }

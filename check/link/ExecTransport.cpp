@@ -1,8 +1,8 @@
 #include "check/link/ExecTransport.h"
 
-#include <algorithm>
-#include <cstring>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "check/link/CommandWords.h"
 

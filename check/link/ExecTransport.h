@@ -15,7 +15,7 @@ namespace fpw {
 // takes the case lines and its stdout gives the answers. Its stderr goes, line by line,
 // to a sink. The program's exit ends the link, with its status as the reason. When the
 // transport is destroyed, a program still running gets SIGTERM, and SIGKILL after
-// kStopGrace.
+// kStopGraceMs.
 class ExecTransport : public QObject, public Transport {
   Q_OBJECT
 
@@ -27,7 +27,8 @@ class ExecTransport : public QObject, public Transport {
   ~ExecTransport() override;
 
   // Starts `command`, split into words as a shell splits them but run without one. On
-  // failure `error` says why ("a single quote without its end", "execve: No such file").
+  // failure `error` says why ("a single quote without its end",
+  // "execvp: No such file or directory").
   bool Start(const std::string& command, std::string& error);
 
   void SetListener(Listener* listener) override { listener_ = listener; }

@@ -10,7 +10,7 @@
 namespace fpw {
 
 struct LinkSettings {
-  int baud = 115200;  // serial ports only
+  int baud = 115200;                                // serial ports only
   std::chrono::milliseconds connect_timeout{5000};  // TCP only
   // Where the lines a program writes on its stderr go (exec: only).
   ExecTransport::LineSink stderr_sink;

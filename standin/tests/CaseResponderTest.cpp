@@ -1,8 +1,8 @@
-#include "standin/CaseResponder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "standin/CaseResponder.h"
 
 namespace fpw {
 namespace {

@@ -19,10 +19,13 @@ struct Scenario {
   Link link = Link::kPty;
 };
 
-const QStringList kWords = {
-    "--send",    "{op} {a} {b} {rm}", "--op-name", "+=ADD",         "--op-name",
-    "-=SUB",     "--op-name",         "*=MUL",     "--op-name",     "/=DIV",
-    "--rm-name", "near_even=RNE",     "--answer",  "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$"};
+const QStringList kWords = {"--send",    "{op} {a} {b} {rm}",
+                            "--op-name", "+=ADD",
+                            "--op-name", "-=SUB",
+                            "--op-name", "*=MUL",
+                            "--op-name", "/=DIV",
+                            "--rm-name", "near_even=RNE",
+                            "--answer",  "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$"};
 
 // Runs fpu-check on a fresh stand-in and gives its summary's rate line.
 QString RateLine(const Scenario& scenario) {
@@ -32,8 +35,8 @@ QString RateLine(const Scenario& scenario) {
   if (scenario.link == Link::kExec) {
     port = "exec:" + QString(FPW_STANDIN) + " --stdio " + standin_arguments.join(' ');
   } else {
-    const QStringList link = scenario.link == Link::kTcp ? QStringList{"--tcp", "0"}
-                                                         : QStringList{"--pty"};
+    const QStringList link =
+        scenario.link == Link::kTcp ? QStringList{"--tcp", "0"} : QStringList{"--pty"};
     standin.start(FPW_STANDIN, link + standin_arguments);
     if (!standin.waitForReadyRead(5000)) return "the stand-in did not start";
     port = QString::fromUtf8(standin.readLine()).trimmed();
@@ -62,9 +65,11 @@ int main(int argc, char* argv[]) {
       {"unpaced, --in-flight 64", {}, pipelined},
       {"115200 baud, echo off, lock-step", {"--baud", "115200"}, {"--cases", "5000"}},
       {"115200 baud, echo on, lock-step", {"--baud", "115200", "--echo"}, {"--cases", "3000"}},
-      {"115200 baud, echo off, --in-flight 8", {"--baud", "115200"},
+      {"115200 baud, echo off, --in-flight 8",
+       {"--baud", "115200"},
        {"--cases", "5000", "--in-flight", "8"}},
-      {"115200 baud, echo on, --in-flight 8", {"--baud", "115200", "--echo"},
+      {"115200 baud, echo on, --in-flight 8",
+       {"--baud", "115200", "--echo"},
        {"--cases", "3000", "--in-flight", "8"}},
       {"tcp:, --in-flight 64", {}, pipelined, Link::kTcp},
       {"exec:, --in-flight 64", {}, pipelined, Link::kExec},

@@ -18,15 +18,20 @@
 namespace {
 
 // The options that make fpu-check speak the stand-in's command words, flags included.
-const QStringList kWords = {
-    "--send", "{op} {a} {b} {rm}", "--op-name", "+=ADD", "--op-name", "-=SUB", "--op-name",
-    "*=MUL", "--op-name", "/=DIV", "--answer", "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$"};
+const QStringList kWords = {"--send",    "{op} {a} {b} {rm}",
+                            "--op-name", "+=ADD",
+                            "--op-name", "-=SUB",
+                            "--op-name", "*=MUL",
+                            "--op-name", "/=DIV",
+                            "--answer",  "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$"};
 
 QStringList RoundingNames(const char* near_even, const char* near_max_mag, const char* min_mag,
                           const char* min, const char* max) {
-  return {"--rm-name", QString("near_even=") + near_even,    "--rm-name",
-          QString("near_maxMag=") + near_max_mag, "--rm-name", QString("minMag=") + min_mag,
-          "--rm-name", QString("min=") + min,             "--rm-name", QString("max=") + max};
+  return {"--rm-name", QString("near_even=") + near_even,
+          "--rm-name", QString("near_maxMag=") + near_max_mag,
+          "--rm-name", QString("minMag=") + min_mag,
+          "--rm-name", QString("min=") + min,
+          "--rm-name", QString("max=") + max};
 }
 
 QString StandInCommand(const QString& arguments) {
@@ -44,9 +49,9 @@ class FpuCheck {
   FpuCheck() { EXPECT_TRUE(dir_.isValid()); }
 
   void Start(const QStringList& arguments) {
-    process_.start(FPW_CHECK, QStringList{"run", "--report", Report(), "--model", "ieee",
-                                          "--seed", "11"} +
-                                  arguments);
+    process_.start(
+        FPW_CHECK,
+        QStringList{"run", "--report", Report(), "--model", "ieee", "--seed", "11"} + arguments);
     ASSERT_TRUE(process_.waitForStarted(5000));
   }
   // Waits until the report holds at least `count` rows.
@@ -114,8 +119,8 @@ TEST(Links, TcpInLockStepAndPipelined) {
     SCOPED_TRACE(in_flight);
     TcpStandIn standin({});
     FpuCheck check;
-    const Outcome outcome = check.Run({"--port", standin.Link(), "--cases", "500",
-                                       "--in-flight", in_flight, "--timeout", "5000"});
+    const Outcome outcome = check.Run({"--port", standin.Link(), "--cases", "500", "--in-flight",
+                                       in_flight, "--timeout", "5000"});
     EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
     ASSERT_EQ(outcome.rows.size(), 500u);
     for (const auto& row : outcome.rows) {
@@ -167,9 +172,8 @@ TEST(Links, ExecChildThatTalksOnStderrAndExitsMidRun) {
                           QString(FPW_STANDIN) +
                           "\" --stdio --model ieee; echo \"done, bye\" >&2; exit 3'";
   FpuCheck check;
-  const Outcome outcome =
-      check.Run({"--port", command, "--cases", "100", "--line-end", "lf", "--timeout", "5000",
-                 "--in-flight", "64"});
+  const Outcome outcome = check.Run({"--port", command, "--cases", "100", "--line-end", "lf",
+                                     "--timeout", "5000", "--in-flight", "64"});
   EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
   const std::string port = command.toStdString();
   EXPECT_NE(outcome.err.find(port + ": warming up\n"), std::string::npos) << outcome.err;
@@ -188,9 +192,8 @@ TEST(Links, ExecChildThatTalksOnStderrAndExitsMidRun) {
 // ends, the child killed after its grace.
 TEST(Links, ExecChildThatNeverReads) {
   FpuCheck check;
-  const Outcome outcome =
-      check.Run({"--port", "exec:sh -c 'trap \"\" TERM; exec sleep 300'", "--cases", "3",
-                 "--timeout", "100"});
+  const Outcome outcome = check.Run({"--port", "exec:sh -c 'trap \"\" TERM; exec sleep 300'",
+                                     "--cases", "3", "--timeout", "100"});
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
   ASSERT_EQ(outcome.rows.size(), 3u);
   for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kNoAnswer);
@@ -206,10 +209,12 @@ TEST(Links, LinksThatCannotOpen) {
       {"exec:sim 'unfinished",
        "fpu-check: cannot open exec:sim 'unfinished: a single quote without its end\n"},
       {"exec:", "fpu-check: cannot open exec:: no command\n"},
-      {"tcp:localhost", "fpu-check: cannot open tcp:localhost: not HOST:PORT with a port from 1 "
-                        "to 65535\n"},
-      {"tcp:[::1]:65536", "fpu-check: cannot open tcp:[::1]:65536: not HOST:PORT with a port "
-                          "from 1 to 65535\n"},
+      {"tcp:localhost",
+       "fpu-check: cannot open tcp:localhost: not HOST:PORT with a port from 1 "
+       "to 65535\n"},
+      {"tcp:[::1]:65536",
+       "fpu-check: cannot open tcp:[::1]:65536: not HOST:PORT with a port "
+       "from 1 to 65535\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);
@@ -236,8 +241,7 @@ TEST(Links, EveryModeAgainstAUnitThatIgnoresTheMode) {
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
   ASSERT_EQ(outcome.rows.size(), 2000u);
   const fpw::Rounding order[] = {fpw::Rounding::kNearEven, fpw::Rounding::kNearMaxMag,
-                                 fpw::Rounding::kMinMag, fpw::Rounding::kMin,
-                                 fpw::Rounding::kMax};
+                                 fpw::Rounding::kMinMag, fpw::Rounding::kMin, fpw::Rounding::kMax};
   int failures = 0;
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.answer);
@@ -262,10 +266,10 @@ TEST(Links, EveryModeAgainstAUnitThatIgnoresTheMode) {
 
 TEST(Links, WordsWithWrongFlags) {
   FpuCheck check;
-  const Outcome outcome = check.Run(
-      QStringList{"--port", StandInCommand("--dialect words --wrong-flags-every 5"), "--cases",
-                  "100", "--rounding", "minMag"} +
-      kWords + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP"));
+  const Outcome outcome =
+      check.Run(QStringList{"--port", StandInCommand("--dialect words --wrong-flags-every 5"),
+                            "--cases", "100", "--rounding", "minMag"} +
+                kWords + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP"));
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
   ASSERT_EQ(outcome.rows.size(), 100u);
   for (const auto& row : outcome.rows) {

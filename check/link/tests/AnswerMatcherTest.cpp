@@ -1,9 +1,9 @@
-#include "check/link/AnswerMatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+
+#include "check/link/AnswerMatcher.h"
 
 namespace fpw {
 namespace {
@@ -100,8 +100,7 @@ TEST(AnswerMatcher, RefusedExpressions) {
 
 TEST(ParseFlagWords, FiveDistinctWords) {
   std::string error;
-  EXPECT_EQ(ParseFlagWords("NX,UF,OF,DZ,NV", error),
-            (FlagWords{"NX", "UF", "OF", "DZ", "NV"}));
+  EXPECT_EQ(ParseFlagWords("NX,UF,OF,DZ,NV", error), (FlagWords{"NX", "UF", "OF", "DZ", "NV"}));
   for (const char* bad : {"NX,UF,OF,DZ", "NX,UF,OF,DZ,NV,X", "NX,NX,OF,DZ,NV", "NX,UF,,DZ,NV",
                           "N X,UF,OF,DZ,NV", ""}) {
     SCOPED_TRACE(bad);

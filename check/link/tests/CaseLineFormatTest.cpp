@@ -1,9 +1,9 @@
-#include "check/link/CaseLineFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "check/link/CaseLineFormat.h"
 
 namespace fpw {
 namespace {
@@ -14,8 +14,8 @@ UnitWords CommandWords() {
   for (const char* spec : {"+=ADD", "-=SUB", "*=MUL", "/=DIV"}) {
     EXPECT_TRUE(words.AddOperatorName(spec, error)) << error;
   }
-  for (const char* spec : {"near_even=RNE", "near_maxMag=RMM", "minMag=RTZ", "min=RDN",
-                           "max=RUP"}) {
+  for (const char* spec :
+       {"near_even=RNE", "near_maxMag=RMM", "minMag=RTZ", "min=RDN", "max=RUP"}) {
     EXPECT_TRUE(words.AddRoundingName(spec, error)) << error;
   }
   return words;
@@ -31,9 +31,15 @@ TEST(CaseLineFormat, SentBytes) {
   };
   const Row rows[] = {
       {"{a}{op}{b}", {0x0000ABCD, '/', 0xFFFFFFFF}, Rounding::kMax, 1, "0000ABCDDIVFFFFFFFF"},
-      {"{op} {a} {b} {rm}", {0x3F800000, '*', 0x40000000}, Rounding::kMinMag, 7,
+      {"{op} {a} {b} {rm}",
+       {0x3F800000, '*', 0x40000000},
+       Rounding::kMinMag,
+       7,
        "MUL 3F800000 40000000 RTZ"},
-      {"#{n}: {a} {op} {b}", {1, '-', 2}, Rounding::kMin, 18446744073709551615u,
+      {"#{n}: {a} {op} {b}",
+       {1, '-', 2},
+       Rounding::kMin,
+       18446744073709551615u,
        "#18446744073709551615: 00000001 SUB 00000002"},
       {"{{{a}}} }}{{", {1, '+', 2}, Rounding::kNearEven, 1, "{00000001} }{"},
       {"", {1, '+', 2}, Rounding::kNearEven, 1, ""},
@@ -51,8 +57,7 @@ TEST(CaseLineFormat, SentBytes) {
 
 TEST(CaseLineFormat, DefaultSpellsTheSymbols) {
   std::string error;
-  const auto format =
-      CaseLineFormat::Parse(CaseLineFormat::kDefault, UnitWords(), {}, error);
+  const auto format = CaseLineFormat::Parse(CaseLineFormat::kDefault, UnitWords(), {}, error);
   ASSERT_TRUE(format);
   EXPECT_FALSE(format->UsesRounding());
   EXPECT_EQ(format->Line({0x3F800000, '*', 0x40000000}, Rounding::kMin, 3), "3F800000*40000000");

@@ -1,9 +1,9 @@
-#include "check/link/CommandWords.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "check/link/CommandWords.h"
 
 namespace fpw {
 namespace {
