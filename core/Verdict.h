@@ -37,6 +37,7 @@ enum class Verdict {
   kPass,       // the expected pattern (in the ieee reading any NaN answers a NaN)
   kClose,      // another pattern within the allowed units in the last place
   kFail,       // any other pattern
+  kFlags,      // the expected pattern, but other IEEE exception flags
   kNoAnswer,   // the unit said nothing before the timeout
   kGarbled,    // the unit's line held no pattern
   kUnchecked,  // the reading has no pattern for the exact result
@@ -57,10 +58,11 @@ struct VerdictRow {
   std::string_view name;
   bool failure;
 };
-inline constexpr std::array<VerdictRow, 6> kVerdictTable = {{
+inline constexpr std::array<VerdictRow, 7> kVerdictTable = {{
     {Verdict::kPass, "pass", false},
     {Verdict::kClose, "close", false},
     {Verdict::kFail, "fail", true},
+    {Verdict::kFlags, "flags", true},
     {Verdict::kNoAnswer, "no-answer", true},
     {Verdict::kGarbled, "garbled", true},
     {Verdict::kUnchecked, "unchecked", false},
@@ -70,7 +72,7 @@ constexpr const VerdictRow& VerdictRowOf(Verdict verdict) {
   return kVerdictTable[static_cast<std::size_t>(verdict)];
 }
 
-// "pass", "close", "fail", "no-answer", "garbled", "unchecked".
+// "pass", "close", "fail", "flags", "no-answer", "garbled", "unchecked".
 constexpr std::string_view VerdictName(Verdict verdict) { return VerdictRowOf(verdict).name; }
 
 // The verdict of a name as VerdictName writes it; nothing for any other text.
@@ -98,7 +100,8 @@ std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading 
 //   ieee 80000001 -> 00000001: +2  workbench 80000000 -> 00000000: +1
 std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got, Reading reading);
 
-// Whether a verdict fails a run: fail, no-answer and garbled; pass, close and unchecked do not.
+// Whether a verdict fails a run: fail, flags, no-answer and garbled; pass, close and
+// unchecked do not.
 constexpr bool IsFailure(Verdict verdict) { return VerdictRowOf(verdict).failure; }
 
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;

@@ -7,7 +7,8 @@
 #     window manager and then under openbox, both programs on one private session bus;
 #   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the state routine
 #     and through the widgets;
-#   - fpu-check against fpu-standin on a pseudo-terminal, unpaced and at 115200 baud;
+#   - fpu-check against fpu-standin on a pseudo-terminal, unpaced and at 115200 baud, and
+#     pipelined over TCP, through exec: and in the command words;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
 #     quarter of a minute on 15 cores; pass --no-sweep to leave it out).
 set -euo pipefail

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/ExpectedResult.h"
 #include "core/HexWord.h"
 #include "core/PatternFields.h"
 #include "core/TestCase.h"
@@ -33,10 +34,17 @@ void CaseResponder::AppendLine(std::string_view text, std::string& out) const {
   out.append(LineEndBytes(settings_.line_end));
 }
 
+std::optional<WordsCase> CaseResponder::ReadCase(std::string_view line) const {
+  if (settings_.dialect == Dialect::kWords) return ParseWordsCase(line);
+  const std::optional<TestCase> test_case = ParseCaseLine(line);
+  if (!test_case) return std::nullopt;
+  return WordsCase{*test_case, std::nullopt};
+}
+
 ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
   if (line.empty()) return {};
-  const std::optional<TestCase> test_case = ParseCaseLine(line);
-  if (!test_case) {
+  const std::optional<WordsCase> read = ReadCase(line);
+  if (!read) {
     AppendLine(kNotACase, out);
     return {};
   }
@@ -50,16 +58,26 @@ ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
   } else if (FallsOn(faults.garble_every, cases_)) {
     AppendLine(kGarbled, out);
   } else {
+    const Rounding rounding = read->rounding.value_or(settings_.rounding);
     Reading reading = settings_.reading;
-    std::optional<std::uint32_t> pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
-    if (!pattern) {
+    ExpectedResult expected =
+        ExpectedWithFlags(read->test_case, reading, rounding, settings_.tininess);
+    if (!expected.pattern) {
       reading = Reading::kIeee;
-      pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
+      expected = ExpectedWithFlags(read->test_case, reading, rounding, settings_.tininess);
     }
-    pattern = FaultyAnswer(*test_case, reading, settings_.rounding, *pattern, faults.seeded);
-    if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(*pattern, reading);
-    AppendLine(FormatHexWord(*pattern), out);
-    if (FallsOn(faults.duplicate_every, cases_)) AppendLine(FormatHexWord(*pattern), out);
+    std::uint32_t pattern =
+        FaultyAnswer(read->test_case, reading, rounding, *expected.pattern, faults.seeded);
+    if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(pattern, reading);
+    if (FallsOn(faults.wrong_flags_every, cases_)) expected.flags ^= kFlagInexact;
+    std::string answer;
+    if (settings_.dialect == Dialect::kWords) {
+      AppendWordsAnswer(pattern, expected.flags, answer);
+    } else {
+      answer = FormatHexWord(pattern);
+    }
+    AppendLine(answer, out);
+    if (FallsOn(faults.duplicate_every, cases_)) AppendLine(answer, out);
   }
   if (note && !note_before) AppendLine(kUnaskedText, out);
   if (faults.banner_after != 0 && cases_ == faults.banner_after) {

@@ -12,8 +12,8 @@ constexpr std::string_view kAbout =
     "Usage: fpu-standin [OPTION]...\n"
     "A stand-in for a single-precision floating-point unit behind a serial line. Each\n"
     "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of + - * /) is answered with\n"
-    "the eight hex digits of the result. Without --pty it serves its standard input and\n"
-    "output, as a program inside a terminal window.\n"
+    "the eight hex digits of the result. Without --pty or --tcp it serves its standard\n"
+    "input and output, as a program inside a terminal window or behind a pipe.\n"
     "\n";
 
 using Row = OptionRow<CommandLine>;
@@ -54,6 +54,22 @@ Stored Set(const OptionValue&, CommandLine& c) {
   return std::nullopt;
 }
 
+Stored Tcp(const OptionValue& value, CommandLine& c) {
+  c.options.tcp_port = static_cast<std::uint16_t>(value.number);
+  return std::nullopt;
+}
+
+Stored UnitDialect(const OptionValue& value, CommandLine& c) {
+  constexpr Dialect kDialects[] = {Dialect::kCaseLines, Dialect::kWords};
+  c.options.dialect = kDialects[value.word];
+  return std::nullopt;
+}
+
+Stored TininessWhen(const OptionValue& value, CommandLine& c) {
+  c.options.tininess = ParseTininess(value.text).value_or(c.options.tininess);
+  return std::nullopt;
+}
+
 Stored Model(const OptionValue& value, CommandLine& c) {
   c.options.reading = ParseReading(value.text).value_or(c.options.reading);
   return std::nullopt;
@@ -83,12 +99,26 @@ const Row kRows[] = {
     "open a pseudo-terminal, print its path on the first line\n"
     "of standard output and serve it until its client hangs up"},
    Set<&StandInOptions::pty>},
+  {{"tcp", "", kNumber, 0, 65535, "", "PORT",
+    "listen on 127.0.0.1:PORT (0: any free port), print the port\n"
+    "on the first line of standard output and serve one client"},
+   Tcp},
+  {{"stdio", "", kFlag, 0, 0, "", "", "serve standard input and output (the default)"},
+   Set<&StandInOptions::stdio>},
+  {{"dialect", "", kWord, 0, 0, "case words", "NAME",
+    "case (default) or words: ADD|SUB|MUL|DIV A B [RNE|RTZ|RDN|RUP|RMM]\n"
+    "answered = Z FF, the result and its IEEE flags"},
+   UnitDialect},
   {{"model", "", kWord, 0, 0, "workbench ieee", "READING",
     "workbench or ieee (default workbench): how the patterns are read"},
    Model},
   {{"rounding", "", kWord, 0, 0, "near_even near_maxMag minMag min max", "MODE",
     "near_even (default), near_maxMag, minMag, min or max"},
    RoundingMode},
+  {{"tininess", "", kWord, 0, 0, "after before", "WHEN",
+    "after (default) or before rounding: when a result is tiny\n"
+    "for the underflow flag"},
+   TininessWhen},
   {{"echo", "", kFlag, 0, 0, "", "", "echo the received bytes before answering"},
    Set<&StandInOptions::echo>},
   {{"line-end", "", kWord, 0, 0, kLineEndNames, "END",
@@ -112,6 +142,9 @@ const Row kRows[] = {
     "add-sticky-lost-beyond-24, add-carry-lost, mul-flush-subnormal,\n"
     "div-truncate or zero-sign-min"},
    SeededFaultOption},
+  {{"wrong-flags-every", "", kNumber, 1, kU32Max, "", "N",
+    "flip the inexact flag of every N-th case's answer (words)"},
+   Fault<&FaultSettings::wrong_flags_every>},
   {{"delay-ms", "", kNumber, 0, kU32Max, "", "D", "delay every answer by D milliseconds"},
    Count<&StandInOptions::delay_ms>},
   {{"delay-every", "", kNumber, 1, kU32Max, "", "N",
@@ -169,6 +202,9 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
   }
   StandInOptions& options = command_line.options;
   if (options.stall_ms > 0 && options.faults.stall_after == 0) options.faults.stall_after = 10;
+  if (int{options.pty} + int{options.stdio} + int{options.tcp_port.has_value()} > 1) {
+    return Error("--pty, --tcp and --stdio exclude each other");
+  }
   return command_line;
 }
 

@@ -1,6 +1,7 @@
 #include "check/cli/CheckRun.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <cinttypes>
 
 #include "check/cli/ExplainCommand.h"
@@ -9,6 +10,7 @@
 #include "check/cli/TextFile.h"
 #include "check/cli/SessionSettings.h"
 #include "check/cli/UnitQueries.h"
+#include "check/link/OpenLink.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/FailureMapPage.h"
 
@@ -47,7 +49,7 @@ CheckRun::CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseS
       seed_(seed),
       source_(std::move(source)),
       err_(err),
-      judge_(options_.reading, options_.rounding, options_.ulps),
+      judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess),
       explanation_(options_.reading, options_.rounding),
       progress_(err, err_is_terminal, options_.cases) {}
 
@@ -59,10 +61,24 @@ void CheckRun::Say(const std::string& message) {
   std::fflush(err_);
 }
 
+void CheckRun::RelayStderr(const std::string& port, std::string_view line) {
+  progress_.Finish();
+  std::fprintf(err_, "%s: %.*s\n", port.c_str(), static_cast<int>(line.size()), line.data());
+  std::fflush(err_);
+}
+
 std::string CheckRun::ReplayText() const {
+  std::string roundings(RoundingName(options_.rounding));
+  for (std::size_t i = 1; i < options_.roundings.size(); ++i) {
+    roundings += "," + std::string(RoundingName(options_.roundings[i]));
+  }
   return "seed=" + std::to_string(seed_) + " model=" + std::string(ReadingName(options_.reading)) +
-         " rounding=" + std::string(RoundingName(options_.rounding)) +
-         " ulps=" + std::to_string(options_.ulps) + CaseOriginText(options_);
+         " rounding=" + roundings +
+         " ulps=" + std::to_string(options_.ulps) +
+         (options_.dialect.answers.GivesFlags()
+              ? " tininess=" + std::string(TininessName(options_.tininess))
+              : "") +
+         CaseOriginText(options_);
 }
 
 void CheckRun::UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected) {
@@ -71,11 +87,15 @@ void CheckRun::UseGivenExpected(std::vector<std::optional<std::uint32_t>> expect
 
 int CheckRun::Exec() {
   // Step 1: every port, then every output file, so that a bad path costs no cases.
-  for (const auto& path : options_.ports) {
-    auto transport = std::make_unique<SerialTransport>();
+  for (const auto& port : options_.ports) {
+    LinkSettings settings;
+    settings.baud = options_.baud;
+    settings.connect_timeout = std::chrono::milliseconds(options_.connect_timeout_ms);
+    settings.stderr_sink = [this, port](std::string_view line) { RelayStderr(port, line); };
     std::string error;
-    if (!transport->Open(path, options_.baud, error)) {
-      Say("cannot open " + path + ": " + error);
+    std::unique_ptr<Transport> transport = OpenLink(port, settings, error);
+    if (!transport) {
+      Say("cannot open " + port + ": " + error);
       return kExitTrouble;
     }
     transports_.push_back(std::move(transport));
@@ -154,6 +174,9 @@ std::optional<NumberedCase> CheckRun::NextCase() {
   const auto test_case = source_->Next();
   if (!test_case) return std::nullopt;
   NumberedCase numbered{++dealt_, *test_case};
+  if (!options_.roundings.empty()) {
+    numbered.rounding = options_.roundings[(dealt_ - 1) % options_.roundings.size()];
+  }
   if (given_expected_ && dealt_ <= given_expected_->size()) {
     numbered.expected_given = true;
     numbered.expected = (*given_expected_)[dealt_ - 1];
@@ -229,10 +252,23 @@ std::string CheckRun::Summary(double seconds) const {
     text += line;
   }
 
-  // Step 2: what replays the run.
+  // Step 2: with modes in turn, how each mode fared.
+  if (!options_.roundings.empty()) {
+    text += "  failed by rounding:";
+    const char* separator = " ";
+    for (const Rounding rounding : options_.roundings) {
+      const VerdictCounts& counts = tally_.InRounding(rounding);
+      text += separator + std::string(RoundingName(rounding)) + " " +
+              std::to_string(counts.failures) + " of " + std::to_string(counts.cases);
+      separator = ", ";
+    }
+    text += "\n";
+  }
+
+  // Step 3: what replays the run.
   text += "  " + ReplayText() + " (replay with --seed " + std::to_string(seed_) + ")\n";
 
-  // Step 3: the rate beside the line's ceiling, from the bytes of the busier direction.
+  // Step 4: the rate beside the line's ceiling, from the bytes of the busier direction.
   std::uint64_t sent = 0;
   std::uint64_t received = 0;
   LinkSession::Counts counts;
@@ -254,7 +290,8 @@ std::string CheckRun::Summary(double seconds) const {
   }
   const double rate = seconds > 0 ? static_cast<double>(tally_.done()) / seconds : 0;
   text += "  rate " + Fixed(rate, 0) + " cases/s";
-  if (tally_.done() > 0) {
+  const bool serial_only = std::all_of(options_.ports.begin(), options_.ports.end(), IsSerialLink);
+  if (tally_.done() > 0 && serial_only) {
     const bool sending_busier = sent >= received;
     const double bytes_per_case =
         static_cast<double>(sending_busier ? sent : received) / static_cast<double>(tally_.done());
@@ -267,7 +304,7 @@ std::string CheckRun::Summary(double seconds) const {
   }
   text += "\n";
 
-  // Step 4: what went out of step, and what was left.
+  // Step 5: what went out of step, and what was left.
   if (counts.resyncs > 0) {
     text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
             std::to_string(counts.reruns) + " uncertain cases run again (" +

@@ -11,7 +11,7 @@
 #include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/link/PortDriver.h"
-#include "check/link/SerialTransport.h"
+#include "check/link/Transport.h"
 #include "check/report/CsvReport.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
@@ -52,13 +52,15 @@ class CheckRun : public QObject, public CaseFeed {
   // The chains of --shrink, one for the example of each statement of the summary.
   std::string ShrinkText();
   void Say(const std::string& message);
+  // A line a unit's program wrote on its stderr, shown after the port's name.
+  void RelayStderr(const std::string& port, std::string_view line);
 
   RunOptions options_;
   std::uint64_t seed_;
   std::unique_ptr<CaseSource> source_;
   std::FILE* err_;
   CaseJudge judge_;
-  std::vector<std::unique_ptr<SerialTransport>> transports_;
+  std::vector<std::unique_ptr<Transport>> transports_;
   std::vector<std::unique_ptr<PortDriver>> drivers_;
   CsvReport csv_;
   JunitReport junit_;

@@ -4,6 +4,8 @@
 
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
+#include "check/cli/Profile.h"
+#include "check/cli/TextFile.h"
 
 namespace fpw {
 namespace {
@@ -18,8 +20,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"run", ParsedCommand::Kind::kRun, "run --port PATH [OPTION]...",
-     "send random cases to one unit on each --port and judge the answers\n"
+    {"run", ParsedCommand::Kind::kRun, "run --port LINK [OPTION]...",
+     "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT or\n"
+     "exec:COMMAND) and judge the answers\n"
      "(or edge-weighted ones with --generator, or a file's with --vectors)"},
     {"vectors", ParsedCommand::Kind::kVectors, "vectors [OPTION]...",
      "print the cases a run would send, with their expected patterns"},
@@ -36,8 +39,9 @@ constexpr Command kCommands[] = {
 };
 
 constexpr char kExitStatus[] =
-    "Exit status: 0 every case passed, 1 a case failed, had no answer or was garbled,\n"
-    "2 trouble (usage, a link that cannot be opened or is lost), 130 interrupted.\n";
+    "Exit status: 0 every case passed, 1 a case failed, had the wrong flags, had no answer\n"
+    "or was garbled, 2 trouble (usage, a link that cannot be opened or is lost),\n"
+    "130 interrupted.\n";
 
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
@@ -71,7 +75,8 @@ std::string ProgramHelp(std::span<const OptionSpec> specs) {
     text += std::string(text.empty() ? "Usage: " : "  or:  ") + kProgram + " " +
             std::string(command.usage) + "\n";
   }
-  text += "Checks a single-precision floating-point unit on a serial line.\n\nCommands:\n";
+  text += "Checks a single-precision floating-point unit on a serial line, over TCP or as a\n"
+          "program.\n\nCommands:\n";
   for (const Command& command : kCommands) {
     std::string line = "  " + std::string(command.name);
     line.resize(12, ' ');
@@ -143,6 +148,43 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
   return std::nullopt;
 }
 
+// The arguments of the profile that `options` names, to go before the command line's own;
+// the profile's ports give way to ports on the command line. Nothing, with `error` set,
+// when the profile cannot be read or holds a line that is no option of the table.
+std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options,
+                                                    std::span<const OptionSpec> specs,
+                                                    std::string& error) {
+  std::string path;
+  bool ports_given = false;
+  for (const ParsedOptions::Given& given : options.given) {
+    if (specs[given.row].name == "profile") path = given.value.text;
+    ports_given = ports_given || specs[given.row].name == "port";
+  }
+  const std::optional<std::string> text = ReadTextFile(path, error);
+  std::optional<std::vector<std::string>> arguments;
+  if (text) arguments = ProfileArguments(*text, error);
+  if (!arguments) {
+    error = path + ":" + (text ? "" : " ") + error;
+    return std::nullopt;
+  }
+  std::vector<std::string> kept;
+  for (const std::string& argument : *arguments) {
+    const std::string_view one[] = {argument};
+    const ParsedOptions line = ParseOptions(one, specs);
+    if (line.error) {
+      error = path + ": " + *line.error;
+      return std::nullopt;
+    }
+    const std::string_view name = specs[line.given.front().row].name;
+    if (name == "profile") {
+      error = path + ": a profile names no other profile";
+      return std::nullopt;
+    }
+    if (!(ports_given && name == "port")) kept.push_back(argument);
+  }
+  return kept;
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
@@ -152,8 +194,19 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const std::vector<std::string_view> args(texts.begin(), texts.end());
   const std::span<const OptionRow<ParsedCommand>> rows = CheckOptionTable();
   const std::vector<OptionSpec> specs = SpecsOf(rows);
-  const ParsedOptions options = ParseOptions(args, specs);
+  ParsedOptions options = ParseOptions(args, specs);
   if (options.error) return UsageError(*options.error);
+  if (std::any_of(options.given.begin(), options.given.end(), [&](const auto& option) {
+        return specs[option.row].name == "profile";
+      })) {
+    std::string error;
+    std::optional<std::vector<std::string>> profile = ReadProfile(options, specs, error);
+    if (!profile) return UsageError(error);
+    texts.insert(texts.begin(), profile->begin(), profile->end());
+    const std::vector<std::string_view> with_profile(texts.begin(), texts.end());
+    options = ParseOptions(with_profile, specs);
+    if (options.error) return UsageError(*options.error);
+  }
   const auto given = [&](std::string_view name) {
     return std::any_of(
         options.given.begin(), options.given.end(),
@@ -194,6 +247,17 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kVectors) {
     if (const std::optional<std::string> message =
             CheckCaseChoice(parsed.run, parsed.vectors.testfloat_format, given)) {
+      return UsageError(*message);
+    }
+  }
+  if (parsed.kind != ParsedCommand::Kind::kRun && !parsed.run.roundings.empty()) {
+    return UsageError("--rounding: a list of modes is for 'run' only");
+  }
+  if (parsed.kind == ParsedCommand::Kind::kRun) {
+    std::vector<Rounding> roundings = parsed.run.roundings;
+    if (roundings.empty()) roundings.push_back(parsed.run.rounding);
+    if (const std::optional<std::string> message =
+            ReadUnitDialect(parsed.run.dialect_text, roundings, parsed.run.dialect)) {
       return UsageError(*message);
     }
   }

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "check/cases/CaseGenerator.h"
+#include "check/cli/UnitOptions.h"
+#include "check/link/UnitDialect.h"
+#include "core/ExceptionFlags.h"
 #include "core/LineEnd.h"
 #include "core/TestCase.h"
 #include "core/Verdict.h"
@@ -21,8 +24,14 @@ struct RunOptions {
   std::optional<std::uint64_t> seed;  // nothing: draw a fresh one
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
+  // With two or more, the cases take these modes in turn, `rounding` being the first.
+  std::vector<Rounding> roundings;
   std::uint32_t ulps = 0;
   int in_flight = 1;
+  Tininess tininess = Tininess::kAfterRounding;  // when flags are judged
+  int connect_timeout_ms = 5000;
+  UnitDialectText dialect_text;  // the unit's line format and answers, as given
+  UnitDialect dialect;           // and as read
   int timeout_ms = 1000;
   LineEnd line_end = LineEnd::kCr;
   std::string report;  // empty: none; "-": standard output

@@ -15,6 +15,7 @@ inline LinkSession::Settings SessionSettings(const RunOptions& options) {
   settings.in_flight = options.in_flight;
   settings.timeout = std::chrono::milliseconds(options.timeout_ms);
   settings.line_end = std::string(LineEndBytes(options.line_end));
+  settings.dialect = options.dialect;
   return settings;
 }
 

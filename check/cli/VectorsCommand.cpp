@@ -36,14 +36,17 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
     std::fprintf(err, "fpu-check: %s\n", error.c_str());
     return kExitTrouble;
   }
-  if (!run.seed)
+  // A file's cases need no seed to be written again.
+  if (!run.seed && run.vectors.empty()) {
     std::fprintf(err, "fpu-check: vectors with --seed %llu\n",
                  static_cast<unsigned long long>(seed));
+  }
   for (std::uint64_t i = 0; i < cases->count; ++i) {
     const std::optional<TestCase> test_case = cases->source->Next();
     if (!test_case) break;
     const std::string line =
-        VectorLine(*test_case, ExpectedWithFlags(*test_case, run.reading, run.rounding), options);
+        VectorLine(*test_case, ExpectedWithFlags(*test_case, run.reading, run.rounding, run.tininess),
+                   options);
     if (std::fprintf(out, "%s\n", line.c_str()) < 0) break;
   }
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {

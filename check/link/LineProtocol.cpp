@@ -1,5 +1,6 @@
 #include "check/link/LineProtocol.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/HexWord.h"
@@ -7,7 +8,6 @@
 namespace fpw {
 namespace {
 
-constexpr std::size_t kCaseLineLength = 17;
 constexpr std::size_t kPatternDigits = 8;
 
 bool IsAlnum(char c) {
@@ -23,26 +23,13 @@ std::optional<std::uint32_t> TokenPattern(std::string_view token) {
   return ParseHexWord(token, kPatternDigits);
 }
 
-bool HoldsSentCase(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {
-  for (std::size_t i = 0; i + kCaseLineLength <= line.size(); ++i) {
-    const auto test_case = ParseCaseLine(line.substr(i, kCaseLineLength));
-    if (test_case && is_sent(*test_case)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {
-  // Step 1: lines with no letter or digit are blank lines and prompts.
-  bool has_alnum = false;
-  for (char c : line) has_alnum = has_alnum || IsAlnum(c);
-  if (!has_alnum) return {};
+bool IsBlankOrPrompt(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), IsAlnum);
+}
 
-  // Step 2: the unit repeating a case it was sent.
-  if (line.size() >= kCaseLineLength && HoldsSentCase(line, is_sent)) return {};
-
-  // Step 3: the one token of eight hex digits is the answer.
+LineMeaning ReadHexToken(std::string_view line) {
   std::optional<std::uint32_t> found;
   int tokens_found = 0;
   for (std::size_t i = 0; i < line.size();) {
@@ -58,8 +45,10 @@ LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestC
     }
     i = end;
   }
-  if (tokens_found == 1) return {LineMeaning::Kind::kPattern, *found};
-  return {LineMeaning::Kind::kGarbled, 0};
+  LineMeaning meaning;
+  meaning.kind = tokens_found == 1 ? LineMeaning::Kind::kPattern : LineMeaning::Kind::kGarbled;
+  if (tokens_found == 1) meaning.pattern = *found;
+  return meaning;
 }
 
 }  // namespace fpw

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "core/LineSplitter.h"
-#include "core/TestCase.h"
 
 namespace fpw {
 
@@ -23,16 +22,19 @@ struct LineMeaning {
   };
   Kind kind = Kind::kSkip;
   std::uint32_t pattern = 0;  // for kPattern
+  // What an answer expression read besides the pattern: the IEEE flags (TestFloat's bits)
+  // and the case number the unit echoed. Nothing where the line gives none.
+  std::optional<std::uint8_t> flags;
+  std::optional<std::uint64_t> number;
 };
 
-// Reads one line. `is_sent` tells whether a case is one the unit may be echoing; a
-// line that holds such a case's 17 characters, with anything around them, is its echo.
-//   ""                          -> skip
-//   "> "                        -> skip (prompt)
-//   "> 3F800000+40000000"       -> skip, when that case was sent
-//   "4040000 0"                 -> garbled
-//   "= 4040000a"                -> pattern 4040000A
-//   "error: overflow"           -> garbled
-LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent);
+// Whether a line holds no letter or digit: an empty line or a prompt ("> ").
+bool IsBlankOrPrompt(std::string_view line);
+
+// The answer a line's one token of eight hex digits (either case, 0x or not) gives, with
+// tokens cut at every character other than a letter or digit; garbled when it holds no
+// such token or more than one.
+//   "= 4040000a" -> pattern 4040000A        "4040000 0" -> garbled
+LineMeaning ReadHexToken(std::string_view line);
 
 }  // namespace fpw

@@ -29,12 +29,21 @@ Clock::duration LinkSession::SettleTime() const {
 }
 
 void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& batch) {
-  Open open{rerun.numbered, rerun.tries + 1, rerun.strikes, now,
-            rerun.tries == 0 ? now : rerun.first_sent_at, std::nullopt, false, false};
-  // Resolved once, so that a case run again is judged against the pattern it had first.
-  open.numbered.expected = judge_.Expected(rerun.numbered);
-  open.numbered.expected_given = true;
-  batch += FormatCaseLine(rerun.numbered.test_case);
+  const NumberedCase& numbered = rerun.numbered;
+  Open open{numbered,
+            rerun.tries + 1,
+            rerun.strikes,
+            now,
+            rerun.tries == 0 ? now : rerun.first_sent_at,
+            settings_.dialect.format.Line(numbered.test_case,
+                                          numbered.rounding.value_or(judge_.rounding()),
+                                          numbered.number),
+            std::nullopt,
+            std::nullopt,
+            false,
+            false};
+  open.expected = judge_.Expected(numbered);
+  batch += open.line;
   batch += settings_.line_end;
   open_.push_back(std::move(open));
   last_send_ = now;
@@ -79,12 +88,16 @@ void LinkSession::Pump(Clock::time_point now) {
 void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   last_line_ = now;
   if (!failure_.empty()) return;
-  const auto is_sent = [this](const TestCase& test_case) {
+  const auto is_echo = [this](std::string_view text) {
     return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
-                       [&](const Open& open) { return open.numbered.test_case == test_case; });
+                       [&](const Open& open) { return HoldsIgnoringCase(text, open.line); });
   };
-  const LineMeaning meaning = ReadLine(line, is_sent);
+  const LineMeaning meaning = settings_.dialect.answers.Read(line, is_echo);
   if (meaning.kind == LineMeaning::Kind::kSkip) return;
+  if (meaning.number && (phase_ == Phase::kStreaming || phase_ == Phase::kStopping)) {
+    TakeNumberedLine(line, meaning, now);
+    return;
+  }
   switch (phase_) {
     case Phase::kSettling:
       // A straggler: any answer still to come is at least this late.
@@ -119,7 +132,7 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
     return;
   }
   Open& own = open_[first_waiting_];
-  const bool fits = own.numbered.expected && judge_.Accepts(*own.numbered.expected, meaning.pattern);
+  const bool fits = own.expected && judge_.Accepts(*own.expected, meaning.pattern);
   const std::optional<Clock::time_point> other =
       fits || !judge_.Distinctive(meaning.pattern) ? std::nullopt
                                                    : NeighbourFitting(meaning.pattern);
@@ -153,7 +166,7 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
     // The line is in step here, so the lines before it were too.
     DecideHeld();
   }
-  last_given_ = Recent{own.numbered.expected, own.first_sent_at};
+  last_given_ = Recent{own.expected, own.first_sent_at};
   ++first_waiting_;
   Emit();
 }
@@ -163,7 +176,7 @@ std::optional<Clock::time_point> LinkSession::NeighbourFitting(std::uint32_t got
     return expected && judge_.Accepts(*expected, got);
   };
   // The line of the case after, when a line went missing before it.
-  if (first_waiting_ + 1 < open_.size() && fits(open_[first_waiting_ + 1].numbered.expected)) {
+  if (first_waiting_ + 1 < open_.size() && fits(open_[first_waiting_ + 1].expected)) {
     return open_[first_waiting_ + 1].first_sent_at;
   }
   // A second line for the case before, or the line after an unasked one.
@@ -268,6 +281,23 @@ void LinkSession::Finish(CaseResult result, int tries) {
 bool LinkSession::SyncDue() const {
   if (!AllAnswered() || held_ == 0) return false;
   return exhausted_ || held_ >= kMaxHeld || !reruns_.empty() || phase_ == Phase::kStopping;
+}
+
+void LinkSession::TakeNumberedLine(std::string_view line, const LineMeaning& meaning,
+                                   Clock::time_point now) {
+  const auto named = std::find_if(
+      open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
+      [&](const Open& open) { return !open.result && open.numbered.number == *meaning.number; });
+  if (named == open_.end()) {
+    ++counts_.extra_lines;
+    return;
+  }
+  last_taken_ = now;
+  named->result = judge_.Judge(named->numbered, UnitAnswer{line, meaning}, port_);
+  named->decided = true;
+  // The cases before the first one still waiting keep their order.
+  while (first_waiting_ < open_.size() && open_[first_waiting_].result) ++first_waiting_;
+  Emit();
 }
 
 bool LinkSession::QuietSince(Clock::time_point since, Clock::time_point now) const {

@@ -11,6 +11,7 @@
 
 #include "check/link/CaseJudge.h"
 #include "check/link/LineProtocol.h"
+#include "check/link/UnitDialect.h"
 #include "core/CaseResult.h"
 
 namespace fpw {
@@ -50,6 +51,8 @@ namespace fpw {
 //      no clean answer even so ends no-answer.
 //   6. A line that is never quiet for the settle time within kQuietLimit settle times
 //      ends the session with the reason.
+//   7. An answer that names its case by number goes to that case alone and decides it;
+//      a number that names no case waiting is a line beyond one per case.
 class LinkSession {
  public:
   using Clock = std::chrono::steady_clock;
@@ -68,6 +71,7 @@ class LinkSession {
     Clock::duration timeout = std::chrono::seconds(1);
     std::string line_end = "\r";
     int tries = 3;  // the careful try of a case doubted on every try before it
+    UnitDialect dialect;  // the unit's case lines and answers
   };
 
   // Why cases were run again.
@@ -133,11 +137,13 @@ class LinkSession {
   };
 
   struct Open {
-    NumberedCase numbered;  // its expected pattern already resolved
+    NumberedCase numbered;
     int tries = 1;    // sent so far
     int strikes = 0;  // tries on which the doubt fell on this case
     Clock::time_point sent_at;
     Clock::time_point first_sent_at;
+    std::string line;                       // as sent, without its end
+    std::optional<std::uint32_t> expected;  // the pattern its answer is judged against
     std::optional<CaseResult> result;  // its line, judged; nothing while it awaits one
     bool decided = false;              // the line fits the case
     bool doubtful = false;             // the line fits another case: to run again
@@ -157,6 +163,7 @@ class LinkSession {
 
   void Send(const Rerun& rerun, Clock::time_point now, std::string& batch);
   void TakeLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
+  void TakeNumberedLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
   void TakeCarefulLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
   void EndCareful(Clock::time_point now);
   // When `got`, a line for the oldest waiting case, fits a neighbour instead, as a line

@@ -1,6 +1,7 @@
 #include "check/report/CsvReport.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "core/HexWord.h"
@@ -57,6 +58,16 @@ std::string CsvRow(const CaseResult& result) {
   row += std::to_string(result.tries);
   row += ',';
   AppendQuoted(row, result.answer);
+  row += ',';
+  row += RoundingName(result.rounding);
+  for (const auto& flags : {result.expected_flags, result.got_flags}) {
+    row += ',';
+    if (flags) {
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02X", *flags);
+      row += digits;
+    }
+  }
   return row;
 }
 

@@ -38,7 +38,7 @@ class CsvReport {
 
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =
-    "case,port,a,op,b,expected,got,verdict,ulps,tries,answer";
+    "case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags";
 
 // The text of a row's ulps cell, for a row with a distance: the signed distance, or
 // "sign" for a zero of the wrong sign.

@@ -6,6 +6,7 @@
 
 #include "check/report/CsvReport.h"
 #include "core/CaseFeatures.h"
+#include "core/ExceptionFlags.h"
 #include "core/HexWord.h"
 #include "core/Verdict.h"
 
@@ -15,6 +16,11 @@ namespace {
 // The statements the page shows, and the failing cases it lists under each.
 constexpr std::size_t kMapStatements = 6;
 constexpr std::size_t kListedPerStatement = 5;
+
+// The names of the flags that are set, or "no flags".
+std::string FlagWords(std::uint8_t flags) {
+  return flags == 0 ? "no flags" : FlagNames(flags);
+}
 
 // The geometry of the figures, in SVG pixels.
 constexpr int kCellSize = 38;
@@ -308,11 +314,15 @@ void AppendFailureTable(std::string& html, const std::vector<CaseResult>& failur
   for (const CaseResult& result : failures) {
     const TestCase& c = result.test_case;
     const std::string cell = UlpsCell(result);
-    const std::string ulps = cell.empty()        ? ""
-                             : cell == "sign"    ? ", wrong sign"
-                                                 : ", " + cell + " ulps";
+    std::string detail = cell.empty()       ? ""
+                         : cell == "sign"   ? ", wrong sign"
+                                            : ", " + cell + " ulps";
+    if (result.verdict == Verdict::kFlags && result.expected_flags && result.got_flags) {
+      detail = ": expected " + FlagWords(*result.expected_flags) + ", got " +
+               FlagWords(*result.got_flags);
+    }
     html += "<tbody class=\"case\"><tr><td rowspan=\"4\">" + Text(result.number) +
-            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(ulps) +
+            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(detail) +
             "</td>";
     AppendPatternRow(html, "A", c.a, std::nullopt, "");
     html += "<tr>";

@@ -15,6 +15,7 @@ void RunTally::Add(const CaseResult& result) {
   Count(result.verdict, total_);
   const std::size_t op = OperatorIndex(result.test_case.op);
   if (op != kCaseOperators.npos) Count(result.verdict, by_operator_[op]);
+  Count(result.verdict, by_rounding_[static_cast<std::size_t>(result.rounding)]);
 }
 
 std::vector<OperatorCounts> RunTally::ByOperator() const {

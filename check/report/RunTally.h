@@ -13,8 +13,7 @@ namespace fpw {
 struct VerdictCounts {
   std::uint64_t cases = 0;
   std::array<std::uint64_t, kVerdictTable.size()> by_verdict{};  // in kVerdictTable order
-  // Of them, fail, no-answer and garbled.
-  std::uint64_t failures = 0;
+  std::uint64_t failures = 0;  // fail, flags, no-answer and garbled
 };
 
 struct OperatorCounts {
@@ -22,22 +21,26 @@ struct OperatorCounts {
   VerdictCounts counts;
 };
 
-// Counts of the finished cases of a run, by verdict and by operator: the one count of each
+// Counts of the finished cases of a run, by verdict, by operator and by rounding mode: the one count of each
 // case, which the summary, the JUnit report and the failure map all read.
 class RunTally {
  public:
   void Add(const CaseResult& result);
 
   std::uint64_t done() const { return total_.cases; }
-  // Cases that make the exit status 1: fail, no-answer and garbled.
+  // Cases that make the exit status 1: fail, flags, no-answer and garbled.
   std::uint64_t failures() const { return total_.failures; }
   const VerdictCounts& total() const { return total_; }
   // The operators that occur, in the order of kCaseOperators.
   std::vector<OperatorCounts> ByOperator() const;
+  const VerdictCounts& InRounding(Rounding rounding) const {
+    return by_rounding_[static_cast<std::size_t>(rounding)];
+  }
 
  private:
   VerdictCounts total_;
   std::array<VerdictCounts, kCaseOperators.size()> by_operator_{};
+  std::array<VerdictCounts, kRoundings.size()> by_rounding_{};
 };
 
 }  // namespace fpw

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "check/cli/CommandLine.h"
+#include "check/cli/Profile.h"
 
 namespace fpw {
 namespace {
@@ -96,7 +99,7 @@ TEST(ParseCommandLine, HelpOfACommand) {
     std::vector<const char*> listed;
     std::vector<const char*> left_out;
   } cases[] = {
-      {{"--help"}, {"--help", "--version", "run --port PATH"}, {"--in-flight", "--seed"}},
+      {{"--help"}, {"--help", "--version", "run --port LINK"}, {"--in-flight", "--seed"}},
       {{"expect", "--help"}, {"--model", "--rounding", "--help"}, {"--seed", "--port", "--op "}},
       {{"run", "-h"}, {"--in-flight", "--vectors", "--html", "--ops"}, {"--format"}},
       {{"vectors", "--help"}, {"--format", "--seed", "--generator"}, {"--port", "--html"}},
@@ -140,6 +143,58 @@ TEST(ParseCommandLine, ExplainAndShrink) {
   EXPECT_EQ(run.run.shrink_cases, 2000u);
 }
 
+TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
+  const ParsedCommand parsed =
+      Parse({"run", "--port", "tcp:lab:4001", "--port", "exec:./Vfpu", "--send", "{op} {a} {rm}",
+             "--op-name", "+=ADD", "--rm-name", "near_even=RNE", "--rm-name", "minMag=RTZ",
+             "--rounding", "minMag,near_even", "--answer", "= (?<z>\\w+) (?<flags>\\w+)",
+             "--tininess", "before"});
+  ASSERT_EQ(parsed.kind, ParsedCommand::Kind::kRun) << parsed.text;
+  const RunOptions& run = parsed.run;
+  EXPECT_EQ(run.ports, (std::vector<std::string>{"tcp:lab:4001", "exec:./Vfpu"}));
+  EXPECT_EQ(run.rounding, Rounding::kMinMag);
+  EXPECT_EQ(run.roundings, (std::vector<Rounding>{Rounding::kMinMag, Rounding::kNearEven}));
+  EXPECT_EQ(run.tininess, Tininess::kBeforeRounding);
+  EXPECT_EQ(run.dialect.format.Line({0x3F800000, '+', 0x40000000}, Rounding::kMinMag, 1),
+            "ADD 3F800000 RTZ");
+  EXPECT_TRUE(run.dialect.answers.GivesFlags());
+}
+
+// A profile's lines go before the command line, which overrides them; its --port gives
+// way to the command line's.
+TEST(ParseCommandLine, Profile) {
+  const std::string path = testing::TempDir() + "/unit.profile";
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("# the unit on the bench\nport = tcp:lab:4001\n  cases = 50\n"
+             "send = {op} {a} {b}\nop-name = +=ADD\nop-name = -=SUB\nin-flight=8\n\n",
+             file);
+  std::fclose(file);
+  const QString profile = QString::fromStdString(path);
+  const ParsedCommand alone = Parse({"run", "--profile", profile});
+  ASSERT_EQ(alone.kind, ParsedCommand::Kind::kRun) << alone.text;
+  EXPECT_EQ(alone.run.ports, std::vector<std::string>{"tcp:lab:4001"});
+  EXPECT_EQ(alone.run.cases, 50u);
+  EXPECT_EQ(alone.run.in_flight, 8);
+  EXPECT_EQ(alone.run.dialect.format.Line({1, '-', 2}, Rounding::kNearEven, 1),
+            "SUB 00000001 00000002");
+  const ParsedCommand overridden =
+      Parse({"run", "--port", "/dev/ttyUSB0", "--profile", profile, "--cases", "7"});
+  ASSERT_EQ(overridden.kind, ParsedCommand::Kind::kRun) << overridden.text;
+  EXPECT_EQ(overridden.run.ports, std::vector<std::string>{"/dev/ttyUSB0"});
+  EXPECT_EQ(overridden.run.cases, 7u);
+  EXPECT_EQ(overridden.run.in_flight, 8);
+}
+
+TEST(ProfileArguments, LinesAndErrors) {
+  std::string error;
+  EXPECT_EQ(ProfileArguments("# c\n\nanswer = ^= (?<z>\\w+) # not a comment\nstdio\n", error),
+            (std::vector<std::string>{"--answer=^= (?<z>\\w+) # not a comment", "--stdio"}));
+  EXPECT_FALSE(ProfileArguments("cases = 1\n= 2\n", error));
+  EXPECT_EQ(error, "2: not 'name = value' with an option's long name");
+  EXPECT_FALSE(ProfileArguments("--cases = 1\n", error));
+}
+
 TEST(ParseCommandLine, UsageErrorsSayWhat) {
   const struct {
     QStringList arguments;
@@ -159,14 +214,16 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"run", "--port", "p", "--model", "x87"},
        "fpu-check: --model: not workbench or ieee: 'x87'\n"},
       {{"run", "--port", "p", "--rounding", "up"},
-       "fpu-check: --rounding: not near_even, near_maxMag, minMag, min, max or odd: 'up'\n"},
+       "fpu-check: --rounding: not near_even, near_maxMag, minMag, min, max, odd, a list of them "
+       "or all: 'up'\n"},
       {{"run", "--port", "p", "--line-end", "nl"},
        "fpu-check: --line-end: not cr, lf or crlf: 'nl'\n"},
       {{"run", "--port", "p", "--ops="}, "fpu-check: --ops: the set is empty\n"},
       {{"expect"}, "fpu-check: expect: missing CASE\n"},
       {{"expect", "--port", "p", "3F800000+40000000"}, "fpu-check: --port is not for 'expect'\n"},
       {{"expect", "--seed", "1", "3F800000+40000000"}, "fpu-check: --seed is not for 'expect'\n"},
-      {{"run", "--port", "p", "--r", "x"}, "fpu-check: --r is ambiguous: --rounding, --report\n"},
+      {{"run", "--port", "p", "--r", "x"},
+       "fpu-check: --r is ambiguous: --rounding, --rm-name, --report\n"},
       {{"run", "--port", "p", "--baud=9600=1"},
        "fpu-check: --baud: not a number from 1 to 2147483647: '9600=1'\n"},
       {{"vectors", "--version=2"}, "fpu-check: --version takes no value\n"},
@@ -180,6 +237,33 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
        "fpu-check: shrink: not a case: '3F800000+3380000'\n"},
       {{"shrink", "--port", "p", "--json", "3F800000+33800001"},
        "fpu-check: --json is not for 'shrink'\n"},
+      // The unit's line format is checked before any port is opened.
+      {{"run", "--port", "p", "--answer", "(?<z>[0-9A-F]{8}"},
+       "fpu-check: --answer '(?<z>[0-9A-F]{8}': missing closing parenthesis at offset 16\n"},
+      {{"run", "--port", "p", "--answer", "= (?<result>\\w+)"},
+       "fpu-check: --answer '= (?<result>\\w+)': no group z for the result, as in "
+       "(?<z>[0-9A-Fa-f]{8})\n"},
+      {{"run", "--port", "p", "--send", "{a}{op}{b} {rm}", "--rm-name", "near_even=RNE",
+        "--rounding", "near_even,max"},
+       "fpu-check: --send '{a}{op}{b} {rm}': {rm}: no --rm-name for max\n"},
+      {{"run", "--port", "p", "--send", "{op} {a} {b} {c}"},
+       "fpu-check: --send '{op} {a} {b} {c}': {c}: the operators + - * / take no third "
+       "operand\n"},
+      {{"run", "--port", "p", "--rounding", "all"},
+       "fpu-check: --rounding: the cases take the modes in turn, so --send needs {rm}\n"},
+      {{"run", "--port", "p", "--rounding", "min,min"},
+       "fpu-check: --rounding: not near_even, near_maxMag, minMag, min, max, odd, a list of them "
+       "or all: 'min,min'\n"},
+      {{"vectors", "--rounding", "min,max"},
+       "fpu-check: --rounding: a list of modes is for 'run' only\n"},
+      {{"run", "--port", "p", "--flag-names", "NX,UF,OF,DZ,NV"},
+       "fpu-check: --flag-names: needs an --answer with a group flags\n"},
+      {{"run", "--port", "p", "--op-name", "x=TIMES"},
+       "fpu-check: --op-name: not OP=TEXT with OP one of + - * /: 'x=TIMES'\n"},
+      {{"run", "--port", "p", "--tininess", "never"},
+       "fpu-check: --tininess: not after or before: 'never'\n"},
+      {{"run", "--profile", "/nonexistent/unit.profile"},
+       "fpu-check: /nonexistent/unit.profile: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -334,5 +334,53 @@ TEST(LinkSession, GivesUpOnALineThatIsNeverQuiet) {
   EXPECT_LE(now, Clock::time_point{} + LinkSession::kQuietLimit * session.SettleTime() + 1s);
 }
 
+// A unit that echoes each case's number: its answers, in any order, go to the cases they
+// name, and a number that names no case waiting decides nothing. Rows still leave in order.
+TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
+  class Recorder : public LinkSession::Host {
+   public:
+    std::optional<NumberedCase> NextCase() override {
+      if (dealt_ == 4) return std::nullopt;
+      ++dealt_;
+      return NumberedCase{dealt_, {0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1), '+',
+                                   0x3F800000u}};
+    }
+    void Send(std::string_view bytes) override { sent += bytes; }
+    void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
+    std::string sent;
+    std::vector<CaseResult> rows;
+
+   private:
+    std::uint64_t dealt_ = 0;
+  };
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  std::string error;
+  LinkSession::Settings settings = Window(4);
+  settings.line_end = "\n";
+  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, error);
+  settings.dialect.answers =
+      *AnswerMatcher::Parse(R"(^#(?<n>\d+) = (?<z>\w+)$)", std::nullopt, error);
+  Recorder unit;
+  LinkSession session(unit, judge, "unit", settings);
+  const Clock::time_point start{};
+  session.Pump(start);
+  EXPECT_EQ(unit.sent,
+            "#1 3F800000+3F800000\n#2 3F800002+3F800000\n#3 3F800004+3F800000\n"
+            "#4 3F800006+3F800000\n");
+  session.OnLine("#3 = 40000002", start + 1ms);
+  session.OnLine("#9 = 40000002", start + 2ms);
+  session.OnLine("#1 = 40000000", start + 3ms);
+  session.OnLine("#4 = 40000004", start + 4ms);
+  session.OnLine("#2 = 40000001", start + 5ms);
+  session.Pump(start + 5ms);
+  EXPECT_TRUE(session.Done());
+  EXPECT_EQ(session.counts().extra_lines, 1u);
+  std::string order;
+  for (const CaseResult& row : unit.rows) {
+    order += std::to_string(row.number) + ":" + std::string(VerdictName(row.verdict)) + " ";
+  }
+  EXPECT_EQ(order, "1:pass 2:pass 3:pass 4:fail ");
+}
+
 }  // namespace
 }  // namespace fpw

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "check/report/CsvReport.h"
 #include "check/report/ReportReader.h"
 
 namespace fpw {
@@ -34,6 +35,35 @@ TEST(ReadReport, EveryField) {
   EXPECT_EQ(silent.verdict, Verdict::kNoAnswer);
   EXPECT_FALSE(silent.expected || silent.got || silent.ulps);
   EXPECT_EQ(read.report.lines, (std::vector<std::uint64_t>{4, 5}));
+}
+
+// A report of today's header gives back every field CsvRow wrote, the flags among them.
+TEST(ReadReport, RowsAsWritten) {
+  CaseResult flags;
+  flags.number = 3;
+  flags.port = "tcp:lab:4000";
+  flags.test_case = {0x3F800000, '/', 0x40400000};
+  flags.expected = flags.got = 0x3EAAAAAB;
+  flags.verdict = Verdict::kFlags;
+  flags.ulps = 0;
+  flags.answer = "= 3EAAAAAB 00";
+  flags.rounding = Rounding::kMax;
+  flags.expected_flags = 0x01;
+  flags.got_flags = 0x00;
+  CaseResult silent;
+  silent.number = 4;
+  silent.rounding = Rounding::kMin;
+  const std::string text = "# c\n" + std::string(kReportHeader) + "\n" + CsvRow(flags) + "\n" +
+                           CsvRow(silent) + "\n";
+  const ReportReadResult read = ReadReport(text);
+  ASSERT_FALSE(read.error) << read.error->message;
+  EXPECT_EQ(read.report.results, (std::vector<CaseResult>{flags, silent}));
+  EXPECT_TRUE(IsReport(text));
+
+  const ReportReadResult bad = ReadReport(std::string(kReportHeader) + "\n" +
+                                          "1,p,3F800000,+,40000000,,,no-answer,,1,\"\",max,1,\n");
+  ASSERT_TRUE(bad.error);
+  EXPECT_EQ(bad.error->message, "expected_flags '1' is neither empty nor 2 hex digits");
 }
 
 struct BadRow {
