@@ -4,6 +4,8 @@
 
 #include <bit>
 
+#include "core/tests/MpfrMode.h"
+
 namespace fpw::test_support {
 namespace {
 
@@ -18,19 +20,6 @@ void SetOperand(mpfr_ptr operand, std::uint32_t pattern, Reading reading) {
   const long field = static_cast<long>((pattern >> 23) & 0xFF);
   mpfr_set_ui_2exp(operand, 0x800000ul | (pattern & 0x7FFFFFul), field - 150, MPFR_RNDN);
   if (pattern >> 31) mpfr_neg(operand, operand, MPFR_RNDN);
-}
-
-mpfr_rnd_t ModeOf(Rounding rounding) {
-  switch (rounding) {
-    case Rounding::kMinMag:
-      return MPFR_RNDZ;
-    case Rounding::kMin:
-      return MPFR_RNDD;
-    case Rounding::kMax:
-      return MPFR_RNDU;
-    default:
-      return MPFR_RNDN;
-  }
 }
 
 }  // namespace
@@ -123,7 +112,7 @@ std::optional<std::uint32_t> MpfrOracle::Expected(const TestCase& test_case, Rea
   if (rounding == Rounding::kNearMaxMag) {
     RoundTiesAway(rounded_, operation, ieee);
   } else {
-    Round(rounded_, operation, ModeOf(rounding), ieee);
+    Round(rounded_, operation, MpfrMode(rounding), ieee);
   }
 
   if (ieee) {
@@ -155,7 +144,7 @@ ExpectedResult MpfrOracle::IeeeWithFlags(const TestCase& test_case, Rounding rou
   const Operation operation = Prepare(test_case, Reading::kIeee);
   if (operation == nullptr) return {};
   const bool odd = rounding == Rounding::kOdd;
-  const mpfr_rnd_t mode = odd ? MPFR_RNDZ : ModeOf(rounding);
+  const mpfr_rnd_t mode = MpfrMode(rounding);
 
   // Step 1: the rounding into binary32's range and the flags it raises.
   mpfr_clear_flags();

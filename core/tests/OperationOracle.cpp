@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/tests/MpfrMode.h"
+
 namespace fpw::test_support {
 namespace {
 
@@ -18,20 +20,6 @@ bool IsSignalingPattern(std::uint32_t pattern) {
 }
 float AsFloat(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
 std::uint32_t PatternOf(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-mpfr_rnd_t DirectedMode(Rounding rounding) {
-  switch (rounding) {
-    case Rounding::kMinMag:
-    case Rounding::kOdd:
-      return MPFR_RNDZ;
-    case Rounding::kMin:
-      return MPFR_RNDD;
-    case Rounding::kMax:
-      return MPFR_RNDU;
-    default:
-      return MPFR_RNDN;
-  }
-}
 
 bool BelowSmallestNormal(mpfr_srcptr value) {
   return mpfr_zero_p(value) || mpfr_get_exp(value) <= -126;  // |value| < 0.5 x 2^-125
@@ -151,7 +139,7 @@ ExpectedResult OperationOracle::Rounded(Rounding rounding, Tininess tininess) {
   if (mpfr_nan_p(exact_)) return {kQuietNaN, kFlagInvalid};
 
   mpfr_clear_flags();
-  const int ternary = EvaluateInRange(result_, DirectedMode(rounding));
+  const int ternary = EvaluateInRange(result_, MpfrMode(rounding));
   const bool overflow = mpfr_overflow_p() != 0;
   if (rounding == Rounding::kNearMaxMag && ternary != 0 && exact_ternary == 0) {
     EvaluateInRange(down_, MPFR_RNDD);
@@ -171,7 +159,7 @@ ExpectedResult OperationOracle::Rounded(Rounding rounding, Tininess tininess) {
   if (tininess == Tininess::kBeforeRounding) {
     tiny = BelowSmallestNormal(exact_);
   } else {
-    Evaluate(down_, DirectedMode(rounding));  // 24 bits, unbounded exponent
+    Evaluate(down_, MpfrMode(rounding));  // 24 bits, unbounded exponent
     tiny = BelowSmallestNormal(down_);
   }
   std::uint8_t flags = 0;
@@ -185,7 +173,7 @@ ExpectedResult OperationOracle::RoundedToIntegral(Rounding rounding) {
   if (rounding == Rounding::kNearMaxMag) {
     mpfr_round(result_, a_);
   } else {
-    mpfr_rint(result_, a_, DirectedMode(rounding));
+    mpfr_rint(result_, a_, MpfrMode(rounding));
   }
   const bool inexact = mpfr_number_p(a_) && !mpfr_integer_p(a_);
   return {PatternOf(mpfr_get_flt(result_, MPFR_RNDN)), inexact ? kFlagInexact : std::uint8_t{0}};
