@@ -4,6 +4,7 @@
 
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
+#include "check/cli/FileClash.h"
 
 namespace fpw {
 namespace {
@@ -124,6 +125,26 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
   return std::nullopt;
 }
 
+// The files a run or a map names, in the order of its options.
+std::vector<NamedFile> FilesOf(const ParsedCommand& parsed) {
+  using Role = NamedFile::Role;
+  std::vector<NamedFile> files;
+  const auto add = [&](std::string name, const std::string& path, Role role) {
+    if (!path.empty()) files.push_back({std::move(name), path, role});
+  };
+  if (parsed.kind == ParsedCommand::Kind::kMap) {
+    add("REPORT", parsed.map.report, Role::kInput);
+    add("--html", parsed.map.html, Role::kOutput);
+    return files;
+  }
+  for (const std::string& port : parsed.run.ports) add("--port", port, Role::kPort);
+  add("--vectors", parsed.run.vectors, Role::kInput);
+  add("--report", parsed.run.report, Role::kOutput);
+  add("--junit", parsed.run.junit, Role::kOutput);
+  add("--html", parsed.run.html, Role::kOutput);
+  return files;
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
@@ -175,6 +196,13 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     if (const std::optional<std::string> message =
             CheckCaseChoice(parsed.run, parsed.vectors.testfloat_format, given)) {
       return UsageError(*message);
+    }
+  }
+
+  // Step 4: no output over another file of the command, before any file is touched.
+  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kMap) {
+    if (const std::optional<std::string> clash = FindFileClash(FilesOf(parsed))) {
+      return UsageError((parsed.kind == ParsedCommand::Kind::kMap ? "map: " : "") + *clash);
     }
   }
   return parsed;
