@@ -56,6 +56,7 @@ ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
       reading = Reading::kIeee;
       pattern = ExpectedPattern(*test_case, reading, settings_.rounding);
     }
+    if (faults.answer_constant) pattern = *faults.answer_constant;
     if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(*pattern, reading);
     AppendLine(FormatHexWord(*pattern), out);
     if (FallsOn(faults.duplicate_every, cases_)) AppendLine(FormatHexWord(*pattern), out);
