@@ -3,9 +3,10 @@
 // and on, where the rate is set beside the line's ceiling. Each figure is the rate of
 // one whole run as its summary gives it.
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <cstdio>
+
+#include "check/cli/bench/StandInRun.h"
 
 namespace {
 
@@ -17,17 +18,7 @@ struct Scenario {
 
 // Runs fpu-check on a fresh stand-in and gives its summary's rate line.
 QString RateLine(const Scenario& scenario) {
-  QProcess standin;
-  standin.start(FPW_STANDIN, QStringList{"--pty", "--model", "ieee"} + scenario.standin);
-  if (!standin.waitForReadyRead(5000)) return "the stand-in did not start";
-  const QString port = QString::fromUtf8(standin.readLine()).trimmed();
-  QProcess check;
-  check.start(FPW_CHECK, QStringList{"run", "--port", port, "--model", "ieee", "--seed", "1"} +
-                             scenario.check);
-  check.waitForFinished(600000);
-  standin.terminate();
-  standin.waitForFinished(5000);
-  const QString summary = QString::fromUtf8(check.readAllStandardError());
+  const QString summary = fpw::bench::SummaryOfRun(scenario.standin, scenario.check);
   const auto match = QRegularExpression("rate [^\\n]*").match(summary);
   return match.hasMatch() ? match.captured(0) : "no rate in: " + summary;
 }
