@@ -33,7 +33,8 @@ constexpr Command kCommands[] = {
 
 constexpr char kExitStatus[] =
     "Exit status: 0 every case passed, 1 a case failed, had no answer or was garbled,\n"
-    "2 trouble (usage, a link that cannot be opened or is lost), 130 interrupted.\n";
+    "2 trouble (usage, a link that cannot be opened or is lost), 130 stopped by SIGINT,\n"
+    "SIGTERM or SIGHUP.\n";
 
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
