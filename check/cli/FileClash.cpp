@@ -13,7 +13,7 @@ struct FileIdentity {
   fs::path path;
   bool exists = false;
   bool is_device = false;
-  fs::path canonical;  // where it does not exist
+  fs::path canonical;  // of a device, or of a path that does not exist yet
 };
 
 FileIdentity IdentityOf(const std::string& path) {
@@ -22,28 +22,21 @@ FileIdentity IdentityOf(const std::string& path) {
   std::error_code error;
   const fs::file_status status = fs::status(identity.path, error);
   identity.exists = !error && fs::exists(status);
-  if (identity.exists) {
-    identity.is_device = fs::is_character_file(status) || fs::is_block_file(status);
-    return identity;
-  }
+  identity.is_device =
+      identity.exists && (fs::is_character_file(status) || fs::is_block_file(status));
+  if (identity.exists && !identity.is_device) return identity;
   identity.canonical = fs::weakly_canonical(identity.path, error);
   if (error) identity.canonical = fs::absolute(identity.path, error).lexically_normal();
   return identity;
 }
 
-// One device and inode where both exist, one canonical path where neither does. Two
-// devices are compared by their canonical paths, which resolve the links of
-// /dev/serial/by-id: the standard library compares no inodes of devices.
+// One device and inode for files, one canonical path (which resolves the links of
+// /dev/serial/by-id) for devices, which std::filesystem::equivalent does not compare, and
+// for paths that do not exist yet.
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
-  if (a.exists != b.exists) return false;
+  if (a.exists != b.exists || a.is_device != b.is_device) return false;
+  if (!a.exists || a.is_device) return a.canonical == b.canonical;
   std::error_code error;
-  if (!a.exists) return a.canonical == b.canonical;
-  if (a.is_device && b.is_device) {
-    std::error_code other_error;
-    const fs::path canonical_a = fs::canonical(a.path, error);
-    const fs::path canonical_b = fs::canonical(b.path, other_error);
-    return !error && !other_error && canonical_a == canonical_b;
-  }
   return fs::equivalent(a.path, b.path, error) && !error;
 }
 

@@ -30,7 +30,7 @@ constexpr int kTimeoutMs = 250;
 
 const Line kLines[] = {
     {"115200 baud", {"--baud", "115200"}, 6000},
-    {"unpaced", {}, 200000},
+    {"unpaced", {}, 100000},
 };
 
 // Rates of the correct unit, by line and in-flight, measured before the others.
