@@ -2,7 +2,9 @@
 // (every one wrong, every one a NaN, every one the same pattern), each beside the same
 // run against a correct unit: order and count decide such answers, so the rates should
 // be alike. Each run goes over a pseudo-terminal to a fresh stand-in, on a line paced to
-// 115200 baud as a unit's serial line is, and unpaced. The time of an iteration is the
+// 115200 baud as a unit's serial line is, and unpaced, where the session's pauses show:
+// held answers are decided once the line has been quiet for a settle time, at the end of
+// the run and after every LinkSession::kMaxHeld of them. The time of an iteration is the
 // run's own, from its summary; `vs_correct` is its rate over the correct unit's.
 #include <benchmark/benchmark.h>
 
