@@ -38,10 +38,14 @@ std::string Fixed(double value, int decimals) {
 
 std::string SignalName(int signal_number) {
   switch (signal_number) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    default: return "signal " + std::to_string(signal_number);
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "signal " + std::to_string(signal_number);
   }
 }
 
@@ -204,8 +208,8 @@ void CheckRun::OnDriverFinished() {
     if (driver->Lost() && !driver->Done() && !lost_) {
       lost_ = true;
       const bool gave_up = !driver->session().failure().empty();
-      const std::string reason =
-          (gave_up ? "gave up on " : "link lost on ") + driver->port() + ": " + driver->LostReason();
+      const std::string reason = (gave_up ? "gave up on " : "link lost on ") + driver->port() +
+                                 ": " + driver->LostReason();
       Say(reason);
       CutShort(reason);
       StopAll();

@@ -45,8 +45,7 @@ const ClashCase kCases[] = {
      {"run", "--port", "/dev/tty0", "--junit", "/dev/null", "--html", "/dev/null"},
      ""},
     {"StandardOutputAndFiles",
-     {"run", "--port", "/dev/tty0", "--vectors", "@/run.csv", "--report", "-", "--junit",
-      "@/out"},
+     {"run", "--port", "/dev/tty0", "--vectors", "@/run.csv", "--report", "-", "--junit", "@/out"},
      ""},
 };
 

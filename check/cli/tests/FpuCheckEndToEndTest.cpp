@@ -324,9 +324,12 @@ TEST(FpuCheckRun, EveryAnswerWrongRunsStraightThrough) {
 
 std::string SignalName(int signal_number) {
   switch (signal_number) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    default: return "SIGHUP";
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "SIGHUP";
   }
 }
 
@@ -367,9 +370,9 @@ TEST(FpuCheckRun, SecondSignalStopsAtOnce) {
   StandInPty standin({"--stall-after", "20", "--stall-ms", "600000", "--line-end", "lf"});
   ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "1000",
-               "--in-flight", "8", "--timeout", "600000", "--junit", check.Path("junit.xml"),
-               "--html", check.Path("map.html")});
+  check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "1000", "--in-flight",
+               "8", "--timeout", "600000", "--junit", check.Path("junit.xml"), "--html",
+               check.Path("map.html")});
   check.WaitForRows(20);
   check.Signal(SIGINT);
   check.WaitForErr("interrupted by SIGINT");
@@ -389,9 +392,8 @@ TEST(FpuCheckRun, SecondSignalStopsAtOnce) {
 // drains without the run taking that for a hang-up.
 TEST(FpuCheckRun, MostCasesInFlightRunClean) {
   const auto rows = fpw::CheckOptionTable();
-  const auto in_flight = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
-    return row.spec.name == "in-flight";
-  });
+  const auto in_flight = std::find_if(rows.begin(), rows.end(),
+                                      [](const auto& row) { return row.spec.name == "in-flight"; });
   ASSERT_NE(in_flight, rows.end());
   StandInPty standin({"--model", "ieee"});
   ASSERT_FALSE(standin.path().empty());
@@ -420,8 +422,8 @@ TEST(FpuCheckRun, SameFileStopsBeforeAnything) {
     std::string message;
   } cases[] = {
       {"--junit", report,
-       "fpu-check: --report '" + report.toStdString() + "' and --junit '" +
-           report.toStdString() + "' are the same file\n"},
+       "fpu-check: --report '" + report.toStdString() + "' and --junit '" + report.toStdString() +
+           "' are the same file\n"},
       {"--html", port,
        "fpu-check: --port '" + standin.path() + "' and --html '" + standin.path() +
            "' are the same file\n"},

@@ -79,8 +79,8 @@ TEST(JunitReport, RunCutShortIsAnError) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("junit.xml").toStdString();
     std::string error;
-    ASSERT_TRUE(run.report.Save(path, 1.0, "", run.counts, "link lost on p: the unit hung up",
-                                error))
+    ASSERT_TRUE(
+        run.report.Save(path, 1.0, "", run.counts, "link lost on p: the unit hung up", error))
         << error;
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
