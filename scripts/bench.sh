@@ -9,6 +9,8 @@
 #     and through the widgets;
 #   - fpu-check against fpu-standin on a pseudo-terminal, unpaced and at 115200 baud, and
 #     pipelined over TCP, through exec: and in the command words;
+#   - pipelined fpu-check against units whose every answer is wrong, a NaN or the same,
+#     each beside a correct unit;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
 #     quarter of a minute on 15 cores; pass --no-sweep to leave it out).
 set -euo pipefail
@@ -38,6 +40,8 @@ echo "== stand-in unit through its pseudo-terminal"
 "$build/standin/bench/fpw_standin_bench"
 echo "== fpu-check against fpu-standin"
 "$build/check/cli/bench/fpw_check_throughput_bench"
+echo "== fpu-check pipelined against units whose answers tell little by their content"
+"$build/check/cli/bench/fpw_check_pipelined_bench"
 
 echo "== start-up"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime_dir/display" 2>/dev/null &

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ struct FaultSettings {
   std::uint32_t banner_after = 0;  // once, after this case: a restart's banner and prompt
   std::uint32_t stall_after = 0;   // once, after this case: the unit stalls
   SeededFaults seeded;             // on every case they apply to
+  // Every answer this pattern instead of the right one (a NaN, say, or 1.0).
+  std::optional<std::uint32_t> answer_constant;
 };
 
 // What the server does with an answer beyond writing it.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/HexWord.h"
 #include "core/OptionTable.h"
 
 namespace fpw {
@@ -85,6 +86,13 @@ Stored AnswerLineEnd(const OptionValue& value, CommandLine& c) {
   return std::nullopt;
 }
 
+Stored AnswerConstant(const OptionValue& value, CommandLine& c) {
+  const std::optional<std::uint32_t> pattern = ParseHexWord(value.text);
+  if (!pattern) return "not eight hex digits: '" + std::string(value.text) + "'";
+  c.options.faults.answer_constant = pattern;
+  return std::nullopt;
+}
+
 Stored Record(const OptionValue& value, CommandLine& c) {
   if (value.text.empty()) return "the file name is empty";
   c.options.record_path = value.text;
@@ -159,6 +167,9 @@ const Row kRows[] = {
   {{"banner-after", "", kNumber, 1, kU32Max, "", "N",
     "after the N-th case, a restart's banner and prompt"},
    Fault<&FaultSettings::banner_after>},
+  {{"answer-constant", "", kText, 0, 0, "", "HEX",
+    "answer every case with the pattern HEX (eight hex digits)"},
+   AnswerConstant},
   {{"stall-after", "", kNumber, 1, kU32Max, "", "N",
     "after the N-th case, stall for --stall-ms (default 10)"},
    Fault<&FaultSettings::stall_after>},

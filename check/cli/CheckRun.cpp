@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <cinttypes>
+#include <csignal>
 
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/RunCases.h"
@@ -39,6 +40,19 @@ std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
+}
+
+std::string SignalName(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "signal " + std::to_string(signal_number);
+  }
 }
 
 }  // namespace
@@ -147,7 +161,7 @@ int CheckRun::Exec() {
     reports_ok = false;
   }
   if (!options_.junit.empty() &&
-      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, error)) {
+      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, cut_short_, error)) {
     Say("cannot write " + options_.junit + ": " + error);
     reports_ok = false;
   }
@@ -162,11 +176,25 @@ int CheckRun::Exec() {
   return tally_.failures() > 0 ? kExitFailed : kExitPassed;
 }
 
-void CheckRun::Interrupt() {
-  if (interrupted_) return;
+void CheckRun::Interrupt(int signal_number) {
+  if (abandoned_) return;
+  if (interrupted_) {
+    abandoned_ = true;
+    Say(SignalName(signal_number) + " again: stopping at once, without the answers in flight");
+    return;
+  }
   interrupted_ = true;
-  Say("interrupted; waiting for the answers in flight");
+  LinkSession::Clock::duration wait{};
+  for (const auto& driver : drivers_) wait = std::max(wait, driver->session().SettleTime());
+  const double wait_seconds = std::chrono::duration<double>(wait).count();
+  Say("interrupted by " + SignalName(signal_number) + "; waiting at most " +
+      Fixed(wait_seconds, 1) + " s for the answers in flight (signal again to stop at once)");
+  CutShort("interrupted by " + SignalName(signal_number));
   StopAll();
+}
+
+void CheckRun::CutShort(const std::string& reason) {
+  cut_short_ += (cut_short_.empty() ? "" : "; ") + reason;
 }
 
 std::optional<NumberedCase> CheckRun::NextCase() {
@@ -190,6 +218,7 @@ void CheckRun::Finish(CaseResult result) {
     // Cases whose rows cannot be kept are not worth sending.
     report_failed_ = true;
     Say("cannot write " + options_.report + ": " + csv_.error() + "; stopping");
+    CutShort("cannot write " + options_.report + ": " + csv_.error());
     StopAll();
   }
   if (!options_.junit.empty()) junit_.Add(result);
@@ -207,8 +236,10 @@ void CheckRun::OnDriverFinished() {
     if (driver->Lost() && !driver->Done() && !lost_) {
       lost_ = true;
       const bool gave_up = !driver->session().failure().empty();
-      Say((gave_up ? "gave up on " : "link lost on ") + driver->port() + ": " +
-          driver->LostReason());
+      const std::string reason = (gave_up ? "gave up on " : "link lost on ") + driver->port() +
+                                 ": " + driver->LostReason();
+      Say(reason);
+      CutShort(reason);
       StopAll();
     }
   }
@@ -220,6 +251,7 @@ void CheckRun::StopAll() {
 }
 
 bool CheckRun::AllDone() const {
+  if (abandoned_) return true;
   for (const auto& driver : drivers_) {
     if (!driver->Lost() && !driver->Done()) return false;
   }

@@ -38,14 +38,18 @@ class CheckRun : public QObject, public CaseFeed {
 
   // Runs to the end in a local event loop and gives the exit status.
   int Exec();
-  // The orderly stop: nothing more is sent; answers in flight are still awaited.
-  void Interrupt();
+  // The first call is the orderly stop: nothing more is sent, and the answers in flight
+  // are awaited for at most the settle time. A second stops at once. Either way every
+  // report and the summary are written with what the run has.
+  void Interrupt(int signal_number);
 
  private:
   std::optional<NumberedCase> NextCase() override;
   void Finish(CaseResult result) override;
   void OnDriverFinished();
   void StopAll();
+  // Keeps why the run ends before its last case, for the JUnit report.
+  void CutShort(const std::string& reason);
   bool AllDone() const;
   std::string ReplayText() const;
   std::string Summary(double seconds) const;
@@ -73,6 +77,8 @@ class CheckRun : public QObject, public CaseFeed {
   std::uint64_t dealt_ = 0;
   bool stopping_ = false;
   bool interrupted_ = false;
+  bool abandoned_ = false;  // a second signal: the answers in flight are not awaited
+  std::string cut_short_;   // why the run ended early; empty when it ran to its end
   bool lost_ = false;
   bool report_failed_ = false;
 };

@@ -6,6 +6,7 @@
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/Profile.h"
 #include "check/cli/TextFile.h"
+#include "check/cli/FileClash.h"
 
 namespace fpw {
 namespace {
@@ -41,7 +42,7 @@ constexpr Command kCommands[] = {
 constexpr char kExitStatus[] =
     "Exit status: 0 every case passed, 1 a case failed, had the wrong flags, had no answer\n"
     "or was garbled, 2 trouble (usage, a link that cannot be opened or is lost),\n"
-    "130 interrupted.\n";
+    "130 stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
@@ -185,6 +186,29 @@ std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options
   return kept;
 }
 
+// The files a run or a map names, in the order of its options.
+std::vector<NamedFile> FilesOf(const ParsedCommand& parsed) {
+  using Role = NamedFile::Role;
+  std::vector<NamedFile> files;
+  const auto add = [&](std::string name, const std::string& path, Role role) {
+    if (!path.empty()) files.push_back({std::move(name), path, role});
+  };
+  if (parsed.kind == ParsedCommand::Kind::kMap) {
+    add("REPORT", parsed.map.report, Role::kInput);
+    add("--html", parsed.map.html, Role::kOutput);
+    return files;
+  }
+  for (const std::string& port : parsed.run.ports) {
+    // A TCP or exec: link names no file.
+    if (!port.starts_with("tcp:") && !port.starts_with("exec:")) add("--port", port, Role::kPort);
+  }
+  add("--vectors", parsed.run.vectors, Role::kInput);
+  add("--report", parsed.run.report, Role::kOutput);
+  add("--junit", parsed.run.junit, Role::kOutput);
+  add("--html", parsed.run.html, Role::kOutput);
+  return files;
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
@@ -259,6 +283,13 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     if (const std::optional<std::string> message =
             ReadUnitDialect(parsed.run.dialect_text, roundings, parsed.run.dialect)) {
       return UsageError(*message);
+    }
+  }
+
+  // No output over another file of the command, before any file is touched.
+  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kMap) {
+    if (const std::optional<std::string> clash = FindFileClash(FilesOf(parsed))) {
+      return UsageError((parsed.kind == ParsedCommand::Kind::kMap ? "map: " : "") + *clash);
     }
   }
   return parsed;

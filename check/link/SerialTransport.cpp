@@ -8,6 +8,8 @@
 namespace fpw {
 namespace {
 
+constexpr char kHungUp[] = "the unit hung up or was unplugged";
+
 // Why `path` cannot be opened, in the words a person expects after the path: errno's
 // for a missing or forbidden device, and plain words for a file that is no terminal,
 // where the port's own text would be "Inappropriate ioctl for device".
@@ -43,17 +45,38 @@ bool SerialTransport::Open(const std::string& path, int baud, std::string& error
   }
   // Whatever a unit sent before the run (a banner, a half line) is no answer.
   port_.clear(QSerialPort::Input);
+  drained_ = std::make_unique<QSocketNotifier>(port_.handle(), QSocketNotifier::Write);
+  drained_->setEnabled(false);
+  connect(drained_.get(), &QSocketNotifier::activated, this, &SerialTransport::WriteUnsent);
   return true;
 }
 
 bool SerialTransport::Write(std::string_view bytes) {
   if (lost_) return false;
-  const auto size = static_cast<qint64>(bytes.size());
-  if (port_.write(bytes.data(), size) != size) return false;
-  // Hands the bytes to the driver now rather than on the next pass of the event loop,
-  // which would add a round of the loop to every lock-step case.
-  port_.flush();
+  unsent_.append(bytes);
+  // Written now rather than on the next pass of the event loop, which would add a round
+  // of the loop to every lock-step case.
+  WriteUnsent();
   return !lost_;
+}
+
+// The port is written directly rather than through QSerialPort, which reports a full
+// write buffer (EAGAIN) as the same resource error as a device that has gone away.
+void SerialTransport::WriteUnsent() {
+  std::size_t written = 0;
+  while (written < unsent_.size()) {
+    const ssize_t n = ::write(port_.handle(), unsent_.data() + written, unsent_.size() - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) break;
+    Lose(errno == EIO ? kHungUp : std::strerror(errno));
+    return;
+  }
+  unsent_.erase(0, written);
+  drained_->setEnabled(!unsent_.empty());
 }
 
 void SerialTransport::ReadAvailable(std::string& out) {
@@ -75,12 +98,13 @@ void SerialTransport::OnError(QSerialPort::SerialPortError error) {
   // that of whichever call failed last, often a misleading "Inappropriate ioctl for
   // device".
   const bool hung_up = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
-  Lose(hung_up ? "the unit hung up or was unplugged" : port_.errorString().toStdString());
+  Lose(hung_up ? kHungUp : port_.errorString().toStdString());
 }
 
 void SerialTransport::Lose(const std::string& reason) {
   if (lost_) return;
   lost_ = true;
+  if (drained_ != nullptr) drained_->setEnabled(false);
   // Closed from the event loop, not from inside the port's own signal.
   QMetaObject::invokeMethod(this, [this] { port_.close(); }, Qt::QueuedConnection);
   if (listener_ != nullptr) listener_->OnLinkLost(reason);

@@ -2,14 +2,18 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
+#include <memory>
 #include <string>
 
 #include "check/link/Transport.h"
 
 namespace fpw {
 
-// A serial port (or pseudo-terminal) as a Transport. Any port error other than a
-// timeout ends the link: a hang-up shows up as a stream of read errors.
+// A serial port (or pseudo-terminal) as a Transport. Bytes the port cannot take yet (its
+// write buffer is full) wait, in order, until it drains: that is back-pressure, not a lost
+// link. A hang-up shows up as a failed write or a stream of read errors and ends the link,
+// as does any port error other than a timeout.
 class SerialTransport : public QObject, public Transport {
   Q_OBJECT
 
@@ -25,11 +29,16 @@ class SerialTransport : public QObject, public Transport {
   void ReadAvailable(std::string& out) override;
 
  private:
+  // Writes as much of unsent_ as the port takes now; the rest waits for the port to drain.
+  void WriteUnsent();
   void OnReadyRead();
   void OnError(QSerialPort::SerialPortError error);
   void Lose(const std::string& reason);
 
   QSerialPort port_;
+  // Fires when the port can take more of unsent_; enabled only while there is some.
+  std::unique_ptr<QSocketNotifier> drained_;
+  std::string unsent_;
   Listener* listener_ = nullptr;
   bool lost_ = false;
 };

@@ -8,6 +8,8 @@
 namespace fpw {
 namespace {
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 int g_write_fd = -1;
 
 void OnSignal(int signal_number) {
@@ -23,8 +25,7 @@ SignalPipe::SignalPipe(QObject* parent) : QObject(parent) {}
 
 SignalPipe::~SignalPipe() {
   if (fds_[0] < 0) return;
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  for (const int signal_number : kStopSignals) std::signal(signal_number, SIG_DFL);
   g_write_fd = -1;
   ::close(fds_[0]);
   ::close(fds_[1]);
@@ -39,7 +40,10 @@ bool SignalPipe::Install() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+  for (const int signal_number : kStopSignals) {
+    if (::sigaction(signal_number, &action, nullptr) != 0) return false;
+  }
+  return true;
 }
 
 void SignalPipe::OnReadable() {

@@ -6,7 +6,7 @@
 
 namespace fpw {
 
-// Turns SIGINT and SIGTERM into a Qt signal: the handler only writes the signal's
+// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal: the handler only writes the signal's
 // number into a pipe, and a notifier on the pipe's other end emits Received in the
 // event loop, where an orderly stop is safe.
 class SignalPipe : public QObject {

@@ -38,7 +38,8 @@ void JunitReport::Add(const CaseResult& result) {
 }
 
 bool JunitReport::Save(const std::string& path, double seconds, const std::string& properties,
-                       const RunTally& counts, std::string& error) const {
+                       const RunTally& counts, const std::string& cut_short,
+                       std::string& error) const {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     error = file.errorString().toStdString();
@@ -54,9 +55,10 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
   xml.writeStartElement("testsuites");
   xml.writeStartElement("testsuite");
   xml.writeAttribute("name", "fpu-check");
-  xml.writeAttribute("tests", QString::number(operators.size()));
+  const bool whole = cut_short.empty();
+  xml.writeAttribute("tests", QString::number(operators.size() + (whole ? 0 : 1)));
   xml.writeAttribute("failures", QString::number(failed));
-  xml.writeAttribute("errors", "0");
+  xml.writeAttribute("errors", whole ? "0" : "1");
   xml.writeAttribute("time", QString::number(seconds, 'f', 3));
   xml.writeStartElement("properties");
   xml.writeStartElement("property");
@@ -84,6 +86,15 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
       xml.writeCharacters(text);
       xml.writeEndElement();
     }
+    xml.writeEndElement();
+  }
+  if (!whole) {
+    xml.writeStartElement("testcase");
+    xml.writeAttribute("classname", "fpu-check");
+    xml.writeAttribute("name", "run");
+    xml.writeStartElement("error");
+    xml.writeAttribute("message", XmlText(cut_short));
+    xml.writeEndElement();
     xml.writeEndElement();
   }
   xml.writeEndElement();

@@ -11,16 +11,19 @@ namespace fpw {
 
 // The JUnit XML report: one test case per operator, failed when any of its cases
 // failed, had no answer or was garbled, with one line per such case in its failure (the
-// first kMaxRows of them; the CSV report has them all).
+// first kMaxRows of them; the CSV report has them all). A run cut short (a lost link, an
+// interrupt) adds a test case "run" in error, so that the report never reads as passed:
+//   <testcase classname="fpu-check" name="run"><error message="interrupted by SIGINT"/>
 class JunitReport {
  public:
   static constexpr std::size_t kMaxRows = 1000;
 
   // Keeps the row of a case that failed; the counts come from the run's tally.
   void Add(const CaseResult& result);
-  // Writes the report of the cases `counts` holds; on failure `error` holds the reason.
+  // Writes the report of the cases `counts` holds; `cut_short` says why the run ended
+  // before its last case, empty when it did not. On failure `error` holds the reason.
   bool Save(const std::string& path, double seconds, const std::string& properties,
-            const RunTally& counts, std::string& error) const;
+            const RunTally& counts, const std::string& cut_short, std::string& error) const;
 
  private:
   std::map<char, std::vector<std::string>> failed_rows_;  // the first of each operator

@@ -189,6 +189,14 @@ TEST(StandInFaults, WrongAnswerToANanIsNoNan) {
   }
 }
 
+// A unit stuck on one pattern: a NaN, whatever the case.
+TEST(StandInFaults, AnswerConstantAnswersEveryCase) {
+  PtySession session({"--answer-constant", "7fc00000"});
+  ASSERT_TRUE(session.Connected());
+  EXPECT_EQ(session.Exchange("3F800000+3F800000\r00000000/00000000\r", 20),
+            "7FC00000\r\n7FC00000\r\n");
+}
+
 TEST(StandInFaults, DelayHoldsEachAnswerButNotTheReading) {
   PtySession session({"--delay-ms", "300"});
   ASSERT_TRUE(session.Connected());

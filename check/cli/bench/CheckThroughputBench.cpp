@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <cstdio>
 
+
 namespace {
 
 enum class Link { kPty, kTcp, kExec };

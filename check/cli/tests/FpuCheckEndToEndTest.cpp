@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "check/cli/CheckOptionTable.h"
 #include "check/report/ReportReader.h"
 #include "core/HexWord.h"
 #include "testing/StandInProcess.h"
@@ -68,6 +69,17 @@ class FpuCheck {
   void Signal(int signal_number) {
     ::kill(static_cast<pid_t>(process_.processId()), signal_number);
   }
+  // Waits until standard error holds `text`.
+  void WaitForErr(const std::string& text) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+      err_ += process_.readAllStandardError().toStdString();
+      if (err_.find(text) != std::string::npos) return;
+      process_.waitForReadyRead(20);
+    }
+    ADD_FAILURE() << "standard error never said '" << text << "': " << err_;
+  }
   // Waits until the report holds at least `count` rows.
   void WaitForRows(std::size_t count) {
     QElapsedTimer clock;
@@ -86,7 +98,7 @@ class FpuCheck {
     CheckOutcome outcome;
     EXPECT_TRUE(process_.waitForFinished(180000));
     outcome.exit_code = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    outcome.err = process_.readAllStandardError().toStdString();
+    outcome.err = err_ + process_.readAllStandardError().toStdString();
     outcome.rows = ReadReport(Path("report.csv"));
     return outcome;
   }
@@ -98,7 +110,13 @@ class FpuCheck {
  private:
   QTemporaryDir dir_;
   QProcess process_;
+  std::string err_;  // what WaitForErr read
 };
+
+std::string ReadText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
 
 // Each case from 1 to `cases` has exactly one row.
 void ExpectEveryCaseOnce(const std::vector<Row>& rows, std::uint64_t cases) {
@@ -294,7 +312,7 @@ TEST(FpuCheckRun, EveryAnswerWrongRunsStraightThrough) {
   FpuCheck check;
   const CheckOutcome outcome =
       check.Run({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
-                 "500", "--in-flight", "16", "--timeout", "5000"});
+                 "500", "--in-flight", "16", "--timeout", "5000", "--seed", "4"});
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, 500);
   for (const auto& row : outcome.rows) {
@@ -304,14 +322,29 @@ TEST(FpuCheckRun, EveryAnswerWrongRunsStraightThrough) {
   EXPECT_EQ(outcome.err.find("out of step"), std::string::npos) << outcome.err;
 }
 
+std::string SignalName(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "SIGHUP";
+  }
+}
+
+// Each stop signal waits for the answers in flight, then writes every report: the
+// rows, the summary, a JUnit report in error and the map.
 TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
-  for (const int signal_number : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal_number == SIGINT ? "SIGINT" : "SIGTERM");
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string name = SignalName(signal_number);
+    SCOPED_TRACE(name);
     StandInPty standin({"--baud", "9600"});
     ASSERT_FALSE(standin.path().empty());
     FpuCheck check;
     check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "100000",
-                 "--in-flight", "8", "--seed", "3"});
+                 "--in-flight", "8", "--seed", "3", "--junit", check.Path("junit.xml"), "--html",
+                 check.Path("map.html")});
     check.WaitForRows(30);
     check.Signal(signal_number);
     const CheckOutcome outcome = check.Finish();
@@ -319,12 +352,96 @@ TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
     // The cases in flight were awaited, so the rows run from 1 without a gap.
     ASSERT_GE(outcome.rows.size(), 30u);
     ExpectEveryCaseOnce(outcome.rows, outcome.rows.size());
-    EXPECT_NE(outcome.err.find("interrupted"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("interrupted by " + name), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find(std::to_string(outcome.rows.size()) + " cases on 1 port"),
               std::string::npos)
         << outcome.err;
     EXPECT_NE(outcome.err.find("seed=3 "), std::string::npos) << outcome.err;
+    EXPECT_NE(ReadText(check.Path("junit.xml")).find("<error message=\"interrupted by " + name),
+              std::string::npos);
+    EXPECT_NE(ReadText(check.Path("map.html")).find("</html>"), std::string::npos);
   }
+}
+
+// A unit that has stopped answering holds the orderly stop for the settle time (here
+// longer than the test waits); a second signal ends the run at once, with what it has.
+TEST(FpuCheckRun, SecondSignalStopsAtOnce) {
+  // LF line ends: an answer ending in CR would wait for the byte after it.
+  StandInPty standin({"--stall-after", "20", "--stall-ms", "600000", "--line-end", "lf"});
+  ASSERT_FALSE(standin.path().empty());
+  FpuCheck check;
+  check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "1000", "--in-flight",
+               "8", "--timeout", "600000", "--junit", check.Path("junit.xml"), "--html",
+               check.Path("map.html")});
+  check.WaitForRows(20);
+  check.Signal(SIGINT);
+  check.WaitForErr("interrupted by SIGINT");
+  check.Signal(SIGINT);
+  const CheckOutcome outcome = check.Finish();
+  EXPECT_EQ(outcome.exit_code, 130) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, 20);
+  EXPECT_NE(outcome.err.find("SIGINT again: stopping at once"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("20 cases on 1 port"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("8 cases sent but unfinished"), std::string::npos) << outcome.err;
+  EXPECT_NE(ReadText(check.Path("junit.xml")).find("<error message=\"interrupted by SIGINT"),
+            std::string::npos);
+  EXPECT_NE(ReadText(check.Path("map.html")).find("</html>"), std::string::npos);
+}
+
+// At the most cases in flight that --in-flight allows, the line's buffer fills and
+// drains without the run taking that for a hang-up.
+TEST(FpuCheckRun, MostCasesInFlightRunClean) {
+  const auto rows = fpw::CheckOptionTable();
+  const auto in_flight = std::find_if(rows.begin(), rows.end(),
+                                      [](const auto& row) { return row.spec.name == "in-flight"; });
+  ASSERT_NE(in_flight, rows.end());
+  StandInPty standin({"--model", "ieee"});
+  ASSERT_FALSE(standin.path().empty());
+  FpuCheck check;
+  const CheckOutcome outcome =
+      check.Run({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
+                 "20000", "--in-flight", QString::number(in_flight->spec.maximum), "--timeout",
+                 "20000", "--seed", "13"});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, 20000);
+  for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, "pass");
+  EXPECT_EQ(outcome.err.find("out of step"), std::string::npos) << outcome.err;
+}
+
+// Two outputs that are one file, or a report into the unit's line, are refused before
+// any file is written or anything is sent.
+TEST(FpuCheckRun, SameFileStopsBeforeAnything) {
+  StandInPty standin({"--record", "/dev/stderr"});
+  ASSERT_FALSE(standin.path().empty());
+  QTemporaryDir dir;
+  const QString report = dir.filePath("report.csv");
+  const QString port = QString::fromStdString(standin.path());
+  const struct {
+    const char* option;
+    QString path;
+    std::string message;
+  } cases[] = {
+      {"--junit", report,
+       "fpu-check: --report '" + report.toStdString() + "' and --junit '" + report.toStdString() +
+           "' are the same file\n"},
+      {"--html", port,
+       "fpu-check: --port '" + standin.path() + "' and --html '" + standin.path() +
+           "' are the same file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    QProcess check;
+    check.start(FPW_CHECK, {"run", "--port", port, "--report", report, c.option, c.path});
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.exitCode(), 2);
+    const std::string err = check.readAllStandardError().toStdString();
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), c.message);
+    EXPECT_FALSE(QFile::exists(report));
+  }
+  // The stand-in records every line it receives on its standard error: none came.
+  standin.Terminate();
+  EXPECT_TRUE(standin.process().Wait());
+  EXPECT_EQ(fpw::test_support::ReadToEnd(standin.process().Stderr()), "");
 }
 
 TEST(FpuCheckRun, MaxFailuresStopsAfterTheKthFailure) {
@@ -343,7 +460,8 @@ TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {
   StandInPty standin({"--baud", "9600"});
   ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "100000"});
+  check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "100000", "--junit",
+               check.Path("junit.xml")});
   check.WaitForRows(30);
   standin.Terminate();
   const CheckOutcome outcome = check.Finish();
@@ -355,6 +473,9 @@ TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {
   ASSERT_GE(outcome.rows.size(), 30u);
   ExpectEveryCaseOnce(outcome.rows, outcome.rows.size());
   for (const auto& row : outcome.rows) EXPECT_NE(row.verdict, "no-answer");
+  // Every case it finished passed, but the run is not green.
+  EXPECT_NE(ReadText(check.Path("junit.xml")).find("<error message=\"link lost on "),
+            std::string::npos);
 }
 
 TEST(FpuCheckRun, PortsThatCannotBeOpened) {

@@ -41,7 +41,7 @@ TEST(JunitReport, OneTestCasePerOperator) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("junit.xml").toStdString();
   std::string error;
-  ASSERT_TRUE(run.report.Save(path, 1.5, "seed=1", run.counts, error)) << error;
+  ASSERT_TRUE(run.report.Save(path, 1.5, "seed=1", run.counts, "", error)) << error;
 
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -71,6 +71,45 @@ TEST(JunitReport, OneTestCasePerOperator) {
             std::string::npos);
 }
 
+// A run cut short reads as an error even when every case it finished passed, and even
+// when it finished none.
+TEST(JunitReport, RunCutShortIsAnError) {
+  for (const bool any_rows : {true, false}) {
+    SCOPED_TRACE(any_rows ? "with rows" : "without rows");
+    JunitRun run;
+    if (any_rows) run.Add(Row(1, '+', Verdict::kPass, "40400000"));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("junit.xml").toStdString();
+    std::string error;
+    ASSERT_TRUE(
+        run.report.Save(path, 1.0, "", run.counts, "link lost on p: the unit hung up", error))
+        << error;
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    std::vector<std::string> test_cases;
+    std::vector<std::string> errors;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (xml.isStartElement() && xml.name() == u"testsuite") {
+        EXPECT_EQ(xml.attributes().value("tests"), any_rows ? u"2" : u"1");
+        EXPECT_EQ(xml.attributes().value("errors"), u"1");
+      }
+      if (xml.isStartElement() && xml.name() == u"testcase") {
+        test_cases.push_back(xml.attributes().value("name").toString().toStdString());
+      }
+      if (xml.isStartElement() && xml.name() == u"error") {
+        errors.push_back(xml.attributes().value("message").toString().toStdString());
+      }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    const std::vector<std::string> expected_cases =
+        any_rows ? std::vector<std::string>{"add", "run"} : std::vector<std::string>{"run"};
+    EXPECT_EQ(test_cases, expected_cases);
+    EXPECT_EQ(errors, (std::vector<std::string>{"link lost on p: the unit hung up"}));
+  }
+}
+
 // A unit that fails everything must not fill the memory with rows.
 TEST(JunitReport, KeepsTheFirstRowsOfManyFailures) {
   JunitRun run;
@@ -79,7 +118,7 @@ TEST(JunitReport, KeepsTheFirstRowsOfManyFailures) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("junit.xml").toStdString();
   std::string error;
-  ASSERT_TRUE(run.report.Save(path, 1.0, "", run.counts, error)) << error;
+  ASSERT_TRUE(run.report.Save(path, 1.0, "", run.counts, "", error)) << error;
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray xml = file.readAll();
