@@ -58,7 +58,9 @@ bool CaseJudge::Accepts(std::uint32_t expected, std::uint32_t got) const {
 }
 
 bool CaseJudge::Distinctive(std::uint32_t got) const {
-  return reading_ != Reading::kIeee || !IsIeeeNaN(got);
+  if (reading_ != Reading::kIeee) return true;
+  const std::uint32_t magnitude = got & kMagnitudeMask;
+  return magnitude != 0 && magnitude < kInfinity;
 }
 
 }  // namespace fpw

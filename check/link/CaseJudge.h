@@ -53,8 +53,8 @@ class CaseJudge {
 
   // Whether `got` is an acceptable answer (pass or close) to `expected`.
   bool Accepts(std::uint32_t expected, std::uint32_t got) const;
-  // Whether `got` tells by itself which case it answers: not a NaN of the ieee reading,
-  // which answers every NaN alike.
+  // Whether `got` tells by itself which case it answers: in the ieee reading not a NaN,
+  // which answers every NaN alike, nor a zero or an infinity, which many cases share.
   bool Distinctive(std::uint32_t got) const;
 
  private:

@@ -159,7 +159,9 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
     // Perhaps a wrong answer that happens to be another case's, perhaps a shifted line:
     // the case is run again either way, and the next line tells whether to stop.
     own.doubtful = true;
-    ++own.strikes;
+    // A wrong answer that happens to equal a neighbour's is common enough (an infinity,
+    // a zero) that the first such doubt costs the case no try.
+    if (own.tries > 1) ++own.strikes;
   } else if (!fits) {
     ++held_;
   }

@@ -32,8 +32,8 @@ namespace fpw {
 //      case has its line, a garbled line, and a case that waits longer than the timeout.
 //      Every case not yet decided is then run again, but only after the line has been
 //      quiet for the settle time: at least the timeout, and longer than the slowest
-//      answer seen, so that no late answer can still arrive. NaNs of the ieee reading
-//      fit each other and tell nothing by themselves.
+//      answer seen, so that no late answer can still arrive. NaNs, zeros and
+//      infinities of the ieee reading tell nothing by themselves and are never doubtful.
 //   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
 //      case without an expected pattern) is held for its case by order and count. Held
 //      cases are decided by the next line that fits its own case, or else once every
