@@ -134,19 +134,23 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
   Open& own = open_[first_waiting_];
   const bool fits = own.expected && judge_.Accepts(*own.expected, meaning.pattern);
   const std::optional<Clock::time_point> other =
-      fits || !judge_.Distinctive(meaning.pattern) ? std::nullopt
-                                                   : NeighbourFitting(meaning.pattern);
+      fits ? std::nullopt : NeighbourFitting(meaning.pattern);
   const bool doubtful = other.has_value();
-  // Most likely a late answer, which took up to as long as since that case was first
-  // sent; a case sent long ago and often says little, hence the bound.
-  if (doubtful) slowest_ = std::max(slowest_, std::min(now - *other, 2 * settings_.timeout));
-  if (doubtful && last_doubtful_) {
-    // Two lines in a row that fit other cases: the stream has shifted. The doubt fell on
-    // the first of them already.
-    OutOfStep(RerunReason::kOtherAnswer, now, std::nullopt);
-    return;
+  // A value many cases share (a NaN, a zero, an infinity) may fit a neighbour by chance:
+  // its case is run again all the same, but only distinctive lines show a shift.
+  const bool shift_shown = doubtful && judge_.Distinctive(meaning.pattern);
+  if (shift_shown) {
+    // Most likely a late answer, which took up to as long as since that case was first
+    // sent; a case sent long ago and often says little, hence the bound.
+    slowest_ = std::max(slowest_, std::min(now - *other, 2 * settings_.timeout));
+    if (last_doubtful_) {
+      // Two such lines in a row: the stream has shifted. The doubt fell on the first of
+      // them already.
+      OutOfStep(RerunReason::kOtherAnswer, now, std::nullopt);
+      return;
+    }
   }
-  last_doubtful_ = doubtful;
+  if (!doubtful || shift_shown) last_doubtful_ = shift_shown;
   if (fits) {
     // A unit answers in order, so an answer takes at least as long as since the last one.
     const auto latency = now - std::max(own.sent_at, last_taken_);
@@ -167,8 +171,9 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
   }
   last_given_ = Recent{own.expected, own.first_sent_at};
   ++first_waiting_;
-  // A line in step here shows that the held lines before it were in step too.
-  if (fits && held_ > 0) {
+  // A line in step here shows that the held lines before it were in step too, unless it
+  // is a value many cases share and so may fit by chance.
+  if (fits && held_ > 0 && judge_.Distinctive(meaning.pattern)) {
     DecideHeld();
   } else {
     Emit();

@@ -33,10 +33,11 @@ namespace fpw {
 //      Every case not yet decided is then run again, but only after the line has been
 //      quiet for the settle time: at least the timeout, and longer than the slowest
 //      answer seen, so that no late answer can still arrive. NaNs, zeros and
-//      infinities of the ieee reading tell nothing by themselves and are never doubtful.
+//      infinities of the ieee reading, which many cases share, fit a neighbour by chance
+//      too often to show a shift: their cases are run again, and that is all.
 //   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
 //      case without an expected pattern) is held for its case by order and count. Held
-//      cases are decided by the next line that fits its own case, or else once every
+//      cases are decided by the next distinctive line that fits its own case, or else once every
 //      sent case has its line and the line has then stayed quiet for the settle time, so
 //      that the count of lines is known to equal the count of cases: at the end of the
 //      cases, when the session is stopped, or when kMaxHeld cases are held. Sending goes
@@ -190,7 +191,7 @@ class LinkSession {
   std::deque<Open> open_;           // sent and not yet finished, oldest first
   std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
   std::size_t held_ = 0;            // open cases with a line that is not decided
-  bool last_doubtful_ = false;      // the last line taken was doubtful
+  bool last_doubtful_ = false;      // the last distinctive line taken was doubtful
   std::deque<Rerun> reruns_;        // to send again, oldest first
   std::optional<Recent> last_given_;  // the case last given a line
   bool exhausted_ = false;
