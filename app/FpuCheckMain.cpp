@@ -1,22 +1,22 @@
 #include <QCoreApplication>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <random>
-#include <unistd.h>
 
 #include "check/CheckRun.h"
 #include "check/CommandLine.h"
 #include "check/ExpectCommand.h"
 #include "check/MapCommand.h"
+#include "check/ResumedReport.h"
 #include "check/RunCases.h"
 #include "check/VectorsCommand.h"
 
-int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  // A report piped into a program that stops reading fails its writes instead of
-  // ending the run before its summary.
-  std::signal(SIGPIPE, SIG_IGN);
-  const fpw::ParsedCommand parsed = fpw::ParseCommandLine(app.arguments(), FPW_VERSION);
+namespace {
+
+int RunCommand(const fpw::ParsedCommand& parsed) {
   switch (parsed.kind) {
     case fpw::ParsedCommand::Kind::kShowText:
       std::fputs(parsed.text.c_str(), stdout);
@@ -34,6 +34,8 @@ int main(int argc, char* argv[]) {
   }
   const bool vectors = parsed.kind == fpw::ParsedCommand::Kind::kVectors;
   fpw::RunOptions options = vectors ? parsed.vectors.cases : parsed.run;
+  // A resumed run draws no fresh seed: its report's manifest has the one it ran with.
+  if (!options.resume.empty() && !options.seed) options.seed = fpw::ResumedSeed(options.resume);
   std::uint64_t seed = 0;
   if (options.seed) {
     seed = *options.seed;
@@ -43,17 +45,31 @@ int main(int argc, char* argv[]) {
   }
   if (vectors) return fpw::RunVectors(parsed.vectors, seed, stdout, stderr);
 
-  // A vector file is read whole before any port is opened, so that a bad line sends nothing.
+  // A vector file is read through before any port is opened, so that a bad line sends
+  // nothing.
   std::string error;
   std::optional<fpw::RunCases> cases = fpw::MakeRunCases(options, seed, error);
   if (!cases) {
     std::fprintf(stderr, "fpu-check: %s\n", error.c_str());
     return fpw::kExitTrouble;
   }
-  options.cases = cases->count;
-  const bool expected_from_file = options.expected_from_file;
-  fpw::CheckRun run(std::move(options), seed, std::move(cases->source), stderr,
-                    ::isatty(STDERR_FILENO) != 0);
-  if (expected_from_file) run.UseGivenExpected(std::move(cases->file_expected));
+  fpw::CheckRun run(std::move(options), std::move(*cases), stderr, ::isatty(STDERR_FILENO) != 0);
   return run.Exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationVersion(FPW_VERSION);
+  // A report piped into a program that stops reading fails its writes instead of
+  // ending the run before its summary.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return RunCommand(fpw::ParseCommandLine(app.arguments(), FPW_VERSION));
+  } catch (const std::bad_alloc&) {
+    // Every command keeps its memory flat; this is a machine already out of it.
+    std::fputs("fpu-check: out of memory\n", stderr);
+    return fpw::kExitTrouble;
+  }
 }

@@ -3,20 +3,24 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "check/CaseJudge.h"
+#include "check/CaseNumberSet.h"
 #include "check/CsvReport.h"
 #include "check/JunitReport.h"
 #include "check/MapTally.h"
 #include "check/PortDriver.h"
 #include "check/ProgressMeter.h"
+#include "check/RunCases.h"
+#include "check/RunManifest.h"
 #include "check/RunOptions.h"
 #include "check/RunTally.h"
 #include "check/SerialTransport.h"
-#include "core/TestCase.h"
 
 namespace fpw {
 
@@ -27,18 +31,15 @@ inline constexpr int kExitTrouble = 2;
 inline constexpr int kExitInterrupted = 130;
 
 // One `fpu-check run`: opens the ports and the reports, deals the cases out among the
-// units, writes a row per finished case, and at the end the summary on `err`.
-class CheckRun : public QObject, public CaseFeed {
+// units, writes a row per finished case, and at the end the summary on `err`. When a
+// unit's link is lost while others live, the cases it held go to the others. With
+// --resume the rows already in the report count as done and are not sent again.
+class CheckRun : public QObject {
   Q_OBJECT
 
  public:
-  CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseSource> source,
-           std::FILE* err, bool err_is_terminal);
+  CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal);
   ~CheckRun() override;
-
-  // Judges each case against the given pattern (in case order; nothing: unchecked)
-  // instead of the model's.
-  void UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected);
 
   // Runs to the end in a local event loop and gives the exit status.
   int Exec();
@@ -46,30 +47,62 @@ class CheckRun : public QObject, public CaseFeed {
   void Interrupt();
 
  private:
-  std::optional<NumberedCase> NextCase() override;
-  void Finish(CaseResult result) override;
+  // The feed of one port: it keeps the cases the port holds, so that they can go to
+  // another port when this one's link is lost.
+  class PortFeed : public CaseFeed {
+   public:
+    PortFeed(CheckRun& run, std::size_t port) : run_(run), port_(port) {}
+    std::optional<NumberedCase> NextCase() override;
+    void Finish(CaseResult result) override;
+
+    std::map<std::uint64_t, NumberedCase> held;  // taken, without a row yet
+    bool dead = false;
+
+   private:
+    CheckRun& run_;
+    std::size_t port_;
+  };
+
+  bool OpenOutputs();
+  bool Resume();
+  std::optional<NumberedCase> NextCase();
+  void Record(const CaseResult& result);
+  void Finish(CaseResult result);
   void OnDriverFinished();
+  void MoveCasesOf(std::size_t port);
+  void RestartIdleDrivers();
+  std::unique_ptr<PortDriver> MakeDriver(std::size_t port);
   void StopAll();
   bool AllDone() const;
+  bool AnyLive() const;
+  void WriteManifest(const std::string& state);
   std::string ReplayText() const;
+  std::string ReplayHint() const;
   std::string Summary(double seconds) const;
   void Say(const std::string& message);
 
   RunOptions options_;
-  std::uint64_t seed_;
-  std::unique_ptr<CaseSource> source_;
+  RunCases cases_;
   std::FILE* err_;
   CaseJudge judge_;
   std::vector<std::unique_ptr<SerialTransport>> transports_;
+  std::vector<std::unique_ptr<PortFeed>> feeds_;
   std::vector<std::unique_ptr<PortDriver>> drivers_;
+  // Drivers of live ports that had finished when cases came to them from a lost port;
+  // kept for the summary's counts.
+  std::vector<std::unique_ptr<PortDriver>> retired_drivers_;
+  std::deque<NumberedCase> moved_;  // from lost ports, sent before any new case
+  std::vector<std::string> moved_notes_;  // for the summary: which port, which cases
+  CaseNumberSet done_;                    // with --resume, the cases the report has
+  std::uint64_t resumed_rows_ = 0;
   CsvReport csv_;
   JunitReport junit_;
   RunTally tally_;
   MapTally map_;  // only with --html
-  std::optional<std::vector<std::optional<std::uint32_t>>> given_expected_;
-  ProgressMeter progress_;
+  RunManifest manifest_;
+  std::optional<ProgressMeter> progress_;  // from the first case on
+  bool err_is_terminal_;
   QElapsedTimer clock_;
-  std::uint64_t dealt_ = 0;
   bool stopping_ = false;
   bool interrupted_ = false;
   bool lost_ = false;

@@ -1,7 +1,11 @@
 #include "check/CsvReport.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "core/HexWord.h"
 #include "core/Verdict.h"
@@ -27,6 +31,25 @@ void AppendField(std::string& out, const std::string& text) {
   }
 }
 
+// The offset just past the file's last line end (0 without one).
+std::optional<long> EndOfLastLine(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
+  long end = std::ftell(file);
+  char chunk[4096];
+  while (end > 0) {
+    const long start = std::max(0L, end - static_cast<long>(sizeof chunk));
+    const auto size = static_cast<std::size_t>(end - start);
+    if (std::fseek(file, start, SEEK_SET) != 0 || std::fread(chunk, 1, size, file) != size) {
+      return std::nullopt;
+    }
+    for (std::size_t i = size; i > 0; --i) {
+      if (chunk[i - 1] == '\n') return start + static_cast<long>(i);
+    }
+    end = start;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string CsvRow(const CaseResult& result) {
@@ -49,6 +72,8 @@ std::string CsvRow(const CaseResult& result) {
   if (result.ulps) row += std::to_string(*result.ulps);
   row += ',';
   AppendQuoted(row, result.answer);
+  row += ',';
+  AppendQuoted(row, result.source);
   return row;
 }
 
@@ -57,7 +82,7 @@ CsvReport::~CsvReport() {
   Close(ignored);
 }
 
-bool CsvReport::Open(const std::string& path, const std::string& comment, std::string& error) {
+bool CsvReport::Open(const std::string& path, std::string& error) {
   if (path == "-") {
     file_ = stdout;
   } else {
@@ -68,8 +93,23 @@ bool CsvReport::Open(const std::string& path, const std::string& comment, std::s
     }
     owned_ = true;
   }
-  const std::string head = "# " + comment + "\n" + std::string(kReportHeader) + "\n";
+  const std::string head = std::string(kReportHeader) + "\n";
   if (std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
+  file_ = std::fopen(path.c_str(), "r+b");
+  if (file_ == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  owned_ = true;
+  const std::optional<long> end = EndOfLastLine(file_);
+  if (!end || ::ftruncate(::fileno(file_), *end) != 0 || std::fseek(file_, 0, SEEK_END) != 0) {
     error = std::strerror(errno);
     return false;
   }

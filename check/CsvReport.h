@@ -8,10 +8,14 @@
 
 namespace fpw {
 
-// The CSV report: lines starting with '#' that say how to replay the run, the header
-//   case,port,a,op,b,expected,got,verdict,ulps,answer
-// and one row per case, written and flushed as the case ends:
-//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,"40400001"
+// The CSV report: the header
+//   case,port,a,op,b,expected,got,verdict,ulps,answer,source
+// and one row per case, written and flushed whole as the case ends:
+//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,"40400001",""
+// The file starts with its header, so that any CSV reader opens it with no options; what
+// replays the run is in its manifest beside it (RunManifest.h). The answer and the source
+// (the report or vector file a case came from) are always quoted, so that a row ends in a
+// quote and a row cut short by a crash can be told from a whole one.
 class CsvReport {
  public:
   CsvReport() = default;
@@ -19,9 +23,12 @@ class CsvReport {
   CsvReport& operator=(const CsvReport&) = delete;
   ~CsvReport();
 
-  // Opens `path` ("-" for standard output) and writes the comment and the header.
-  // On failure `error` holds the reason.
-  bool Open(const std::string& path, const std::string& comment, std::string& error);
+  // Opens `path` ("-" for standard output) and writes the header. On failure `error`
+  // holds the reason.
+  bool Open(const std::string& path, std::string& error);
+  // Opens the report of an interrupted run to add rows to it, after dropping what a
+  // crash left of a last row.
+  bool OpenToAppend(const std::string& path, std::string& error);
   // False when the row could not be written; `error()` then says why.
   bool Write(const CaseResult& result);
   // False when a write has failed since the report was opened.
@@ -37,7 +44,7 @@ class CsvReport {
 
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =
-    "case,port,a,op,b,expected,got,verdict,ulps,answer";
+    "case,port,a,op,b,expected,got,verdict,ulps,answer,source";
 
 // One row of the report, without its line end.
 std::string CsvRow(const CaseResult& result);

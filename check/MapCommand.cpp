@@ -6,28 +6,51 @@
 #include "check/FailureMapPage.h"
 #include "check/MapTally.h"
 #include "check/ReportReader.h"
+#include "check/RunManifest.h"
 #include "check/TextFile.h"
 
 namespace fpw {
+namespace {
+
+// What the map says of the run: its replay line from the manifest, when there is one.
+std::vector<std::string> RunLinesOf(const std::string& report) {
+  std::vector<std::string> lines;
+  std::string ignored;
+  if (const std::optional<RunManifest> manifest = ReadManifest(ManifestPath(report), ignored)) {
+    const RunManifest::Identity& identity = manifest->identity;
+    std::string line = "seed=" + std::to_string(identity.seed) + " model=" + identity.reading +
+                       " rounding=" + identity.rounding + " ulps=" + std::to_string(identity.ulps);
+    line += identity.vectors.empty() ? " generator=" + identity.generator
+                                     : " vectors=" + identity.vectors;
+    lines.push_back(line);
+  }
+  lines.push_back("report " + report);
+  return lines;
+}
+
+}  // namespace
 
 int RunMap(const MapOptions& options, std::FILE* err) {
   std::string error;
-  const std::optional<std::string> text = ReadTextFile(options.report, error);
-  if (!text) {
+  std::optional<LineReader> lines = LineReader::Open(options.report, error);
+  if (!lines) {
     std::fprintf(err, "fpu-check: %s: %s\n", options.report.c_str(), error.c_str());
     return kExitTrouble;
   }
-  const ReportReadResult read = ReadReport(*text);
-  if (read.error) {
+  MapTally tally;
+  ReportRows rows(*lines);
+  CaseResult result;
+  while (rows.Next(result)) tally.Add(result);
+  if (rows.error()) {
     std::fprintf(err, "fpu-check: %s:%llu: %s\n", options.report.c_str(),
-                 static_cast<unsigned long long>(read.error->line), read.error->message.c_str());
+                 static_cast<unsigned long long>(rows.error()->line), rows.error()->message.c_str());
     return kExitTrouble;
   }
-  MapTally tally;
-  for (const CaseResult& result : read.report.results) tally.Add(result);
-  std::vector<std::string> run_lines = read.report.comments;
-  run_lines.push_back("report " + options.report);
-  if (!WriteTextFile(options.html, FailureMapPage(run_lines, tally), error)) {
+  if (rows.cut_line()) {
+    std::fprintf(err, "fpu-check: %s:%llu: the last row is cut short and is left out\n",
+                 options.report.c_str(), static_cast<unsigned long long>(*rows.cut_line()));
+  }
+  if (!WriteTextFile(options.html, FailureMapPage(RunLinesOf(options.report), tally), error)) {
     std::fprintf(err, "fpu-check: cannot write %s: %s\n", options.html.c_str(), error.c_str());
     return kExitTrouble;
   }

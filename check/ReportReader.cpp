@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-#include "check/TextLines.h"
+#include "check/CsvReport.h"
+#include "check/PrintableText.h"
 #include "core/HexWord.h"
 
 namespace fpw {
@@ -11,7 +12,11 @@ namespace {
 constexpr Verdict kVerdicts[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
                                  Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
 
-enum Field { kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kAnswer, kFields };
+// The header of reports written before rows named their source.
+constexpr std::string_view kHeaderWithoutSource =
+    "case,port,a,op,b,expected,got,verdict,ulps,answer";
+
+enum Field { kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kAnswer, kSource };
 
 // The fields of one CSV row: a field in double quotes may hold commas, and "" in it
 // stands for one quote. Nothing for an unterminated quote.
@@ -50,41 +55,49 @@ bool ParseOptionalPattern(std::string_view text, std::optional<std::uint32_t>& p
   return pattern.has_value();
 }
 
-// One row into `result`; the message of what is wrong, or nothing.
-std::optional<std::string> ReadRow(std::string_view row, CaseResult& result) {
+// A field as a message quotes it.
+std::string Quoted(const std::string& field) { return "'" + Printable(field) + "'"; }
+
+// One row of `field_count` fields into `result`; the message of what is wrong, or nothing.
+std::optional<std::string> ReadRow(std::string_view row, std::size_t field_count,
+                                   CaseResult& result) {
   const std::optional<std::vector<std::string>> fields = SplitRow(row);
   if (!fields) return "a quoted field is not closed";
-  if (fields->size() != kFields) {
-    return std::to_string(kFields) + " fields expected, " + std::to_string(fields->size()) +
+  if (fields->size() != field_count) {
+    return std::to_string(field_count) + " fields expected, " + std::to_string(fields->size()) +
            " found";
   }
   const std::vector<std::string>& f = *fields;
   const auto number = ParseNumber<std::uint64_t>(f[kCase]);
-  if (!number) return "case number '" + f[kCase] + "' is not a number";
+  if (!number) return "case number " + Quoted(f[kCase]) + " is not a number";
   result.number = *number;
   result.port = f[kPort];
   const std::optional<std::uint32_t> a = ParseHexWord(f[kA]);
   const std::optional<std::uint32_t> b = ParseHexWord(f[kB]);
-  if (!a) return "operand a '" + f[kA] + "' is not 8 hex digits";
-  if (!b) return "operand b '" + f[kB] + "' is not 8 hex digits";
+  if (!a) return "operand a " + Quoted(f[kA]) + " is not 8 hex digits";
+  if (!b) return "operand b " + Quoted(f[kB]) + " is not 8 hex digits";
   if (f[kOp].size() != 1 || !IsCaseOperator(f[kOp][0])) {
-    return "operator '" + f[kOp] + "' is none of + - * /";
+    return "operator " + Quoted(f[kOp]) + " is none of + - * /";
   }
   result.test_case = {*a, f[kOp][0], *b};
+  result.expected.reset();
+  result.got.reset();
+  result.ulps.reset();
   if (!ParseOptionalPattern(f[kExpected], result.expected)) {
-    return "expected '" + f[kExpected] + "' is neither empty nor 8 hex digits";
+    return "expected " + Quoted(f[kExpected]) + " is neither empty nor 8 hex digits";
   }
   if (!ParseOptionalPattern(f[kGot], result.got)) {
-    return "got '" + f[kGot] + "' is neither empty nor 8 hex digits";
+    return "got " + Quoted(f[kGot]) + " is neither empty nor 8 hex digits";
   }
   const std::optional<Verdict> verdict = ParseVerdictName(f[kVerdict]);
-  if (!verdict) return "verdict '" + f[kVerdict] + "' is unknown";
+  if (!verdict) return "verdict " + Quoted(f[kVerdict]) + " is unknown";
   result.verdict = *verdict;
   if (!f[kUlps].empty()) {
     result.ulps = ParseNumber<std::int64_t>(f[kUlps]);
-    if (!result.ulps) return "ulps '" + f[kUlps] + "' is not a whole number";
+    if (!result.ulps) return "ulps " + Quoted(f[kUlps]) + " is not a whole number";
   }
   result.answer = f[kAnswer];
+  result.source = field_count > kSource ? f[kSource] : std::string();
   return std::nullopt;
 }
 
@@ -97,42 +110,66 @@ std::optional<Verdict> ParseVerdictName(std::string_view name) {
   return std::nullopt;
 }
 
-bool IsReport(std::string_view text) {
-  for (const std::string_view line : SplitLines(text)) {
-    if (!IsBlankOrComment(line)) return line == kReportHeader;
+bool ReportRows::IsHeader(std::string_view line) {
+  return line == kReportHeader || line == kHeaderWithoutSource;
+}
+
+ReportRows::ReportRows(LineReader& lines, std::string_view header)
+    : lines_(lines), fields_(header == kReportHeader ? kSource + 1 : kSource) {}
+
+bool ReportRows::ReadHeader() {
+  std::string_view line;
+  while (lines_.Next(line)) {
+    if (IsBlankOrComment(line)) continue;
+    if (IsHeader(line)) {
+      fields_ = line == kReportHeader ? kSource + 1 : kSource;
+      return true;
+    }
+    break;
+  }
+  if (lines_.error()) {
+    error_ = ReadError{lines_.line_number() + 1, *lines_.error()};
+  } else {
+    error_ = ReadError{std::max<std::uint64_t>(lines_.line_number(), 1),
+                       "the report's header line is missing"};
   }
   return false;
 }
 
-ReportReadResult ReadReport(std::string_view text) {
-  ReportReadResult read;
-  bool header_seen = false;
-  std::uint64_t line_number = 0;
-  for (const std::string_view line : SplitLines(text)) {
-    ++line_number;
-    if (!header_seen) {
-      if (line.starts_with('#')) {
-        std::string_view comment = line.substr(1);
-        if (comment.starts_with(' ')) comment.remove_prefix(1);
-        read.report.comments.emplace_back(comment);
-      } else if (line == kReportHeader) {
-        header_seen = true;
-      } else if (!IsBlankOrComment(line)) {
-        read.error = ReadError{line_number, "the report's header line is missing"};
-        return read;
-      }
-      continue;
-    }
+bool ReportRows::Next(CaseResult& result) {
+  if (error_ || cut_line_) return false;
+  if (fields_ == 0 && !ReadHeader()) return false;
+  std::string_view line;
+  while (lines_.Next(line)) {
     if (line.empty()) continue;
-    CaseResult result;
-    if (std::optional<std::string> message = ReadRow(line, result)) {
-      read.error = ReadError{line_number, std::move(*message)};
-      return read;
+    const std::optional<std::string> message = ReadRow(line, fields_, result);
+    // Rows are written whole with their line end, and end in a quoted field: a last line
+    // without its end that is not such a row is what a crash left of one.
+    if (!lines_.line_ended() && (message || !line.ends_with('"'))) {
+      cut_line_ = lines_.line_number();
+      return false;
     }
-    read.report.results.push_back(std::move(result));
-    read.report.lines.push_back(line_number);
+    if (message) {
+      error_ = ReadError{lines_.line_number(), *message};
+      return false;
+    }
+    return true;
   }
-  if (!header_seen) read.error = ReadError{line_number, "the report's header line is missing"};
+  if (lines_.error()) error_ = ReadError{lines_.line_number() + 1, *lines_.error()};
+  return false;
+}
+
+ReportReadResult ReadReport(std::string_view text) {
+  LineReader lines(text);
+  ReportRows rows(lines);
+  ReportReadResult read;
+  CaseResult result;
+  while (rows.Next(result)) {
+    read.results.push_back(result);
+    read.lines.push_back(rows.line());
+  }
+  read.error = rows.error();
+  read.cut_line = rows.cut_line();
   return read;
 }
 

@@ -38,6 +38,9 @@ struct RunOptions {
   bool expected_from_file = false;  // --expected file: judge against the file's results
   std::vector<Verdict> only;        // of a report, the rows with these verdicts
   std::string html;                 // the failure map
+  std::string resume;               // the report of an interrupted run to finish
+  std::uint64_t shard_index = 1;    // the run takes the cases whose number is shard_index
+  std::uint64_t shard_count = 1;    // modulo shard_count
 };
 
 // What `fpu-check vectors` was asked to write: the cases `cases` chooses (generator,

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "check/ReportReader.h"
-#include "check/TextLines.h"
+#include "check/PrintableText.h"
 #include "core/HexWord.h"
 
 namespace fpw {
@@ -26,7 +25,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
 }
 
 std::string NotHex(std::string_view what, std::string_view field) {
-  return std::string(what) + " '" + std::string(field) + "' is not 8 hex digits";
+  return std::string(what) + " '" + Printable(field) + "' is not 8 hex digits";
 }
 
 // One line into `vector`; the message of what is wrong, or nothing.
@@ -37,7 +36,7 @@ std::optional<std::string> ReadLine(std::string_view line, std::optional<char> o
   if (case_line) {
     const std::optional<TestCase> test_case = ParseCaseLine(fields[0]);
     if (!test_case) {
-      return "'" + std::string(fields[0]) +
+      return "'" + Printable(fields[0]) +
              "' is not a case: 8 hex digits, one of + - * /, 8 hex digits";
     }
     vector.test_case = *test_case;
@@ -49,7 +48,7 @@ std::optional<std::string> ReadLine(std::string_view line, std::optional<char> o
     if (!b) return NotHex("operand b", fields[1]);
     vector.test_case = {*a, *op, *b};
     if (fields.size() == 4 && !ParseHexWord(fields[3], 2)) {
-      return "flags '" + std::string(fields[3]) + "' are not 2 hex digits";
+      return "flags '" + Printable(fields[3]) + "' are not 2 hex digits";
     }
   } else {
     return std::to_string(fields.size()) + " fields: " + std::string(kFormats);
@@ -62,40 +61,56 @@ std::optional<std::string> ReadLine(std::string_view line, std::optional<char> o
   return std::nullopt;
 }
 
-VectorReadResult ReadReportCases(std::string_view text, const std::vector<Verdict>& only) {
-  ReportReadResult read = ReadReport(text);
-  VectorReadResult vectors;
-  if (read.error) {
-    vectors.error = std::move(read.error);
-    return vectors;
-  }
-  const std::vector<CaseResult>& results = read.report.results;
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    if (!only.empty() && std::find(only.begin(), only.end(), results[i].verdict) == only.end()) {
-      continue;
-    }
-    vectors.cases.push_back({read.report.lines[i], results[i].test_case, results[i].expected});
-  }
-  return vectors;
-}
-
 }  // namespace
 
-VectorReadResult ReadVectorFile(std::string_view text, const VectorReadOptions& options) {
-  if (IsReport(text)) return ReadReportCases(text, options.only);
-  VectorReadResult read;
-  std::uint64_t line_number = 0;
-  for (const std::string_view line : SplitLines(text)) {
-    ++line_number;
-    if (IsBlankOrComment(line)) continue;
-    VectorCase vector{line_number, {}, std::nullopt};
-    if (std::optional<std::string> message = ReadLine(line, options.op, vector)) {
-      read.cases.clear();
-      read.error = ReadError{line_number, std::move(*message)};
-      return read;
+bool VectorReader::NextOfReport(VectorCase& vector) {
+  CaseResult result;
+  while (report_->Next(result)) {
+    const std::vector<Verdict>& only = options_.only;
+    if (!only.empty() && std::find(only.begin(), only.end(), result.verdict) == only.end()) {
+      continue;
     }
-    read.cases.push_back(vector);
+    vector = {report_->line(), result.number, result.test_case, result.expected};
+    return true;
   }
+  error_ = report_->error();
+  return false;
+}
+
+std::optional<std::uint64_t> VectorReader::cut_line() const {
+  return report_ ? report_->cut_line() : std::nullopt;
+}
+
+bool VectorReader::Next(VectorCase& vector) {
+  if (error_) return false;
+  if (report_) return NextOfReport(vector);
+  std::string_view line;
+  while (lines_.Next(line)) {
+    if (IsBlankOrComment(line)) continue;
+    if (!seen_case_ && ReportRows::IsHeader(line)) {
+      report_.emplace(lines_, line);
+      return NextOfReport(vector);
+    }
+    seen_case_ = true;
+    vector = {lines_.line_number(), 0, {}, std::nullopt};
+    if (std::optional<std::string> message = ReadLine(line, options_.op, vector)) {
+      error_ = ReadError{lines_.line_number(), std::move(*message)};
+      return false;
+    }
+    return true;
+  }
+  if (lines_.error()) error_ = ReadError{lines_.line_number() + 1, *lines_.error()};
+  return false;
+}
+
+VectorReadResult ReadVectorFile(std::string_view text, const VectorReadOptions& options) {
+  LineReader lines(text);
+  VectorReader reader(lines, options);
+  VectorReadResult read;
+  VectorCase vector;
+  while (reader.Next(vector)) read.cases.push_back(vector);
+  read.error = reader.error();
+  if (read.error) read.cases.clear();
   return read;
 }
 

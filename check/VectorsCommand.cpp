@@ -40,12 +40,15 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
   if (!run.seed)
     std::fprintf(err, "fpu-check: vectors with --seed %llu\n",
                  static_cast<unsigned long long>(seed));
-  for (std::uint64_t i = 0; i < cases->count; ++i) {
-    const std::optional<TestCase> test_case = cases->source->Next();
-    if (!test_case) break;
+  while (const std::optional<NumberedCase> numbered = cases->source->Next()) {
+    const TestCase& test_case = numbered->test_case;
     const std::string line =
-        VectorLine(*test_case, ExpectedPattern(*test_case, run.reading, run.rounding), options);
+        VectorLine(test_case, ExpectedPattern(test_case, run.reading, run.rounding), options);
     if (std::fprintf(out, "%s\n", line.c_str()) < 0) break;
+  }
+  if (const std::string trouble = cases->source->trouble(); !trouble.empty()) {
+    std::fprintf(err, "fpu-check: %s\n", trouble.c_str());
+    return kExitTrouble;
   }
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
     std::fprintf(err, "fpu-check: write error\n");

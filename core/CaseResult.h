@@ -19,6 +19,7 @@ struct CaseResult {
   Verdict verdict = Verdict::kNoAnswer;
   std::optional<std::int64_t> ulps;  // signed distance, when both patterns exist
   std::string answer;                // the unit's raw line, as received
+  std::string source;                // the file the case came from; empty for a generator
 
   friend bool operator==(const CaseResult&, const CaseResult&) = default;
 };
