@@ -6,13 +6,13 @@
 #include <new>
 #include <random>
 
-#include "check/CheckRun.h"
-#include "check/CommandLine.h"
-#include "check/ExpectCommand.h"
-#include "check/MapCommand.h"
-#include "check/ResumedReport.h"
-#include "check/RunCases.h"
-#include "check/VectorsCommand.h"
+#include "check/cli/CheckRun.h"
+#include "check/cli/CommandLine.h"
+#include "check/cli/ExpectCommand.h"
+#include "check/cli/MapCommand.h"
+#include "check/cli/ResumedReport.h"
+#include "check/cli/RunCases.h"
+#include "check/cli/VectorsCommand.h"
 
 namespace {
 

@@ -5,19 +5,26 @@
 # lets workbench/state/*.{h,cpp} include <string> and "core/OperandSlot.h" but not
 # <QString>, and lets fpw_workbench_state link fpw::core and nothing else. The check runs
 # once the whole project is configured, so that a link added from another folder is seen
-# too.
+# too. QT names the Qt modules a folder may use, as in
+#   fpw_check_standalone(fpw_check_link FOLDER check/link ALLOW core QT Core SerialPort)
+# which lets it link Qt6::Core and Qt6::SerialPort and include Qt's headers (<QTimer>).
+# POSIX lets it include the system's C headers as well (<unistd.h>).
 function(fpw_check_standalone target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "ALLOW")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "POSIX" "FOLDER" "ALLOW;QT")
   cmake_language(EVAL CODE "
     cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\"
-                   CALL fpw_check_standalone_now ${target} \"${arg_FOLDER}\" \"${arg_ALLOW}\")")
+                   CALL fpw_check_standalone_now ${target} \"${arg_FOLDER}\" \"${arg_ALLOW}\"
+                                                 \"${arg_QT}\" ${arg_POSIX})")
 endfunction()
 
-function(fpw_check_standalone_now target folder allowed_folders)
+function(fpw_check_standalone_now target folder allowed_folders qt_modules posix)
   set(allowed_links)
   foreach(allowed IN LISTS allowed_folders)
     string(REPLACE "/" "_" allowed_target "${allowed}")
     list(APPEND allowed_links "fpw::${allowed_target}")
+  endforeach()
+  foreach(module IN LISTS qt_modules)
+    list(APPEND allowed_links "Qt6::${module}")
   endforeach()
   foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
     get_target_property(links ${target} ${property})
@@ -36,6 +43,12 @@ function(fpw_check_standalone_now target folder allowed_folders)
   endforeach()
 
   set(header_pattern "<[a-z_]+>")
+  if(qt_modules)
+    string(APPEND header_pattern "|<Q[A-Za-z]+>")
+  endif()
+  if(posix)
+    string(APPEND header_pattern "|<[a-z/]+\\.h>")
+  endif()
   foreach(allowed IN LISTS folder allowed_folders)
     string(APPEND header_pattern "|\"${allowed}/[A-Za-z]+\\.h\"")
   endforeach()
@@ -44,8 +57,8 @@ function(fpw_check_standalone_now target folder allowed_folders)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)
       if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(${header_pattern})")
-        message(FATAL_ERROR "${source}: ${folder}/ includes only standard headers and those of "
-                            "[${folder};${allowed_folders}]: ${line}")
+        message(FATAL_ERROR "${source}: ${folder}/ includes only standard headers, Qt's of "
+                            "[${qt_modules}] and those of [${folder};${allowed_folders}]: ${line}")
       endif()
     endforeach()
   endforeach()

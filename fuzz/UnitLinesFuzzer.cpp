@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/LineProtocol.h"
+#include "check/link/LineProtocol.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 

@@ -7,20 +7,25 @@
 #include <string>
 #include <string_view>
 
-#include "check/CsvReport.h"
-#include "check/ReportReader.h"
-#include "check/TextLines.h"
-#include "check/VectorFile.h"
+#include "check/cases/VectorFile.h"
+#include "check/cli/ReportCases.h"
+#include "check/report/CsvReport.h"
+#include "check/report/ReportReader.h"
+#include "core/TextLines.h"
 #include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::size_t lines = fpw::SplitLines(text).size();
+  std::size_t lines = 0;
+  fpw::LineReader line_reader(text);
+  for (std::string_view line; line_reader.Next(line);) ++lines;
 
-  const fpw::VectorReadResult vectors =
-      fpw::ReadVectorFile(text, {.op = '*', .only = {fpw::Verdict::kFail}});
+  const bool report_text = fpw::IsReport(text);
+  const fpw::VectorReadResult vectors = report_text
+                                            ? fpw::ReadReportCases(text, {fpw::Verdict::kFail})
+                                            : fpw::ReadVectorFile(text, '*');
   if (vectors.error) {
-    FPW_FUZZ_CHECK(vectors.cases.empty() || fpw::IsReport(text));
+    FPW_FUZZ_CHECK(vectors.cases.empty() || report_text);
     FPW_FUZZ_CHECK(vectors.error->line >= 1 || lines == 0);
     FPW_FUZZ_CHECK(vectors.error->line <= lines);
     FPW_FUZZ_CHECK(!vectors.error->message.empty());
@@ -31,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const fpw::ReportReadResult report = fpw::ReadReport(text);
-  for (const fpw::CaseResult& result : report.report.results) {
+  for (const fpw::CaseResult& result : report.results) {
     const std::string row = fpw::CsvRow(result);
     const fpw::ReportReadResult again =
         fpw::ReadReport(std::string(fpw::kReportHeader) + "\n" + row + "\n");
-    FPW_FUZZ_CHECK(!again.error && again.report.results.size() == 1);
-    FPW_FUZZ_CHECK(again.report.results[0] == result);
+    FPW_FUZZ_CHECK(!again.error && again.results.size() == 1);
+    FPW_FUZZ_CHECK(again.results[0] == result);
   }
   return 0;
 }

@@ -34,7 +34,7 @@ echo "== core"
 echo "== stand-in unit through its pseudo-terminal"
 "$build/standin/bench/fpw_standin_bench"
 echo "== fpu-check against fpu-standin"
-"$build/check/bench/fpw_check_throughput_bench"
+"$build/check/cli/bench/fpw_check_throughput_bench"
 
 echo "== start-up"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime_dir/display" 2>/dev/null &

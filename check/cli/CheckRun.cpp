@@ -1,0 +1,406 @@
+#include "check/cli/CheckRun.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <algorithm>
+#include <cinttypes>
+
+#include "check/report/FailureMapPage.h"
+#include "check/cli/ResumedReport.h"
+#include "check/link/SignalPipe.h"
+#include "check/cli/TextFile.h"
+
+namespace fpw {
+namespace {
+
+constexpr Verdict kVerdictOrder[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
+                                     Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
+std::optional<NumberedCase> CheckRun::PortFeed::NextCase() {
+  std::optional<NumberedCase> numbered = run_.NextCase();
+  if (numbered) held.emplace(numbered->number, *numbered);
+  return numbered;
+}
+
+void CheckRun::PortFeed::Finish(CaseResult result) {
+  // A lost port's cases have gone to the others; nothing it says counts any more.
+  if (dead || held.erase(result.number) == 0) return;
+  run_.Finish(std::move(result));
+}
+
+CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal)
+    : options_(std::move(options)),
+      cases_(std::move(cases)),
+      err_(err),
+      judge_(options_.reading, options_.rounding, options_.ulps),
+      err_is_terminal_(err_is_terminal) {}
+
+CheckRun::~CheckRun() = default;
+
+void CheckRun::Say(const std::string& message) {
+  if (progress_) progress_->Finish();
+  std::fprintf(err_, "fpu-check: %s\n", message.c_str());
+  std::fflush(err_);
+}
+
+std::string CheckRun::ReplayText() const {
+  std::string text = "seed=" + std::to_string(cases_.identity.seed) +
+                     " model=" + std::string(ReadingName(options_.reading)) +
+                     " rounding=" + std::string(RoundingName(options_.rounding)) +
+                     " ulps=" + std::to_string(options_.ulps) + CaseOriginText(options_);
+  if (options_.shard_count > 1) {
+    text += " shard=" + std::to_string(options_.shard_index) + "/" +
+            std::to_string(options_.shard_count);
+  }
+  return text;
+}
+
+std::string CheckRun::ReplayHint() const {
+  // A vector file gives the same cases whatever the seed; a generator needs it.
+  if (!options_.vectors.empty()) return "replay with --vectors " + options_.vectors;
+  return "replay with --seed " + std::to_string(cases_.identity.seed);
+}
+
+void CheckRun::WriteManifest(const std::string& state) {
+  if (options_.report.empty() || options_.report == "-") return;
+  manifest_.state = state;
+  if (state != "running") manifest_.ended = ManifestTime();
+  manifest_.done = tally_.done();
+  manifest_.failures = tally_.failures();
+  manifest_.verdicts.clear();
+  for (const Verdict verdict : kVerdictOrder) {
+    manifest_.verdicts[std::string(VerdictName(verdict))] =
+        tally_.total()[static_cast<std::size_t>(verdict)];
+  }
+  std::string error;
+  const std::string path = ManifestPath(options_.report);
+  if (!fpw::WriteManifest(path, manifest_, error) && !report_failed_) {
+    report_failed_ = true;
+    Say("cannot write " + path + ": " + error);
+  }
+}
+
+bool CheckRun::Resume() {
+  std::string error;
+  const std::optional<ResumedReport> resumed = ReadResumedReport(
+      options_.resume, cases_.identity, options_.shard_index, options_.shard_count,
+      [this](const CaseResult& result) {
+        // A row twice in the report (a run resumed by hand) counts once.
+        if (!done_.Insert(result.number)) return;
+        ++resumed_rows_;
+        Record(result);
+      },
+      error);
+  if (!resumed) {
+    Say(error);
+    return false;
+  }
+  if (!resumed->warning.empty()) Say(resumed->warning);
+  manifest_.started = resumed->manifest.started;
+  return true;
+}
+
+bool CheckRun::OpenOutputs() {
+  if (!options_.report.empty()) {
+    std::string error;
+    const bool opened = options_.resume.empty() ? csv_.Open(options_.report, error)
+                                                : csv_.OpenToAppend(options_.report, error);
+    if (!opened) {
+      Say("cannot write " + options_.report + ": " + error);
+      return false;
+    }
+  }
+  for (const std::string* path : {&options_.junit, &options_.html}) {
+    std::string error;
+    if (!path->empty() && !WriteTextFile(*path, "", error)) {
+      Say("cannot write " + *path + ": " + error);
+      return false;
+    }
+  }
+  manifest_.version = QCoreApplication::applicationVersion().toStdString();
+  for (const QString& argument : QCoreApplication::arguments()) {
+    manifest_.command_line.push_back(argument.toStdString());
+  }
+  manifest_.identity = cases_.identity;
+  manifest_.shard_index = options_.shard_index;
+  manifest_.shard_count = options_.shard_count;
+  manifest_.ports = options_.ports;
+  manifest_.baud = options_.baud;
+  manifest_.in_flight = options_.in_flight;
+  manifest_.timeout_ms = options_.timeout_ms;
+  if (manifest_.started.empty()) manifest_.started = ManifestTime();
+  WriteManifest("running");
+  return !report_failed_;
+}
+
+std::unique_ptr<PortDriver> CheckRun::MakeDriver(std::size_t port) {
+  auto driver = std::make_unique<PortDriver>(
+      *transports_[port], *feeds_[port], judge_, options_.ports[port], options_.in_flight,
+      std::chrono::milliseconds(options_.timeout_ms), options_.line_end);
+  connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
+  return driver;
+}
+
+int CheckRun::Exec() {
+  // Step 1: what a resumed run has done, every port, then every output file, so that a
+  // bad path costs no cases.
+  if (!options_.resume.empty() && !Resume()) return kExitTrouble;
+  for (const auto& path : options_.ports) {
+    auto transport = std::make_unique<SerialTransport>();
+    std::string error;
+    if (!transport->Open(path, options_.baud, error)) {
+      Say("cannot open " + path + ": " + error);
+      return kExitTrouble;
+    }
+    transports_.push_back(std::move(transport));
+  }
+  if (!cases_.warning.empty()) Say(cases_.warning);
+  if (!OpenOutputs()) return kExitTrouble;
+
+  // Step 2: one driver per port, each with a feed of its own.
+  for (std::size_t i = 0; i < transports_.size(); ++i) {
+    feeds_.push_back(std::make_unique<PortFeed>(*this, i));
+    drivers_.push_back(MakeDriver(i));
+  }
+  SignalPipe stop_signals;
+  if (stop_signals.Install()) {
+    connect(&stop_signals, &SignalPipe::Received, this, &CheckRun::Interrupt);
+  }
+
+  // Step 3: run until every unit is done or the run stops.
+  progress_.emplace(err_, err_is_terminal_, cases_.count - std::min(cases_.count, done_.size()));
+  QEventLoop loop;
+  clock_.start();
+  for (auto& driver : drivers_) driver->Start();
+  while (!AllDone()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  const double seconds = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+  if (const std::string trouble = cases_.source->trouble(); !trouble.empty()) {
+    Say(trouble);
+    lost_ = true;
+  }
+
+  // Step 4: the summary and the reports.
+  progress_->Finish();
+  std::fputs(Summary(seconds).c_str(), err_);
+  std::fflush(err_);
+  bool reports_ok = !report_failed_;
+  std::string error;
+  if (!csv_.Close(error) && !report_failed_) {
+    Say("cannot write " + options_.report + ": " + error);
+    reports_ok = false;
+  }
+  WriteManifest(interrupted_ ? "interrupted" : lost_ ? "lost" : stopping_ ? "stopped" : "finished");
+  reports_ok = reports_ok && !report_failed_;
+  if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, ReplayText(), error)) {
+    Say("cannot write " + options_.junit + ": " + error);
+    reports_ok = false;
+  }
+  if (!options_.html.empty() &&
+      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, map_), error)) {
+    Say("cannot write " + options_.html + ": " + error);
+    reports_ok = false;
+  }
+  if (interrupted_) return kExitInterrupted;
+  if (lost_ || !moved_notes_.empty() || !reports_ok) return kExitTrouble;
+  return tally_.failures() > 0 ? kExitFailed : kExitPassed;
+}
+
+void CheckRun::Interrupt() {
+  if (interrupted_) return;
+  interrupted_ = true;
+  Say("interrupted; waiting for the answers in flight");
+  StopAll();
+}
+
+std::optional<NumberedCase> CheckRun::NextCase() {
+  if (stopping_) return std::nullopt;
+  if (!moved_.empty()) {
+    const NumberedCase numbered = moved_.front();
+    moved_.pop_front();
+    return numbered;
+  }
+  while (std::optional<NumberedCase> numbered = cases_.source->Next()) {
+    if (!done_.Contains(numbered->number)) return numbered;
+  }
+  return std::nullopt;
+}
+
+void CheckRun::Record(const CaseResult& result) {
+  tally_.Add(result);
+  if (!options_.junit.empty()) junit_.Add(result);
+  if (!options_.html.empty()) map_.Add(result);
+}
+
+void CheckRun::Finish(CaseResult result) {
+  result.source = options_.vectors;
+  Record(result);
+  if (!csv_.Write(result) && !report_failed_) {
+    // Cases whose rows cannot be kept are not worth sending.
+    report_failed_ = true;
+    Say("cannot write " + options_.report + ": " + csv_.error() + "; stopping");
+    StopAll();
+  }
+  progress_->Update(tally_.done() - resumed_rows_, tally_.failures());
+  if (options_.max_failures && tally_.failures() >= *options_.max_failures && !stopping_) {
+    Say("stopping after " + std::to_string(tally_.failures()) + " failed cases");
+    StopAll();
+  }
+}
+
+void CheckRun::MoveCasesOf(std::size_t port) {
+  PortFeed& feed = *feeds_[port];
+  feed.dead = true;
+  if (feed.held.empty()) return;
+  CaseRanges ranges;
+  for (const auto& [number, numbered] : feed.held) {
+    ranges.Add(number);
+    moved_.push_back(numbered);
+  }
+  std::sort(moved_.begin(), moved_.end(),
+            [](const NumberedCase& a, const NumberedCase& b) { return a.number < b.number; });
+  const std::string note = std::to_string(feed.held.size()) + " cases of " +
+                           options_.ports[port] + " moved to the other ports: " + ranges.Text();
+  feed.held.clear();
+  moved_notes_.push_back(note);
+  Say(note);
+}
+
+void CheckRun::RestartIdleDrivers() {
+  // A session that has run out of cases asks for none again; a fresh one on the same
+  // link takes the moved cases.
+  for (std::size_t i = 0; i < drivers_.size() && !moved_.empty(); ++i) {
+    if (drivers_[i]->Lost() || !drivers_[i]->Done()) continue;
+    retired_drivers_.push_back(std::move(drivers_[i]));
+    drivers_[i] = MakeDriver(i);
+    drivers_[i]->Start();
+  }
+}
+
+void CheckRun::OnDriverFinished() {
+  for (std::size_t i = 0; i < drivers_.size(); ++i) {
+    if (!drivers_[i]->Lost() || feeds_[i]->dead) continue;
+    Say("link lost on " + options_.ports[i] + ": " + drivers_[i]->LostReason());
+    if (AnyLive() && !stopping_) {
+      MoveCasesOf(i);
+    } else {
+      feeds_[i]->dead = true;
+      lost_ = true;
+      StopAll();
+    }
+  }
+  if (!stopping_) RestartIdleDrivers();
+}
+
+void CheckRun::StopAll() {
+  stopping_ = true;
+  for (auto& driver : drivers_) driver->Stop();
+}
+
+bool CheckRun::AnyLive() const {
+  return std::any_of(drivers_.begin(), drivers_.end(),
+                     [](const auto& driver) { return !driver->Lost(); });
+}
+
+bool CheckRun::AllDone() const {
+  for (const auto& driver : drivers_) {
+    if (!driver->Lost() && !driver->Done()) return false;
+  }
+  return moved_.empty() || stopping_ || !AnyLive();
+}
+
+std::string CheckRun::Summary(double seconds) const {
+  // Step 1: the table of verdicts by operator.
+  std::string text = "fpu-check: " + std::to_string(tally_.done()) + " cases on " +
+                     std::to_string(options_.ports.size()) +
+                     (options_.ports.size() == 1 ? " port" : " ports") + " in " +
+                     Fixed(seconds, 2) + " s";
+  if (resumed_rows_ > 0) text += ", " + std::to_string(resumed_rows_) + " of them from the report";
+  text += "\n";
+  char line[160];
+  std::snprintf(line, sizeof line, "  %-10s", "verdict");
+  text += line;
+  for (const auto& [op, counts] : tally_.by_operator()) {
+    std::snprintf(line, sizeof line, " %9c", op);
+    text += line;
+  }
+  text += "     total\n";
+  for (Verdict verdict : kVerdictOrder) {
+    const auto index = static_cast<std::size_t>(verdict);
+    std::snprintf(line, sizeof line, "  %-10s", std::string(VerdictName(verdict)).c_str());
+    text += line;
+    for (const auto& [op, counts] : tally_.by_operator()) {
+      std::snprintf(line, sizeof line, " %9" PRIu64, counts[index]);
+      text += line;
+    }
+    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total()[index]);
+    text += line;
+  }
+
+  // Step 2: what replays the run.
+  text += "  " + ReplayText() + " (" + ReplayHint() + ")\n";
+
+  // Step 3: the rate beside the line's ceiling, from the bytes of the busier direction.
+  // Only a serial port has a ceiling: a pseudo-terminal takes any baud rate and ignores it.
+  std::uint64_t sent = 0;
+  std::uint64_t received = 0;
+  LinkSession::Counts counts;
+  for (const auto* drivers : {&drivers_, &retired_drivers_}) {
+    for (const auto& driver : *drivers) {
+      sent += driver->traffic().bytes_sent;
+      received += driver->traffic().bytes_received;
+      const auto& session_counts = driver->session().counts();
+      counts.resyncs += session_counts.resyncs;
+      counts.reruns += session_counts.reruns;
+      counts.extra_lines += session_counts.extra_lines;
+    }
+  }
+  std::uint64_t unfinished = moved_.size();
+  for (const auto& feed : feeds_) unfinished += feed->held.size();
+  const bool paced = std::all_of(transports_.begin(), transports_.end(),
+                                 [](const auto& transport) { return transport->paced(); });
+  const std::uint64_t run_here = tally_.done() - resumed_rows_;
+  const double rate = seconds > 0 ? static_cast<double>(run_here) / seconds : 0;
+  text += "  rate " + Fixed(rate, 0) + " cases/s";
+  if (!paced) {
+    text += "; unpaced (a pseudo-terminal or other link, whose baud rate sets no ceiling)";
+  } else if (run_here > 0) {
+    const bool sending_busier = sent >= received;
+    const double bytes_per_case =
+        static_cast<double>(sending_busier ? sent : received) / static_cast<double>(run_here);
+    const double ceiling = static_cast<double>(options_.baud) / 10.0 / bytes_per_case *
+                           static_cast<double>(transports_.size());
+    text += "; the line's ceiling at " + std::to_string(options_.baud) + " baud is " +
+            Fixed(ceiling, 0) + " cases/s (" + Fixed(bytes_per_case, 1) + " bytes a case " +
+            (sending_busier ? "sent" : "received") + ", " + Fixed(100.0 * rate / ceiling, 1) +
+            "% of it)";
+  }
+  text += "\n";
+
+  // Step 4: what went out of step, what moved, and what was left.
+  if (counts.resyncs > 0) {
+    text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
+            std::to_string(counts.reruns) + " uncertain cases run again in lock-step\n";
+  }
+  if (counts.extra_lines > 0) {
+    text += "  " + std::to_string(counts.extra_lines) + " lines came when no case was waiting\n";
+  }
+  for (const std::string& note : moved_notes_) text += "  link lost: " + note + "\n";
+  if (unfinished > 0) {
+    text += "  " + std::to_string(unfinished) + " cases sent but unfinished, not in the report";
+    if (!options_.report.empty() && options_.report != "-") {
+      text += " (finish them with --resume " + options_.report + ")";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace fpw

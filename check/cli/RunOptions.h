@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/cases/CaseGenerator.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+
+// Everything `fpu-check run` was asked to do, with the defaults filled in.
+struct RunOptions {
+  std::vector<std::string> ports;
+  int baud = 115200;
+  std::uint64_t cases = 1000;
+  std::string ops = "+-*/";
+  std::optional<std::uint64_t> seed;  // nothing: draw a fresh one
+  Reading reading = Reading::kWorkbench;
+  Rounding rounding = Rounding::kNearEven;
+  std::uint32_t ulps = 0;
+  int in_flight = 1;
+  int timeout_ms = 1000;
+  std::string line_end = "\r";
+  std::string report;  // empty: none; "-": standard output
+  std::string junit;
+  std::optional<std::uint64_t> max_failures;
+  CaseGenerator generator = CaseGenerator::kUniform;
+  bool cases_given = false;         // without --cases a level or a file runs to its end
+  std::string vectors;              // a vector file or CSV report that gives the cases
+  bool expected_from_file = false;  // --expected file: judge against the file's results
+  std::vector<Verdict> only;        // of a report, the rows with these verdicts
+  std::string html;                 // the failure map
+  std::string resume;               // the report of an interrupted run to finish
+  std::uint64_t shard_index = 1;    // the run takes the cases whose number is shard_index
+  std::uint64_t shard_count = 1;    // modulo shard_count
+};
+
+// What `fpu-check vectors` was asked to write: the cases `cases` chooses (generator,
+// operators, count, seed, reading, rounding), one line each.
+struct VectorsOptions {
+  RunOptions cases;
+  bool testfloat_format = false;  // AAAAAAAA BBBBBBBB ZZZZZZZZ FF instead of case lines
+};
+
+// What `fpu-check map` was asked to draw.
+struct MapOptions {
+  std::string report;
+  std::string html;
+};
+
+// What `fpu-check expect` was asked to calculate.
+struct ExpectOptions {
+  Reading reading = Reading::kWorkbench;
+  Rounding rounding = Rounding::kNearEven;
+  std::vector<std::string> cases;
+};
+
+}  // namespace fpw

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "check/cli/CommandLine.h"
+
+namespace fpw {
+namespace {
+
+ParsedCommand Parse(QStringList arguments) {
+  arguments.prepend("fpu-check");
+  return ParseCommandLine(arguments, "1.2.3");
+}
+
+TEST(CaseChoice, VectorsOfALevel) {
+  const ParsedCommand parsed = Parse({"vectors", "--generator=level2", "--op", "/", "--cases", "5",
+                                      "--model", "ieee", "--format", "testfloat"});
+  ASSERT_EQ(parsed.kind, ParsedCommand::Kind::kVectors) << parsed.text;
+  const RunOptions& cases = parsed.vectors.cases;
+  EXPECT_EQ(cases.generator, CaseGenerator::kLevel2);
+  EXPECT_EQ(cases.ops, "/");
+  EXPECT_EQ(cases.cases, 5u);
+  EXPECT_TRUE(cases.cases_given);
+  EXPECT_TRUE(parsed.vectors.testfloat_format);
+}
+
+TEST(CaseChoice, RunFromAReport) {
+  const ParsedCommand parsed =
+      Parse({"run", "--port", "/dev/ttyUSB0", "--vectors", "run.csv", "--expected=file", "--only",
+             "fail,no-answer", "--html", "map.html"});
+  ASSERT_EQ(parsed.kind, ParsedCommand::Kind::kRun) << parsed.text;
+  const RunOptions& run = parsed.run;
+  EXPECT_EQ(run.vectors, "run.csv");
+  EXPECT_TRUE(run.expected_from_file);
+  EXPECT_EQ(run.only, (std::vector<Verdict>{Verdict::kFail, Verdict::kNoAnswer}));
+  EXPECT_EQ(run.html, "map.html");
+  EXPECT_FALSE(run.cases_given);
+}
+
+TEST(CaseChoice, Map) {
+  const ParsedCommand parsed = Parse({"map", "run.csv", "--html=map.html"});
+  ASSERT_EQ(parsed.kind, ParsedCommand::Kind::kMap) << parsed.text;
+  EXPECT_EQ(parsed.map.report, "run.csv");
+  EXPECT_EQ(parsed.map.html, "map.html");
+}
+
+struct UsageCase {
+  QStringList arguments;
+  const char* message;
+};
+
+// Wrong combinations are refused before anything runs.
+TEST(CaseChoice, UsageErrors) {
+  const UsageCase cases[] = {
+      {{"vectors", "--generator", "level3"},
+       "--generator: not uniform, level1 or level2: 'level3'"},
+      {{"vectors", "--generator", "level1", "--ops", "+*+"},
+       "--ops: a level takes each of + - * / at most once: '+*+'"},
+      {{"vectors", "--op", "+", "--ops", "+-"}, "--op and --ops exclude each other"},
+      {{"vectors", "--op", "x"}, "--op: not one of + - * /: 'x'"},
+      {{"vectors", "--format", "testfloat", "--ops", "+-", "--model", "ieee"},
+       "--format testfloat: one operator (--op) only"},
+      {{"vectors", "--format", "testfloat", "--op", "+"}, "--format testfloat: needs --model ieee"},
+      {{"vectors", "--format", "testfloat", "--op", "+", "--model", "ieee", "--rounding",
+        "near_maxMag"},
+       "--format testfloat: the exception flags of near_maxMag are not known"},
+      {{"vectors", "--port", "/dev/ttyUSB0"}, "--port is for 'run' only"},
+      {{"vectors", "--html", "x.html"}, "--html is for 'run' only"},
+      {{"run", "--port", "p", "--format", "case"}, "--format is for 'vectors' only"},
+      {{"run", "--port", "p", "--expected", "file"}, "--expected file needs --vectors"},
+      {{"run", "--port", "p", "--expected", "both", "--vectors", "v"},
+       "--expected: not model or file: 'both'"},
+      {{"run", "--port", "p", "--only", "fail"}, "--only needs --vectors REPORT"},
+      {{"run", "--port", "p", "--vectors", "v", "--only", "failed"},
+       "--only: not a verdict: 'failed'"},
+      {{"run", "--port", "p", "--vectors", "v", "--generator", "level1"},
+       "--vectors and --generator exclude each other"},
+      {{"expect", "--generator", "level1", "3F800000+3F800000"}, "--generator is not for 'expect'"},
+      {{"map", "r.csv"}, "map: missing --html"},
+      {{"map", "--html", "m.html"}, "map: one REPORT expected"},
+      {{"map", "r.csv", "--html", "m.html", "--seed", "1"}, "--seed is not for 'map'"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ParsedCommand parsed = Parse(c.arguments);
+    EXPECT_EQ(parsed.kind, ParsedCommand::Kind::kUsageError);
+    EXPECT_EQ(parsed.text.substr(0, parsed.text.find('\n')),
+              std::string("fpu-check: ") + c.message);
+  }
+}
+
+}  // namespace
+}  // namespace fpw

@@ -1,0 +1,68 @@
+#include "check/cli/ExpectCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace fpw {
+namespace {
+
+std::string Contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, file) != nullptr) text += buffer;
+  return text;
+}
+
+struct ExpectCase {
+  Reading reading;
+  Rounding rounding;
+  const char* input;
+  const char* output;
+};
+
+TEST(RunExpect, PatternAndShortValue) {
+  const ExpectCase cases[] = {
+      {Reading::kWorkbench, Rounding::kNearEven, "3F800000+40000000",
+       "3F800000+40000000 40400000 3\n"},
+      {Reading::kWorkbench, Rounding::kNearEven, "3f800000/40400000",
+       "3F800000/40400000 3EAAAAAB 0.3333\n"},
+      {Reading::kWorkbench, Rounding::kMinMag, "3F800000/40400000",
+       "3F800000/40400000 3EAAAAAA 0.3333\n"},
+      // The workbench reading: 00000000 is 2^-127, and 1 - 1 has no pattern.
+      {Reading::kWorkbench, Rounding::kNearEven, "00000000*3F800000",
+       "00000000*3F800000 00000000 5.87747E-39\n"},
+      {Reading::kWorkbench, Rounding::kNearEven, "3F800000-3F800000",
+       "3F800000-3F800000 none none\n"},
+      {Reading::kIeee, Rounding::kNearEven, "3F800000-3F800000", "3F800000-3F800000 00000000 0\n"},
+      {Reading::kIeee, Rounding::kNearEven, "3F800000/00000000",
+       "3F800000/00000000 7F800000 inf\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunExpect({c.reading, c.rounding, {c.input}}, out, err), 0);
+    EXPECT_EQ(Contents(out), c.output);
+    EXPECT_EQ(Contents(err), "");
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+TEST(RunExpect, TextThatIsNoCase) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(RunExpect({Reading::kWorkbench, Rounding::kNearEven, {"3F80+1", "3F800000+3F800000"}},
+                      out, err),
+            2);
+  EXPECT_EQ(Contents(out), "3F800000+3F800000 40000000 2\n");
+  EXPECT_EQ(Contents(err), "fpu-check: not a case of 17 characters: '3F80+1'\n");
+  std::fclose(out);
+  std::fclose(err);
+}
+
+}  // namespace
+}  // namespace fpw

@@ -1,0 +1,324 @@
+// fpu-check against fpu-standin on a real pseudo-terminal, with every fault the
+// stand-in can inject, in lock-step and pipelined.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "check/cli/tests/StandInProcess.h"
+#include "check/report/ReportReader.h"
+#include "core/HexWord.h"
+
+namespace {
+
+using fpw::test_support::StandIn;
+
+struct Row {
+  std::uint64_t number = 0;
+  std::string port, a, op, b, expected, got, verdict, ulps, answer;
+};
+
+// The rows of a report, as text, failing the test when the report cannot be read whole.
+std::vector<Row> ReadReport(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  const fpw::ReportReadResult read = fpw::ReadReport(file.readAll().toStdString());
+  EXPECT_FALSE(read.error) << read.error->line << ": " << read.error->message;
+  const auto hex = [](std::optional<std::uint32_t> word) {
+    return word ? fpw::FormatHexWord(*word) : std::string();
+  };
+  std::vector<Row> rows;
+  for (const fpw::CaseResult& result : read.results) {
+    rows.push_back({result.number, result.port, hex(result.test_case.a),
+                    std::string(1, result.test_case.op), hex(result.test_case.b),
+                    hex(result.expected), hex(result.got),
+                    std::string(fpw::VerdictName(result.verdict)),
+                    result.ulps ? std::to_string(*result.ulps) : std::string(), result.answer});
+  }
+  return rows;
+}
+
+struct CheckOutcome {
+  int exit_code = -1;
+  std::string err;
+  std::vector<Row> rows;
+};
+
+class FpuCheck {
+ public:
+  FpuCheck() { EXPECT_TRUE(dir_.isValid()); }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  void Start(const QStringList& arguments) {
+    process_.start(FPW_CHECK, QStringList{"run", "--report", Path("report.csv")} + arguments);
+    ASSERT_TRUE(process_.waitForStarted(5000));
+  }
+  void Signal(int signal_number) {
+    ::kill(static_cast<pid_t>(process_.processId()), signal_number);
+  }
+  // Waits until the report holds at least `count` rows.
+  void WaitForRows(std::size_t count) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+      QFile file(Path("report.csv"));
+      if (file.open(QIODevice::ReadOnly) &&
+          static_cast<std::size_t>(file.readAll().count('\n')) >= count + 2) {
+        return;
+      }
+      QThread::msleep(20);
+    }
+    ADD_FAILURE() << "the report did not reach " << count << " rows";
+  }
+  CheckOutcome Finish() {
+    CheckOutcome outcome;
+    EXPECT_TRUE(process_.waitForFinished(60000));
+    outcome.exit_code = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    outcome.err = process_.readAllStandardError().toStdString();
+    outcome.rows = ReadReport(Path("report.csv"));
+    return outcome;
+  }
+  CheckOutcome Run(const QStringList& arguments) {
+    Start(arguments);
+    return Finish();
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess process_;
+};
+
+// Each case from 1 to `cases` has exactly one row.
+void ExpectEveryCaseOnce(const std::vector<Row>& rows, std::uint64_t cases) {
+  std::set<std::uint64_t> numbers;
+  for (const auto& row : rows) {
+    EXPECT_TRUE(numbers.insert(row.number).second) << "case " << row.number << " twice";
+  }
+  EXPECT_EQ(numbers.size(), cases);
+  if (!numbers.empty()) {
+    EXPECT_EQ(*numbers.begin(), 1u);
+    EXPECT_EQ(*numbers.rbegin(), cases);
+  }
+}
+
+bool IsNan(const std::string& hex) {
+  const auto pattern = std::stoul(hex, nullptr, 16);
+  return (pattern & 0x7F800000u) == 0x7F800000u && (pattern & 0x7FFFFFu) != 0;
+}
+
+struct FaultCase {
+  const char* name;
+  QStringList standin;
+  const char* in_flight;
+  // Every case whose number is a multiple of 7 has this verdict, every other case
+  // passes; nothing when the faults may strike any case (reruns shift the stand-in's
+  // count).
+  const char* seventh_verdict;
+  int exit_code;
+};
+
+// Names a case in test listings by its name rather than by its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+class FaultTest : public testing::TestWithParam<FaultCase> {};
+
+// Not a multiple of 7: the last wrong answer is settled by the pass after it, not by a
+// wait for quiet at the end.
+constexpr int kCases = 141;
+
+TEST_P(FaultTest, EveryVerdictOnItsCase) {
+  const FaultCase& c = GetParam();
+  StandIn standin(c.standin + QStringList{"--model", "ieee"});
+  ASSERT_FALSE(standin.path().isEmpty());
+  // Every drop and garbled line costs a timeout or two, so those runs take a short one;
+  // the others a long one, which a loaded machine never mistakes for a drop.
+  const bool waits = c.standin.contains("--drop-every") || c.standin.contains("--garble-every");
+  FpuCheck check;
+  const CheckOutcome outcome =
+      check.Run({"--port", standin.path(), "--model", "ieee", "--cases", QString::number(kCases),
+                 "--in-flight", c.in_flight, "--timeout", waits ? "400" : "5000", "--line-end",
+                 "lf", "--seed", "7"});
+  EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, kCases);
+  for (const auto& row : outcome.rows) {
+    SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
+    EXPECT_NE(row.verdict, "unchecked");
+    // A wrong answer of the stand-in differs from the right one in the last bit alone
+    // (an infinity for a NaN, which any NaN would match), so a failed row shows that the
+    // answer it holds is its own case's.
+    if (row.verdict == "fail") {
+      const auto got = std::stoul(row.got, nullptr, 16);
+      if (IsNan(row.expected)) {
+        EXPECT_EQ(got & 0x7FFFFFFFu, 0x7F800000u) << row.got;
+      } else {
+        EXPECT_EQ(got ^ std::stoul(row.expected, nullptr, 16), 1u) << row.got;
+      }
+    }
+    if (c.seventh_verdict == nullptr) continue;
+    if (row.number % 7 == 0) {
+      EXPECT_EQ(row.verdict, c.seventh_verdict);
+    } else {
+      EXPECT_EQ(row.verdict, "pass") << row.answer;
+    }
+  }
+  if (c.seventh_verdict == nullptr) {
+    EXPECT_NE(outcome.err.find("run again in lock-step"), std::string::npos) << outcome.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIn, FaultTest,
+    testing::Values(
+        FaultCase{"LockStepClean", {}, "1", "pass", 0},
+        FaultCase{"LockStepEchoCrLineEnds", {"--echo", "--line-end", "cr"}, "1", "pass", 0},
+        FaultCase{"LockStepWrong", {"--wrong-every", "7"}, "1", "fail", 1},
+        FaultCase{"LockStepDrop", {"--drop-every", "7"}, "1", "no-answer", 1},
+        FaultCase{"LockStepGarble", {"--garble-every", "7"}, "1", "garbled", 1},
+        FaultCase{"PipelinedClean", {}, "16", "pass", 0},
+        FaultCase{"PipelinedEchoLfLineEnds", {"--echo", "--line-end", "lf"}, "16", "pass", 0},
+        FaultCase{"PipelinedWrong", {"--wrong-every", "7"}, "16", "fail", 1},
+        FaultCase{"PipelinedDrop", {"--drop-every", "7"}, "16", nullptr, 1},
+        FaultCase{"PipelinedGarble", {"--garble-every", "7", "--echo"}, "16", nullptr, 1},
+        FaultCase{"PipelinedEveryFault",
+                  {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"}, "8",
+                  nullptr, 1}),
+    [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number == SIGINT ? "SIGINT" : "SIGTERM");
+    StandIn standin({"--baud", "9600"});
+    ASSERT_FALSE(standin.path().isEmpty());
+    FpuCheck check;
+    check.Start({"--port", standin.path(), "--cases", "100000", "--in-flight", "8", "--seed", "3"});
+    check.WaitForRows(30);
+    check.Signal(signal_number);
+    const CheckOutcome outcome = check.Finish();
+    EXPECT_EQ(outcome.exit_code, 130) << outcome.err;
+    // The cases in flight were awaited, so the rows run from 1 without a gap.
+    ASSERT_GE(outcome.rows.size(), 30u);
+    ExpectEveryCaseOnce(outcome.rows, outcome.rows.size());
+    EXPECT_NE(outcome.err.find("interrupted"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(std::to_string(outcome.rows.size()) + " cases on 1 port"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("seed=3 "), std::string::npos) << outcome.err;
+  }
+}
+
+TEST(FpuCheckRun, MaxFailuresStopsAfterTheKthFailure) {
+  StandIn standin({"--wrong-every", "2"});
+  ASSERT_FALSE(standin.path().isEmpty());
+  FpuCheck check;
+  const CheckOutcome outcome = check.Run(
+      {"--port", standin.path(), "--model", "ieee", "--seed", "5", "--max-failures", "3"});
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, 6);
+  EXPECT_NE(outcome.err.find("stopping after 3 failed cases"), std::string::npos) << outcome.err;
+}
+
+TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {
+  StandIn standin({"--baud", "9600"});
+  ASSERT_FALSE(standin.path().isEmpty());
+  FpuCheck check;
+  check.Start({"--port", standin.path(), "--cases", "100000"});
+  check.WaitForRows(30);
+  standin.Terminate();
+  const CheckOutcome outcome = check.Finish();
+  EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
+  EXPECT_NE(outcome.err.find("fpu-check: link lost on " + standin.path().toStdString() +
+                             ": the unit hung up or was unplugged\n"),
+            std::string::npos)
+      << outcome.err;
+  ASSERT_GE(outcome.rows.size(), 30u);
+  ExpectEveryCaseOnce(outcome.rows, outcome.rows.size());
+  for (const auto& row : outcome.rows) EXPECT_NE(row.verdict, "no-answer");
+}
+
+TEST(FpuCheckRun, PortsThatCannotBeOpened) {
+  const struct {
+    const char* port;
+    const char* message;
+  } cases[] = {
+      {"/dev/fpw-no-such-port", "No such file or directory"},
+      {"/dev/null", "not a serial port"},
+  };
+  for (const auto& c : cases) {
+    QProcess check;
+    check.start(FPW_CHECK, {"run", "--port", c.port});
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.exitCode(), 2);
+    EXPECT_EQ(check.readAllStandardError().toStdString(),
+              "fpu-check: cannot open " + std::string(c.port) + ": " + c.message + "\n");
+    EXPECT_TRUE(check.readAllStandardOutput().isEmpty());
+  }
+}
+
+// A JUnit or map path that cannot be written is found before the first case, not after
+// a long run whose results it would lose.
+TEST(FpuCheckRun, UnwritableOutputStopsBeforeAnyCase) {
+  for (const char* option : {"--junit", "--html"}) {
+    SCOPED_TRACE(option);
+    StandIn standin({});
+    ASSERT_FALSE(standin.path().isEmpty());
+    FpuCheck check;
+    const CheckOutcome outcome =
+        check.Run({"--port", standin.path(), option, "/nonexistent-fpw-dir/out"});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_EQ(outcome.err,
+              "fpu-check: cannot write /nonexistent-fpw-dir/out: No such file or directory\n");
+    EXPECT_TRUE(outcome.rows.empty());
+  }
+}
+
+TEST(FpuCheckRun, TwoUnitsShareTheCasesOfOneReport) {
+  StandIn first({"--model", "workbench"});
+  StandIn second({"--model", "workbench", "--echo"});
+  ASSERT_FALSE(first.path().isEmpty());
+  ASSERT_FALSE(second.path().isEmpty());
+  FpuCheck check;
+  const CheckOutcome outcome =
+      check.Run({"--port", first.path(), "--port", second.path(), "--cases", "2000",
+                 "--in-flight", "4", "--seed", "11", "--junit", check.Path("junit.xml")});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, 2000);
+  std::map<std::string, int> per_port;
+  for (const auto& row : outcome.rows) ++per_port[row.port];
+  EXPECT_GT(per_port[first.path().toStdString()], 100);
+  EXPECT_GT(per_port[second.path().toStdString()], 100);
+  QFile junit(check.Path("junit.xml"));
+  ASSERT_TRUE(junit.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(junit.readAll().contains("<testsuite name=\"fpu-check\" tests=\"4\" failures=\"0\""));
+}
+
+TEST(FpuCheckRun, ASeedReplaysTheSameCases) {
+  std::vector<std::string> runs[2];
+  for (auto& cases : runs) {
+    StandIn standin({"--model", "workbench"});
+    FpuCheck check;
+    const CheckOutcome outcome =
+        check.Run({"--port", standin.path(), "--cases", "50", "--seed", "42", "--ops", "*/x"});
+    for (const auto& row : outcome.rows) cases.push_back(row.a + row.op + row.b);
+  }
+  ASSERT_EQ(runs[0].size(), 50u);
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

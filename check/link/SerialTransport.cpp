@@ -1,0 +1,112 @@
+#include "check/link/SerialTransport.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace fpw {
+namespace {
+
+// Why `path` cannot be opened, in the words a person expects after the path: errno's
+// for a missing or forbidden device, and plain words for a file that is no terminal,
+// where the port's own text would be "Inappropriate ioctl for device".
+std::string OpenFailure(const std::string& path, const QSerialPort& port) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  const bool terminal = ::isatty(fd) != 0;
+  ::close(fd);
+  return terminal ? port.errorString().toStdString() : "not a serial port";
+}
+
+// Whether the terminal on `fd` is a pseudo-terminal: its device number is that of a
+// pseudo-terminal's subsidiary side (majors 136 to 143 for /dev/pts, 3 for the old BSD
+// names) or of the multiplexer.
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return true;
+  const unsigned int major_number = major(status.st_rdev);
+  return (major_number >= 136 && major_number <= 143) || major_number == 3 ||
+         (major_number == 5 && minor(status.st_rdev) == 2);
+}
+
+}  // namespace
+
+SerialTransport::SerialTransport(QObject* parent) : QObject(parent) {
+  connect(&port_, &QSerialPort::readyRead, this, &SerialTransport::OnReadyRead);
+  connect(&port_, &QSerialPort::errorOccurred, this, &SerialTransport::OnError);
+}
+
+bool SerialTransport::Open(const std::string& path, int baud, std::string& error) {
+  port_.setPortName(QString::fromStdString(path));
+  if (!port_.open(QIODevice::ReadWrite)) {
+    error = OpenFailure(path, port_);
+    return false;
+  }
+  const bool configured = port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8) &&
+                          port_.setParity(QSerialPort::NoParity) &&
+                          port_.setStopBits(QSerialPort::OneStop) &&
+                          port_.setFlowControl(QSerialPort::NoFlowControl);
+  if (!configured) {
+    error = port_.errorString().toStdString();
+    port_.close();
+    return false;
+  }
+  // Qt's lock file goes by the name; the lock on the open device holds for every name.
+  if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+    error = errno == EWOULDBLOCK ? "the device is in use (another name of it is open)"
+                                 : std::strerror(errno);
+    port_.close();
+    return false;
+  }
+  paced_ = !IsPseudoTerminal(static_cast<int>(port_.handle()));
+  // Whatever a unit sent before the run (a banner, a half line) is no answer.
+  port_.clear(QSerialPort::Input);
+  return true;
+}
+
+bool SerialTransport::Write(std::string_view bytes) {
+  if (lost_) return false;
+  const auto size = static_cast<qint64>(bytes.size());
+  if (port_.write(bytes.data(), size) != size) return false;
+  // Hands the bytes to the driver now rather than on the next pass of the event loop,
+  // which would add a round of the loop to every lock-step case.
+  port_.flush();
+  return !lost_;
+}
+
+void SerialTransport::ReadAvailable(std::string& out) {
+  const qint64 available = port_.bytesAvailable();
+  if (available <= 0) return;
+  const std::size_t old_size = out.size();
+  out.resize(old_size + static_cast<std::size_t>(available));
+  const qint64 read = port_.read(out.data() + old_size, available);
+  out.resize(old_size + static_cast<std::size_t>(std::max<qint64>(read, 0)));
+}
+
+void SerialTransport::OnReadyRead() {
+  if (listener_ != nullptr && !lost_) listener_->OnBytesArrived();
+}
+
+void SerialTransport::OnError(QSerialPort::SerialPortError error) {
+  if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) return;
+  // A hang-up or an unplugged adapter shows as a read or resource error whose text is
+  // that of whichever call failed last, often a misleading "Inappropriate ioctl for
+  // device".
+  const bool hung_up = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+  Lose(hung_up ? "the unit hung up or was unplugged" : port_.errorString().toStdString());
+}
+
+void SerialTransport::Lose(const std::string& reason) {
+  if (lost_) return;
+  lost_ = true;
+  // Closed from the event loop, not from inside the port's own signal.
+  QMetaObject::invokeMethod(this, [this] { port_.close(); }, Qt::QueuedConnection);
+  if (listener_ != nullptr) listener_->OnLinkLost(reason);
+}
+
+}  // namespace fpw

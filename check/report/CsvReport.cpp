@@ -1,0 +1,149 @@
+#include "check/report/CsvReport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/HexWord.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+namespace {
+
+void AppendQuoted(std::string& out, const std::string& text) {
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// A field quoted only when it needs to be.
+void AppendField(std::string& out, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    out += text;
+  } else {
+    AppendQuoted(out, text);
+  }
+}
+
+// The offset just past the file's last line end (0 without one).
+std::optional<long> EndOfLastLine(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
+  long end = std::ftell(file);
+  char chunk[4096];
+  while (end > 0) {
+    const long start = std::max(0L, end - static_cast<long>(sizeof chunk));
+    const auto size = static_cast<std::size_t>(end - start);
+    if (std::fseek(file, start, SEEK_SET) != 0 || std::fread(chunk, 1, size, file) != size) {
+      return std::nullopt;
+    }
+    for (std::size_t i = size; i > 0; --i) {
+      if (chunk[i - 1] == '\n') return start + static_cast<long>(i);
+    }
+    end = start;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string CsvRow(const CaseResult& result) {
+  std::string row = std::to_string(result.number);
+  row += ',';
+  AppendField(row, result.port);
+  row += ',';
+  row += FormatHexWord(result.test_case.a);
+  row += ',';
+  row += result.test_case.op;
+  row += ',';
+  row += FormatHexWord(result.test_case.b);
+  row += ',';
+  if (result.expected) row += FormatHexWord(*result.expected);
+  row += ',';
+  if (result.got) row += FormatHexWord(*result.got);
+  row += ',';
+  row += VerdictName(result.verdict);
+  row += ',';
+  if (result.ulps) row += std::to_string(*result.ulps);
+  row += ',';
+  AppendQuoted(row, result.answer);
+  row += ',';
+  AppendQuoted(row, result.source);
+  return row;
+}
+
+CsvReport::~CsvReport() {
+  std::string ignored;
+  Close(ignored);
+}
+
+bool CsvReport::Open(const std::string& path, std::string& error) {
+  if (path == "-") {
+    file_ = stdout;
+  } else {
+    file_ = std::fopen(path.c_str(), "w");
+    if (file_ == nullptr) {
+      error = std::strerror(errno);
+      return false;
+    }
+    owned_ = true;
+  }
+  const std::string head = std::string(kReportHeader) + "\n";
+  if (std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
+  file_ = std::fopen(path.c_str(), "r+b");
+  if (file_ == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  owned_ = true;
+  const std::optional<long> end = EndOfLastLine(file_);
+  if (!end) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::error_code resize_error;
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(*end), resize_error);
+  if (resize_error) {
+    error = resize_error.message();
+    return false;
+  }
+  if (std::fseek(file_, 0, SEEK_END) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool CsvReport::Write(const CaseResult& result) {
+  if (file_ == nullptr) return true;
+  std::string row = CsvRow(result);
+  row += '\n';
+  if (std::fwrite(row.data(), 1, row.size(), file_) != row.size() || std::fflush(file_) != 0) {
+    if (!failed_) error_ = std::strerror(errno);
+    failed_ = true;
+  }
+  return !failed_;
+}
+
+bool CsvReport::Close(std::string& error) {
+  if (file_ == nullptr) return true;
+  bool ok = !failed_ && std::fflush(file_) == 0;
+  if (owned_) ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  if (!ok) error = error_.empty() ? std::strerror(errno) : error_;
+  return ok;
+}
+
+}  // namespace fpw

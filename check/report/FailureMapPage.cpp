@@ -1,0 +1,338 @@
+#include "check/report/FailureMapPage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "core/HexWord.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+namespace {
+
+// The geometry of the figures, in SVG pixels.
+constexpr int kCellSize = 38;
+constexpr int kHeatLeft = 56;  // room for B's field labels and axis title
+constexpr int kHeatTop = 12;
+constexpr int kHeatBottom = 48;  // room for A's field labels and axis title
+constexpr int kBarStep = 36;     // bar and gap, narrowed when many bins must fit
+constexpr int kBarsWidthLimit = 1300;
+constexpr int kBarsHeight = 160;
+constexpr int kBarsTop = 24;     // room for the count over the highest bar
+constexpr int kBarsBottom = 70;  // room for the turned bin labels
+
+constexpr std::string_view kStyle = R"(
+body { font-family: "DejaVu Sans", sans-serif; margin: 24px; color: #222; }
+h1 { font-size: 22px; } h2 { font-size: 18px; margin-top: 32px; }
+table { border-collapse: collapse; }
+th, td { border: 1px solid #bbb; padding: 2px 8px; text-align: right; }
+th { background: #eee; }
+figure { display: inline-block; margin: 0 24px 24px 0; }
+figcaption { font-weight: bold; margin-bottom: 4px; }
+svg text { font-family: "DejaVu Sans", sans-serif; }
+.bits { font-family: "DejaVu Sans Mono", monospace; text-align: left; white-space: nowrap; }
+.bits .s { color: #b2182b; } .bits .e { color: #2166ac; } .bits .f { color: #1b7837; }
+.bits mark { background: #fdd835; color: #000; font-weight: bold; }
+.legend span { display: inline-block; width: 14px; height: 14px; vertical-align: middle;
+  border: 1px solid #999; margin: 0 4px 0 12px; }
+tbody.case td { border-top: 2px solid #888; }
+)";
+
+std::string Escape(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// A unit's raw line as a reader can see it: bytes outside printable ASCII (control
+// characters, broken UTF-8 from a line at the wrong speed) written as \xHH.
+//   "err\x01<" -> "err\x01&lt;"
+std::string VisibleAnswer(std::string_view answer) {
+  std::string visible;
+  for (const char c : answer) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      visible += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      visible += hex;
+    }
+  }
+  return Escape(visible);
+}
+
+std::string Text(std::uint64_t number) { return std::to_string(number); }
+std::string Text(int number) { return std::to_string(number); }
+
+std::string Attribute(std::string_view name, const std::string& value) {
+  return " " + std::string(name) + "=\"" + value + "\"";
+}
+
+// White for a bin without cases, green for a clean one, and from light orange to dark
+// red as the share of failures grows.
+std::string CellColour(const HeatCell& cell) {
+  if (cell.cases == 0) return "#ffffff";
+  if (cell.failures == 0) return "#c7e9c0";
+  const double share = static_cast<double>(cell.failures) / static_cast<double>(cell.cases);
+  const auto mix = [share](int light, int dark) {
+    return static_cast<int>(light + (dark - light) * share + 0.5);
+  };
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", mix(253, 165), mix(208, 15), mix(162, 21));
+  return colour;
+}
+
+std::string FieldRange(int bin) {
+  return Text(bin * kFieldsPerBin) + "-" + Text(bin * kFieldsPerBin + kFieldsPerBin - 1);
+}
+
+void AppendVerdictHeader(std::string& html) {
+  html += "<tr><th>operator</th><th>cases</th>";
+  for (const Verdict verdict : kMapVerdicts)
+    html += "<th>" + std::string(VerdictName(verdict)) + "</th>";
+  html += "</tr>\n";
+}
+
+void AppendCountsRow(std::string& html, std::string_view label, const VerdictCounts& counts) {
+  html += "<tr><th>" + Escape(label) + "</th><td>" + Text(counts.cases) + "</td>";
+  for (const std::uint64_t count : counts.by_verdict) html += "<td>" + Text(count) + "</td>";
+  html += "</tr>\n";
+}
+
+void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
+                   const MapTally& tally) {
+  const VerdictCounts& all = tally.totals();
+  html += "<section id=\"summary\">\n<h2>Summary</h2>\n<ul>\n";
+  for (const std::string& line : run_lines) html += "<li>" + Escape(line) + "</li>\n";
+  html += "</ul>\n<p id=\"totals\"" + Attribute("data-cases", Text(all.cases)) +
+          Attribute("data-failures", Text(all.failures)) + ">" + Text(all.cases) + " cases, " +
+          Text(all.failures) + " failed (fail, no-answer or garbled).</p>\n";
+  html += "<table id=\"counts\">\n";
+  AppendVerdictHeader(html);
+  for (const OperatorCounts& op : tally.ByOperator()) {
+    AppendCountsRow(html, std::string("A ") + op.op + " B", op.counts);
+  }
+  AppendCountsRow(html, "all", all);
+  html += "</table>\n</section>\n";
+}
+
+void AppendHeatCell(std::string& html, int a_bin, int b_bin, const HeatCell& cell) {
+  const int x = kHeatLeft + a_bin * kCellSize;
+  const int y = kHeatTop + (kFieldBins - 1 - b_bin) * kCellSize;
+  html += "<g class=\"cell\"" + Attribute("data-a", FieldRange(a_bin)) +
+          Attribute("data-b", FieldRange(b_bin)) + Attribute("data-cases", Text(cell.cases)) +
+          Attribute("data-failures", Text(cell.failures)) + ">";
+  html += "<title>A fields " + FieldRange(a_bin) + ", B fields " + FieldRange(b_bin) + ": " +
+          (cell.cases == 0 ? std::string("no cases")
+                           : Text(cell.failures) + " of " + Text(cell.cases) + " failed") +
+          "</title>";
+  html += "<rect" + Attribute("x", Text(x)) + Attribute("y", Text(y)) +
+          Attribute("width", Text(kCellSize)) + Attribute("height", Text(kCellSize)) +
+          Attribute("fill", CellColour(cell)) +
+          (cell.cases == 0 ? " stroke=\"#ddd\" stroke-dasharray=\"2 2\"" : " stroke=\"#fff\"") +
+          "/>";
+  if (cell.cases > 0) {
+    const bool dark = cell.failures * 2 > cell.cases;
+    const std::string fill = dark ? "#fff" : "#222";
+    html += "<text" + Attribute("x", Text(x + kCellSize / 2)) + Attribute("y", Text(y + 16)) +
+            " text-anchor=\"middle\" font-size=\"11\" font-weight=\"bold\"" +
+            Attribute("fill", fill) + ">" + Text(cell.failures) + "</text>";
+    html += "<text" + Attribute("x", Text(x + kCellSize / 2)) + Attribute("y", Text(y + 30)) +
+            " text-anchor=\"middle\" font-size=\"9\"" + Attribute("fill", fill) + ">" +
+            Text(cell.cases) + "</text>";
+  }
+  html += "</g>\n";
+}
+
+void AppendHeatMap(std::string& html, char op, const HeatMap& map) {
+  const int grid = kFieldBins * kCellSize;
+  const int width = kHeatLeft + grid + 8;
+  const int height = kHeatTop + grid + kHeatBottom;
+  html += "<figure class=\"heat-map\"" + Attribute("data-op", Escape(std::string(1, op))) +
+          ">\n<figcaption>A " + std::string(1, op) +
+          " B: failures (top) of cases (below) by exponent field</figcaption>\n";
+  html += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + Attribute("width", Text(width)) +
+          Attribute("height", Text(height)) + ">\n";
+  for (int a_bin = 0; a_bin < kFieldBins; ++a_bin) {
+    for (int b_bin = 0; b_bin < kFieldBins; ++b_bin) {
+      AppendHeatCell(html, a_bin, b_bin,
+                     map[static_cast<std::size_t>(a_bin)][static_cast<std::size_t>(b_bin)]);
+    }
+  }
+  for (int bin = 0; bin < kFieldBins; ++bin) {
+    const std::string field = Text(bin * kFieldsPerBin);
+    html += "<text" + Attribute("x", Text(kHeatLeft + bin * kCellSize + kCellSize / 2)) +
+            Attribute("y", Text(kHeatTop + grid + 14)) +
+            " text-anchor=\"middle\" font-size=\"10\">" + field + "</text>";
+    html +=
+        "<text" + Attribute("x", Text(kHeatLeft - 4)) +
+        Attribute("y", Text(kHeatTop + (kFieldBins - 1 - bin) * kCellSize + kCellSize / 2 + 4)) +
+        " text-anchor=\"end\" font-size=\"10\">" + field + "</text>";
+  }
+  html += "<text" + Attribute("x", Text(kHeatLeft + grid / 2)) +
+          Attribute("y", Text(kHeatTop + grid + 36)) +
+          " text-anchor=\"middle\" font-size=\"12\">exponent field of A (bins of " +
+          Text(kFieldsPerBin) + ")</text>";
+  html += "<text transform=\"translate(14 " + Text(kHeatTop + grid / 2) +
+          ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">exponent field of B</text>\n";
+  html += "</svg>\n</figure>\n";
+}
+
+std::string BinLabel(const UlpBin& bin) {
+  const std::string sign = bin.negative ? "-" : "+";
+  if (bin.magnitude == 0) return sign + "1";
+  if (bin.magnitude < 10) {
+    return sign + Text(1 << bin.magnitude) + ".." + Text((2 << bin.magnitude) - 1);
+  }
+  return sign + "2^" + Text(bin.magnitude) + "..";
+}
+
+void AppendHistogram(std::string& html, const MapTally& tally) {
+  const std::vector<UlpBin> bins = tally.UlpHistogram();
+  html += "<section id=\"ulps\">\n<h2>Ulp distances of the answers that were not exact</h2>\n";
+  if (bins.empty()) {
+    html += "<p>No answer was a pattern other than the expected one.</p>\n</section>\n";
+    return;
+  }
+  std::uint64_t highest = 1;
+  for (const UlpBin& bin : bins) highest = std::max(highest, bin.count);
+  const int count = static_cast<int>(bins.size());
+  const int step = std::min(kBarStep, kBarsWidthLimit / count);
+  const int bar_width = step * 5 / 6;
+  const int width = 16 + count * step;
+  const int base = kBarsTop + kBarsHeight;
+  html += "<svg id=\"ulp-histogram\" xmlns=\"http://www.w3.org/2000/svg\"" +
+          Attribute("width", Text(width)) + Attribute("height", Text(base + kBarsBottom)) + ">\n";
+  for (int i = 0; i < count; ++i) {
+    const UlpBin& bin = bins[static_cast<std::size_t>(i)];
+    const int height = static_cast<int>(
+        static_cast<double>(bin.count) * kBarsHeight / static_cast<double>(highest) + 0.5);
+    const int x = 8 + i * step;
+    const std::string label = BinLabel(bin);
+    html += "<g class=\"bar\"" + Attribute("data-bin", label) +
+            Attribute("data-count", Text(bin.count)) + "><title>" + label +
+            " ulps: " + Text(bin.count) + " answers</title>";
+    html += "<rect" + Attribute("x", Text(x)) + Attribute("y", Text(base - height)) +
+            Attribute("width", Text(bar_width)) + Attribute("height", Text(height)) +
+            Attribute("fill", bin.negative ? "#4393c3" : "#d6604d") + "/>";
+    html += "<text" + Attribute("x", Text(x + bar_width / 2)) +
+            Attribute("y", Text(base - height - 4)) + " text-anchor=\"middle\" font-size=\"10\">" +
+            Text(bin.count) + "</text>";
+    html += "<text transform=\"translate(" + Text(x + bar_width / 2 + 4) + " " + Text(base + 8) +
+            ") rotate(-60)\" text-anchor=\"end\" font-size=\"10\">" + label + "</text></g>\n";
+  }
+  html += "<line x1=\"4\"" + Attribute("y1", Text(base)) + Attribute("x2", Text(width - 4)) +
+          Attribute("y2", Text(base)) + " stroke=\"#444\"/>\n</svg>\n";
+  html +=
+      "<p>Got minus expected, counted along the patterns in the order of their values; "
+      "bins grow by powers of two.</p>\n</section>\n";
+}
+
+// The pattern as sign, exponent and fraction bits; the bits that differ from `other` marked.
+std::string Bits(std::uint32_t pattern, std::optional<std::uint32_t> other) {
+  constexpr struct {
+    const char* name;
+    int first;
+    int last;
+  } kGroups[] = {{"s", 31, 31}, {"e", 30, 23}, {"f", 22, 0}};
+  std::string html = "<span class=\"bits\">";
+  for (const auto& group : kGroups) {
+    html += "<span class=\"" + std::string(group.name) + "\">";
+    for (int bit = group.first; bit >= group.last; --bit) {
+      const char digit = (pattern >> bit & 1) ? '1' : '0';
+      const bool differs = other && ((pattern ^ *other) >> bit & 1);
+      html += differs ? std::string("<mark>") + digit + "</mark>" : std::string(1, digit);
+    }
+    html += "</span> ";
+  }
+  return html + "</span>";
+}
+
+void AppendPatternRow(std::string& html, std::string_view label,
+                      std::optional<std::uint32_t> pattern, std::optional<std::uint32_t> other,
+                      const std::string& missing) {
+  html += "<td>" + std::string(label) + "</td>";
+  if (pattern) {
+    html += "<td class=\"bits\">" + FormatHexWord(*pattern) + "</td><td class=\"bits\">" +
+            Bits(*pattern, other) + "</td>";
+  } else {
+    html += "<td></td><td class=\"bits\">" + missing + "</td>";
+  }
+  html += "</tr>\n";
+}
+
+void AppendFailures(std::string& html, const MapTally& tally) {
+  const std::vector<CaseResult>& failures = tally.first_failures();
+  html +=
+      "<section id=\"failures\">\n<h2>The first " + Text(failures.size()) + " failing cases</h2>\n";
+  if (failures.empty()) {
+    html += "<p>No case failed.</p>\n</section>\n";
+    return;
+  }
+  html +=
+      "<table>\n<tr><th>case</th><th>verdict</th><th></th><th>hex</th>"
+      "<th class=\"bits\">sign, exponent, fraction</th></tr>\n";
+  for (const CaseResult& result : failures) {
+    const TestCase& c = result.test_case;
+    const std::string ulps = result.ulps ? ", " + std::to_string(*result.ulps) + " ulps" : "";
+    html += "<tbody class=\"case\"><tr><td rowspan=\"4\">" + Text(result.number) +
+            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(ulps) +
+            "</td>";
+    AppendPatternRow(html, "A", c.a, std::nullopt, "");
+    html += "<tr>";
+    AppendPatternRow(html, std::string(1, c.op) + " B", c.b, std::nullopt, "");
+    html += "<tr>";
+    AppendPatternRow(html, "expected", result.expected, std::nullopt, "none (unchecked)");
+    html += "<tr>";
+    AppendPatternRow(html, "got", result.got, result.expected,
+                     "answer: \"" + VisibleAnswer(result.answer) + "\"");
+    html += "</tbody>\n";
+  }
+  html += "</table>\n</section>\n";
+}
+
+}  // namespace
+
+std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapTally& tally) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>Failure map</title>\n<style>" +
+      std::string(kStyle) +
+      "</style>\n</head>\n<body>\n"
+      "<h1>Failure map</h1>\n";
+  AppendSummary(html, run_lines, tally);
+  html +=
+      "<section id=\"heat-maps\">\n<h2>Failures by exponent field</h2>\n"
+      "<p class=\"legend\">Each bin: failures over the number of cases run."
+      "<span style=\"background:#ffffff; border-style:dashed\"></span>no cases"
+      "<span style=\"background:#c7e9c0\"></span>no failures"
+      "<span style=\"background:#fdd0a2\"></span>few failures"
+      "<span style=\"background:#a50f15\"></span>all failed</p>\n";
+  for (const OperatorCounts& op : tally.ByOperator()) {
+    AppendHeatMap(html, op.op, tally.HeatMapOf(op.op));
+  }
+  html += "</section>\n";
+  AppendHistogram(html, tally);
+  AppendFailures(html, tally);
+  return html + "</body>\n</html>\n";
+}
+
+}  // namespace fpw

@@ -1,0 +1,57 @@
+#include "check/report/ProgressMeter.h"
+
+namespace fpw {
+namespace {
+
+constexpr qint64 kTerminalPeriodMs = 100;
+constexpr qint64 kPlainPeriodMs = 10'000;
+
+std::string Clock(double seconds) {
+  const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu:%02llu", static_cast<unsigned long long>(whole / 60),
+                static_cast<unsigned long long>(whole % 60));
+  return text;
+}
+
+}  // namespace
+
+ProgressMeter::ProgressMeter(std::FILE* out, bool terminal, std::uint64_t total)
+    : out_(out), terminal_(terminal), total_(total) {
+  clock_.start();
+}
+
+std::string ProgressMeter::Text(std::uint64_t done, std::uint64_t total, std::uint64_t failures,
+                                double seconds) {
+  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+  std::string text = std::to_string(done) + "/" + std::to_string(total) + " cases, " +
+                     std::to_string(failures) + (failures == 1 ? " failure, " : " failures, ") +
+                     std::to_string(static_cast<std::uint64_t>(rate)) + " cases/s";
+  if (rate > 0 && done <= total) {
+    text += ", " + Clock(static_cast<double>(total - done) / rate) + " left";
+  }
+  return text;
+}
+
+void ProgressMeter::Update(std::uint64_t done, std::uint64_t failures) {
+  const qint64 now = clock_.elapsed();
+  if (now - last_shown_ms_ < (terminal_ ? kTerminalPeriodMs : kPlainPeriodMs)) return;
+  last_shown_ms_ = now;
+  const std::string text = Text(done, total_, failures, static_cast<double>(now) / 1000.0);
+  if (terminal_) {
+    std::fprintf(out_, "\r%s\033[K", text.c_str());
+    shown_ = true;
+  } else {
+    std::fprintf(out_, "fpu-check: %s\n", text.c_str());
+  }
+  std::fflush(out_);
+}
+
+void ProgressMeter::Finish() {
+  if (!shown_) return;
+  std::fprintf(out_, "\r\033[K");
+  std::fflush(out_);
+  shown_ = false;
+}
+
+}  // namespace fpw

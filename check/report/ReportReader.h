@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ReadError.h"
+#include "core/TextLines.h"
+#include "core/CaseResult.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+
+// The rows of a run's CSV report, read one at a time so that a report of any length
+// takes the memory of one row. The header is the first line that is neither empty nor a
+// '#' comment; reports written before the source column read as well, with no source.
+// A last row cut short by a crash (no line end, and not a whole row) is dropped, and
+// cut_line() gives its line, for the reader to warn about.
+//   "case,port,...,source\n1,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400000,pass,0,
+//    \"40400000\",\"\"" -> one result, case 1, verdict pass, ulps 0, answer "40400000"
+class ReportRows {
+ public:
+  explicit ReportRows(LineReader& lines) : lines_(lines) {}
+
+  // Whether `line` is a report's header.
+  static bool IsHeader(std::string_view line);
+  // For a reader whose last line was the header `header` (IsHeader).
+  ReportRows(LineReader& lines, std::string_view header);
+
+  // The next row into `result`; false at the end and on trouble (error()).
+  bool Next(CaseResult& result);
+  // The file line of the row Next gave last.
+  std::uint64_t line() const { return lines_.line_number(); }
+  const std::optional<ReadError>& error() const { return error_; }
+  const std::optional<std::uint64_t>& cut_line() const { return cut_line_; }
+
+ private:
+  bool ReadHeader();
+
+  LineReader& lines_;
+  std::size_t fields_ = 0;  // of the header; 0 until it is read
+  std::optional<ReadError> error_;
+  std::optional<std::uint64_t> cut_line_;
+};
+
+// Whether the lines are a report's: the first that is neither empty nor a comment is
+// the header. Reads up to that line.
+bool IsReport(LineReader& lines);
+bool IsReport(std::string_view text);
+
+// A whole report in memory, for small files and tests: its results and their file lines.
+struct ReportReadResult {
+  std::vector<CaseResult> results;
+  std::vector<std::uint64_t> lines;
+  std::optional<ReadError> error;
+  std::optional<std::uint64_t> cut_line;
+};
+ReportReadResult ReadReport(std::string_view text);
+
+// The verdict of a name as VerdictName writes it; nothing for any other text.
+std::optional<Verdict> ParseVerdictName(std::string_view name);
+
+}  // namespace fpw

@@ -1,0 +1,49 @@
+#include "check/report/tests/FaultyRun.h"
+
+#include "core/EdgeCases.h"
+#include "core/HexWord.h"
+#include "core/Verdict.h"
+
+namespace fpw::test_support {
+namespace {
+
+constexpr Reading kReading = Reading::kWorkbench;
+
+std::uint32_t Field(std::uint32_t pattern) { return pattern >> 23 & 0xFF; }
+
+std::uint32_t FaultyAnswer(const TestCase& c, std::uint32_t expected) {
+  if (c.op == '*' && Field(c.a) > 127) return expected + 1;
+  if (c.op == '+' && Field(c.b) < 32) return expected - 1;
+  return expected;
+}
+
+}  // namespace
+
+std::vector<CaseResult> FaultyRun(std::size_t cases) {
+  EdgeCases source(EdgeLevel::kOne, "+*", 1);
+  std::vector<CaseResult> results;
+  while (results.size() < cases) {
+    CaseResult result;
+    result.number = results.size() + 1;
+    result.port = "/dev/pts/7";
+    result.test_case = *source.Next();
+    result.expected = ExpectedPattern(result.test_case, kReading, Rounding::kNearEven);
+    if (result.number % 97 == 0) {
+      result.verdict = Verdict::kNoAnswer;
+    } else if (result.number % 89 == 0) {
+      result.verdict = Verdict::kGarbled;
+      result.answer = kGarbledAnswer;
+    } else if (!result.expected) {
+      result.verdict = Verdict::kUnchecked;
+    } else {
+      result.got = FaultyAnswer(result.test_case, *result.expected);
+      result.answer = FormatHexWord(*result.got);
+      result.verdict = Judge(*result.expected, *result.got, kReading, 0);
+      result.ulps = UlpDistance(*result.expected, *result.got, kReading);
+    }
+    results.push_back(result);
+  }
+  return results;
+}
+
+}  // namespace fpw::test_support

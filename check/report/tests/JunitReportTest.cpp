@@ -1,0 +1,80 @@
+#include "check/report/JunitReport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace fpw {
+namespace {
+
+CaseResult Row(std::uint64_t number, char op, Verdict verdict, std::string answer) {
+  CaseResult result;
+  result.number = number;
+  result.port = "p";
+  result.test_case = {0x3F800000, op, 0x40000000};
+  result.verdict = verdict;
+  result.answer = std::move(answer);
+  return result;
+}
+
+// One test case per operator drawn, failed with one line per failed case; a control
+// character in a unit's line still leaves well-formed XML.
+TEST(JunitReport, OneTestCasePerOperator) {
+  JunitReport report;
+  report.Add(Row(1, '+', Verdict::kPass, "40400000"));
+  report.Add(Row(2, '*', Verdict::kFail, "40000001"));
+  report.Add(Row(3, '*', Verdict::kGarbled, std::string("err\x01or", 6)));
+  report.Add(Row(4, '*', Verdict::kUnchecked, "00000000"));
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("junit.xml").toStdString();
+  std::string error;
+  ASSERT_TRUE(report.Save(path, 1.5, "seed=1", error)) << error;
+
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  std::vector<std::string> test_cases;
+  std::string failure;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"testsuite") {
+      EXPECT_EQ(xml.attributes().value("tests"), u"2");
+      EXPECT_EQ(xml.attributes().value("failures"), u"1");
+    }
+    if (xml.isStartElement() && xml.name() == u"testcase") {
+      test_cases.push_back(xml.attributes().value("name").toString().toStdString());
+    }
+    if (xml.isStartElement() && xml.name() == u"failure") {
+      EXPECT_EQ(xml.attributes().value("message"), u"2 of 3 cases failed");
+      failure = xml.readElementText().toStdString();
+    }
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(test_cases, (std::vector<std::string>{"multiply", "add"}));
+  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,fail,,\"40000001\",\"\"\n"), std::string::npos);
+  EXPECT_NE(failure.find("\n3,p,3F800000,*,40000000,,,garbled,,\"err\xEF\xBF\xBDor\",\"\"\n"),
+            std::string::npos);
+}
+
+// A unit that fails everything must not fill the memory with rows.
+TEST(JunitReport, KeepsTheFirstRowsOfManyFailures) {
+  JunitReport report;
+  const std::uint64_t failures = JunitReport::kMaxRows + 5;
+  for (std::uint64_t i = 1; i <= failures; ++i) report.Add(Row(i, '/', Verdict::kFail, "0"));
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("junit.xml").toStdString();
+  std::string error;
+  ASSERT_TRUE(report.Save(path, 1.0, "", error)) << error;
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray xml = file.readAll();
+  EXPECT_TRUE(xml.contains("message=\"1005 of 1005 cases failed\""));
+  EXPECT_TRUE(xml.contains("\n1000,p,"));
+  EXPECT_FALSE(xml.contains("\n1001,p,"));
+  EXPECT_TRUE(xml.contains("... and 5 more, in the CSV report\n"));
+}
+
+}  // namespace
+}  // namespace fpw
