@@ -10,6 +10,7 @@
 #include "check/cli/CommandLine.h"
 #include "check/cli/ExpectCommand.h"
 #include "check/cli/MapCommand.h"
+#include "check/cli/MergeCommand.h"
 #include "check/cli/ResumedReport.h"
 #include "check/cli/RunCases.h"
 #include "check/cli/VectorsCommand.h"
@@ -28,6 +29,8 @@ int RunCommand(const fpw::ParsedCommand& parsed) {
       return fpw::RunExpect(parsed.expect, stdout, stderr);
     case fpw::ParsedCommand::Kind::kMap:
       return fpw::RunMap(parsed.map, stderr);
+    case fpw::ParsedCommand::Kind::kMerge:
+      return fpw::RunMerge(parsed.merge, stderr);
     case fpw::ParsedCommand::Kind::kVectors:
     case fpw::ParsedCommand::Kind::kRun:
       break;

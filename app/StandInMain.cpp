@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
       fpw::ParseCommandLine(std::span<const char* const>(argv + 1, argc - 1));
   switch (command_line.action) {
     case fpw::CommandLine::Action::kHelp:
-      std::fwrite(fpw::UsageText().data(), 1, fpw::UsageText().size(), stdout);
+      std::fputs(fpw::UsageText().c_str(), stdout);
       return 0;
     case fpw::CommandLine::Action::kVersion:
       std::printf("fpu-standin %s\n", FPW_VERSION);

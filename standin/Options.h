@@ -12,7 +12,7 @@ namespace fpw {
 
 // What the command line asks of the stand-in.
 struct StandInOptions {
-  bool pty = false;  // serve a new pseudo-terminal, not stdin and stdout
+  bool pty = false;                       // serve a new pseudo-terminal, not stdin and stdout
   Reading reading = Reading::kWorkbench;  // as fpu-check reads them by default
   Rounding rounding = Rounding::kNearEven;
   FaultSettings faults;
@@ -30,14 +30,15 @@ struct CommandLine {
   std::string error;  // for kError: what is wrong, without the program name
 };
 
-// Reads the arguments after the program name. Options are GNU long options, their
-// values either in the next argument or after "=":
+// Reads the arguments after the program name against the stand-in's option table. Options
+// are GNU long options, their values either in the next argument or after "=", any unique
+// prefix standing for the name:
 //   {"--pty", "--baud", "9600"}       -> kServe, pty, baud 9600
-//   {"--model=workbench", "--echo"}   -> kServe, workbench reading, echo
-//   {"--baud", "fast"}                -> kError "invalid value 'fast' for --baud"
+//   {"--model=workbench", "--ec"}     -> kServe, workbench reading, echo
+//   {"--baud", "fast"}                -> kError "--baud: not a number from 1 to 4294967295: 'fast'"
 CommandLine ParseCommandLine(std::span<const char* const> args);
 
 // The text of --help.
-std::string_view UsageText();
+std::string UsageText();
 
 }  // namespace fpw

@@ -1,30 +1,41 @@
 #include "check/cli/CommandLine.h"
 
-#include "check/cli/CaseChoice.h"
+#include <algorithm>
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <charconv>
-#include <limits>
+#include "check/cli/CaseChoice.h"
+#include "check/cli/CheckOptionTable.h"
 
 namespace fpw {
 namespace {
 
 constexpr char kProgram[] = "fpu-check";
 
-constexpr char kDescription[] =
-    "Checks a single-precision floating-point unit on a serial line.\n"
-    "\n"
-    "Commands:\n"
-    "  run       send random cases to one unit on each --port and judge the answers\n"
-    "            (or edge-weighted ones with --generator, or a file's with --vectors)\n"
-    "  vectors   print the cases a run would send, with their expected patterns\n"
-    "  map       draw the failure map of a finished run's CSV report (--html FILE)\n"
-    "  expect    print the expected pattern and short value of each CASE\n"
-    "            (17 characters, for example 3F800000+40000000)\n"
-    "\n"
+struct Command {
+  std::string_view name;
+  ParsedCommand::Kind kind;
+  std::string_view usage;    // after "fpu-check "
+  std::string_view summary;  // what it does, for --help
+};
+
+constexpr Command kCommands[] = {
+    {"run", ParsedCommand::Kind::kRun, "run --port PATH [OPTION]...",
+     "send random cases to one unit on each --port and judge the answers\n"
+     "(or edge-weighted ones with --generator, or a file's with --vectors)"},
+    {"vectors", ParsedCommand::Kind::kVectors, "vectors [OPTION]...",
+     "print the cases a run would send, with their expected patterns"},
+    {"map", ParsedCommand::Kind::kMap, "map REPORT --html FILE",
+     "draw the failure map of a finished run's CSV report (--html FILE)"},
+    {"merge", ParsedCommand::Kind::kMerge, "merge REPORT... --report FILE [OPTION]...",
+     "join the reports of the shards of one run (--shard) into one report,\n"
+     "refusing cases that are missing or there twice"},
+    {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] CASE...",
+     "print the expected pattern and short value of each CASE\n"
+     "(17 characters, for example 3F800000+40000000)"},
+};
+
+constexpr char kExitStatus[] =
     "Exit status: 0 every case passed, 1 a case failed, had no answer or was garbled,\n"
-    "2 trouble (usage, a link that cannot be opened or is lost), 130 interrupted.";
+    "2 trouble (usage, a link that cannot be opened or is lost), 130 interrupted.\n";
 
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
@@ -34,196 +45,159 @@ ParsedCommand UsageError(const std::string& message) {
   return parsed;
 }
 
-// A whole number in [minimum, maximum], written in decimal with nothing around it.
-std::optional<std::uint64_t> ParseNumber(const QString& text, std::uint64_t minimum,
-                                         std::uint64_t maximum) {
-  const std::string digits = text.toStdString();
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
-    return std::nullopt;
-  }
-  if (value < minimum || value > maximum) return std::nullopt;
-  return value;
+ParsedCommand ShowText(std::string text) {
+  ParsedCommand parsed;
+  parsed.kind = ParsedCommand::Kind::kShowText;
+  parsed.text = std::move(text);
+  return parsed;
 }
 
-struct NumberOption {
-  const char* name;
-  std::uint64_t minimum;
-  std::uint64_t maximum;
-};
+// Each line of `text` after the first indented by `indent` spaces.
+std::string Indented(std::string_view text, std::size_t indent) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out.append(indent, ' ');
+  }
+  return out;
+}
+
+// `fpu-check --help`: the commands and the options every command takes.
+std::string ProgramHelp(std::span<const OptionSpec> specs) {
+  std::string text;
+  for (const Command& command : kCommands) {
+    text += std::string(text.empty() ? "Usage: " : "  or:  ") + kProgram + " " +
+            std::string(command.usage) + "\n";
+  }
+  text += "Checks a single-precision floating-point unit on a serial line.\n\nCommands:\n";
+  for (const Command& command : kCommands) {
+    std::string line = "  " + std::string(command.name);
+    line.resize(12, ' ');
+    text += line + Indented(command.summary, 12) + "\n";
+  }
+  const std::vector<OptionSpec> common = [&] {
+    std::vector<OptionSpec> every;
+    std::copy_if(specs.begin(), specs.end(), std::back_inserter(every),
+                 [](const OptionSpec& spec) { return spec.commands.empty(); });
+    return every;
+  }();
+  text += "\nOptions:\n" + OptionHelp(common, "") + "\nThe options of a command: " + kProgram +
+          " COMMAND --help\n\n" + kExitStatus;
+  return text;
+}
+
+// `fpu-check COMMAND --help`: that command and the options it takes.
+std::string CommandHelp(const Command& command, std::span<const OptionSpec> specs) {
+  return "Usage: " + std::string(kProgram) + " " + std::string(command.usage) + "\n" +
+         Indented(command.summary, 0) + "\n\nOptions:\n" + OptionHelp(specs, command.name) + "\n" +
+         kExitStatus;
+}
+
+// What a command asks of its operands (after the command's name) and of the options it
+// needs; the usage error's message, or nothing.
+std::optional<std::string> ReadOperands(ParsedCommand& parsed,
+                                        std::span<const std::string_view> operands) {
+  switch (parsed.kind) {
+    case ParsedCommand::Kind::kRun:
+      if (parsed.run.ports.empty()) return "run: missing --port";
+      if (!parsed.run.resume.empty()) {
+        if (parsed.run.report.empty()) parsed.run.report = parsed.run.resume;
+        if (parsed.run.report != parsed.run.resume) {
+          return "--resume adds to the report it names; --report names another";
+        }
+      }
+      [[fallthrough]];
+    case ParsedCommand::Kind::kVectors:
+      if (!operands.empty()) {
+        return (parsed.kind == ParsedCommand::Kind::kRun ? "run" : "vectors") +
+               std::string(": unexpected argument: '") + std::string(operands[0]) + "'";
+      }
+      if (parsed.kind == ParsedCommand::Kind::kVectors) parsed.vectors.cases = parsed.run;
+      return std::nullopt;
+    case ParsedCommand::Kind::kExpect:
+      if (operands.empty()) return "expect: missing CASE";
+      parsed.expect.reading = parsed.run.reading;
+      parsed.expect.rounding = parsed.run.rounding;
+      for (const std::string_view text : operands) parsed.expect.cases.emplace_back(text);
+      return std::nullopt;
+    case ParsedCommand::Kind::kMap:
+      if (operands.size() != 1) return "map: one REPORT expected";
+      if (parsed.run.html.empty()) return "map: missing --html";
+      parsed.map.report = operands[0];
+      parsed.map.html = parsed.run.html;
+      return std::nullopt;
+    case ParsedCommand::Kind::kMerge:
+      if (operands.empty()) return "merge: missing REPORT";
+      if (parsed.run.report.empty() || parsed.run.report == "-") {
+        return "merge: missing --report FILE";
+      }
+      for (const std::string_view report : operands) parsed.merge.reports.emplace_back(report);
+      parsed.merge.report = parsed.run.report;
+      parsed.merge.junit = parsed.run.junit;
+      parsed.merge.html = parsed.run.html;
+      return std::nullopt;
+    case ParsedCommand::Kind::kShowText:
+    case ParsedCommand::Kind::kUsageError:
+      break;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(kDescription);
-  parser.addPositionalArgument("command", "run, expect, vectors or map");
-  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
-  const QCommandLineOption version_option("version", "Show the version and exit.");
-  const QCommandLineOption port("port", "Serial port of a unit; repeat for several units.",
-                                "PATH");
-  const QCommandLineOption baud("baud", "Line speed (default 115200).", "N");
-  const QCommandLineOption cases("cases", "Number of cases (default 1000; a level or --vectors: all).", "N");
-  const QCommandLineOption ops("ops", "Operators to draw from (default +-*/).", "SET");
-  const QCommandLineOption seed("seed", "Seed of the cases (default: a fresh one).", "N");
-  const QCommandLineOption model("model", "Reading of patterns: workbench (default) or ieee.",
-                                 "NAME");
-  const QCommandLineOption rounding(
-      "rounding", "near_even (default), near_maxMag, minMag, min or max.", "MODE");
-  const QCommandLineOption ulps("ulps", "Units in the last place that still pass (default 0).",
-                                "N");
-  const QCommandLineOption in_flight("in-flight", "Cases sent ahead of their answers (default 1).",
-                                     "N");
-  const QCommandLineOption timeout("timeout", "Wait for an answer, in ms (default 1000).", "MS");
-  const QCommandLineOption line_end("line-end", "End of a sent case: cr (default), lf or crlf.",
-                                    "END");
-  const QCommandLineOption report("report", "CSV report, one row per case (- for stdout).",
-                                  "FILE");
-  const QCommandLineOption junit("junit", "JUnit XML report.", "FILE");
-  const QCommandLineOption max_failures("max-failures", "Stop after K failed cases.", "K");
-  parser.addOptions({help, version_option, port, baud, cases, ops, seed, model, rounding, ulps,
-                     in_flight, timeout, line_end, report, junit, max_failures});
-  AddCaseChoiceOptions(parser);
-
-  if (!parser.parse(arguments)) return UsageError(parser.errorText().toStdString());
-  ParsedCommand parsed;
-  if (parser.isSet(help)) {
-    parsed.kind = ParsedCommand::Kind::kShowText;
-    parsed.text = "Usage: fpu-check run --port PATH [OPTION]...\n"
-                  "  or:  fpu-check expect [--model NAME] [--rounding MODE] CASE...\n"
-        "  or:  fpu-check vectors [--generator NAME] [--op OP|--ops SET] [OPTION]...\n"
-        "  or:  fpu-check map REPORT --html FILE\n" +
-                  parser.helpText().section('\n', 2).toStdString();
-    return parsed;
-  }
-  if (parser.isSet(version_option)) {
-    parsed.kind = ParsedCommand::Kind::kShowText;
-    parsed.text = std::string(kProgram) + " " + version + "\n";
-    return parsed;
-  }
-
-  const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return UsageError("missing command (run, expect, vectors or map)");
-  const QString command = positional.first();
-  if (command == "map") {
-    if (const auto message = ReadMapOptions(parser, positional, parsed.map)) {
-      return UsageError(*message);
-    }
-    parsed.kind = ParsedCommand::Kind::kMap;
-    return parsed;
-  }
-
-  std::optional<Reading> reading = Reading::kWorkbench;
-  if (parser.isSet(model)) reading = ParseReading(parser.value(model).toStdString());
-  if (!reading) return UsageError("--model: not workbench or ieee: '" +
-                                  parser.value(model).toStdString() + "'");
-  std::optional<Rounding> rounding_mode = Rounding::kNearEven;
-  if (parser.isSet(rounding)) rounding_mode = ParseRounding(parser.value(rounding).toStdString());
-  if (!rounding_mode) return UsageError("--rounding: not a rounding mode: '" +
-                                        parser.value(rounding).toStdString() + "'");
-
-  if (command == "expect") {
-    for (const auto* option : {&port, &baud, &cases, &ops, &seed, &ulps, &in_flight, &timeout,
-                               &line_end, &report, &junit, &max_failures}) {
-      if (parser.isSet(*option)) {
-        return UsageError("--" + option->names().first().toStdString() + " is for 'run' only");
-      }
-    }
-    bool unused_format = false;
-    if (const auto message = ReadCaseChoice(parser, "expect", parsed.run, unused_format)) {
-      return UsageError(*message);
-    }
-    if (positional.size() < 2) return UsageError("expect: missing CASE");
-    parsed.kind = ParsedCommand::Kind::kExpect;
-    parsed.expect.reading = *reading;
-    parsed.expect.rounding = *rounding_mode;
-    for (qsizetype i = 1; i < positional.size(); ++i) {
-      parsed.expect.cases.push_back(positional[i].toStdString());
-    }
-    return parsed;
-  }
-  const bool vectors = command == "vectors";
-  if (command != "run" && !vectors) {
-    return UsageError("unknown command: '" + command.toStdString() + "'");
-  }
-  if (positional.size() > 1) {
-    return UsageError(command.toStdString() + ": unexpected argument: '" +
-                      positional[1].toStdString() + "'");
-  }
-  if (vectors) {
-    for (const char* name : {"port", "baud", "ulps", "in-flight", "timeout", "line-end", "report",
-                             "junit", "max-failures"}) {
-      if (parser.isSet(name)) return UsageError(std::string("--") + name + " is for 'run' only");
-    }
-  }
-
-  RunOptions& run = parsed.run;
-  run.reading = *reading;
-  run.rounding = *rounding_mode;
-  for (const QString& path : parser.values(port)) run.ports.push_back(path.toStdString());
-  if (run.ports.empty() && !vectors) return UsageError("run: missing --port");
-
-  constexpr auto kIntMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-  constexpr auto kU32Max = static_cast<std::uint64_t>(std::numeric_limits<std::uint32_t>::max());
-  constexpr auto kU64Max = std::numeric_limits<std::uint64_t>::max();
-  const NumberOption number_options[] = {
-      {"baud", 1, kIntMax},    {"cases", 1, kU64Max},   {"seed", 0, kU64Max},
-      {"ulps", 0, kU32Max},    {"in-flight", 1, 4096},  {"timeout", 1, kIntMax},
-      {"max-failures", 1, kU64Max},
+  // Step 1: every argument against the table, whatever the command.
+  std::vector<std::string> texts;
+  for (qsizetype i = 1; i < arguments.size(); ++i) texts.push_back(arguments[i].toStdString());
+  const std::vector<std::string_view> args(texts.begin(), texts.end());
+  const std::span<const OptionRow<ParsedCommand>> rows = CheckOptionTable();
+  const std::vector<OptionSpec> specs = SpecsOf(rows);
+  const ParsedOptions options = ParseOptions(args, specs);
+  if (options.error) return UsageError(*options.error);
+  const auto given = [&](std::string_view name) {
+    return std::any_of(
+        options.given.begin(), options.given.end(),
+        [&](const ParsedOptions::Given& option) { return specs[option.row].name == name; });
   };
-  std::uint64_t values[std::size(number_options)] = {};
-  bool set[std::size(number_options)] = {};
-  for (std::size_t i = 0; i < std::size(number_options); ++i) {
-    const NumberOption& option = number_options[i];
-    if (!parser.isSet(option.name)) continue;
-    const QString text = parser.value(option.name);
-    const auto value = ParseNumber(text, option.minimum, option.maximum);
-    if (!value) {
-      return UsageError("--" + std::string(option.name) + ": not a number from " +
-                        std::to_string(option.minimum) + " to " +
-                        std::to_string(option.maximum) + ": '" + text.toStdString() + "'");
-    }
-    values[i] = *value;
-    set[i] = true;
-  }
-  if (set[0]) run.baud = static_cast<int>(values[0]);
-  if (set[1]) run.cases = values[1];
-  run.cases_given = set[1];
-  if (set[2]) run.seed = values[2];
-  if (set[3]) run.ulps = static_cast<std::uint32_t>(values[3]);
-  if (set[4]) run.in_flight = static_cast<int>(values[4]);
-  if (set[5]) run.timeout_ms = static_cast<int>(values[5]);
-  if (set[6]) run.max_failures = values[6];
 
-  if (parser.isSet(ops)) {
-    run.ops = parser.value(ops).toStdString();
-    if (run.ops.empty()) return UsageError("--ops: the set is empty");
-  }
-  if (parser.isSet(line_end)) {
-    const QString end = parser.value(line_end);
-    if (end == "cr") {
-      run.line_end = "\r";
-    } else if (end == "lf") {
-      run.line_end = "\n";
-    } else if (end == "crlf") {
-      run.line_end = "\r\n";
-    } else {
-      return UsageError("--line-end: not cr, lf or crlf: '" + end.toStdString() + "'");
+  // Step 2: the command, and --help or --version.
+  const Command* command = nullptr;
+  if (!options.operands.empty()) {
+    for (const Command& candidate : kCommands) {
+      if (candidate.name == options.operands[0]) command = &candidate;
+    }
+    if (command == nullptr) {
+      return UsageError("unknown command: '" + std::string(options.operands[0]) + "'");
     }
   }
-  run.report = parser.value(report).toStdString();
-  run.junit = parser.value(junit).toStdString();
-  if (const auto message =
-          ReadCaseChoice(parser, command.toStdString(), run, parsed.vectors.testfloat_format)) {
+  if (given("help")) return ShowText(command ? CommandHelp(*command, specs) : ProgramHelp(specs));
+  if (given("version")) return ShowText(std::string(kProgram) + " " + version + "\n");
+  if (command == nullptr) {
+    return UsageError("missing command (run, expect, vectors, map or merge)");
+  }
+
+  // Step 3: the options of that command only, stored, and checked against each other.
+  for (const ParsedOptions::Given& option : options.given) {
+    if (!TakesCommand(specs[option.row], command->name)) {
+      return UsageError("--" + std::string(specs[option.row].name) + " is not for '" +
+                        std::string(command->name) + "'");
+    }
+  }
+  ParsedCommand parsed;
+  parsed.kind = command->kind;
+  if (const std::optional<std::string> message = StoreOptions(options, rows, parsed)) {
     return UsageError(*message);
   }
-  if (vectors) {
-    parsed.vectors.cases = run;
-    parsed.kind = ParsedCommand::Kind::kVectors;
-    return parsed;
+  if (const std::optional<std::string> message =
+          ReadOperands(parsed, std::span(options.operands).subspan(1))) {
+    return UsageError(*message);
   }
-  parsed.kind = ParsedCommand::Kind::kRun;
+  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kVectors) {
+    if (const std::optional<std::string> message =
+            CheckCaseChoice(parsed.run, parsed.vectors.testfloat_format, given)) {
+      return UsageError(*message);
+    }
+  }
   return parsed;
 }
 

@@ -14,6 +14,7 @@ struct ParsedCommand {
     kExpect,
     kVectors,
     kMap,
+    kMerge,
     kShowText,    // --help or --version: print `text` on stdout, exit 0
     kUsageError,  // print `text` on stderr, exit 2
   };
@@ -22,12 +23,16 @@ struct ParsedCommand {
   ExpectOptions expect;
   VectorsOptions vectors;
   MapOptions map;
+  MergeOptions merge;
   std::string text;
 };
 
-// Reads `arguments` (the program name first), GNU style: `--cases 10` and `--cases=10`
-// alike. A usage error's text is the message lines coreutils would print:
-//   "fpu-check: --baud: not a positive number: 'fast'\nTry 'fpu-check --help' ..."
+// Reads `arguments` (the program name first) against the option table, GNU style:
+// `--cases 10`, `--cases=10` and `--ca 10` alike, `--` before operands that look like
+// options. The first operand is the command; an option it does not take is a usage error.
+// `COMMAND --help` shows that command's options only. A usage error's text is the message
+// lines coreutils would print:
+//   "fpu-check: --baud: not a number from 1 to 2147483647: 'fast'\nTry 'fpu-check --help' ..."
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version);
 
 }  // namespace fpw

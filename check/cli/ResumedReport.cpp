@@ -24,7 +24,7 @@ std::optional<ResumedReport> ReadResumedReport(
     return std::nullopt;
   }
   std::vector<std::string> differences =
-      IdentityDifferences(manifest->identity, identity, "given");
+      IdentityDifferences(manifest->identity, "the report", identity, "given");
   if (manifest->shard_index != shard_index || manifest->shard_count != shard_count) {
     differences.push_back("--shard: " + std::to_string(manifest->shard_index) + "/" +
                           std::to_string(manifest->shard_count) + " in the report, " +

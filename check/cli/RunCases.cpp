@@ -197,6 +197,7 @@ bool CheckVectorFile(const RunOptions& options, RunCases& cases, std::string& er
                     ": the last row is cut short and is left out";
   }
   cases.identity.cases = taken;
+  cases.identity.numbers_from_report = reader->is_report();
   return true;
 }
 

@@ -50,6 +50,14 @@ struct MapOptions {
   std::string html;
 };
 
+// What `fpu-check merge` was asked to join: the reports of the shards of one run.
+struct MergeOptions {
+  std::vector<std::string> reports;
+  std::string report;  // the joined report; its manifest goes beside it
+  std::string junit;
+  std::string html;
+};
+
 // What `fpu-check expect` was asked to calculate.
 struct ExpectOptions {
   Reading reading = Reading::kWorkbench;

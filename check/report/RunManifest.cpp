@@ -50,6 +50,7 @@ QJsonObject IdentityJson(const RunManifest::Identity& identity) {
   }
   object["ops"] = QString::fromStdString(identity.ops);
   object["cases"] = static_cast<qint64>(identity.cases);
+  object["numbers"] = identity.numbers_from_report ? "report" : "ordinal";
   return object;
 }
 
@@ -70,6 +71,7 @@ std::optional<RunManifest::Identity> IdentityOf(const QJsonObject& object) {
   identity.only = StringsOf(object.value("only"));
   identity.ops = StringOf(object, "ops");
   identity.cases = CountOf(object, "cases");
+  identity.numbers_from_report = StringOf(object, "numbers") == "report";
   return identity;
 }
 
@@ -170,14 +172,16 @@ std::optional<RunManifest> ReadManifest(const std::string& path, std::string& er
 }
 
 std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report,
+                                             const std::string& first_name,
                                              const RunManifest::Identity& given,
-                                             const std::string& given_name) {
+                                             const std::string& second_name) {
   std::vector<std::string> differences;
   const auto differ = [&](const char* option, const std::string& was, const std::string& now) {
     if (was != now) {
-      differences.push_back(std::string(option) + ": " + (was.empty() ? "none" : was) +
-                            " in the report, " + (now.empty() ? "none" : now) + " " +
-                            given_name);
+      differences.push_back(std::string(option) + ": " + (was.empty() ? "none" : was) + " " +
+                            (first_name == "given" ? "" : "in ") + first_name + ", " +
+                            (now.empty() ? "none" : now) + " " +
+                            (second_name == "given" ? "" : "in ") + second_name);
     }
   };
   differ("--seed", std::to_string(report.seed), std::to_string(given.seed));
@@ -187,7 +191,7 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report
   differ("--generator", report.generator, given.generator);
   differ("--vectors", report.vectors, given.vectors);
   if (report.vectors == given.vectors && report.vectors_sha256 != given.vectors_sha256) {
-    differences.push_back("--vectors: " + report.vectors + " has changed since the report");
+    differences.push_back("--vectors: " + report.vectors + " has changed (its SHA-256 differs)");
   }
   differ("--expected", report.expected_from_file ? "file" : "model",
          given.expected_from_file ? "file" : "model");

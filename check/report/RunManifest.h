@@ -26,7 +26,10 @@ struct RunManifest {
     bool expected_from_file = false;
     std::vector<std::string> only;  // verdict names
     std::string ops;
-    std::uint64_t cases = 0;  // the run's cases are numbered 1 to `cases`
+    std::uint64_t cases = 0;  // how many cases the run has
+    // Whether the cases keep the numbers of the report they came from; else they are
+    // numbered 1 to `cases`.
+    bool numbers_from_report = false;
 
     friend bool operator==(const Identity&, const Identity&) = default;
   };
@@ -60,11 +63,13 @@ bool WriteManifest(const std::string& path, const RunManifest& manifest, std::st
 std::optional<RunManifest> ReadManifest(const std::string& path, std::string& error);
 
 // What differs between the identities of two runs, one phrase each, in the words of the
-// options: {"--seed: 4 in the report, 5 given", "--model: ieee in the report, workbench
-// given"}. Empty when the runs choose and judge the same cases.
-std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report,
-                                             const RunManifest::Identity& given,
-                                             const std::string& given_name);
+// options, with `first_name` and `second_name` saying where each value is from:
+//   ("the report", "given") -> {"--seed: 4 in the report, 5 given"}
+// Empty when the runs choose and judge the same cases.
+std::vector<std::string> IdentityDifferences(const RunManifest::Identity& first,
+                                             const std::string& first_name,
+                                             const RunManifest::Identity& second,
+                                             const std::string& second_name);
 
 // The current time as the manifest writes it: "2026-12-22T10:44:48Z".
 std::string ManifestTime();

@@ -51,20 +51,36 @@ TEST(ParseCommandLine, EveryOptionInBothForms) {
   }
 }
 
+TEST(ParseCommandLine, PrefixesAndHelp) {
+  const CommandLine command_line = Parse({"--pt", "--ec", "--garble=2", "--round", "max"});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
+  EXPECT_TRUE(command_line.options.pty);
+  EXPECT_TRUE(command_line.options.echo);
+  EXPECT_EQ(command_line.options.faults.garble_every, 2u);
+  EXPECT_EQ(command_line.options.rounding, Rounding::kMax);
+  EXPECT_EQ(Parse({"--pty", "--help"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"--vers"}).action, CommandLine::Action::kVersion);
+  EXPECT_NE(UsageText().find("  --garble-every N"), std::string::npos);
+}
+
 TEST(ParseCommandLine, ErrorsNameTheOption) {
   struct Case {
     std::vector<const char*> args;
     const char* error;
   };
   const Case cases[] = {
-      {{"--fast"}, "unrecognized option '--fast'"},
-      {{"--baud"}, "option '--baud' requires an argument"},
-      {{"--echo=yes"}, "option '--echo' doesn't allow an argument"},
-      {{"--baud", "0"}, "invalid value '0' for --baud"},
-      {{"--wrong-every=4294967296"}, "invalid value '4294967296' for --wrong-every"},
-      {{"--delay-ms", " 5"}, "invalid value ' 5' for --delay-ms"},
-      {{"-p"}, "unrecognized option '-p'"},
-      {{"pty"}, "unexpected argument 'pty'"},
+      {{"--fast"}, "unknown option: '--fast'"},
+      {{"--baud"}, "--baud: missing value"},
+      {{"--echo=yes"}, "--echo takes no value"},
+      {{"--baud", "0"}, "--baud: not a number from 1 to 4294967295: '0'"},
+      {{"--wrong-every=4294967296"},
+       "--wrong-every: not a number from 1 to 4294967295: '4294967296'"},
+      {{"--delay-ms", " 5"}, "--delay-ms: not a number from 0 to 4294967295: ' 5'"},
+      {{"--line-end", "nl"}, "--line-end: not cr, lf or crlf: 'nl'"},
+      {{"--record="}, "--record: the file name is empty"},
+      {{"--d", "5"}, "--d is ambiguous: --drop-every, --delay-ms"},
+      {{"-p"}, "unknown option: '-p'"},
+      {{"pty"}, "unexpected argument: 'pty'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

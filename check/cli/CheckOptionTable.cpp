@@ -1,0 +1,173 @@
+#include "check/cli/CheckOptionTable.h"
+
+#include <limits>
+
+#include "check/report/ReportReader.h"
+#include "core/Decimal.h"
+
+namespace fpw {
+namespace {
+
+using Row = OptionRow<ParsedCommand>;
+using Stored = std::optional<std::string>;
+
+constexpr auto kIntMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+constexpr auto kU32Max = static_cast<std::uint64_t>(std::numeric_limits<std::uint32_t>::max());
+constexpr auto kU64Max = std::numeric_limits<std::uint64_t>::max();
+
+// The value into a field of the run's options; the row's range keeps a number within the
+// field's type.
+void Assign(int& field, const OptionValue& value) { field = static_cast<int>(value.number); }
+void Assign(std::uint32_t& field, const OptionValue& value) {
+  field = static_cast<std::uint32_t>(value.number);
+}
+void Assign(std::optional<std::uint64_t>& field, const OptionValue& value) { field = value.number; }
+void Assign(std::string& field, const OptionValue& value) { field = value.text; }
+void Assign(std::vector<std::string>& field, const OptionValue& value) {
+  field.emplace_back(value.text);
+}
+void Assign(Reading& field, const OptionValue& value) {
+  if (const std::optional<Reading> reading = ParseReading(value.text)) field = *reading;
+}
+void Assign(Rounding& field, const OptionValue& value) {
+  if (const std::optional<Rounding> rounding = ParseRounding(value.text)) field = *rounding;
+}
+
+template <auto kField>
+Stored InRun(const OptionValue& value, ParsedCommand& parsed) {
+  Assign(parsed.run.*kField, value);
+  return std::nullopt;
+}
+
+// --help and --version, which the command line answers before it stores anything.
+Stored Nothing(const OptionValue&, ParsedCommand&) { return std::nullopt; }
+
+Stored Cases(const OptionValue& value, ParsedCommand& parsed) {
+  parsed.run.cases = value.number;
+  parsed.run.cases_given = true;
+  return std::nullopt;
+}
+
+Stored Ops(const OptionValue& value, ParsedCommand& parsed) {
+  if (value.text.empty()) return "the set is empty";
+  parsed.run.ops = value.text;
+  return std::nullopt;
+}
+
+Stored LineEnd(const OptionValue& value, ParsedCommand& parsed) {
+  constexpr const char* kEnds[] = {"\r", "\n", "\r\n"};
+  parsed.run.line_end = kEnds[value.word];
+  return std::nullopt;
+}
+
+Stored Generator(const OptionValue& value, ParsedCommand& parsed) {
+  constexpr CaseGenerator kGenerators[] = {CaseGenerator::kUniform, CaseGenerator::kLevel1,
+                                           CaseGenerator::kLevel2};
+  parsed.run.generator = kGenerators[value.word];
+  return std::nullopt;
+}
+
+Stored Expected(const OptionValue& value, ParsedCommand& parsed) {
+  parsed.run.expected_from_file = value.text == "file";
+  return std::nullopt;
+}
+
+Stored Only(const OptionValue& value, ParsedCommand& parsed) {
+  std::string_view list = value.text;
+  while (true) {
+    const std::size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    const std::optional<Verdict> verdict = ParseVerdictName(name);
+    if (!verdict) return "not a verdict: '" + std::string(name) + "'";
+    parsed.run.only.push_back(*verdict);
+    if (comma == std::string_view::npos) return std::nullopt;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+// K/N: the K-th of N interleaved parts of the cases.
+Stored Shard(const OptionValue& value, ParsedCommand& parsed) {
+  const std::string_view text = value.text;
+  const std::size_t slash = text.find('/');
+  std::optional<std::uint64_t> index;
+  std::optional<std::uint64_t> count;
+  if (slash != std::string_view::npos) {
+    index = ParseDecimal(text.substr(0, slash));
+    count = ParseDecimal(text.substr(slash + 1));
+  }
+  if (!index || !count || *index == 0 || *index > *count) {
+    return "not K/N with 1 <= K <= N: '" + std::string(text) + "'";
+  }
+  parsed.run.shard_index = *index;
+  parsed.run.shard_count = *count;
+  return std::nullopt;
+}
+
+Stored Format(const OptionValue& value, ParsedCommand& parsed) {
+  parsed.vectors.testfloat_format = value.text == "testfloat";
+  return std::nullopt;
+}
+
+using enum OptionKind;
+
+// clang-format off
+const Row kRows[] = {
+  {{"help", "", kFlag, 0, 0, "", "", "Show this help (of the COMMAND before it) and exit.", 'h'},
+   Nothing},
+  {{"version", "", kFlag, 0, 0, "", "", "Show the version and exit."}, Nothing},
+  {{"port", "run", kText, 0, 0, "", "PATH", "Serial port of a unit; repeat for several units."},
+   InRun<&RunOptions::ports>},
+  {{"baud", "run", kNumber, 1, kIntMax, "", "N", "Line speed (default 115200)."},
+   InRun<&RunOptions::baud>},
+  {{"cases", "run vectors", kNumber, 1, kU64Max, "", "N",
+    "Number of cases (default 1000; a level or --vectors: all)."}, Cases},
+  {{"ops", "run vectors", kText, 0, 0, "", "SET", "Operators to draw from (default +-*/)."}, Ops},
+  {{"op", "run vectors", kWord, 0, 0, "+ - * /", "OP",
+    "The one operator of the cases, or of vector lines without one."}, InRun<&RunOptions::ops>},
+  {{"seed", "run vectors", kNumber, 0, kU64Max, "", "N",
+    "Seed of the cases (default: a fresh one)."}, InRun<&RunOptions::seed>},
+  {{"model", "run vectors expect", kWord, 0, 0, "workbench ieee", "NAME",
+    "Reading of patterns: workbench (default) or ieee."}, InRun<&RunOptions::reading>},
+  {{"rounding", "run vectors expect", kWord, 0, 0, "near_even near_maxMag minMag min max",
+    "MODE", "near_even (default), near_maxMag, minMag, min or max."},
+   InRun<&RunOptions::rounding>},
+  {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2", "NAME",
+    "uniform (default), level1 or level2 (edge-weighted)."}, Generator},
+  {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",
+    "case (default) or testfloat lines."}, Format},
+  {{"ulps", "run", kNumber, 0, kU32Max, "", "N",
+    "Units in the last place that still pass (default 0)."}, InRun<&RunOptions::ulps>},
+  {{"in-flight", "run", kNumber, 1, 4096, "", "N",
+    "Cases sent ahead of their answers (default 1)."}, InRun<&RunOptions::in_flight>},
+  {{"timeout", "run", kNumber, 1, kIntMax, "", "MS", "Wait for an answer, in ms (default 1000)."},
+   InRun<&RunOptions::timeout_ms>},
+  {{"line-end", "run", kWord, 0, 0, "cr lf crlf", "END",
+    "End of a sent case: cr (default), lf or crlf."}, LineEnd},
+  {{"vectors", "run", kText, 0, 0, "", "FILE",
+    "Take the cases from a vector file or a run's CSV report."}, InRun<&RunOptions::vectors>},
+  {{"expected", "run", kWord, 0, 0, "model file", "model|file",
+    "Judge against the model (default) or the file's own results."}, Expected},
+  {{"only", "run", kText, 0, 0, "", "LIST",
+    "Of a report, only the rows with these verdicts, e.g. fail,garbled."}, Only},
+  {{"shard", "run vectors", kText, 0, 0, "", "K/N",
+    "Only the cases whose number is K modulo N, numbers kept (default 1/1)."}, Shard},
+  {{"resume", "run", kText, 0, 0, "", "REPORT",
+    "Finish the interrupted run of REPORT: its cases are skipped, new rows added."},
+   InRun<&RunOptions::resume>},
+  {{"report", "run merge", kText, 0, 0, "", "FILE",
+    "CSV report, one row per case (- for stdout); its manifest goes to FILE.json."},
+   InRun<&RunOptions::report>},
+  {{"junit", "run merge", kText, 0, 0, "", "FILE", "JUnit XML report."},
+   InRun<&RunOptions::junit>},
+  {{"html", "run map merge", kText, 0, 0, "", "FILE",
+    "Write the failure map, one self-contained HTML page."}, InRun<&RunOptions::html>},
+  {{"max-failures", "run", kNumber, 1, kU64Max, "", "K", "Stop after K failed cases."},
+   InRun<&RunOptions::max_failures>},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const OptionRow<ParsedCommand>> CheckOptionTable() { return kRows; }
+
+}  // namespace fpw

@@ -1,0 +1,172 @@
+#include "core/OptionTable.h"
+
+#include <algorithm>
+
+#include "core/Decimal.h"
+
+namespace fpw {
+namespace {
+
+constexpr std::size_t kHelpColumn = 27;
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t start = text.find_first_not_of(' ');
+  while (start != std::string_view::npos) {
+    const std::size_t end = text.find(' ', start);
+    words.push_back(text.substr(start, end - start));
+    start = text.find_first_not_of(' ', end);
+  }
+  return words;
+}
+
+// "a, b or c"
+std::string Alternatives(const std::vector<std::string_view>& words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+// The row `name` stands for: the one of that name, else the only one it begins; the
+// message of why there is none, or nothing.
+std::optional<std::string> FindRow(std::string_view name, std::span<const OptionSpec> specs,
+                                   std::size_t& row) {
+  std::vector<std::size_t> begun;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    if (specs[i].name == name) {
+      row = i;
+      return std::nullopt;
+    }
+    if (!name.empty() && specs[i].name.starts_with(name)) begun.push_back(i);
+  }
+  if (begun.size() == 1) {
+    row = begun[0];
+    return std::nullopt;
+  }
+  if (begun.empty()) return "unknown option: '--" + std::string(name) + "'";
+  std::string message = "--" + std::string(name) + " is ambiguous:";
+  for (std::size_t i = 0; i < begun.size(); ++i) {
+    message += (i == 0 ? " --" : ", --") + std::string(specs[begun[i]].name);
+  }
+  return message;
+}
+
+// Checks `text` against the kind and range of `spec`; the message of what is wrong, or
+// nothing.
+std::optional<std::string> ReadValue(const OptionSpec& spec, std::string_view text,
+                                     OptionValue& value) {
+  value.text = text;
+  const std::string quoted = "'" + std::string(text) + "'";
+  switch (spec.kind) {
+    case OptionKind::kNumber: {
+      const std::optional<std::uint64_t> number = ParseDecimal(text, spec.maximum);
+      if (!number || *number < spec.minimum) {
+        return "not a number from " + std::to_string(spec.minimum) + " to " +
+               std::to_string(spec.maximum) + ": " + quoted;
+      }
+      value.number = *number;
+      return std::nullopt;
+    }
+    case OptionKind::kWord: {
+      const std::vector<std::string_view> words = Words(spec.words);
+      const auto found = std::find(words.begin(), words.end(), text);
+      if (found == words.end()) return "not " + Alternatives(words) + ": " + quoted;
+      value.word = static_cast<std::size_t>(found - words.begin());
+      return std::nullopt;
+    }
+    case OptionKind::kFlag:
+    case OptionKind::kText:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(std::span<const std::string_view> args,
+                           std::span<const OptionSpec> specs) {
+  ParsedOptions parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--") {
+      parsed.operands.insert(parsed.operands.end(), args.begin() + i + 1, args.end());
+      break;
+    }
+    if (arg.size() == 2 && arg[0] == '-') {
+      const auto lettered = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) {
+        return spec.letter != '\0' && spec.letter == arg[1] && spec.kind == OptionKind::kFlag;
+      });
+      if (lettered != specs.end()) {
+        parsed.given.push_back({static_cast<std::size_t>(lettered - specs.begin()), {}});
+        continue;
+      }
+    }
+    if (!arg.starts_with("--")) {
+      if (arg.starts_with("-") && arg != "-") {
+        parsed.error = "unknown option: '" + std::string(arg) + "'";
+        return parsed;
+      }
+      parsed.operands.push_back(arg);
+      continue;
+    }
+
+    const std::size_t equals = arg.find('=');
+    const std::string_view name =
+        arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
+    std::size_t row = 0;
+    if (std::optional<std::string> message = FindRow(name, specs, row)) {
+      parsed.error = std::move(message);
+      return parsed;
+    }
+    const OptionSpec& spec = specs[row];
+    const std::string option = "--" + std::string(spec.name);
+    std::string_view text;
+    if (spec.kind == OptionKind::kFlag) {
+      if (equals != std::string_view::npos) {
+        parsed.error = option + " takes no value";
+        return parsed;
+      }
+    } else if (equals != std::string_view::npos) {
+      text = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      text = args[++i];
+    } else {
+      parsed.error = option + ": missing value";
+      return parsed;
+    }
+    OptionValue value;
+    if (std::optional<std::string> message = ReadValue(spec, text, value)) {
+      parsed.error = option + ": " + *message;
+      return parsed;
+    }
+    parsed.given.push_back({row, value});
+  }
+  return parsed;
+}
+
+bool TakesCommand(const OptionSpec& spec, std::string_view command) {
+  if (spec.commands.empty()) return true;
+  const std::vector<std::string_view> commands = Words(spec.commands);
+  return std::find(commands.begin(), commands.end(), command) != commands.end();
+}
+
+std::string OptionHelp(std::span<const OptionSpec> specs, std::string_view command) {
+  std::string text;
+  for (const OptionSpec& spec : specs) {
+    if (!command.empty() && !TakesCommand(spec, command)) continue;
+    std::string line = "  --" + std::string(spec.name);
+    if (spec.kind != OptionKind::kFlag) line += " " + std::string(spec.value_name);
+    line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
+    for (const char c : spec.help) {
+      line += c;
+      if (c == '\n') line.append(kHelpColumn, ' ');
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace fpw
