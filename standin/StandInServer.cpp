@@ -40,7 +40,8 @@ StandInServer::StandInServer(const ServerSettings& settings, int in_fd, int out_
       out_flags_(out_fd == in_fd ? -1 : MakeNonBlocking(out_fd)),
       record_(record),
       responder_(settings.answers),
-      pacer_(settings.baud) {}
+      input_pacer_(settings.baud),
+      output_pacer_(settings.baud) {}
 
 // In the reverse order: stdin and stdout may share one open file, whose flags the second
 // call saw changed by the first.
@@ -74,7 +75,7 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
     int input_index = -1;
     int output_index = -1;
     int watch_index = -1;
-    if (!input_ended_ && Backlog() < kMaxBacklog) {
+    if (MayRead(now)) {
       input_index = static_cast<int>(count);
       fds[count++] = {.fd = in_fd_, .events = POLLIN, .revents = 0};
     }
@@ -128,9 +129,13 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
   return std::nullopt;
 }
 
+bool StandInServer::MayRead(Clock::time_point now) const {
+  return !input_ended_ && Backlog() < kMaxBacklog && input_pacer_.Allowance(now) > 0;
+}
+
 StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
   char buffer[kReadSize];
-  const ssize_t got = read(in_fd_, buffer, sizeof buffer);
+  const ssize_t got = read(in_fd_, buffer, std::min(sizeof buffer, input_pacer_.Allowance(now)));
   if (got == 0) return Progress::kEnded;
   if (got < 0) {
     if (errno == EAGAIN || errno == EINTR) return Progress::kGoingOn;
@@ -138,6 +143,7 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
     return Fail("cannot read");
   }
   ReleaseSlave();
+  input_pacer_.Sent(static_cast<std::size_t>(got), now);
   const std::string_view chunk(buffer, static_cast<std::size_t>(got));
   const bool delayed = settings_.delay.count() > 0;
   std::string* answers = &ready_;
@@ -176,7 +182,8 @@ void StandInServer::ReleaseDueAnswers(Clock::time_point now) {
 
 StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
   while (ready_head_ < ready_.size() && !output_blocked_) {
-    const std::size_t allowed = std::min(ready_.size() - ready_head_, pacer_.Allowance(now));
+    const std::size_t allowed =
+        std::min(ready_.size() - ready_head_, output_pacer_.Allowance(now));
     if (allowed == 0) break;
     const ssize_t written = write(out_fd_, ready_.data() + ready_head_, allowed);
     if (written < 0) {
@@ -188,7 +195,7 @@ StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
       if (HungUp(errno)) return Progress::kEnded;
       return Fail("cannot write");
     }
-    pacer_.Sent(static_cast<std::size_t>(written), now);
+    output_pacer_.Sent(static_cast<std::size_t>(written), now);
     ready_head_ += static_cast<std::size_t>(written);
   }
   if (ready_head_ == ready_.size()) {
@@ -207,8 +214,14 @@ std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
     Clock::time_point now) const {
   std::optional<Clock::time_point> until;
   if (!delayed_.empty()) until = delayed_.front().due;
+  const auto earliest = [&until](Clock::time_point time) {
+    until = until ? std::min(*until, time) : time;
+  };
   if (ready_head_ < ready_.size() && !output_blocked_ && settings_.baud != 0) {
-    until = until ? std::min(*until, pacer_.NextWrite()) : pacer_.NextWrite();
+    earliest(output_pacer_.NextWrite());
+  }
+  if (!input_ended_ && Backlog() < kMaxBacklog && !MayRead(now)) {
+    earliest(input_pacer_.NextWrite());
   }
   if (!until) return std::nullopt;
   return std::max(*until - now, Clock::duration::zero());

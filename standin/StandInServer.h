@@ -27,7 +27,10 @@ struct ServerSettings {
 // another (the same one for a pseudo-terminal master). Both are switched to
 // non-blocking mode while it runs. Reading never waits for the writing: answers that are
 // delayed or held back by the pacing queue up in order while further lines arrive, up
-// to kMaxBacklog bytes, beyond which reading pauses until the other side reads.
+// to kMaxBacklog bytes, beyond which reading pauses until the other side reads. With a
+// baud rate both directions are paced, as on a serial line: what is read is taken in at
+// no more than baud / 10 bytes a second, the rest waiting in the descriptor's buffer
+// as if still on the wire.
 class StandInServer {
  public:
   static constexpr std::size_t kMaxBacklog = 1 << 20;
@@ -58,6 +61,8 @@ class StandInServer {
   };
 
   Progress ReadInput(Clock::time_point now);
+  // Whether input may be read at `now`: room in the backlog and the line's pace allow it.
+  bool MayRead(Clock::time_point now) const;
   void ReleaseDueAnswers(Clock::time_point now);
   Progress WriteOutput(Clock::time_point now);
   std::size_t Backlog() const;
@@ -78,7 +83,8 @@ class StandInServer {
   UniqueFd open_watch_;
   CaseResponder responder_;
   LineSplitter splitter_;
-  LinePacer pacer_;
+  LinePacer input_pacer_;
+  LinePacer output_pacer_;
   std::string ready_;  // bytes due now, from ready_head_ on
   std::size_t ready_head_ = 0;
   std::deque<DelayedAnswers> delayed_;
