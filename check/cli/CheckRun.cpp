@@ -1,5 +1,6 @@
 #include "check/cli/CheckRun.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -177,6 +178,10 @@ int CheckRun::Exec() {
 
   // Step 3: run until every unit is done or the run stops.
   progress_.emplace(err_, err_is_terminal_, cases_.count - std::min(cases_.count, done_.size()));
+  // Rows are written whenever the loop is about to wait: at once in a slow run, in
+  // batches in a fast one, and never more than one wait behind.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &CheckRun::WriteRows);
   QEventLoop loop;
   clock_.start();
   for (auto& driver : drivers_) driver->Start();
@@ -233,6 +238,15 @@ std::optional<NumberedCase> CheckRun::NextCase() {
   return std::nullopt;
 }
 
+void CheckRun::WriteRows() {
+  if (!csv_.Flush() && !report_failed_) {
+    // Cases whose rows cannot be kept are not worth sending.
+    report_failed_ = true;
+    Say("cannot write " + options_.report + ": " + csv_.error() + "; stopping");
+    StopAll();
+  }
+}
+
 void CheckRun::Record(const CaseResult& result) {
   tally_.Add(result);
   if (!options_.junit.empty()) junit_.Add(result);
@@ -242,12 +256,7 @@ void CheckRun::Record(const CaseResult& result) {
 void CheckRun::Finish(CaseResult result) {
   result.source = options_.vectors;
   Record(result);
-  if (!csv_.Write(result) && !report_failed_) {
-    // Cases whose rows cannot be kept are not worth sending.
-    report_failed_ = true;
-    Say("cannot write " + options_.report + ": " + csv_.error() + "; stopping");
-    StopAll();
-  }
+  if (!csv_.Write(result)) WriteRows();
   progress_->Update(tally_.done() - resumed_rows_, tally_.failures());
   if (options_.max_failures && tally_.failures() >= *options_.max_failures && !stopping_) {
     Say("stopping after " + std::to_string(tally_.failures()) + " failed cases");
@@ -369,19 +378,23 @@ std::string CheckRun::Summary(double seconds) const {
   const std::uint64_t run_here = tally_.done() - resumed_rows_;
   const double rate = seconds > 0 ? static_cast<double>(run_here) / seconds : 0;
   text += "  rate " + Fixed(rate, 0) + " cases/s";
-  if (!paced) {
-    text += "; unpaced (a pseudo-terminal or other link, whose baud rate sets no ceiling)";
-  } else if (run_here > 0) {
-    const bool sending_busier = sent >= received;
-    const double bytes_per_case =
-        static_cast<double>(sending_busier ? sent : received) / static_cast<double>(run_here);
-    const double ceiling = static_cast<double>(options_.baud) / 10.0 / bytes_per_case *
-                           static_cast<double>(transports_.size());
-    text += "; the line's ceiling at " + std::to_string(options_.baud) + " baud is " +
-            Fixed(ceiling, 0) + " cases/s (" + Fixed(bytes_per_case, 1) + " bytes a case " +
-            (sending_busier ? "sent" : "received") + ", " + Fixed(100.0 * rate / ceiling, 1) +
-            "% of it)";
+  if (run_here > 0) {
+    const double cases = static_cast<double>(run_here);
+    const double sent_per_case = static_cast<double>(sent) / cases;
+    const double received_per_case = static_cast<double>(received) / cases;
+    text += "; " + Fixed(sent_per_case, 1) + " bytes a case sent, " +
+            Fixed(received_per_case, 1) + " received";
+    if (paced) {
+      const bool sending_busier = sent >= received;
+      const double ceiling = static_cast<double>(options_.baud) / 10.0 /
+                             std::max(sent_per_case, received_per_case) *
+                             static_cast<double>(transports_.size());
+      text += "; the line's ceiling at " + std::to_string(options_.baud) + " baud is " +
+              Fixed(ceiling, 0) + " cases/s (" + (sending_busier ? "sending" : "receiving") +
+              ", " + Fixed(100.0 * rate / ceiling, 1) + "% of it)";
+    }
   }
+  if (!paced) text += "; unpaced (a pseudo-terminal or other link, whose baud rate sets no ceiling)";
   text += "\n";
 
   // Step 4: what went out of step, what moved, and what was left.

@@ -66,6 +66,7 @@ class CheckRun : public QObject {
   bool OpenOutputs();
   bool Resume();
   std::optional<NumberedCase> NextCase();
+  void WriteRows();
   void Record(const CaseResult& result);
   void Finish(CaseResult result);
   void OnDriverFinished();

@@ -128,18 +128,26 @@ bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
 
 bool CsvReport::Write(const CaseResult& result) {
   if (file_ == nullptr) return true;
-  std::string row = CsvRow(result);
-  row += '\n';
-  if (std::fwrite(row.data(), 1, row.size(), file_) != row.size() || std::fflush(file_) != 0) {
-    if (!failed_) error_ = std::strerror(errno);
+  unwritten_ += CsvRow(result);
+  unwritten_ += '\n';
+  if (unwritten_.size() >= kMaxUnwritten) Flush();
+  return !failed_;
+}
+
+bool CsvReport::Flush() {
+  if (file_ == nullptr || unwritten_.empty() || failed_) return !failed_;
+  if (std::fwrite(unwritten_.data(), 1, unwritten_.size(), file_) != unwritten_.size() ||
+      std::fflush(file_) != 0) {
+    error_ = std::strerror(errno);
     failed_ = true;
   }
+  unwritten_.clear();
   return !failed_;
 }
 
 bool CsvReport::Close(std::string& error) {
   if (file_ == nullptr) return true;
-  bool ok = !failed_ && std::fflush(file_) == 0;
+  bool ok = Flush() && std::fflush(file_) == 0;
   if (owned_) ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (!ok) error = error_.empty() ? std::strerror(errno) : error_;

@@ -10,7 +10,8 @@ namespace fpw {
 
 // The CSV report: the header
 //   case,port,a,op,b,expected,got,verdict,ulps,answer,source
-// and one row per case, written and flushed whole as the case ends:
+// and one row per case, gathered as cases end and written whole, a batch of rows at a time
+// (Flush), so that a fast run is not one write a case:
 //   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,"40400001",""
 // The file starts with its header, so that any CSV reader opens it with no options; what
 // replays the run is in its manifest beside it (RunManifest.h). The answer and the source
@@ -29,14 +30,20 @@ class CsvReport {
   // Opens the report of an interrupted run to add rows to it, after dropping what a
   // crash left of a last row.
   bool OpenToAppend(const std::string& path, std::string& error);
-  // False when the row could not be written; `error()` then says why.
+  // Adds a row, written at the next Flush or once kMaxUnwritten bytes wait. False when a
+  // write has failed; `error()` then says why.
   bool Write(const CaseResult& result);
+  // Writes the rows that wait, whole; false when a write has failed.
+  bool Flush();
   // False when a write has failed since the report was opened.
   bool Close(std::string& error);
   const std::string& error() const { return error_; }
 
  private:
+  static constexpr std::size_t kMaxUnwritten = 64 * 1024;
+
   std::FILE* file_ = nullptr;
+  std::string unwritten_;  // whole rows, each with its line end
   bool owned_ = false;
   bool failed_ = false;
   std::string error_;
