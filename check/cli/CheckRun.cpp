@@ -1,6 +1,5 @@
 #include "check/cli/CheckRun.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -26,15 +25,66 @@ std::string Fixed(double value, int decimals) {
 }  // namespace
 
 std::optional<NumberedCase> CheckRun::PortFeed::NextCase() {
-  std::optional<NumberedCase> numbered = run_.NextCase();
-  if (numbered) held.emplace(numbered->number, *numbered);
+  if (taken_.empty()) {
+    HandOver();
+    const std::lock_guard lock(run_.mutex_);
+    const std::lock_guard held_lock(mutex_);
+    while (taken_.size() < batch_) {
+      std::optional<NumberedCase> numbered = run_.NextCase();
+      if (!numbered) break;
+      held_.emplace(numbered->number, *numbered);
+      taken_.push_back(*numbered);
+    }
+  }
+  if (taken_.empty()) return std::nullopt;
+  const NumberedCase numbered = taken_.front();
+  taken_.pop_front();
   return numbered;
 }
 
 void CheckRun::PortFeed::Finish(CaseResult result) {
-  // A lost port's cases have gone to the others; nothing it says counts any more.
-  if (dead || held.erase(result.number) == 0) return;
-  run_.Finish(std::move(result));
+  // The row's text is made here, on the port's thread, and only added under the lock.
+  result.source = run_.options_.vectors;
+  texts_.push_back(CsvRow(result) + '\n');
+  rows_.push_back(std::move(result));
+  if (rows_.size() >= batch_) HandOver();
+}
+
+void CheckRun::PortFeed::HandOver() {
+  // Step 1: only the rows of cases the port still holds count; those of a lost port have
+  // gone to the others.
+  std::size_t kept = 0;
+  {
+    const std::lock_guard held_lock(mutex_);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      if (held_.erase(rows_[i].number) == 0) continue;
+      std::swap(rows_[kept], rows_[i]);
+      std::swap(texts_[kept], texts_[i]);
+      ++kept;
+    }
+  }
+  // Step 2: the rows into the run.
+  const std::lock_guard lock(run_.mutex_);
+  for (std::size_t i = 0; i < kept; ++i) run_.Finish(rows_[i], texts_[i]);
+  if (kept > 0) run_.AfterRows();
+  run_.WriteRows();
+  rows_.clear();
+  texts_.clear();
+}
+
+std::vector<NumberedCase> CheckRun::PortFeed::TakeHeld() {
+  const std::lock_guard held_lock(mutex_);
+  std::vector<NumberedCase> cases;
+  for (const auto& [number, numbered] : held_) cases.push_back(numbered);
+  held_.clear();
+  return cases;
+}
+
+std::size_t CheckRun::PortFeed::Unfinished() const {
+  const std::lock_guard held_lock(mutex_);
+  std::size_t unsent = 0;
+  for (const NumberedCase& numbered : taken_) unsent += held_.count(numbered.number);
+  return held_.size() - unsent;
 }
 
 CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal)
@@ -142,51 +192,42 @@ bool CheckRun::OpenOutputs() {
   return !report_failed_;
 }
 
-std::unique_ptr<PortDriver> CheckRun::MakeDriver(std::size_t port) {
-  auto driver = std::make_unique<PortDriver>(
-      *transports_[port], *feeds_[port], judge_, options_.ports[port], options_.in_flight,
-      std::chrono::milliseconds(options_.timeout_ms), options_.line_end);
-  connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
-  return driver;
-}
-
 int CheckRun::Exec() {
   // Step 1: what a resumed run has done, every port, then every output file, so that a
   // bad path costs no cases.
   if (!options_.resume.empty() && !Resume()) return kExitTrouble;
-  for (const auto& path : options_.ports) {
-    auto transport = std::make_unique<SerialTransport>();
+  for (std::size_t i = 0; i < options_.ports.size(); ++i) {
+    feeds_.push_back(std::make_unique<PortFeed>(*this, options_.in_flight));
+    PortFeed& feed = *feeds_[i];
+    threads_.push_back(
+        std::make_unique<PortThread>(options_, i, feed, judge_, [&feed] { feed.HandOver(); }));
     std::string error;
-    if (!transport->Open(path, options_.baud, error)) {
-      Say("cannot open " + path + ": " + error);
+    if (!threads_[i]->Open(error)) {
+      Say("cannot open " + options_.ports[i] + ": " + error);
       return kExitTrouble;
     }
-    transports_.push_back(std::move(transport));
+    connect(threads_[i].get(), &PortThread::Finished, this,
+            [this, i](bool lost, const QString& reason) { OnPortFinished(i, lost, reason); });
   }
+  ports_.resize(threads_.size());
   if (!cases_.warning.empty()) Say(cases_.warning);
   if (!OpenOutputs()) return kExitTrouble;
 
-  // Step 2: one driver per port, each with a feed of its own.
-  for (std::size_t i = 0; i < transports_.size(); ++i) {
-    feeds_.push_back(std::make_unique<PortFeed>(*this, i));
-    drivers_.push_back(MakeDriver(i));
-  }
+  // Step 2: the signals that stop the run.
   SignalPipe stop_signals;
   if (stop_signals.Install()) {
     connect(&stop_signals, &SignalPipe::Received, this, &CheckRun::Interrupt);
   }
 
-  // Step 3: run until every unit is done or the run stops.
+  // Step 3: run until every unit is done or the run stops. Rows are written whenever a
+  // port's loop is about to wait: at once in a slow run, in batches in a fast one.
   progress_.emplace(err_, err_is_terminal_, cases_.count - std::min(cases_.count, done_.size()));
-  // Rows are written whenever the loop is about to wait: at once in a slow run, in
-  // batches in a fast one, and never more than one wait behind.
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-          &CheckRun::WriteRows);
   QEventLoop loop;
   clock_.start();
-  for (auto& driver : drivers_) driver->Start();
+  for (auto& thread : threads_) thread->StartSession();
   while (!AllDone()) loop.processEvents(QEventLoop::WaitForMoreEvents);
   const double seconds = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+  for (auto& thread : threads_) thread->Finish();
   if (const std::string trouble = cases_.source->trouble(); !trouble.empty()) {
     Say(trouble);
     lost_ = true;
@@ -219,6 +260,7 @@ int CheckRun::Exec() {
 }
 
 void CheckRun::Interrupt() {
+  const std::lock_guard lock(mutex_);
   if (interrupted_) return;
   interrupted_ = true;
   Say("interrupted; waiting for the answers in flight");
@@ -239,6 +281,11 @@ std::optional<NumberedCase> CheckRun::NextCase() {
 }
 
 void CheckRun::WriteRows() {
+  // Ports on many threads, each about to wait every few dozen cases, would otherwise write
+  // a few rows each time, holding the lock.
+  constexpr qint64 kRowsEveryMs = 20;
+  if (!csv_.failed() && flushed_.isValid() && flushed_.elapsed() < kRowsEveryMs) return;
+  flushed_.start();
   if (!csv_.Flush() && !report_failed_) {
     // Cases whose rows cannot be kept are not worth sending.
     report_failed_ = true;
@@ -253,10 +300,12 @@ void CheckRun::Record(const CaseResult& result) {
   if (!options_.html.empty()) map_.Add(result);
 }
 
-void CheckRun::Finish(CaseResult result) {
-  result.source = options_.vectors;
+void CheckRun::Finish(const CaseResult& result, const std::string& row) {
   Record(result);
-  if (!csv_.Write(result)) WriteRows();
+  if (!csv_.WriteRow(row) && !report_failed_) WriteRows();
+}
+
+void CheckRun::AfterRows() {
   progress_->Update(tally_.done() - resumed_rows_, tally_.failures());
   if (options_.max_failures && tally_.failures() >= *options_.max_failures && !stopping_) {
     Say("stopping after " + std::to_string(tally_.failures()) + " failed cases");
@@ -265,63 +314,60 @@ void CheckRun::Finish(CaseResult result) {
 }
 
 void CheckRun::MoveCasesOf(std::size_t port) {
-  PortFeed& feed = *feeds_[port];
-  feed.dead = true;
-  if (feed.held.empty()) return;
+  const std::vector<NumberedCase> held = feeds_[port]->TakeHeld();
+  if (held.empty()) return;
   CaseRanges ranges;
-  for (const auto& [number, numbered] : feed.held) {
-    ranges.Add(number);
+  for (const NumberedCase& numbered : held) {
+    ranges.Add(numbered.number);
     moved_.push_back(numbered);
   }
   std::sort(moved_.begin(), moved_.end(),
             [](const NumberedCase& a, const NumberedCase& b) { return a.number < b.number; });
-  const std::string note = std::to_string(feed.held.size()) + " cases of " +
+  const std::string note = std::to_string(held.size()) + " cases of " +
                            options_.ports[port] + " moved to the other ports: " + ranges.Text();
-  feed.held.clear();
   moved_notes_.push_back(note);
   Say(note);
 }
 
-void CheckRun::RestartIdleDrivers() {
+void CheckRun::RestartIdlePorts() {
   // A session that has run out of cases asks for none again; a fresh one on the same
   // link takes the moved cases.
-  for (std::size_t i = 0; i < drivers_.size() && !moved_.empty(); ++i) {
-    if (drivers_[i]->Lost() || !drivers_[i]->Done()) continue;
-    retired_drivers_.push_back(std::move(drivers_[i]));
-    drivers_[i] = MakeDriver(i);
-    drivers_[i]->Start();
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    if (ports_[i].lost || !ports_[i].finished) continue;
+    ports_[i].finished = false;
+    threads_[i]->StartSession();
   }
 }
 
-void CheckRun::OnDriverFinished() {
-  for (std::size_t i = 0; i < drivers_.size(); ++i) {
-    if (!drivers_[i]->Lost() || feeds_[i]->dead) continue;
-    Say("link lost on " + options_.ports[i] + ": " + drivers_[i]->LostReason());
+void CheckRun::OnPortFinished(std::size_t port, bool lost, const QString& reason) {
+  ports_[port] = {true, lost};
+  const std::lock_guard lock(mutex_);
+  if (lost) {
+    Say("link lost on " + options_.ports[port] + ": " + reason.toStdString());
     if (AnyLive() && !stopping_) {
-      MoveCasesOf(i);
+      MoveCasesOf(port);
     } else {
-      feeds_[i]->dead = true;
       lost_ = true;
       StopAll();
     }
   }
-  if (!stopping_) RestartIdleDrivers();
+  if (!stopping_ && !moved_.empty()) RestartIdlePorts();
 }
 
 void CheckRun::StopAll() {
   stopping_ = true;
-  for (auto& driver : drivers_) driver->Stop();
+  for (auto& thread : threads_) thread->StopSession();
 }
 
 bool CheckRun::AnyLive() const {
-  return std::any_of(drivers_.begin(), drivers_.end(),
-                     [](const auto& driver) { return !driver->Lost(); });
+  return std::any_of(ports_.begin(), ports_.end(), [](const PortState& port) { return !port.lost; });
 }
 
-bool CheckRun::AllDone() const {
-  for (const auto& driver : drivers_) {
-    if (!driver->Lost() && !driver->Done()) return false;
+bool CheckRun::AllDone() {
+  for (const PortState& port : ports_) {
+    if (!port.finished) return false;
   }
+  const std::lock_guard lock(mutex_);
   return moved_.empty() || stopping_ || !AnyLive();
 }
 
@@ -361,20 +407,18 @@ std::string CheckRun::Summary(double seconds) const {
   std::uint64_t sent = 0;
   std::uint64_t received = 0;
   LinkSession::Counts counts;
-  for (const auto* drivers : {&drivers_, &retired_drivers_}) {
-    for (const auto& driver : *drivers) {
-      sent += driver->traffic().bytes_sent;
-      received += driver->traffic().bytes_received;
-      const auto& session_counts = driver->session().counts();
-      counts.resyncs += session_counts.resyncs;
-      counts.reruns += session_counts.reruns;
-      counts.extra_lines += session_counts.extra_lines;
-    }
+  for (const auto& thread : threads_) {
+    const PortThread::Totals& totals = thread->totals();
+    sent += totals.traffic.bytes_sent;
+    received += totals.traffic.bytes_received;
+    counts.resyncs += totals.counts.resyncs;
+    counts.reruns += totals.counts.reruns;
+    counts.extra_lines += totals.counts.extra_lines;
   }
   std::uint64_t unfinished = moved_.size();
-  for (const auto& feed : feeds_) unfinished += feed->held.size();
-  const bool paced = std::all_of(transports_.begin(), transports_.end(),
-                                 [](const auto& transport) { return transport->paced(); });
+  for (const auto& feed : feeds_) unfinished += feed->Unfinished();
+  const bool paced = std::all_of(threads_.begin(), threads_.end(),
+                                 [](const auto& thread) { return thread->paced(); });
   const std::uint64_t run_here = tally_.done() - resumed_rows_;
   const double rate = seconds > 0 ? static_cast<double>(run_here) / seconds : 0;
   text += "  rate " + Fixed(rate, 0) + " cases/s";
@@ -388,7 +432,7 @@ std::string CheckRun::Summary(double seconds) const {
       const bool sending_busier = sent >= received;
       const double ceiling = static_cast<double>(options_.baud) / 10.0 /
                              std::max(sent_per_case, received_per_case) *
-                             static_cast<double>(transports_.size());
+                             static_cast<double>(threads_.size());
       text += "; the line's ceiling at " + std::to_string(options_.baud) + " baud is " +
               Fixed(ceiling, 0) + " cases/s (" + (sending_busier ? "sending" : "receiving") +
               ", " + Fixed(100.0 * rate / ceiling, 1) + "% of it)";

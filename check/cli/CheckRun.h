@@ -4,13 +4,15 @@
 #include <QObject>
 #include <cstdio>
 #include <deque>
-#include <map>
+#include <unordered_map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "check/link/CaseJudge.h"
 #include "check/cli/CaseNumberSet.h"
+#include "check/cli/PortThread.h"
 #include "check/report/CsvReport.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
@@ -20,7 +22,6 @@
 #include "check/report/RunManifest.h"
 #include "check/cli/RunOptions.h"
 #include "check/report/RunTally.h"
-#include "check/link/SerialTransport.h"
 
 namespace fpw {
 
@@ -31,9 +32,11 @@ inline constexpr int kExitTrouble = 2;
 inline constexpr int kExitInterrupted = 130;
 
 // One `fpu-check run`: opens the ports and the reports, deals the cases out among the
-// units, writes a row per finished case, and at the end the summary on `err`. When a
-// unit's link is lost while others live, the cases it held go to the others. With
-// --resume the rows already in the report count as done and are not sent again.
+// units, writes a row per finished case, and at the end the summary on `err`. Each port
+// runs on a thread of its own (PortThread); the cases, the rows and the counts are shared
+// under one lock. When a unit's link is lost while others live, the cases it held go to
+// the others. With --resume the rows already in the report count as done and are not
+// sent again.
 class CheckRun : public QObject {
   Q_OBJECT
 
@@ -47,34 +50,55 @@ class CheckRun : public QObject {
   void Interrupt();
 
  private:
-  // The feed of one port: it keeps the cases the port holds, so that they can go to
-  // another port when this one's link is lost.
+  // The feed of one port, called from its thread. It takes cases from the run and hands
+  // rows back a batch at a time, so that ports on many threads seldom wait for the lock,
+  // and it keeps the cases the port holds, so that they can go to another port when
+  // this one's link is lost.
   class PortFeed : public CaseFeed {
    public:
-    PortFeed(CheckRun& run, std::size_t port) : run_(run), port_(port) {}
+    PortFeed(CheckRun& run, std::size_t batch) : run_(run), batch_(batch) {}
     std::optional<NumberedCase> NextCase() override;
     void Finish(CaseResult result) override;
-
-    std::map<std::uint64_t, NumberedCase> held;  // taken, without a row yet
-    bool dead = false;
+    // Hands the rows over; from the port's thread, whenever its loop is about to wait.
+    void HandOver();
+    // The cases the port holds, which it gives up: those of a lost link.
+    std::vector<NumberedCase> TakeHeld();
+    // Cases sent and without a row; once the port's thread has ended.
+    std::size_t Unfinished() const;
 
    private:
     CheckRun& run_;
-    std::size_t port_;
+    std::size_t batch_;
+    mutable std::mutex mutex_;  // for held_, which the run's thread takes from a lost port
+    std::unordered_map<std::uint64_t, NumberedCase> held_;  // taken, without a row yet
+    // Only the port's thread touches these.
+    std::deque<NumberedCase> taken_;  // from the run, not yet sent
+    std::vector<CaseResult> rows_;    // finished, not yet handed over
+    std::vector<std::string> texts_;  // their CSV rows
+  };
+
+  // What the run's own thread knows of a port.
+  struct PortState {
+    bool finished = false;  // the session is done or the link lost
+    bool lost = false;
   };
 
   bool OpenOutputs();
   bool Resume();
+  // These run under `mutex_`.
   std::optional<NumberedCase> NextCase();
-  void WriteRows();
   void Record(const CaseResult& result);
-  void Finish(CaseResult result);
-  void OnDriverFinished();
+  // `row` is the result's CSV row with its line end.
+  void Finish(const CaseResult& result, const std::string& row);
+  // After a batch of rows: the progress line and --max-failures.
+  void AfterRows();
+  void WriteRows();
   void MoveCasesOf(std::size_t port);
-  void RestartIdleDrivers();
-  std::unique_ptr<PortDriver> MakeDriver(std::size_t port);
   void StopAll();
-  bool AllDone() const;
+
+  void OnPortFinished(std::size_t port, bool lost, const QString& reason);
+  void RestartIdlePorts();
+  bool AllDone();
   bool AnyLive() const;
   void WriteManifest(const std::string& state);
   std::string ReplayText() const;
@@ -86,12 +110,10 @@ class CheckRun : public QObject {
   RunCases cases_;
   std::FILE* err_;
   CaseJudge judge_;
-  std::vector<std::unique_ptr<SerialTransport>> transports_;
+  std::mutex mutex_;
   std::vector<std::unique_ptr<PortFeed>> feeds_;
-  std::vector<std::unique_ptr<PortDriver>> drivers_;
-  // Drivers of live ports that had finished when cases came to them from a lost port;
-  // kept for the summary's counts.
-  std::vector<std::unique_ptr<PortDriver>> retired_drivers_;
+  std::vector<std::unique_ptr<PortThread>> threads_;
+  std::vector<PortState> ports_;
   std::deque<NumberedCase> moved_;  // from lost ports, sent before any new case
   std::vector<std::string> moved_notes_;  // for the summary: which port, which cases
   CaseNumberSet done_;                    // with --resume, the cases the report has
@@ -104,6 +126,7 @@ class CheckRun : public QObject {
   std::optional<ProgressMeter> progress_;  // from the first case on
   bool err_is_terminal_;
   QElapsedTimer clock_;
+  QElapsedTimer flushed_;  // since the rows were last written
   bool stopping_ = false;
   bool interrupted_ = false;
   bool lost_ = false;

@@ -128,8 +128,12 @@ bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
 
 bool CsvReport::Write(const CaseResult& result) {
   if (file_ == nullptr) return true;
-  unwritten_ += CsvRow(result);
-  unwritten_ += '\n';
+  return WriteRow(CsvRow(result) + '\n');
+}
+
+bool CsvReport::WriteRow(std::string_view row) {
+  if (file_ == nullptr) return true;
+  unwritten_ += row;
   if (unwritten_.size() >= kMaxUnwritten) Flush();
   return !failed_;
 }

@@ -33,11 +33,14 @@ class CsvReport {
   // Adds a row, written at the next Flush or once kMaxUnwritten bytes wait. False when a
   // write has failed; `error()` then says why.
   bool Write(const CaseResult& result);
+  // The same for a row CsvRow made, with its line end.
+  bool WriteRow(std::string_view row);
   // Writes the rows that wait, whole; false when a write has failed.
   bool Flush();
   // False when a write has failed since the report was opened.
   bool Close(std::string& error);
   const std::string& error() const { return error_; }
+  bool failed() const { return failed_; }
 
  private:
   static constexpr std::size_t kMaxUnwritten = 64 * 1024;

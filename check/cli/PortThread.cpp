@@ -1,0 +1,83 @@
+#include "check/cli/PortThread.h"
+
+#include <QAbstractEventDispatcher>
+#include <QMetaObject>
+
+#include "check/link/SerialTransport.h"
+
+namespace fpw {
+
+PortThread::PortThread(const RunOptions& options, std::size_t port, CaseFeed& feed,
+                       const CaseJudge& judge, std::function<void()> on_idle)
+    : options_(options), port_(port), feed_(feed), judge_(judge), on_idle_(std::move(on_idle)) {}
+
+PortThread::~PortThread() { Finish(); }
+
+bool PortThread::Open(std::string& error) {
+  opened_ = std::promise<void>();
+  std::future<void> opened = opened_.get_future();
+  start();
+  opened.wait();
+  if (!open_error_.empty()) {
+    wait();
+    error = open_error_;
+    return false;
+  }
+  return true;
+}
+
+void PortThread::run() {
+  SerialTransport transport;
+  QObject context;
+  if (!transport.Open(options_.ports[port_], options_.baud, open_error_)) {
+    opened_.set_value();
+    return;
+  }
+  paced_ = transport.paced();
+  transport_ = &transport;
+  context_ = &context;
+  opened_.set_value();
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   &context, [this] { on_idle_(); });
+  // Sessions come and go on calls through `context`, until Finish ends the loop.
+  exec();
+  on_idle_();
+
+  for (const auto& driver : drivers_) {
+    totals_.traffic.bytes_sent += driver->traffic().bytes_sent;
+    totals_.traffic.bytes_received += driver->traffic().bytes_received;
+    const LinkSession::Counts& counts = driver->session().counts();
+    totals_.counts.resyncs += counts.resyncs;
+    totals_.counts.reruns += counts.reruns;
+    totals_.counts.extra_lines += counts.extra_lines;
+  }
+  drivers_.clear();
+}
+
+void PortThread::StartSession() {
+  QMetaObject::invokeMethod(context_, [this] {
+    auto driver = std::make_unique<PortDriver>(
+        *transport_, feed_, judge_, options_.ports[port_], options_.in_flight,
+        std::chrono::milliseconds(options_.timeout_ms), options_.line_end);
+    PortDriver* started = driver.get();
+    QObject::connect(started, &PortDriver::Finished, started, [this, started] {
+      emit Finished(started->Lost(), QString::fromStdString(started->LostReason()));
+    });
+    drivers_.push_back(std::move(driver));
+    started->Start();
+  });
+}
+
+void PortThread::StopSession() {
+  QMetaObject::invokeMethod(context_, [this] {
+    if (!drivers_.empty()) drivers_.back()->Stop();
+  });
+}
+
+void PortThread::Finish() {
+  if (!isRunning()) return;
+  quit();
+  wait();
+}
+
+}  // namespace fpw
