@@ -29,6 +29,8 @@ class LinePacer {
   Clock::time_point NextWrite() const;
   // Records that `bytes` were written at `now`.
   void Sent(std::size_t bytes, Clock::time_point now);
+  // When the line has carried every byte handed to it.
+  Clock::time_point BusyUntil() const { return busy_until_; }
 
  private:
   double bytes_per_second_;

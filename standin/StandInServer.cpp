@@ -145,13 +145,18 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
   ReleaseSlave();
   input_pacer_.Sent(static_cast<std::size_t>(got), now);
   const std::string_view chunk(buffer, static_cast<std::size_t>(got));
-  const bool delayed = settings_.delay.count() > 0;
+  // On a paced line a chunk is all there only once its last byte has come: what it
+  // makes (echo and answers) waits until then.
+  const bool paced = settings_.baud != 0;
+  const Clock::time_point due = std::max(now + settings_.delay, input_pacer_.BusyUntil());
+  const bool delayed = settings_.delay.count() > 0 || paced;
   std::string* answers = &ready_;
-  if (delayed) answers = &delayed_.emplace_back(DelayedAnswers{now + settings_.delay, {}}).bytes;
+  if (delayed) answers = &delayed_.emplace_back(DelayedAnswers{due, {}}).bytes;
+  std::string* echoes = paced ? answers : &ready_;
   std::size_t echoed = 0;
   splitter_.Feed(chunk, [&](std::string_view line, std::size_t end_offset) {
     if (settings_.echo) {
-      ready_.append(chunk.substr(echoed, end_offset - echoed));
+      echoes->append(chunk.substr(echoed, end_offset - echoed));
       echoed = end_offset;
     }
     if (record_ != nullptr) {
@@ -160,7 +165,7 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
     }
     responder_.Respond(line, *answers);
   });
-  if (settings_.echo) ready_.append(chunk.substr(echoed));
+  if (settings_.echo) echoes->append(chunk.substr(echoed));
   if (delayed) {
     if (delayed_.back().bytes.empty()) {
       delayed_.pop_back();
@@ -181,11 +186,29 @@ void StandInServer::ReleaseDueAnswers(Clock::time_point now) {
 }
 
 StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
-  while (ready_head_ < ready_.size() && !output_blocked_) {
+  // Step 1, on a paced line: what the line may carry goes on the wire, each chunk due
+  // at the other end once its last byte has gone.
+  const bool paced = settings_.baud != 0;
+  while (paced && ready_head_ < ready_.size()) {
     const std::size_t allowed =
         std::min(ready_.size() - ready_head_, output_pacer_.Allowance(now));
     if (allowed == 0) break;
-    const ssize_t written = write(out_fd_, ready_.data() + ready_head_, allowed);
+    output_pacer_.Sent(allowed, now);
+    wire_.push_back({output_pacer_.BusyUntil(), ready_.substr(ready_head_, allowed)});
+    wire_bytes_ += allowed;
+    ready_head_ += allowed;
+  }
+  // Step 2: to the descriptor, what is due.
+  while (!output_blocked_) {
+    std::string_view due;
+    if (paced) {
+      if (wire_.empty() || wire_.front().due > now) break;
+      due = wire_.front().bytes;
+    } else {
+      if (ready_head_ == ready_.size()) break;
+      due = std::string_view(ready_).substr(ready_head_);
+    }
+    const ssize_t written = write(out_fd_, due.data(), due.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
@@ -195,8 +218,16 @@ StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
       if (HungUp(errno)) return Progress::kEnded;
       return Fail("cannot write");
     }
-    output_pacer_.Sent(static_cast<std::size_t>(written), now);
-    ready_head_ += static_cast<std::size_t>(written);
+    const auto count = static_cast<std::size_t>(written);
+    if (!paced) {
+      ready_head_ += count;
+    } else if (count == due.size()) {
+      wire_bytes_ -= count;
+      wire_.pop_front();
+    } else {
+      wire_bytes_ -= count;
+      wire_.front().bytes.erase(0, count);
+    }
   }
   if (ready_head_ == ready_.size()) {
     ready_.clear();
@@ -208,7 +239,9 @@ StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
   return Progress::kGoingOn;
 }
 
-std::size_t StandInServer::Backlog() const { return ready_.size() - ready_head_ + delayed_bytes_; }
+std::size_t StandInServer::Backlog() const {
+  return ready_.size() - ready_head_ + delayed_bytes_ + wire_bytes_;
+}
 
 std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
     Clock::time_point now) const {
@@ -220,6 +253,7 @@ std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
   if (ready_head_ < ready_.size() && !output_blocked_ && settings_.baud != 0) {
     earliest(output_pacer_.NextWrite());
   }
+  if (!wire_.empty() && !output_blocked_) earliest(wire_.front().due);
   if (!input_ended_ && Backlog() < kMaxBacklog && !MayRead(now)) {
     earliest(input_pacer_.NextWrite());
   }

@@ -30,7 +30,8 @@ struct ServerSettings {
 // to kMaxBacklog bytes, beyond which reading pauses until the other side reads. With a
 // baud rate both directions are paced, as on a serial line: what is read is taken in at
 // no more than baud / 10 bytes a second, the rest waiting in the descriptor's buffer
-// as if still on the wire.
+// as if still on the wire, and a line is answered (and echoed) only once its last byte
+// has come.
 class StandInServer {
  public:
   static constexpr std::size_t kMaxBacklog = 1 << 20;
@@ -66,7 +67,9 @@ class StandInServer {
   void ReleaseDueAnswers(Clock::time_point now);
   Progress WriteOutput(Clock::time_point now);
   std::size_t Backlog() const;
-  bool Drained() const { return ready_.size() == ready_head_ && delayed_.empty(); }
+  bool Drained() const {
+    return ready_.size() == ready_head_ && delayed_.empty() && wire_.empty();
+  }
   // How long ppoll() may wait for the next delayed answer or paced write; nothing for
   // no limit.
   std::optional<Clock::duration> WaitLimit(Clock::time_point now) const;
@@ -89,6 +92,10 @@ class StandInServer {
   std::size_t ready_head_ = 0;
   std::deque<DelayedAnswers> delayed_;
   std::size_t delayed_bytes_ = 0;
+  // On a paced line, bytes the pacer let go that are still on their way, due once their
+  // last byte has gone: the other end gets nothing before the line could carry it.
+  std::deque<DelayedAnswers> wire_;
+  std::size_t wire_bytes_ = 0;
   bool input_ended_ = false;
   bool output_blocked_ = false;  // the last write found no room: wait for POLLOUT
   std::string error_;
