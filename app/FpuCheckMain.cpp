@@ -1,6 +1,6 @@
-#include <QCoreApplication>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <new>

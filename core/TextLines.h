@@ -46,7 +46,7 @@ class LineReader {
   bool Fill();
 
   std::unique_ptr<std::FILE, FileCloser> file_;
-  std::string buffer_;    // file contents not yet given out
+  std::string buffer_;     // file contents not yet given out
   std::string_view rest_;  // what is left: of the text, or of buffer_
   std::uint64_t line_number_ = 0;
   bool line_ended_ = false;

@@ -190,8 +190,7 @@ StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
   // at the other end once its last byte has gone.
   const bool paced = settings_.baud != 0;
   while (paced && ready_head_ < ready_.size()) {
-    const std::size_t allowed =
-        std::min(ready_.size() - ready_head_, output_pacer_.Allowance(now));
+    const std::size_t allowed = std::min(ready_.size() - ready_head_, output_pacer_.Allowance(now));
     if (allowed == 0) break;
     output_pacer_.Sent(allowed, now);
     wire_.push_back({output_pacer_.BusyUntil(), ready_.substr(ready_head_, allowed)});

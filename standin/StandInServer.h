@@ -67,9 +67,7 @@ class StandInServer {
   void ReleaseDueAnswers(Clock::time_point now);
   Progress WriteOutput(Clock::time_point now);
   std::size_t Backlog() const;
-  bool Drained() const {
-    return ready_.size() == ready_head_ && delayed_.empty() && wire_.empty();
-  }
+  bool Drained() const { return ready_.size() == ready_head_ && delayed_.empty() && wire_.empty(); }
   // How long ppoll() may wait for the next delayed answer or paced write; nothing for
   // no limit.
   std::optional<Clock::duration> WaitLimit(Clock::time_point now) const;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cinttypes>
 
-#include "check/report/FailureMapPage.h"
 #include "check/cli/ResumedReport.h"
-#include "check/link/SignalPipe.h"
 #include "check/cli/TextFile.h"
+#include "check/link/SignalPipe.h"
+#include "check/report/FailureMapPage.h"
 
 namespace fpw {
 namespace {
@@ -323,8 +323,8 @@ void CheckRun::MoveCasesOf(std::size_t port) {
   }
   std::sort(moved_.begin(), moved_.end(),
             [](const NumberedCase& a, const NumberedCase& b) { return a.number < b.number; });
-  const std::string note = std::to_string(held.size()) + " cases of " +
-                           options_.ports[port] + " moved to the other ports: " + ranges.Text();
+  const std::string note = std::to_string(held.size()) + " cases of " + options_.ports[port] +
+                           " moved to the other ports: " + ranges.Text();
   moved_notes_.push_back(note);
   Say(note);
 }
@@ -360,7 +360,8 @@ void CheckRun::StopAll() {
 }
 
 bool CheckRun::AnyLive() const {
-  return std::any_of(ports_.begin(), ports_.end(), [](const PortState& port) { return !port.lost; });
+  return std::any_of(ports_.begin(), ports_.end(),
+                     [](const PortState& port) { return !port.lost; });
 }
 
 bool CheckRun::AllDone() {
@@ -426,25 +427,27 @@ std::string CheckRun::Summary(double seconds) const {
     const double cases = static_cast<double>(run_here);
     const double sent_per_case = static_cast<double>(sent) / cases;
     const double received_per_case = static_cast<double>(received) / cases;
-    text += "; " + Fixed(sent_per_case, 1) + " bytes a case sent, " +
-            Fixed(received_per_case, 1) + " received";
+    text += "; " + Fixed(sent_per_case, 1) + " bytes a case sent, " + Fixed(received_per_case, 1) +
+            " received";
     if (paced) {
       const bool sending_busier = sent >= received;
       const double ceiling = static_cast<double>(options_.baud) / 10.0 /
                              std::max(sent_per_case, received_per_case) *
                              static_cast<double>(threads_.size());
       text += "; the line's ceiling at " + std::to_string(options_.baud) + " baud is " +
-              Fixed(ceiling, 0) + " cases/s (" + (sending_busier ? "sending" : "receiving") +
-              ", " + Fixed(100.0 * rate / ceiling, 1) + "% of it)";
+              Fixed(ceiling, 0) + " cases/s (" + (sending_busier ? "sending" : "receiving") + ", " +
+              Fixed(100.0 * rate / ceiling, 1) + "% of it)";
     }
   }
-  if (!paced) text += "; unpaced (a pseudo-terminal or other link, whose baud rate sets no ceiling)";
+  if (!paced)
+    text += "; unpaced (a pseudo-terminal or other link, whose baud rate sets no ceiling)";
   text += "\n";
 
   // Step 4: what went out of step, what moved, and what was left.
   if (counts.resyncs > 0) {
-    text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
-            std::to_string(counts.reruns) + " uncertain cases run again in lock-step\n";
+    text += "  out of step " + std::to_string(counts.resyncs) +
+            " times: " + std::to_string(counts.reruns) +
+            " uncertain cases run again in lock-step\n";
   }
   if (counts.extra_lines > 0) {
     text += "  " + std::to_string(counts.extra_lines) + " lines came when no case was waiting\n";

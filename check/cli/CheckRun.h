@@ -4,23 +4,23 @@
 #include <QObject>
 #include <cstdio>
 #include <deque>
-#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "check/link/CaseJudge.h"
 #include "check/cli/CaseNumberSet.h"
 #include "check/cli/PortThread.h"
+#include "check/cli/RunCases.h"
+#include "check/cli/RunOptions.h"
+#include "check/link/CaseJudge.h"
+#include "check/link/PortDriver.h"
 #include "check/report/CsvReport.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
-#include "check/link/PortDriver.h"
 #include "check/report/ProgressMeter.h"
-#include "check/cli/RunCases.h"
 #include "check/report/RunManifest.h"
-#include "check/cli/RunOptions.h"
 #include "check/report/RunTally.h"
 
 namespace fpw {
@@ -114,7 +114,7 @@ class CheckRun : public QObject {
   std::vector<std::unique_ptr<PortFeed>> feeds_;
   std::vector<std::unique_ptr<PortThread>> threads_;
   std::vector<PortState> ports_;
-  std::deque<NumberedCase> moved_;  // from lost ports, sent before any new case
+  std::deque<NumberedCase> moved_;        // from lost ports, sent before any new case
   std::vector<std::string> moved_notes_;  // for the summary: which port, which cases
   CaseNumberSet done_;                    // with --resume, the cases the report has
   std::uint64_t resumed_rows_ = 0;

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "check/cli/CheckRun.h"
+#include "check/cli/TextFile.h"
 #include "check/report/FailureMapPage.h"
 #include "check/report/MapTally.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunManifest.h"
-#include "check/cli/TextFile.h"
 
 namespace fpw {
 namespace {
@@ -43,7 +43,8 @@ int RunMap(const MapOptions& options, std::FILE* err) {
   while (rows.Next(result)) tally.Add(result);
   if (rows.error()) {
     std::fprintf(err, "fpu-check: %s:%llu: %s\n", options.report.c_str(),
-                 static_cast<unsigned long long>(rows.error()->line), rows.error()->message.c_str());
+                 static_cast<unsigned long long>(rows.error()->line),
+                 rows.error()->message.c_str());
     return kExitTrouble;
   }
   if (rows.cut_line()) {

@@ -155,7 +155,8 @@ class Merge {
       tally_.Add(input.row);
       if (!options_.junit.empty()) junit_.Add(input.row);
       if (!options_.html.empty()) map_.Add(input.row);
-      if (!csv_.Write(input.row)) return Fail("cannot write " + options_.report + ": " + csv_.error());
+      if (!csv_.Write(input.row))
+        return Fail("cannot write " + options_.report + ": " + csv_.error());
       if (input.Advance(error)) next.push(static_cast<std::size_t>(&input - inputs.data()));
       if (!error.empty()) return Fail(error);
     }

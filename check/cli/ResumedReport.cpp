@@ -12,10 +12,11 @@ std::optional<std::uint64_t> ResumedSeed(const std::string& report) {
   return manifest->identity.seed;
 }
 
-std::optional<ResumedReport> ReadResumedReport(
-    const std::string& report, const RunManifest::Identity& identity, std::uint64_t shard_index,
-    std::uint64_t shard_count, const std::function<void(const CaseResult&)>& row,
-    std::string& error) {
+std::optional<ResumedReport> ReadResumedReport(const std::string& report,
+                                               const RunManifest::Identity& identity,
+                                               std::uint64_t shard_index, std::uint64_t shard_count,
+                                               const std::function<void(const CaseResult&)>& row,
+                                               std::string& error) {
   // Step 1: the manifest against the options.
   const std::string manifest_path = ManifestPath(report);
   std::optional<RunManifest> manifest = ReadManifest(manifest_path, error);

@@ -25,9 +25,10 @@ struct ResumedReport {
 // gives every row of the report to `row`. Nothing when the manifest or the report
 // cannot be read or when the runs differ; `error` then says what differs:
 //   "--resume run.csv: --seed: 4 in the report, 5 given; --ops: +- in the report, + given"
-std::optional<ResumedReport> ReadResumedReport(
-    const std::string& report, const RunManifest::Identity& identity, std::uint64_t shard_index,
-    std::uint64_t shard_count, const std::function<void(const CaseResult&)>& row,
-    std::string& error);
+std::optional<ResumedReport> ReadResumedReport(const std::string& report,
+                                               const RunManifest::Identity& identity,
+                                               std::uint64_t shard_index, std::uint64_t shard_count,
+                                               const std::function<void(const CaseResult&)>& row,
+                                               std::string& error);
 
 }  // namespace fpw

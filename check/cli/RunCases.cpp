@@ -53,9 +53,7 @@ class CaseFileReader {
 
   bool Next(VectorCase& vector) { return report_ ? report_->Next(vector) : vectors_->Next(vector); }
   bool is_report() const { return report_.has_value(); }
-  std::optional<ReadError> error() const {
-    return report_ ? report_->error() : vectors_->error();
-  }
+  std::optional<ReadError> error() const { return report_ ? report_->error() : vectors_->error(); }
   std::optional<std::uint64_t> cut_line() const {
     return report_ ? report_->cut_line() : std::nullopt;
   }
@@ -71,8 +69,7 @@ class CaseFileReader {
 // The first `count` cases of a vector file, read as the run goes.
 class FileCases : public NumberedCases {
  public:
-  FileCases(std::unique_ptr<CaseFileReader> reader, const RunOptions& options,
-            std::uint64_t count)
+  FileCases(std::unique_ptr<CaseFileReader> reader, const RunOptions& options, std::uint64_t count)
       : reader_(std::move(reader)),
         path_(options.vectors),
         expected_from_file_(options.expected_from_file),
@@ -193,8 +190,8 @@ bool CheckVectorFile(const RunOptions& options, RunCases& cases, std::string& er
     return false;
   }
   if (const std::optional<std::uint64_t> cut = reader->cut_line()) {
-    cases.warning = path + ":" + std::to_string(*cut) +
-                    ": the last row is cut short and is left out";
+    cases.warning =
+        path + ":" + std::to_string(*cut) + ": the last row is cut short and is left out";
   }
   cases.identity.cases = taken;
   cases.identity.numbers_from_report = reader->is_report();
@@ -230,8 +227,8 @@ std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t se
     cases.identity.cases = count;
     const std::uint64_t first = options.shard_index;
     cases.count = first > count ? 0 : (count - first) / options.shard_count + 1;
-    all = std::make_unique<GeneratedCases>(
-        MakeCaseSource(options.generator, options.ops, seed), count);
+    all = std::make_unique<GeneratedCases>(MakeCaseSource(options.generator, options.ops, seed),
+                                           count);
   } else {
     if (!CheckVectorFile(options, cases, error)) return std::nullopt;
     const std::optional<std::string> sha256 = Sha256Of(options.vectors, error);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/report/RunManifest.h"
-#include "check/cli/RunOptions.h"
 
 namespace fpw {
 

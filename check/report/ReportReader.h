@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CaseResult.h"
 #include "core/ReadError.h"
 #include "core/TextLines.h"
-#include "core/CaseResult.h"
 #include "core/Verdict.h"
 
 namespace fpw {

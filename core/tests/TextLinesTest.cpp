@@ -1,5 +1,3 @@
-#include "core/TextLines.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "core/PrintableText.h"
+#include "core/TextLines.h"
 
 namespace fpw {
 namespace {
@@ -36,7 +35,10 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
 // From memory and from a file alike, with lines that cross the reader's chunks.
 TEST(LineReader, MemoryAndFileAgree) {
   const std::string long_line(100'000 - 1, 'x');
-  const std::string text = "\xEF\xBB\xBF" "a\r\n\nb\n" + long_line.substr(0, 70'000) + "\n" + "tail";
+  const std::string text =
+      "\xEF\xBB\xBF"
+      "a\r\n\nb\n" +
+      long_line.substr(0, 70'000) + "\n" + "tail";
   // A line of 70,000 bytes is over the limit: both stop there with the same error.
   LineReader memory(text);
   std::string error;
@@ -63,7 +65,8 @@ TEST(LineReader, MissingFile) {
 }
 
 TEST(Printable, ControlBytesEscaped) {
-  EXPECT_EQ(Printable(std::string("3F8\0\x1B[2J\x7F\xC3\xA9", 11)), "3F8\\x00\\x1B[2J\\x7F\xC3\xA9");
+  EXPECT_EQ(Printable(std::string("3F8\0\x1B[2J\x7F\xC3\xA9", 11)),
+            "3F8\\x00\\x1B[2J\\x7F\xC3\xA9");
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ int main(int argc, char* argv[]) {
   std::vector<double> check_rates;
   std::vector<double> python_rates;
   for (int round = 0; round < 5; ++round) {
-    check_rates.push_back(CheckRate({}, {"--cases", QString::number(kLockStepCases)}).cases_per_second);
+    check_rates.push_back(
+        CheckRate({}, {"--cases", QString::number(kLockStepCases)}).cases_per_second);
     python_rates.push_back(PythonRate(kLockStepCases));
   }
   const double check = Median(check_rates);
@@ -135,7 +136,8 @@ int main(int argc, char* argv[]) {
       {"echo off, lock-step", {"--baud", "115200"}, {"--cases", "5000"}},
       {"echo off, --in-flight 8", {"--baud", "115200"}, {"--cases", "5000", "--in-flight", "8"}},
       {"echo on, lock-step", {"--baud", "115200", "--echo"}, {"--cases", "3000"}},
-      {"echo on, --in-flight 8", {"--baud", "115200", "--echo"},
+      {"echo on, --in-flight 8",
+       {"--baud", "115200", "--echo"},
        {"--cases", "3000", "--in-flight", "8"}},
   };
   for (const Paced& scenario : paced) {
@@ -144,8 +146,7 @@ int main(int argc, char* argv[]) {
       std::printf("115200 baud, %s: %s\n", scenario.name, rate.error.toUtf8().constData());
       continue;
     }
-    const double ceiling =
-        115200 / 10.0 / std::max(rate.sent_per_case, rate.received_per_case);
+    const double ceiling = 115200 / 10.0 / std::max(rate.sent_per_case, rate.received_per_case);
     std::printf("115200 baud, %-24s %5.0f cases/s, ceiling %4.0f cases/s, %5.1f%% of it\n",
                 (std::string(scenario.name) + ":").c_str(), rate.cases_per_second, ceiling,
                 100 * rate.cases_per_second / ceiling);

@@ -68,8 +68,13 @@ void WriteReport(const std::string& path, std::uint64_t first, std::uint64_t sha
   }
   report.Close(error);
   fpw::RunManifest manifest;
-  manifest.identity = {.seed = 1, .reading = "workbench", .rounding = "near_even",
-                       .generator = "uniform", .ops = "+-*/", .cases = kRows};
+  fpw::RunManifest::Identity& identity = manifest.identity;
+  identity.seed = 1;
+  identity.reading = "workbench";
+  identity.rounding = "near_even";
+  identity.generator = "uniform";
+  identity.ops = "+-*/";
+  identity.cases = kRows;
   manifest.shard_index = first;
   manifest.shard_count = shards;
   manifest.state = "finished";
@@ -131,11 +136,14 @@ int main(int argc, char* argv[]) {
   };
   const Command commands[] = {
       {"map, 10M-row report", false, {"map", base + "run.csv", "--html", base + "map.html"}},
-      {"merge, two 5M-row shards", false,
+      {"merge, two 5M-row shards",
+       false,
        {"merge", base + "odd.csv", base + "even.csv", "--report", base + "merged.csv"}},
-      {"run --vectors 10M lines --cases 1000", true,
+      {"run --vectors 10M lines --cases 1000",
+       true,
        {"--vectors", base + "cases.txt", "--cases", "1000"}},
-      {"run --vectors 10M lines, all", true,
+      {"run --vectors 10M lines, all",
+       true,
        {"--vectors", base + "cases.txt", "--in-flight", "64", "--report", base + "all.csv"}},
       {"map, 1 GB sparse file", false, {"map", base + "sparse.txt", "--html", base + "s.html"}},
       {"run --vectors 1 GB sparse file", true, {"--vectors", base + "sparse.txt"}},

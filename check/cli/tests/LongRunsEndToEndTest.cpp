@@ -93,8 +93,8 @@ class LongRunTest : public testing::Test {
   QTemporaryDir dir_;
 };
 
-const QStringList kLevelCases = {"--generator", "level1", "--ops", "+*", "--cases", "400",
-                                 "--seed",      "11"};
+const QStringList kLevelCases = {"--generator", "level1", "--ops",  "+*",
+                                 "--cases",     "400",    "--seed", "11"};
 
 // Killed at a case drawn at random, the run resumes to the rows of an uninterrupted one,
 // in lock-step and pipelined.
@@ -112,9 +112,9 @@ TEST_F(LongRunTest, ResumeAfterKillEqualsAWholeRun) {
     {
       StandIn slow({"--line-end", "lf", "--delay-ms", delay_ms});
       QProcess run;
-      run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port", slow.path(),
-                                       "--report", report} +
-                               options);
+      run.start(FPW_CHECK,
+                QStringList{"run", "--line-end", "lf", "--port", slow.path(), "--report", report} +
+                    options);
       ASSERT_TRUE(run.waitForStarted(5000));
       WaitForRows(QFileInfo(report).fileName(), kill_after);
       ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
@@ -138,7 +138,8 @@ TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
   } cases[] = {
       {{"--cases", "30", "--seed", "6", "--ops", "+-"}, "--seed: 5 in the report, 6 given"},
       {options + QStringList{"--model", "ieee"}, "--model: workbench in the report, ieee given"},
-      {options + QStringList{"--rounding", "max"}, "--rounding: near_even in the report, max given"},
+      {options + QStringList{"--rounding", "max"},
+       "--rounding: near_even in the report, max given"},
       {options + QStringList{"--ulps", "2"}, "--ulps: 0 in the report, 2 given"},
       {{"--cases", "30", "--seed", "5", "--ops", "+"}, "--ops: +- in the report, + given"},
       {{"--cases", "31", "--seed", "5", "--ops", "+-"}, "--cases: 30 in the report, 31 given"},
@@ -150,8 +151,8 @@ TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
     SCOPED_TRACE(c.difference);
     const Outcome outcome = Run(c.changed + QStringList{"--resume", Path("run.csv")});
     EXPECT_EQ(outcome.exit_code, 2);
-    EXPECT_EQ(outcome.err, "fpu-check: --resume " + Path("run.csv").toStdString() + ": " +
-                               c.difference + "\n");
+    EXPECT_EQ(outcome.err,
+              "fpu-check: --resume " + Path("run.csv").toStdString() + ": " + c.difference + "\n");
   }
   // A run without a manifest cannot be resumed.
   QFile::remove(Path("run.csv.json"));
@@ -173,8 +174,8 @@ TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
   }
   const Outcome merged = Check(QStringList{"merge"} + shards +
-                               QStringList{"--report", Path("all.csv"), "--junit",
-                                           Path("all.xml"), "--html", Path("all.html")});
+                               QStringList{"--report", Path("all.csv"), "--junit", Path("all.xml"),
+                                           "--html", Path("all.html")});
   EXPECT_EQ(merged.exit_code, 0) << merged.err;
   EXPECT_EQ(Rows("all.csv"), Rows("whole.csv"));
   EXPECT_TRUE(QFile::exists(Path("all.csv.json")));

@@ -1,11 +1,10 @@
-#include "check/report/CsvReport.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "check/report/CsvReport.h"
 #include "check/report/ReportReader.h"
 
 namespace fpw {

@@ -1,10 +1,10 @@
-#include "check/report/JunitReport.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include "check/report/JunitReport.h"
 
 namespace fpw {
 namespace {
@@ -53,7 +53,8 @@ TEST(JunitReport, OneTestCasePerOperator) {
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_EQ(test_cases, (std::vector<std::string>{"multiply", "add"}));
-  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,fail,,\"40000001\",\"\"\n"), std::string::npos);
+  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,fail,,\"40000001\",\"\"\n"),
+            std::string::npos);
   EXPECT_NE(failure.find("\n3,p,3F800000,*,40000000,,,garbled,,\"err\xEF\xBF\xBDor\",\"\"\n"),
             std::string::npos);
 }

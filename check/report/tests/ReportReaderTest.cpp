@@ -1,8 +1,8 @@
-#include "check/report/ReportReader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "check/report/ReportReader.h"
 
 namespace fpw {
 namespace {
@@ -46,8 +46,8 @@ TEST(ReadReport, EarlierFormat) {
 
 // A spreadsheet saving as "CSV UTF-8" puts a byte order mark before the header.
 TEST(ReadReport, ByteOrderMarkSkipped) {
-  const ReportReadResult read =
-      ReadReport(std::string("\xEF\xBB\xBF") + kHeader + "1,p,3F800000,+,40000000,,,unchecked,,\"\",\"\"\n");
+  const ReportReadResult read = ReadReport(std::string("\xEF\xBB\xBF") + kHeader +
+                                           "1,p,3F800000,+,40000000,,,unchecked,,\"\",\"\"\n");
   ASSERT_FALSE(read.error) << read.error->message;
   EXPECT_EQ(read.results.size(), 1u);
 }
