@@ -3,6 +3,11 @@
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
 
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "check/cli/CheckRun.h"
 #include "check/link/SerialTransport.h"
 
 namespace fpw {
@@ -27,6 +32,16 @@ bool PortThread::Open(std::string& error) {
 }
 
 void PortThread::run() {
+  try {
+    Serve();
+  } catch (const std::bad_alloc&) {
+    // As on the run's own thread: a message and status 2, never an abort.
+    std::fputs("fpu-check: out of memory\n", stderr);
+    std::_Exit(kExitTrouble);
+  }
+}
+
+void PortThread::Serve() {
   SerialTransport transport;
   QObject context;
   if (!transport.Open(options_.ports[port_], options_.baud, open_error_)) {

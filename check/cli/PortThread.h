@@ -57,6 +57,8 @@ class PortThread : public QThread {
   void run() override;
 
  private:
+  void Serve();
+
   const RunOptions& options_;
   std::size_t port_;
   CaseFeed& feed_;
