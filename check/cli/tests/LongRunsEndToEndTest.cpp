@@ -231,6 +231,22 @@ TEST_F(LongRunTest, LostUnitsCasesMoveToTheOthers) {
   }
 }
 
+// The report is plain CSV from its first line: Python's csv module reads its header and
+// rows with no options.
+TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
+  ASSERT_EQ(Run({"--cases", "20", "--seed", "2", "--report", Path("run.csv")}).exit_code, 0);
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import csv, sys\n"
+                           "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
+                           "print(len(rows), rows[0]['case'], ','.join(rows[0]))",
+                           Path("run.csv")});
+  ASSERT_TRUE(python.waitForFinished(30'000));
+  EXPECT_EQ(python.readAllStandardOutput().toStdString(),
+            "20 1 case,port,a,op,b,expected,got,verdict,ulps,answer,source\n")
+      << python.readAllStandardError().toStdString();
+}
+
 // The lock is on the device: a second name of an open port cannot be opened.
 TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
   StandIn unit({"--line-end", "lf"});
