@@ -109,7 +109,9 @@ class Merge {
       }
       if (!error.empty()) return Fail(error);
     }
-    if (!twice.empty()) return Fail("merge: cases in more than one report: " + twice.Text());
+    if (!twice.empty()) {
+      return Fail("merge: cases in more than one report: " + twice.Text() + ShardHint());
+    }
     const RunManifest::Identity& identity = manifests_.front().identity;
     if (identity.numbers_from_report) {
       if (seen.size() < identity.cases) {
@@ -122,12 +124,30 @@ class Merge {
     for (std::uint64_t number = 1; number <= identity.cases; ++number) {
       if (!seen.Contains(number)) missing.Add(number);
     }
-    if (!missing.empty()) return Fail("merge: cases missing: " + missing.Text());
+    if (!missing.empty()) return Fail("merge: cases missing: " + missing.Text() + ShardHint());
     if (seen.largest() > identity.cases) {
       return Fail("merge: case " + std::to_string(seen.largest()) + " is beyond the run's " +
                   std::to_string(identity.cases));
     }
     return true;
+  }
+
+  // When the reports are shards of one split, the shards missing or given twice:
+  //   "; no report of shard 2/3" or "; shard 1/3 twice"
+  std::string ShardHint() const {
+    const std::uint64_t count = manifests_.front().shard_count;
+    std::vector<int> reports_of(count + 1, 0);
+    for (const RunManifest& manifest : manifests_) {
+      if (manifest.shard_count != count) return "";
+      ++reports_of[manifest.shard_index];
+    }
+    std::string hint;
+    for (std::uint64_t index = 1; index <= count && count > 1; ++index) {
+      const std::string shard = std::to_string(index) + "/" + std::to_string(count);
+      if (reports_of[index] == 0) hint += "; no report of shard " + shard;
+      if (reports_of[index] > 1) hint += "; shard " + shard + " twice";
+    }
+    return hint;
   }
 
   // Step 3: the rows in case order, taking always the lowest next row of any report.

@@ -186,12 +186,14 @@ TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
   EXPECT_EQ(gap.exit_code, 2);
   EXPECT_NE(gap.err.find("fpu-check: merge: cases missing: 2, 5, 8, "), std::string::npos)
       << gap.err;
+  EXPECT_NE(gap.err.find("; no report of shard 2/3\n"), std::string::npos) << gap.err;
   const Outcome twice =
       Check(QStringList{"merge"} + shards + QStringList{shards[1], "--report", Path("twice.csv")});
   EXPECT_EQ(twice.exit_code, 2);
   EXPECT_NE(twice.err.find("fpu-check: merge: cases in more than one report: 2, 5, 8, "),
             std::string::npos)
       << twice.err;
+  EXPECT_NE(twice.err.find("; shard 2/3 twice\n"), std::string::npos) << twice.err;
   EXPECT_FALSE(QFile::exists(Path("gap.csv")) || QFile::exists(Path("twice.csv")));
 
   const Outcome other = Run({"--cases", "10", "--seed", "12", "--report", Path("other.csv")});
