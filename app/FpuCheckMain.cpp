@@ -9,10 +9,12 @@
 #include "check/cli/CheckRun.h"
 #include "check/cli/CommandLine.h"
 #include "check/cli/ExpectCommand.h"
+#include "check/cli/ExplainCommand.h"
 #include "check/cli/MapCommand.h"
 #include "check/cli/MergeCommand.h"
 #include "check/cli/ResumedReport.h"
 #include "check/cli/RunCases.h"
+#include "check/cli/ShrinkCommand.h"
 #include "check/cli/VectorsCommand.h"
 
 namespace {
@@ -31,6 +33,10 @@ int RunCommand(const fpw::ParsedCommand& parsed) {
       return fpw::RunMap(parsed.map, stderr);
     case fpw::ParsedCommand::Kind::kMerge:
       return fpw::RunMerge(parsed.merge, stderr);
+    case fpw::ParsedCommand::Kind::kExplain:
+      return fpw::RunExplain(parsed.explain, stdout, stderr);
+    case fpw::ParsedCommand::Kind::kShrink:
+      return fpw::RunShrink(parsed.shrink, stdout, stderr);
     case fpw::ParsedCommand::Kind::kVectors:
     case fpw::ParsedCommand::Kind::kRun:
       break;

@@ -1,13 +1,16 @@
 // Start-up of fpu-workbench beside a minimal Qt window with one line edit: the time from
 // starting the process to its top-level window being mapped, and its resident memory once
 // the window is shown. Both programs get this program's environment, so the same display
-// and the same session bus (scripts/bench.sh starts a private one).
+// and the same session bus (scripts/bench.sh starts a private one). Each iteration starts
+// both, the one that goes first alternating, so that neither always meets the caches and
+// the machine as the other left them.
 //
-// Measured from outside, since the program takes no command line: each iteration starts
-// the program on the X display in DISPLAY (a bare X server with no window manager, so the
-// window is mapped straight onto the root, where SubstructureNotify reports it), waits for
-// the MapNotify of a window whose _NET_WM_PID is the child's, reads VmRSS from /proc once
-// the window has settled, and ends the process.
+// Measured from outside, since the program takes no command line: each start runs the
+// program on the X display in DISPLAY, with or without a window manager, waits for the
+// MapNotify of a window whose _NET_WM_PID is the child's, reads VmRSS from /proc once the
+// window has settled, and ends the process. Every new child of the root is watched for its
+// own MapNotify: on a bare X server the window is mapped onto the root, under a window
+// manager into the manager's frame, after the manager has reparented it.
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
@@ -20,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,7 +45,6 @@ struct Figures {
   double seconds = 0;
   double rss_kib = 0;
 };
-std::map<std::string, Figures> averages;
 // One connection for the whole run, watching the root window's children being mapped.
 Display* display = nullptr;
 fpw::X11Atoms atoms{};
@@ -58,8 +59,11 @@ bool WaitForMap(pid_t pid) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect &&
-          fpw::WindowPid(display, atoms, event.xmap.window) == static_cast<unsigned long>(pid)) {
+      if (event.type == CreateNotify && !event.xcreatewindow.override_redirect) {
+        XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+      } else if (event.type == MapNotify && !event.xmap.override_redirect &&
+                 fpw::WindowPid(display, atoms, event.xmap.window) ==
+                     static_cast<unsigned long>(pid)) {
         return true;
       }
     }
@@ -92,25 +96,38 @@ std::optional<Figures> StartOnce(const char* program) {
   return Figures{std::chrono::duration<double>(shown - start).count(), static_cast<double>(*rss)};
 }
 
-void BM_StartUp(benchmark::State& state, const std::string& name, const char* program) {
-  // An untimed first start fills the file and font caches.
-  StartOnce(program);
+void BM_StartUp(benchmark::State& state) {
+  // An untimed first start of each fills the file and font caches.
+  StartOnce(FPW_MINIMAL_QT_WINDOW);
+  StartOnce(FPW_WORKBENCH);
 
-  Figures total;
+  Figures minimal;
+  Figures workbench;
+  bool minimal_first = false;
   for (auto _ : state) {
-    const std::optional<Figures> figures = StartOnce(program);
-    if (!figures) {
-      state.SkipWithError("the window was not shown");
+    minimal_first = !minimal_first;
+    std::optional<Figures> first = StartOnce(minimal_first ? FPW_MINIMAL_QT_WINDOW : FPW_WORKBENCH);
+    std::optional<Figures> second =
+        StartOnce(minimal_first ? FPW_WORKBENCH : FPW_MINIMAL_QT_WINDOW);
+    if (!first || !second) {
+      state.SkipWithError("a window was not shown");
       break;
     }
-    state.SetIterationTime(figures->seconds);
-    total.seconds += figures->seconds;
-    total.rss_kib += figures->rss_kib;
+    const Figures& m = minimal_first ? *first : *second;
+    const Figures& w = minimal_first ? *second : *first;
+    state.SetIterationTime(w.seconds);
+    minimal.seconds += m.seconds;
+    minimal.rss_kib += m.rss_kib;
+    workbench.seconds += w.seconds;
+    workbench.rss_kib += w.rss_kib;
   }
   const auto n = static_cast<double>(state.iterations());
   if (n == 0) return;
-  state.counters["rss_MiB"] = total.rss_kib / 1024 / n;
-  averages[name] = {total.seconds / n, total.rss_kib / n};
+  state.counters["workbench_rss_MiB"] = workbench.rss_kib / 1024 / n;
+  state.counters["minimal_ms"] = minimal.seconds / n * 1e3;
+  state.counters["minimal_rss_MiB"] = minimal.rss_kib / 1024 / n;
+  std::printf("start-up ratio (fpu-workbench / minimal Qt window): time %.2f, memory %.2f\n",
+              workbench.seconds / minimal.seconds, workbench.rss_kib / minimal.rss_kib);
 }
 
 }  // namespace
@@ -126,26 +143,13 @@ int main(int argc, char** argv) {
   atoms = fpw::X11Atoms::Intern(display);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
-  benchmark::RegisterBenchmark("StartUp/minimal_qt_window", BM_StartUp, "minimal",
-                               FPW_MINIMAL_QT_WINDOW)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(10);
-  benchmark::RegisterBenchmark("StartUp/fpu_workbench", BM_StartUp, "workbench", FPW_WORKBENCH)
+  benchmark::RegisterBenchmark("StartUp/fpu_workbench_beside_minimal_qt_window", BM_StartUp)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(10);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  const auto minimal = averages.find("minimal");
-  const auto workbench = averages.find("workbench");
-  if (minimal != averages.end() && workbench != averages.end()) {
-    std::printf("start-up ratio (fpu-workbench / minimal Qt window): time %.2f, memory %.2f\n",
-                workbench->second.seconds / minimal->second.seconds,
-                workbench->second.rss_kib / minimal->second.rss_kib);
-  }
   XCloseDisplay(display);
   return 0;
 }

@@ -50,7 +50,7 @@ function(fpw_check_standalone_now target folder allowed_folders qt_modules posix
     string(APPEND header_pattern "|<[a-z/]+\\.h>")
   endif()
   foreach(allowed IN LISTS folder allowed_folders)
-    string(APPEND header_pattern "|\"${allowed}/[A-Za-z]+\\.h\"")
+    string(APPEND header_pattern "|\"${allowed}/[A-Za-z0-9]+\\.h\"")
   endforeach()
   file(GLOB sources "${PROJECT_SOURCE_DIR}/${folder}/*.h" "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)

@@ -13,4 +13,13 @@ std::optional<std::uint64_t> ParseDecimal(std::string_view text, std::uint64_t m
   return value;
 }
 
+std::optional<std::int64_t> ParseSignedDecimal(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  const std::uint64_t largest = std::uint64_t{1} << 63;  // the magnitude of INT64_MIN
+  const std::optional<std::uint64_t> magnitude =
+      ParseDecimal(text.substr(negative ? 1 : 0), negative ? largest : largest - 1);
+  if (!magnitude) return std::nullopt;
+  return static_cast<std::int64_t>(negative ? 0 - *magnitude : *magnitude);
+}
+
 }  // namespace fpw

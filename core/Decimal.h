@@ -12,4 +12,8 @@ namespace fpw {
 std::optional<std::uint64_t> ParseDecimal(std::string_view text,
                                           std::uint64_t maximum = UINT64_MAX);
 
+// The same with an optional '-' in front, for any number of 64 bits with a sign.
+//   "-5" -> -5   "+5" -> nothing   "-" -> nothing
+std::optional<std::int64_t> ParseSignedDecimal(std::string_view text);
+
 }  // namespace fpw

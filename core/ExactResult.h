@@ -7,7 +7,9 @@ namespace fpw {
 
 // The exact result of A op B in one reading, held closely enough to round it to any
 // binary32 precision in any mode: the double nearest the result, and on which side of
-// that double the result lies.
+// that double the result lies. The features of a judged case are read from it (how far a
+// rounding cut, which mode an answer belongs to); the expected result itself comes from
+// the integer model of ExpectedResult.h.
 struct ExactResult {
   enum class Kind {
     kNumber,        // nonzero and finite

@@ -6,6 +6,7 @@
 
 #include "core/Characters.h"
 #include "core/PatternFields.h"
+#include "core/PatternValue.h"
 #include "core/StrictIeee.h"
 
 namespace fpw {
@@ -42,15 +43,6 @@ std::uint32_t FieldValue(const BitArray& bits) {
 #pragma GCC unroll 32
   for (int k = kFirst; k <= kLast; ++k) value |= (bits(k).IsOne() ? 1u : 0u) << (kLast - k);
   return value;
-}
-
-// 2^exponent as a double built from its exponent bits; exact for the exponents of a
-// pattern, -127..128.
-double PowerOfTwo(int exponent) {
-  constexpr int kDoubleExponentBias = 1023;
-  constexpr int kDoubleFractionBits = 52;
-  return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + kDoubleExponentBias)
-                               << kDoubleFractionBits);
 }
 
 }  // namespace
@@ -120,9 +112,9 @@ void DecodeOperands(OperandSlot& A, OperandSlot& B) {
   // Step 1: the fields of A, then of B.
   DecodeSlot(A);
   DecodeSlot(B);
-  // Step 2: the values; each product is exact, 2^Exponent being a power of two.
-  A.Value = A.Sign * A.Mantissa * PowerOfTwo(A.Exponent);
-  B.Value = B.Sign * B.Mantissa * PowerOfTwo(B.Exponent);
+  // Step 2: the values.
+  A.Value = NormalisedValue(A.Sign, A.Exponent, A.Mantissa);
+  B.Value = NormalisedValue(B.Sign, B.Exponent, B.Mantissa);
 }
 
 }  // namespace fpw

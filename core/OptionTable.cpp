@@ -3,22 +3,12 @@
 #include <algorithm>
 
 #include "core/Decimal.h"
+#include "core/TextLines.h"
 
 namespace fpw {
 namespace {
 
 constexpr std::size_t kHelpColumn = 27;
-
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t start = text.find_first_not_of(' ');
-  while (start != std::string_view::npos) {
-    const std::size_t end = text.find(' ', start);
-    words.push_back(text.substr(start, end - start));
-    start = text.find_first_not_of(' ', end);
-  }
-  return words;
-}
 
 // "a, b or c"
 std::string Alternatives(const std::vector<std::string_view>& words) {
@@ -71,7 +61,7 @@ std::optional<std::string> ReadValue(const OptionSpec& spec, std::string_view te
       return std::nullopt;
     }
     case OptionKind::kWord: {
-      const std::vector<std::string_view> words = Words(spec.words);
+      const std::vector<std::string_view> words = SplitFields(spec.words);
       const auto found = std::find(words.begin(), words.end(), text);
       if (found == words.end()) return "not " + Alternatives(words) + ": " + quoted;
       value.word = static_cast<std::size_t>(found - words.begin());
@@ -149,7 +139,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
 
 bool TakesCommand(const OptionSpec& spec, std::string_view command) {
   if (spec.commands.empty()) return true;
-  const std::vector<std::string_view> commands = Words(spec.commands);
+  const std::vector<std::string_view> commands = SplitFields(spec.commands);
   return std::find(commands.begin(), commands.end(), command) != commands.end();
 }
 

@@ -77,6 +77,8 @@ bool RoundsUp(Rounding rounding, bool negative, bool kept_odd, Remainder remaind
       return negative && remainder != Remainder::kNone;
     case Rounding::kMax:
       return !negative && remainder != Remainder::kNone;
+    case Rounding::kOdd:
+      return !kept_odd && remainder != Remainder::kNone;
   }
   return false;
 }

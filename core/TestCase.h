@@ -16,8 +16,14 @@ struct TestCase {
   friend bool operator==(const TestCase&, const TestCase&) = default;
 };
 
+// The four operators of a case, in the order every report shows them.
+inline constexpr std::string_view kCaseOperators = "+-*/";
+
 // True for the four operators of a case: '+', '-', '*', '/'.
-constexpr bool IsCaseOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+constexpr bool IsCaseOperator(char c) { return kCaseOperators.find(c) != kCaseOperators.npos; }
+
+// The place of an operator in kCaseOperators; kCaseOperators.npos for any other character.
+constexpr std::size_t OperatorIndex(char op) { return kCaseOperators.find(op); }
 
 // The 17 characters a unit is sent for a case: eight upper-case hex digits, the
 // operator, eight more.

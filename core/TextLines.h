@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fpw {
 
@@ -53,6 +54,10 @@ class LineReader {
   bool at_end_ = false;
   std::optional<std::string> error_;
 };
+
+// The fields of a line, separated by any run of blanks and tabs.
+//   " 3F800000\t40000000  " -> "3F800000", "40000000"
+std::vector<std::string_view> SplitFields(std::string_view line);
 
 // Whether a line of a case file or report carries nothing: empty, blanks, or a '#' comment.
 bool IsBlankOrComment(std::string_view line);

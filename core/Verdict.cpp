@@ -10,10 +10,8 @@ namespace fpw {
 namespace {
 
 constexpr std::array<std::string_view, 2> kReadingNames = {"workbench", "ieee"};
-constexpr std::array<std::string_view, 5> kRoundingNames = {"near_even", "near_maxMag", "minMag",
-                                                            "min", "max"};
-constexpr std::array<std::string_view, 6> kVerdictNames = {"pass",      "close",   "fail",
-                                                           "no-answer", "garbled", "unchecked"};
+constexpr std::array<std::string_view, 6> kRoundingNames = {"near_even", "near_maxMag", "minMag",
+                                                            "min",       "max",         "odd"};
 
 template <typename Enum, std::size_t N>
 std::optional<Enum> FindName(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -22,6 +20,14 @@ std::optional<Enum> FindName(const std::array<std::string_view, N>& names, std::
   }
   return std::nullopt;
 }
+
+constexpr bool RowsInEnumOrder() {
+  for (std::size_t i = 0; i < kVerdictTable.size(); ++i) {
+    if (static_cast<std::size_t>(kVerdictTable[i].verdict) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInEnumOrder(), "VerdictRowOf indexes the table by the enum");
 
 // The place of a pattern along the patterns in the order of their values. The ieee
 // reading puts both zeros at 0 and the infinities one step beyond the largest finite
@@ -51,8 +57,11 @@ std::string_view RoundingName(Rounding rounding) {
   return kRoundingNames[static_cast<std::size_t>(rounding)];
 }
 
-std::string_view VerdictName(Verdict verdict) {
-  return kVerdictNames[static_cast<std::size_t>(verdict)];
+std::optional<Verdict> ParseVerdictName(std::string_view name) {
+  for (const VerdictRow& row : kVerdictTable) {
+    if (row.name == name) return row.verdict;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got,
@@ -67,7 +76,8 @@ Verdict Judge(std::uint32_t expected, std::uint32_t got, Reading reading, std::u
   if (got == expected) return Verdict::kPass;
   if (reading == Reading::kIeee && IsIeeeNaN(expected) && IsIeeeNaN(got)) return Verdict::kPass;
   const std::optional<std::int64_t> distance = UlpDistance(expected, got, reading);
-  if (ulps > 0 && distance && (*distance < 0 ? -*distance : *distance) <= ulps) {
+  // Distance 0 between different patterns is the other zero: a wrong sign, never close.
+  if (ulps > 0 && distance && *distance != 0 && (*distance < 0 ? -*distance : *distance) <= ulps) {
     return Verdict::kClose;
   }
   return Verdict::kFail;

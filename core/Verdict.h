@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,13 +23,21 @@ enum class Rounding {
   kMinMag,      // toward zero
   kMin,         // toward minus infinity
   kMax,         // toward plus infinity
+  kOdd,         // toward zero, then the last bit set when anything was cut off; an
+                // overflow gives the largest finite magnitude
 };
+
+// Every rounding, in the order of the enum.
+inline constexpr std::array<Rounding, 6> kRoundings = {Rounding::kNearEven, Rounding::kNearMaxMag,
+                                                       Rounding::kMinMag,   Rounding::kMin,
+                                                       Rounding::kMax,      Rounding::kOdd};
 
 // The outcome of one case.
 enum class Verdict {
   kPass,       // the expected pattern (in the ieee reading any NaN answers a NaN)
   kClose,      // another pattern within the allowed units in the last place
   kFail,       // any other pattern
+  kFlags,      // the expected pattern, but other IEEE exception flags
   kNoAnswer,   // the unit said nothing before the timeout
   kGarbled,    // the unit's line held no pattern
   kUnchecked,  // the reading has no pattern for the exact result
@@ -38,12 +47,36 @@ enum class Verdict {
 std::optional<Reading> ParseReading(std::string_view name);
 std::string_view ReadingName(Reading reading);
 
-// "near_even", "near_maxMag", "minMag", "min", "max"; nothing for any other name.
+// "near_even", "near_maxMag", "minMag", "min", "max", "odd"; nothing for any other name.
 std::optional<Rounding> ParseRounding(std::string_view name);
 std::string_view RoundingName(Rounding rounding);
 
-// "pass", "close", "fail", "no-answer", "garbled", "unchecked".
-std::string_view VerdictName(Verdict verdict);
+// What is known of each verdict, one row a verdict, in the order every report shows them
+// (the order of the enum): its name in reports and options, and whether it fails a run.
+struct VerdictRow {
+  Verdict verdict;
+  std::string_view name;
+  bool failure;
+};
+inline constexpr std::array<VerdictRow, 7> kVerdictTable = {{
+    {Verdict::kPass, "pass", false},
+    {Verdict::kClose, "close", false},
+    {Verdict::kFail, "fail", true},
+    {Verdict::kFlags, "flags", true},
+    {Verdict::kNoAnswer, "no-answer", true},
+    {Verdict::kGarbled, "garbled", true},
+    {Verdict::kUnchecked, "unchecked", false},
+}};
+
+constexpr const VerdictRow& VerdictRowOf(Verdict verdict) {
+  return kVerdictTable[static_cast<std::size_t>(verdict)];
+}
+
+// "pass", "close", "fail", "flags", "no-answer", "garbled", "unchecked".
+constexpr std::string_view VerdictName(Verdict verdict) { return VerdictRowOf(verdict).name; }
+
+// The verdict of a name as VerdictName writes it; nothing for any other text.
+std::optional<Verdict> ParseVerdictName(std::string_view name);
 
 // The correctly rounded pattern of the exact result of the case. Nothing in the
 // workbench reading when the result has no pattern there: exactly zero, below 2^-127
@@ -67,14 +100,13 @@ std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading 
 //   ieee 80000001 -> 00000001: +2  workbench 80000000 -> 00000000: +1
 std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got, Reading reading);
 
-// Whether a verdict fails a run: fail, no-answer and garbled; pass, close and unchecked do not.
-constexpr bool IsFailure(Verdict verdict) {
-  return verdict == Verdict::kFail || verdict == Verdict::kNoAnswer || verdict == Verdict::kGarbled;
-}
+// Whether a verdict fails a run: fail, flags, no-answer and garbled; pass, close and
+// unchecked do not.
+constexpr bool IsFailure(Verdict verdict) { return VerdictRowOf(verdict).failure; }
 
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;
-// kClose for another pattern at most `ulps` units away, for ulps above 0 (so the other
-// zero, at distance 0, is close then and a failure at ulps 0); kFail otherwise.
+// kClose for another pattern at most `ulps` units away, for ulps above 0; kFail otherwise,
+// and always for a zero of the wrong sign, which stands at distance 0.
 Verdict Judge(std::uint32_t expected, std::uint32_t got, Reading reading, std::uint32_t ulps);
 
 }  // namespace fpw

@@ -13,7 +13,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "standin/CaseResponder.h"
-#include "standin/LineSplitter.h"
+#include "core/LineSplitter.h"
 
 namespace {
 

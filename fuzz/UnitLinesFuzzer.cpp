@@ -1,5 +1,5 @@
-// fpu-check's reading of a unit's byte stream: UnitLineSplitter and ReadLine on arbitrary
-// bytes, cut into chunks at arbitrary places. The meanings must not depend on where the
+// fpu-check's reading of a unit's byte stream: UnitLineSplitter and the default answer
+// rule of AnswerMatcher on arbitrary bytes, cut into chunks at arbitrary places. The meanings must not depend on where the
 // stream was cut; a pattern must be a hex token of its line, and no line is longer than
 // the cap.
 //
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "check/link/AnswerMatcher.h"
 #include "check/link/LineProtocol.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
@@ -19,8 +20,10 @@
 namespace {
 
 std::string Meanings(std::string_view stream, std::uint8_t seed) {
-  const fpw::TestCase sent{0x3F800000, '+', 0x40000000};
-  const auto is_sent = [&](const fpw::TestCase& test_case) { return test_case == sent; };
+  const fpw::AnswerMatcher matcher;
+  const auto is_echo = [](std::string_view line) {
+    return fpw::HoldsIgnoringCase(line, "3F800000+40000000");
+  };
   fpw::UnitLineSplitter splitter;
   std::string meanings;
   fpw::fuzz::ChunkCutter cutter(seed);
@@ -28,7 +31,7 @@ std::string Meanings(std::string_view stream, std::uint8_t seed) {
     const std::size_t length = cutter.NextLength(stream.size());
     splitter.Feed(stream.substr(0, length), [&](std::string_view line) {
       FPW_FUZZ_CHECK(line.size() <= fpw::UnitLineSplitter::kMaxLineLength);
-      const fpw::LineMeaning meaning = fpw::ReadLine(line, is_sent);
+      const fpw::LineMeaning meaning = matcher.Read(line, is_echo);
       if (meaning.kind == fpw::LineMeaning::Kind::kPattern) {
         char upper[9];
         std::snprintf(upper, sizeof upper, "%08X", meaning.pattern);

@@ -66,6 +66,27 @@ TypingFailure FailureOf(KeyDelivery delivery) {
   return TypingFailure::kKeysNotDelivered;
 }
 
+// The failure behind an activation that did not make the terminal active.
+TypingFailure FailureOf(Activation activation) {
+  switch (activation) {
+    case Activation::kNoWindow:
+      return TypingFailure::kNoTerminalWindow;
+    case Activation::kOnOtherDesktop:
+      return TypingFailure::kTerminalOnOtherDesktop;
+    case Activation::kBehindModalDialog:
+      return TypingFailure::kTerminalBehindModalDialog;
+    case Activation::kRefusesFocus:
+      return TypingFailure::kTerminalRefusesFocus;
+    case Activation::kClosed:
+      return TypingFailure::kTerminalClosed;
+    case Activation::kRenamed:
+      return TypingFailure::kTitleChanged;
+    case Activation::kActive:
+      break;
+  }
+  return TypingFailure::kReactivationFailed;
+}
+
 }  // namespace
 
 // One typing command from its click to its end: the driver counts as typing, and once
@@ -137,11 +158,19 @@ void KeystrokeDriver::ClickSendKeysRolling() {
     const std::u16string line = view_.Text(Box::kString);
     const std::u16string log_line =
         Widen(OperatorSymbol(view_.OpCode())) + u": " + view_.Text(Box::kResult) + u"\r\n";
-    view_.AppendText(Box::kLog0, log_line);
-    view_.CycleLogged(log_line, line);
     std::size_t typed = 0;
     for (; typed < kLineLength && !view_.StopRequested(); ++typed) {
-      if (!TypeCharacter(CharacterAt(line, typed), /*plus_rule=*/true)) return view_.CycleCut();
+      if (!Type(ByPlusRule(CharacterAt(line, typed)))) {
+        if (typed > 0) view_.CycleCut();
+        return;
+      }
+      // The line is logged once its first character has gone out, before any event can
+      // be handled: a case that never reached the terminal leaves no line to pair with.
+      if (typed == 0) {
+        view_.AppendText(Box::kLog0, log_line);
+        view_.CycleLogged(log_line, line);
+      }
+      platform_.Sleep(kPauseAfterKeystrokeMs);
       platform_.PumpEvents();
     }
     if (typed < kLineLength) view_.CycleCut();
@@ -162,16 +191,19 @@ void KeystrokeDriver::EndForClose() {
 void KeystrokeDriver::Fail(TypingFailure failure) {
   platform_.Beep();
   platform_.ReportFailure(failure);
+  view_.ShowFailure(failure);
 }
 
 bool KeystrokeDriver::StartTyping() {
-  if (!platform_.ActivateWindow(kTerminalWindowTitle)) {
-    Fail(TypingFailure::kNoTerminalWindow);
+  if (const Activation activation = platform_.ActivateWindow(kTerminalWindowTitle);
+      activation != Activation::kActive) {
+    Fail(FailureOf(activation));
     return false;
   }
   platform_.KeepFocusAway(true);
   focus_kept_away_ = true;
   platform_.Sleep(kPauseAfterActivationMs);
+  line_open_ = platform_.LineLeftOpen();
   if (line_open_) {
     if (!Type(kEnterKeys)) return false;
     platform_.Sleep(kPauseAfterKeystrokeMs);
@@ -185,8 +217,11 @@ bool KeystrokeDriver::Type(std::u16string_view sequence) {
   platform_.ClosePopups();
   KeyDelivery delivery = platform_.SendKeys(sequence);
   if (delivery == KeyDelivery::kFocusInThisProgram) {
-    if (!platform_.ActivateWindow(kTerminalWindowTitle)) {
-      Fail(TypingFailure::kReactivationFailed);
+    // Only the window the command started with: the title may have passed to another.
+    if (const Activation activation = platform_.ActivateAgain();
+        activation != Activation::kActive) {
+      const bool gone = activation == Activation::kClosed || activation == Activation::kRenamed;
+      Fail(gone ? FailureOf(activation) : TypingFailure::kReactivationFailed);
       return false;
     }
     delivery = platform_.SendKeys(sequence);
@@ -195,11 +230,10 @@ bool KeystrokeDriver::Type(std::u16string_view sequence) {
     Fail(FailureOf(delivery));
     return false;
   }
-  if (sequence == kEnterKeys) {
-    line_open_ = false;
-  } else if (!sequence.empty()) {
-    line_open_ = true;
-  }
+  // The note changes only where a line begins or ends.
+  const bool open = sequence == kEnterKeys ? false : line_open_ || !sequence.empty();
+  if (open != line_open_) platform_.NoteLineOpen(open);
+  line_open_ = open;
   return true;
 }
 

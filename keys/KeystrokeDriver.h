@@ -24,13 +24,15 @@ inline constexpr char16_t kEnterKeys[] = u"{ENTER}";
 
 // The four typing commands behind Send Keys (twice), Rolling Send and Stop.
 //
-// A command that cannot do its work beeps, reports why (a TypingFailure) and leaves the
-// terminal alone from there on. Every key goes out only while the terminal holds the
-// focus and bears its exact title; while a command types, this program's windows do
-// not take the focus when clicked. A line cut short gets its Enter: at once when Stop or
-// a close ends the run, else first thing in the next command, once the terminal has
-// been activated again. While one typing command runs, a click on another (or on the
-// same) is ignored with a beep; Stop and every other button still work.
+// A command that cannot do its work beeps, reports why (a TypingFailure) to the desktop
+// and to the window, and leaves the terminal alone from there on. Every key goes out only
+// while the terminal holds the focus and bears its exact title; while a command types,
+// this program's windows do not take the focus when clicked. A line cut short gets its
+// Enter: at once when Stop or a close ends the run, else first thing in the next command,
+// once the terminal has been activated again, also when that command is the first of a
+// later run of the program and the terminal is still the same window. While one typing
+// command runs, a click on another (or on the same) is ignored with a beep; Stop and
+// every other button still work.
 class KeystrokeDriver {
  public:
   KeystrokeDriver(WorkbenchView& view, KeystrokePlatform& platform);
@@ -42,8 +44,9 @@ class KeystrokeDriver {
   // empty sequences; user-typed characters go out as themselves, "+" included.
   void ClickSendKeysCalculate();
   // Types txtRollNum generated cases, logging each one's operator and expected result
-  // in txtLog(0) before typing it, until the count is reached or Stop is clicked. Each
-  // cycle types the case it logged, whatever a Generate clicked meanwhile shows.
+  // in txtLog(0) as its first character goes out, until the count is reached or Stop is
+  // clicked. Each cycle types the case it logged, whatever a Generate clicked meanwhile
+  // shows; a cycle whose first character cannot be typed logs nothing.
   void ClickSendKeysRolling();
   void ClickStop();
 

@@ -19,6 +19,17 @@ enum class KeyDelivery {
   kFailed,              // not sent: keys cannot be synthesized at all
 };
 
+// What became of a request to make the terminal window the active one.
+enum class Activation {
+  kActive,             // the window holds the focus
+  kNoWindow,           // no window bears the title
+  kOnOtherDesktop,     // the window is on a desktop other than the one shown
+  kBehindModalDialog,  // a modal dialog of the window's own would take the focus instead
+  kRefusesFocus,       // the window does not take the focus, or it did not arrive
+  kClosed,             // (activated again) the window has gone, or another took its id
+  kRenamed,            // (activated again) the window bears another title now
+};
+
 // What the keystroke driver needs of the desktop. The real back end types into an
 // X11 window; the tests use a fake on a virtual clock.
 class KeystrokePlatform {
@@ -27,17 +38,31 @@ class KeystrokePlatform {
 
   // Waits until this program holds the input focus, then makes the top-level window
   // whose title is exactly `title` the active one and waits until it holds the focus.
-  // False, with nothing activated, when no such window exists or it cannot be activated.
-  virtual bool ActivateWindow(std::string_view title) = 0;
+  // That window is the terminal from here on: the keys go to it, and to no window that
+  // later takes its id or its title. Otherwise nothing is activated and the answer says
+  // why; a window on another desktop is left there.
+  virtual Activation ActivateWindow(std::string_view title) = 0;
+
+  // Makes the window of the last ActivateWindow the active one again, as long as it is
+  // still that window under that title; kClosed or kRenamed when it is not.
+  virtual Activation ActivateAgain() = 0;
 
   // Sends one key sequence to the window last activated and returns once it has been
   // processed: a single character types itself, "{+}" a plus sign, "{ENTER}" Enter, the
   // empty sequence nothing. The keys go out only if, at the moment they are sent, that
-  // window holds the focus, still bears the title it was activated by, no client holds
+  // window is still the one activated (not destroyed, not replaced under the same id),
+  // holds the focus, still bears the title it was activated by, no client holds
   // the keyboard and no modifier key is held (a held one is waited for, within a bound);
   // the check and the keys cannot be split by anything the user or another program does.
   // Otherwise nothing is sent and the answer says why.
   virtual KeyDelivery SendKeys(std::u16string_view sequence) = 0;
+
+  // Whether the terminal window activated last holds a line without its Enter, typed by
+  // this program or by an earlier run of it that ended mid-line (killed, say).
+  virtual bool LineLeftOpen() = 0;
+  // Notes whether the terminal window activated last holds a line without its Enter; the
+  // note outlives the program.
+  virtual void NoteLineOpen(bool open) = 0;
 
   // While `hold` is true, a click into this program's windows still arrives as a click
   // but does not take the keyboard focus from the activated window.

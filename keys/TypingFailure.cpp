@@ -8,6 +8,12 @@ std::string DescribeTypingFailure(TypingFailure failure) {
   switch (failure) {
     case TypingFailure::kNoTerminalWindow:
       return std::string("nothing typed: no window is titled \"") + kTerminalWindowTitle + "\"";
+    case TypingFailure::kTerminalOnOtherDesktop:
+      return "nothing typed: the terminal window is on another desktop";
+    case TypingFailure::kTerminalBehindModalDialog:
+      return "nothing typed: the terminal window is behind a modal dialog of its own";
+    case TypingFailure::kTerminalRefusesFocus:
+      return "nothing typed: the terminal window does not take the keyboard focus";
     case TypingFailure::kBadCycleCount:
       return "nothing typed: the cycle count is not a whole number from -32768 to 32767";
     case TypingFailure::kNoOperator:

@@ -6,18 +6,21 @@ namespace fpw {
 
 // Why a typing command ended before its work was done, or did not start.
 enum class TypingFailure {
-  kNoTerminalWindow,    // no window bears the terminal's title
-  kBadCycleCount,       // txtRollNum holds no whole number from -32768 to 32767
-  kNoOperator,          // no entry of cboOp is chosen for the entered case
-  kFocusElsewhere,      // another program took the keyboard focus
-  kKeyboardGrabbed,     // another program (or an open menu) holds the keyboard
-  kReactivationFailed,  // the focus came back here and the terminal could not be activated
-  kKeysNotDelivered,    // the keys could not be synthesized at all
-  kTitleChanged,        // the terminal window no longer bears the exact title
-  kTerminalClosed,      // the terminal window has gone
-  kModifiersHeld,       // Shift, Ctrl or another modifier stayed held down
-  kAlreadyTyping,       // a typing command was clicked while another one runs
-  kWorkbenchClosed,     // the workbench window was closed during the run
+  kNoTerminalWindow,           // no window bears the terminal's title
+  kTerminalOnOtherDesktop,     // the terminal window is on another desktop
+  kTerminalBehindModalDialog,  // a modal dialog of the terminal would take the keys
+  kTerminalRefusesFocus,       // the terminal window does not take the focus
+  kBadCycleCount,              // txtRollNum holds no whole number from -32768 to 32767
+  kNoOperator,                 // no entry of cboOp is chosen for the entered case
+  kFocusElsewhere,             // another program took the keyboard focus
+  kKeyboardGrabbed,            // another program (or an open menu) holds the keyboard
+  kReactivationFailed,         // the focus came back here and the terminal could not be activated
+  kKeysNotDelivered,           // the keys could not be synthesized at all
+  kTitleChanged,               // the terminal window no longer bears the exact title
+  kTerminalClosed,             // the terminal window has gone
+  kModifiersHeld,              // Shift, Ctrl or another modifier stayed held down
+  kAlreadyTyping,              // a typing command was clicked while another one runs
+  kWorkbenchClosed,            // the workbench window was closed during the run
 };
 
 // One line for a person reading the program's error output, without a trailing period:

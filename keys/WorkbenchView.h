@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "keys/TypingFailure.h"
+
 namespace fpw {
 
 // The boxes of the window that the keystroke driver reads or writes.
@@ -44,6 +46,10 @@ class WorkbenchView {
   // The line of the cycle logged last was cut short (Stop, a close, a refused key): the
   // unit never received its case, only a part of it.
   virtual void CycleCut() = 0;
+
+  // A command could not do its work: the window shows why where the user is looking,
+  // without taking the focus and without changing the text of any box.
+  virtual void ShowFailure(TypingFailure failure) = 0;
 
   virtual std::int16_t OpCode() const = 0;
   virtual bool StopRequested() const = 0;

@@ -3,12 +3,13 @@
 #   - the core's rendering, decoding, verdict and case-generator benchmarks;
 #   - cases a second through fpu-standin's pseudo-terminal, lock-step and pipelined;
 #   - start-up time and resident memory of the window beside a minimal Qt window that
-#     shows one line edit, on a private Xvfb display with no window manager, both programs
-#     on one private session bus;
+#     shows one line edit, the two started in turn, on a private Xvfb display with no
+#     window manager and then under openbox, both programs on one private session bus;
 #   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the state routine
 #     and through the widgets;
 #   - fpu-check against fpu-standin on a pseudo-terminal: lock-step beside a minimal Python
 #     loop, one port beside four, and the stand-in paced to 115200 baud beside the ceiling;
+#     pipelined over TCP, through exec: and in the command words;
 #   - the peak memory of map, merge and run --vectors on ten-million-row files;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
 #     quarter of a minute on 15 cores; pass --no-sweep to leave it out).
@@ -24,7 +25,9 @@ build=build/release
 
 runtime_dir=$(mktemp -d)
 xvfb_pid=
+openbox_pid=
 cleanup() {
+  [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$runtime_dir"
 }
@@ -44,13 +47,29 @@ echo "== start-up"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime_dir/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$runtime_dir/display" ] && break; sleep 0.1; done
-DISPLAY=:$(cat "$runtime_dir/display") dbus-run-session -- "$build/bench/fpw_startup_bench"
+export DISPLAY=:$(cat "$runtime_dir/display")
+echo "-- bare X server"
+dbus-run-session -- "$build/bench/fpw_startup_bench"
+echo "-- under openbox"
+openbox --sm-disable >/dev/null 2>&1 &
+openbox_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+dbus-run-session -- "$build/bench/fpw_startup_bench"
+kill "$openbox_pid"
+openbox_pid=
 
 echo "== lower Calculate on pasted lines (the click in one process per size, for its memory)"
 match_bench=$build/workbench/bench/fpw_match_bench
 QT_QPA_PLATFORM=offscreen "$match_bench" --benchmark_filter="BM_MatchState|BM_PasteLines|BM_PasteOneLongLine"
 for lines in 10000 100000 1000000; do
   QT_QPA_PLATFORM=offscreen "$match_bench" --benchmark_filter="BM_MatchPastedLines/$lines\$"
+done
+echo "== the lower Calculate beside setPlainText of its output, one process per size"
+for lines in 100000 1000000; do
+  QT_QPA_PLATFORM=offscreen "$match_bench" --benchmark_filter="BM_MatchBesideSetPlainText/$lines/"
 done
 
 if [ "$sweep" -eq 1 ]; then

@@ -4,26 +4,47 @@
 #include <string>
 #include <string_view>
 
+#include "core/ExceptionFlags.h"
+#include "core/LineEnd.h"
 #include "core/Verdict.h"
+#include "standin/SeededFaults.h"
+#include "standin/WordsDialect.h"
 
 namespace fpw {
-
-enum class LineEnd { kCr, kLf, kCrLf };
-
-// "cr" -> "\r", "lf" -> "\n", "crlf" -> "\r\n".
-std::string_view LineEndBytes(LineEnd line_end);
 
 // Faults, each on every N-th case (0: never). Where two fall on one case, a dropped
 // answer wins over a garbled one, and a garbled one over a wrong one.
 struct FaultSettings {
-  std::uint32_t wrong_every = 0;   // the last bit of the pattern flipped (a NaN: infinity)
-  std::uint32_t drop_every = 0;    // no answer at all
-  std::uint32_t garble_every = 0;  // "error: overflow" instead of a pattern
+  std::uint32_t wrong_every = 0;        // the last bit of the pattern flipped (a NaN: infinity)
+  std::uint32_t drop_every = 0;         // no answer at all
+  std::uint32_t garble_every = 0;       // "error: overflow" instead of a pattern
+  std::uint32_t wrong_flags_every = 0;  // the right pattern with the inexact flag flipped
+  std::uint32_t duplicate_every = 0;    // the answer twice
+  // An unasked line: by turns a hex word before the answer and a text line after it.
+  std::uint32_t note_every = 0;
+  std::uint32_t delay_every = 0;   // the answer is slow (see the server's delay)
+  std::uint32_t banner_after = 0;  // once, after this case: a restart's banner and prompt
+  std::uint32_t stall_after = 0;   // once, after this case: the unit stalls
+  SeededFaults seeded;             // on every case they apply to
+};
+
+// What the server does with an answer beyond writing it.
+struct ResponseTiming {
+  bool slow = false;   // it takes the delay
+  bool stall = false;  // the unit stalls after it
+};
+
+// The syntax of the lines a unit reads and writes.
+enum class Dialect {
+  kCaseLines,  // "3F800000+40000000" answered "40400000"
+  kWords,      // "ADD 3F800000 40000000 RTZ" answered "= 40400000 00" (see WordsDialect.h)
 };
 
 struct ResponderSettings {
+  Dialect dialect = Dialect::kCaseLines;
   Reading reading = Reading::kWorkbench;
-  Rounding rounding = Rounding::kNearEven;
+  Rounding rounding = Rounding::kNearEven;  // where the line names no mode
+  Tininess tininess = Tininess::kAfterRounding;
   LineEnd line_end = LineEnd::kCrLf;
   FaultSettings faults;
 };
@@ -36,6 +57,9 @@ struct ResponderSettings {
 // In the workbench reading, a case whose exact result has no pattern there gets the ieee
 // pattern under the same rounding, as binary32 hardware would give it:
 //   "3F800000-3F800000" -> "00000000\r\n"
+// In the words dialect the answer carries the IEEE flags of the model as well, in the mode
+// the line names:
+//   "MUL 7F7FFFFF 40000000 RTZ" -> "= 7F7FFFFF 05\r\n"
 // An empty line gets nothing and any other line "error: not a case". The faults are
 // counted over the case lines only.
 class CaseResponder {
@@ -43,11 +67,16 @@ class CaseResponder {
   explicit CaseResponder(const ResponderSettings& settings);
 
   // Appends the answer to `line` (given without its end) to `out`.
-  void Respond(std::string_view line, std::string& out);
+  ResponseTiming Respond(std::string_view line, std::string& out);
 
  private:
+  void AppendLine(std::string_view text, std::string& out) const;
+  // The case a line holds in the dialect, with the mode it names; nothing for no case.
+  std::optional<WordsCase> ReadCase(std::string_view line) const;
+
   ResponderSettings settings_;
   std::uint64_t cases_ = 0;
+  std::uint64_t notes_ = 0;
 };
 
 }  // namespace fpw

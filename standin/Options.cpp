@@ -12,8 +12,8 @@ constexpr std::string_view kAbout =
     "Usage: fpu-standin [OPTION]...\n"
     "A stand-in for a single-precision floating-point unit behind a serial line. Each\n"
     "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of + - * /) is answered with\n"
-    "the eight hex digits of the result. Without --pty it serves its standard input and\n"
-    "output, as a program inside a terminal window.\n"
+    "the eight hex digits of the result. Without --pty or --tcp it serves its standard\n"
+    "input and output, as a program inside a terminal window or behind a pipe.\n"
     "\n";
 
 using Row = OptionRow<CommandLine>;
@@ -43,9 +43,30 @@ Stored Fault(const OptionValue& value, CommandLine& c) {
   return std::nullopt;
 }
 
+Stored SeededFaultOption(const OptionValue& value, CommandLine& c) {
+  c.options.faults.seeded.set(static_cast<std::size_t>(*ParseSeededFault(value.text)));
+  return std::nullopt;
+}
+
 template <auto kField>
 Stored Set(const OptionValue&, CommandLine& c) {
   c.options.*kField = true;
+  return std::nullopt;
+}
+
+Stored Tcp(const OptionValue& value, CommandLine& c) {
+  c.options.tcp_port = static_cast<std::uint16_t>(value.number);
+  return std::nullopt;
+}
+
+Stored UnitDialect(const OptionValue& value, CommandLine& c) {
+  constexpr Dialect kDialects[] = {Dialect::kCaseLines, Dialect::kWords};
+  c.options.dialect = kDialects[value.word];
+  return std::nullopt;
+}
+
+Stored TininessWhen(const OptionValue& value, CommandLine& c) {
+  c.options.tininess = ParseTininess(value.text).value_or(c.options.tininess);
   return std::nullopt;
 }
 
@@ -60,8 +81,7 @@ Stored RoundingMode(const OptionValue& value, CommandLine& c) {
 }
 
 Stored AnswerLineEnd(const OptionValue& value, CommandLine& c) {
-  constexpr LineEnd kEnds[] = {LineEnd::kCr, LineEnd::kLf, LineEnd::kCrLf};
-  c.options.line_end = kEnds[value.word];
+  c.options.line_end = static_cast<LineEnd>(value.word);  // kLineEndNames is in enum order
   return std::nullopt;
 }
 
@@ -72,21 +92,36 @@ Stored Record(const OptionValue& value, CommandLine& c) {
 }
 
 // Every option of the stand-in, in the order --help lists them. A new option is one more row.
+// Each row: {name, commands, kind, minimum, maximum, words, value name, help[, letter]}, store.
 // clang-format off
 const Row kRows[] = {
   {{"pty", "", kFlag, 0, 0, "", "",
     "open a pseudo-terminal, print its path on the first line\n"
     "of standard output and serve it until its client hangs up"},
    Set<&StandInOptions::pty>},
+  {{"tcp", "", kNumber, 0, 65535, "", "PORT",
+    "listen on 127.0.0.1:PORT (0: any free port), print the port\n"
+    "on the first line of standard output and serve one client"},
+   Tcp},
+  {{"stdio", "", kFlag, 0, 0, "", "", "serve standard input and output (the default)"},
+   Set<&StandInOptions::stdio>},
+  {{"dialect", "", kWord, 0, 0, "case words", "NAME",
+    "case (default) or words: ADD|SUB|MUL|DIV A B [RNE|RTZ|RDN|RUP|RMM]\n"
+    "answered = Z FF, the result and its IEEE flags"},
+   UnitDialect},
   {{"model", "", kWord, 0, 0, "workbench ieee", "READING",
     "workbench or ieee (default workbench): how the patterns are read"},
    Model},
   {{"rounding", "", kWord, 0, 0, "near_even near_maxMag minMag min max", "MODE",
     "near_even (default), near_maxMag, minMag, min or max"},
    RoundingMode},
+  {{"tininess", "", kWord, 0, 0, "after before", "WHEN",
+    "after (default) or before rounding: when a result is tiny\n"
+    "for the underflow flag"},
+   TininessWhen},
   {{"echo", "", kFlag, 0, 0, "", "", "echo the received bytes before answering"},
    Set<&StandInOptions::echo>},
-  {{"line-end", "", kWord, 0, 0, "cr lf crlf", "END",
+  {{"line-end", "", kWord, 0, 0, kLineEndNames, "END",
     "cr, lf or crlf: what ends each answer (default crlf, or lf\n"
     "on a terminal that adds the carriage return itself)"},
    AnswerLineEnd},
@@ -101,8 +136,37 @@ const Row kRows[] = {
   {{"garble-every", "", kNumber, 1, kU32Max, "", "N",
     "answer every N-th case with an error line"},
    Fault<&FaultSettings::garble_every>},
+  {{"fault", "", kWord, 0, 0,
+    "mul-ties-to-zero add-sticky-lost-beyond-24 add-carry-lost mul-flush-subnormal "
+    "div-truncate zero-sign-min", "NAME",
+    "a design fault in the arithmetic, repeatable: mul-ties-to-zero,\n"
+    "add-sticky-lost-beyond-24, add-carry-lost, mul-flush-subnormal,\n"
+    "div-truncate or zero-sign-min"},
+   SeededFaultOption},
+  {{"wrong-flags-every", "", kNumber, 1, kU32Max, "", "N",
+    "flip the inexact flag of every N-th case's answer (words)"},
+   Fault<&FaultSettings::wrong_flags_every>},
   {{"delay-ms", "", kNumber, 0, kU32Max, "", "D", "delay every answer by D milliseconds"},
    Count<&StandInOptions::delay_ms>},
+  {{"delay-every", "", kNumber, 1, kU32Max, "", "N",
+    "delay only every N-th case's answer (and so those after it)"},
+   Fault<&FaultSettings::delay_every>},
+  {{"duplicate-every", "", kNumber, 1, kU32Max, "", "N", "answer every N-th case twice"},
+   Fault<&FaultSettings::duplicate_every>},
+  {{"note-every", "", kNumber, 1, kU32Max, "", "N",
+    "with every N-th case an unasked line, by turns a hex word\n"
+    "before the answer and a text line after it"},
+   Fault<&FaultSettings::note_every>},
+  {{"banner-after", "", kNumber, 1, kU32Max, "", "N",
+    "after the N-th case, a restart's banner and prompt"},
+   Fault<&FaultSettings::banner_after>},
+  {{"stall-after", "", kNumber, 1, kU32Max, "", "N",
+    "after the N-th case, stall for --stall-ms (default 10)"},
+   Fault<&FaultSettings::stall_after>},
+  {{"stall-ms", "", kNumber, 1, kU32Max, "", "S", "how long the stall lasts, in milliseconds"},
+   Count<&StandInOptions::stall_ms>},
+  {{"chatter-ms", "", kNumber, 1, kU32Max, "", "T", "an unasked log line every T milliseconds"},
+   Count<&StandInOptions::chatter_ms>},
   {{"record", "", kText, 0, 0, "", "FILE", "append every received line to FILE"},
    Record},
   {{"help", "", kFlag, 0, 0, "", "", "show this help and exit"}, Help},
@@ -136,6 +200,11 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
   if (std::optional<std::string> message =
           StoreOptions(parsed, std::span<const Row>(kRows), command_line)) {
     return Error(*message);
+  }
+  StandInOptions& options = command_line.options;
+  if (options.stall_ms > 0 && options.faults.stall_after == 0) options.faults.stall_after = 10;
+  if (int{options.pty} + int{options.stdio} + int{options.tcp_port.has_value()} > 1) {
+    return Error("--pty, --tcp and --stdio exclude each other");
   }
   return command_line;
 }

@@ -13,6 +13,10 @@ namespace fpw {
 // What the command line asks of the stand-in.
 struct StandInOptions {
   bool pty = false;                       // serve a new pseudo-terminal, not stdin and stdout
+  std::optional<std::uint16_t> tcp_port;  // serve one client on 127.0.0.1 (0: any port)
+  bool stdio = false;                     // stdin and stdout, said outright
+  Dialect dialect = Dialect::kCaseLines;
+  Tininess tininess = Tininess::kAfterRounding;
   Reading reading = Reading::kWorkbench;  // as fpu-check reads them by default
   Rounding rounding = Rounding::kNearEven;
   FaultSettings faults;
@@ -20,6 +24,8 @@ struct StandInOptions {
   bool echo = false;
   std::uint32_t baud = 0;  // 0: unpaced
   std::uint32_t delay_ms = 0;
+  std::uint32_t stall_ms = 0;
+  std::uint32_t chatter_ms = 0;
   std::string record_path;  // empty: no record
 };
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "standin/LocalListener.h"
 #include "standin/PseudoTerminal.h"
 #include "standin/StandInServer.h"
 #include "standin/StopSignals.h"
@@ -30,6 +31,8 @@ struct FileCloser {
 
 ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   ServerSettings settings;
+  settings.answers.dialect = options.dialect;
+  settings.answers.tininess = options.tininess;
   settings.answers.reading = options.reading;
   settings.answers.rounding = options.rounding;
   settings.answers.faults = options.faults;
@@ -37,12 +40,39 @@ ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   settings.echo = options.echo;
   settings.baud = options.baud;
   settings.delay = std::chrono::milliseconds(options.delay_ms);
+  settings.stall = std::chrono::milliseconds(options.stall_ms);
+  settings.chatter = std::chrono::milliseconds(options.chatter_ms);
   return settings;
 }
 
 int Serve(StandInServer& server, const sigset_t& poll_mask) {
   const std::optional<std::string> error = server.Run(poll_mask);
   return error ? Trouble(*error) : 0;
+}
+
+// Nothing more goes to stdout once the first line is out: closing it lets a reader take
+// that line as all there is, as in port=$(fpu-standin --pty &).
+int PrintFirstLine(const std::string& line) {
+  if (std::printf("%s\n", line.c_str()) < 0 || std::fflush(stdout) != 0) {
+    return Trouble(std::string("cannot write to standard output: ") + std::strerror(errno));
+  }
+  const UniqueFd null_device(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (null_device.Valid()) dup2(null_device.Get(), STDOUT_FILENO);
+  return 0;
+}
+
+int ServeTcp(const StandInOptions& options, std::FILE* record, const sigset_t& poll_mask) {
+  std::string error;
+  const std::optional<LocalListener> listener = ListenLocal(*options.tcp_port, error);
+  if (!listener) return Trouble(error);
+  if (const int status = PrintFirstLine(std::to_string(listener->bound_port)); status != 0) {
+    return status;
+  }
+  const std::optional<UniqueFd> client = AcceptClient(*listener, poll_mask, error);
+  if (!client) return error.empty() ? 0 : Trouble(error);
+  StandInServer server(SettingsFor(options, LineEnd::kCrLf), client->Get(), client->Get(),
+                       record);
+  return Serve(server, poll_mask);
 }
 
 }  // namespace
@@ -56,17 +86,12 @@ int RunStandIn(const StandInOptions& options) {
   signal(SIGPIPE, SIG_IGN);
   const sigset_t poll_mask = InstallStopSignals();
 
+  if (options.tcp_port) return ServeTcp(options, record.get(), poll_mask);
   if (options.pty) {
     std::string error;
     std::optional<PseudoTerminal> pty = OpenPseudoTerminal(error);
     if (!pty) return Trouble(error);
-    if (std::printf("%s\n", pty->path.c_str()) < 0 || std::fflush(stdout) != 0) {
-      return Trouble(std::string("cannot write the path: ") + std::strerror(errno));
-    }
-    // Nothing more goes to stdout: closing it lets a reader take the path as all there is,
-    // as in port=$(fpu-standin --pty &).
-    const UniqueFd null_device(open("/dev/null", O_WRONLY | O_CLOEXEC));
-    if (null_device.Valid()) dup2(null_device.Get(), STDOUT_FILENO);
+    if (const int status = PrintFirstLine(pty->path); status != 0) return status;
     StandInServer server(SettingsFor(options, LineEnd::kCrLf), pty->master.Get(), pty->master.Get(),
                          record.get());
     server.HoldUntilClient(std::move(pty->slave), std::move(pty->open_watch));

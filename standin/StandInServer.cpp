@@ -15,6 +15,7 @@ namespace fpw {
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 16;
+constexpr std::string_view kChatter = "log: still alive";
 
 int MakeNonBlocking(int fd) {
   const int flags = fcntl(fd, F_GETFL);
@@ -147,37 +148,67 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
   const std::string_view chunk(buffer, static_cast<std::size_t>(got));
   // On a paced line a chunk is all there only once its last byte has come: what it
   // makes (echo and answers) waits until then.
-  const bool paced = settings_.baud != 0;
-  const Clock::time_point due = std::max(now + settings_.delay, input_pacer_.BusyUntil());
-  const bool delayed = settings_.delay.count() > 0 || paced;
-  std::string* answers = &ready_;
-  if (delayed) answers = &delayed_.emplace_back(DelayedAnswers{due, {}}).bytes;
-  std::string* echoes = paced ? answers : &ready_;
+  const Clock::time_point arrived =
+      settings_.baud != 0 ? std::max(now, input_pacer_.BusyUntil()) : now;
   std::size_t echoed = 0;
+  std::string answer;
   splitter_.Feed(chunk, [&](std::string_view line, std::size_t end_offset) {
     if (settings_.echo) {
-      echoes->append(chunk.substr(echoed, end_offset - echoed));
+      Echo(chunk.substr(echoed, end_offset - echoed), now, arrived);
       echoed = end_offset;
     }
     if (record_ != nullptr) {
       std::fwrite(line.data(), 1, line.size(), record_);
       std::fputc('\n', record_);
     }
-    responder_.Respond(line, *answers);
+    answer.clear();
+    Queue(responder_.Respond(line, answer), answer, now, arrived);
   });
-  if (settings_.echo) echoes->append(chunk.substr(echoed));
-  if (delayed) {
-    if (delayed_.back().bytes.empty()) {
-      delayed_.pop_back();
-    } else {
-      delayed_bytes_ += delayed_.back().bytes.size();
-    }
-  }
+  if (settings_.echo) Echo(chunk.substr(echoed), now, arrived);
   if (record_ != nullptr && std::fflush(record_) != 0) return Fail("cannot write the record");
   return Progress::kGoingOn;
 }
 
+void StandInServer::Echo(std::string_view bytes, Clock::time_point now,
+                         Clock::time_point arrived) {
+  if (bytes.empty()) return;
+  // Unpaced, the echo goes at once; paced, once its bytes have come, in turn with the
+  // answers before it.
+  if (settings_.baud == 0) {
+    ready_.append(bytes);
+    return;
+  }
+  last_due_ = std::max(arrived, last_due_);
+  Hold(last_due_, bytes, now);
+}
+
+void StandInServer::Queue(const ResponseTiming& timing, const std::string& answer,
+                          Clock::time_point now, Clock::time_point arrived) {
+  // Answers leave in the order of their cases: a slow one holds back those after it.
+  Clock::time_point due = arrived;
+  if (timing.slow || settings_.answers.faults.delay_every == 0) due += settings_.delay;
+  due = std::max({due, last_due_, stalled_until_});
+  if (timing.stall) stalled_until_ = due + settings_.stall;
+  last_due_ = due;
+  if (!answer.empty()) Hold(due, answer, now);
+}
+
+void StandInServer::Hold(Clock::time_point due, std::string_view bytes, Clock::time_point now) {
+  if (due <= now && delayed_.empty()) {
+    ready_.append(bytes);
+    return;
+  }
+  if (delayed_.empty() || delayed_.back().due != due) delayed_.push_back({due, {}});
+  delayed_.back().bytes.append(bytes);
+  delayed_bytes_ += bytes.size();
+}
+
 void StandInServer::ReleaseDueAnswers(Clock::time_point now) {
+  if (settings_.chatter.count() > 0 && now >= next_chatter_) {
+    ready_.append(kChatter);
+    ready_.append(LineEndBytes(settings_.answers.line_end));
+    next_chatter_ = now + settings_.chatter;
+  }
   while (!delayed_.empty() && delayed_.front().due <= now) {
     ready_.append(delayed_.front().bytes);
     delayed_bytes_ -= delayed_.front().bytes.size();
@@ -249,6 +280,7 @@ std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
   const auto earliest = [&until](Clock::time_point time) {
     until = until ? std::min(*until, time) : time;
   };
+  if (settings_.chatter.count() > 0) earliest(next_chatter_);
   if (ready_head_ < ready_.size() && !output_blocked_ && settings_.baud != 0) {
     earliest(output_pacer_.NextWrite());
   }

@@ -8,10 +8,11 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "core/LineSplitter.h"
 #include "standin/CaseResponder.h"
 #include "standin/LinePacer.h"
-#include "standin/LineSplitter.h"
 #include "standin/UniqueFd.h"
 
 namespace fpw {
@@ -20,7 +21,10 @@ struct ServerSettings {
   ResponderSettings answers;
   bool echo = false;  // write every received byte back before its line's answer
   std::uint32_t baud = 0;
+  // Every answer waits this long, or only the slow ones when the faults name them.
   std::chrono::milliseconds delay{0};
+  std::chrono::milliseconds stall{0};    // the unit's one stall, after the case it follows
+  std::chrono::milliseconds chatter{0};  // an unasked log line this often (0: never)
 };
 
 // Serves a unit's line: reads what arrives on one descriptor and writes the answers to
@@ -64,6 +68,13 @@ class StandInServer {
   Progress ReadInput(Clock::time_point now);
   // Whether input may be read at `now`: room in the backlog and the line's pace allow it.
   bool MayRead(Clock::time_point now) const;
+  // What a chunk that was all there at `arrived` makes: its echo, and each line's answer
+  // as its timing says.
+  void Echo(std::string_view bytes, Clock::time_point now, Clock::time_point arrived);
+  void Queue(const ResponseTiming& timing, const std::string& answer, Clock::time_point now,
+             Clock::time_point arrived);
+  // `bytes` out at `due`: at once when nothing waits and it is due, else after what waits.
+  void Hold(Clock::time_point due, std::string_view bytes, Clock::time_point now);
   void ReleaseDueAnswers(Clock::time_point now);
   Progress WriteOutput(Clock::time_point now);
   std::size_t Backlog() const;
@@ -94,6 +105,9 @@ class StandInServer {
   // last byte has gone: the other end gets nothing before the line could carry it.
   std::deque<DelayedAnswers> wire_;
   std::size_t wire_bytes_ = 0;
+  Clock::time_point last_due_{};
+  Clock::time_point stalled_until_{};
+  Clock::time_point next_chatter_{};
   bool input_ended_ = false;
   bool output_blocked_ = false;  // the last write found no room: wait for POLLOUT
   std::string error_;

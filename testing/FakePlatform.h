@@ -14,7 +14,7 @@ namespace fpw::testing {
 // One call made on the fake platform, stamped with the virtual time at which it was made.
 struct PlatformCall {
   enum class Kind {
-    kActivate,       // text: the title
+    kActivate,       // text: the title, or "again" for ActivateAgain
     kSendKeys,       // text: the key sequence; delivery: what became of it
     kKeepFocusAway,  // hold: on or off
     kSleep,          // milliseconds: the pause
@@ -65,10 +65,15 @@ class FakePlatform final : public KeystrokePlatform {
   void ScheduleClick(int at_ms, std::function<void()> click) {
     scheduled_.push_back({at_ms, std::move(click)});
   }
-  // The result of the n-th activation, counted from 0.
-  void ScriptActivation(std::function<bool(int n)> result) { activation_ = std::move(result); }
+  // The result of the n-th activation (ActivateWindow or ActivateAgain), counted from 0.
+  void ScriptActivation(std::function<Activation(int n)> result) {
+    activation_ = std::move(result);
+  }
   // What becomes of the n-th SendKeys, counted from 0.
   void ScriptSendKeys(std::function<KeyDelivery(int n)> result) { send_keys_ = std::move(result); }
+
+  // Whether the terminal holds a line without its Enter, as an earlier run left it.
+  void SetLineLeftOpen(bool open) { line_left_open_ = open; }
 
   // Puts an event of the window into the timeline.
   void Note(std::u16string what) { Record(Kind::kNote, std::move(what)); }
@@ -111,8 +116,12 @@ class FakePlatform final : public KeystrokePlatform {
     return times;
   }
 
-  bool ActivateWindow(std::string_view title) override {
+  Activation ActivateWindow(std::string_view title) override {
     Record(Kind::kActivate, std::u16string(title.begin(), title.end()));
+    return activation_(activations_++);
+  }
+  Activation ActivateAgain() override {
+    Record(Kind::kActivate, u"again");
     return activation_(activations_++);
   }
   KeyDelivery SendKeys(std::u16string_view sequence) override {
@@ -121,6 +130,8 @@ class FakePlatform final : public KeystrokePlatform {
     calls_.back().delivery = delivery;
     return delivery;
   }
+  bool LineLeftOpen() override { return line_left_open_; }
+  void NoteLineOpen(bool open) override { line_left_open_ = open; }
   void KeepFocusAway(bool hold) override {
     Record(Kind::kKeepFocusAway);
     calls_.back().hold = hold;
@@ -163,8 +174,9 @@ class FakePlatform final : public KeystrokePlatform {
   int now_ms_ = 0;
   std::vector<PlatformCall> calls_;
   std::vector<ScheduledClick> scheduled_;
-  std::function<bool(int)> activation_ = [](int) { return true; };
+  std::function<Activation(int)> activation_ = [](int) { return Activation::kActive; };
   std::function<KeyDelivery(int)> send_keys_ = [](int) { return KeyDelivery::kDelivered; };
+  bool line_left_open_ = false;
   int activations_ = 0;
   int sends_ = 0;
 };

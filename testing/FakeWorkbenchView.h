@@ -53,6 +53,9 @@ class FakeWorkbenchView final : public WorkbenchView {
     return log_reports_;
   }
 
+  // The failures the window was asked to show, in order.
+  const std::vector<TypingFailure>& FailuresShown() const { return failures_shown_; }
+
   int GenerateClicks() const { return generate_clicks_; }
   int CalculateClicks() const { return calculate_clicks_; }
 
@@ -90,6 +93,8 @@ class FakeWorkbenchView final : public WorkbenchView {
   }
   void CycleCut() override { log_reports_.emplace_back(u"cut", u""); }
 
+  void ShowFailure(TypingFailure failure) override { failures_shown_.push_back(failure); }
+
   std::int16_t OpCode() const override { return op_code_; }
   bool StopRequested() const override { return stop_requested_; }
   void SetStopRequested(bool requested) override { stop_requested_ = requested; }
@@ -99,6 +104,7 @@ class FakeWorkbenchView final : public WorkbenchView {
   std::map<Box, std::u16string> boxes_;
   std::vector<GeneratedCase> cases_;
   std::vector<std::pair<std::u16string, std::u16string>> log_reports_;
+  std::vector<TypingFailure> failures_shown_;
   int operator_index_ = 0;
   std::int16_t op_code_ = 0;
   bool stop_requested_ = false;

@@ -9,8 +9,11 @@ namespace fpw {
 // are silent.
 class NoDesktop final : public KeystrokePlatform {
  public:
-  bool ActivateWindow(std::string_view) override { return false; }
+  Activation ActivateWindow(std::string_view) override { return Activation::kNoWindow; }
+  Activation ActivateAgain() override { return Activation::kClosed; }
   KeyDelivery SendKeys(std::u16string_view) override { return KeyDelivery::kFailed; }
+  bool LineLeftOpen() override { return false; }
+  void NoteLineOpen(bool) override {}
   void KeepFocusAway(bool) override {}
   void Sleep(int) override {}
   void PumpEvents() override {}

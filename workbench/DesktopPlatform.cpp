@@ -11,9 +11,14 @@
 
 namespace fpw {
 
-bool DesktopPlatform::ActivateWindow(std::string_view title) {
+Activation DesktopPlatform::ActivateWindow(std::string_view title) {
   UpdateOwnWindows();
   return desktop_.ActivateWindow(title);
+}
+
+Activation DesktopPlatform::ActivateAgain() {
+  UpdateOwnWindows();
+  return desktop_.ActivateAgain();
 }
 
 KeyDelivery DesktopPlatform::SendKeys(std::u16string_view sequence) {
@@ -21,10 +26,25 @@ KeyDelivery DesktopPlatform::SendKeys(std::u16string_view sequence) {
   return desktop_.SendKeys(sequence);
 }
 
+bool DesktopPlatform::LineLeftOpen() {
+  const std::string terminal = desktop_.TerminalIdentity();
+  return !terminal.empty() && open_line_.Read() == terminal;
+}
+
+void DesktopPlatform::NoteLineOpen(bool open) {
+  if (open) {
+    open_line_.Write(desktop_.TerminalIdentity());
+  } else {
+    open_line_.Clear();
+  }
+}
+
 void DesktopPlatform::KeepFocusAway(bool hold) {
   // The flag keeps the window from asking for activation when clicked, and tells the
-  // window manager not to give it the focus.
+  // window manager not to give it the focus. A tooltip (the reason of a failure, say)
+  // never takes the focus and is left as it is.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->windowType() == Qt::ToolTip) continue;
     if (QWindow* window = widget->windowHandle()) {
       window->setFlag(Qt::WindowDoesNotAcceptFocus, hold);
     }

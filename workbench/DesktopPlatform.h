@@ -2,17 +2,21 @@
 
 #include "keys/KeystrokePlatform.h"
 #include "keys/x11/X11Desktop.h"
+#include "workbench/OpenLineNote.h"
 
 namespace fpw {
 
 // The real desktop under the keystroke driver: X11 for windows, focus and keystrokes
 // (typing needs an X11 session, or a terminal running under XWayland), and the Qt
 // application for the event pump, popups, the focus policy of its windows, the beep and
-// the warnings on stderr.
+// the warnings on stderr, and a file that notes a line left open in the terminal.
 class DesktopPlatform final : public KeystrokePlatform {
  public:
-  bool ActivateWindow(std::string_view title) override;
+  Activation ActivateWindow(std::string_view title) override;
+  Activation ActivateAgain() override;
   KeyDelivery SendKeys(std::u16string_view sequence) override;
+  bool LineLeftOpen() override;
+  void NoteLineOpen(bool open) override;
   void KeepFocusAway(bool hold) override;
   void Sleep(int milliseconds) override;
   void PumpEvents() override;
@@ -25,6 +29,7 @@ class DesktopPlatform final : public KeystrokePlatform {
   void UpdateOwnWindows();
 
   X11Desktop desktop_;
+  OpenLineNote open_line_;
 };
 
 }  // namespace fpw

@@ -4,14 +4,15 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <limits>
 
-#include "workbench/state/AnswerMarks.h"
 #include "workbench/DestroyedWindowWatch.h"
 #include "workbench/LogBox.h"
 #include "workbench/LogMarks.h"
 #include "workbench/OperatorList.h"
 #include "workbench/QtText.h"
+#include "workbench/state/AnswerMarks.h"
 
 namespace fpw {
 
@@ -92,6 +93,9 @@ constexpr char16_t kLongestDecodedLine[] = u"-999999999999999";
 // The sizes FitLogFont tries for the logs, largest first.
 constexpr int kLargestLogFontPixels = 11;
 constexpr int kSmallestLogFontPixels = 6;
+
+// How long the reason a typing command stopped stays in view at its button.
+constexpr int kFailureTipMs = 6000;
 
 QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QString& text = {}) {
   auto* box = new QLineEdit(text, parent);
@@ -190,16 +194,20 @@ void frmMain::ConnectButtons() {
   connect(cmd_turn_, &QPushButton::clicked, this, &frmMain::ClickTurn);
   connect(cmd_match_, &QPushButton::clicked, this, &frmMain::ClickMatch);
   connect(cmd_send_keys_generate_, &QPushButton::clicked, this,
-          [this] { RunTyping(&KeystrokeDriver::ClickSendKeysGenerate); });
-  connect(cmd_send_keys_calculate_, &QPushButton::clicked, this,
-          [this] { RunTyping(&KeystrokeDriver::ClickSendKeysCalculate); });
+          [this] { RunTyping(cmd_send_keys_generate_, &KeystrokeDriver::ClickSendKeysGenerate); });
+  connect(cmd_send_keys_calculate_, &QPushButton::clicked, this, [this] {
+    RunTyping(cmd_send_keys_calculate_, &KeystrokeDriver::ClickSendKeysCalculate);
+  });
   connect(cmd_send_keys_rolling_, &QPushButton::clicked, this,
-          [this] { RunTyping(&KeystrokeDriver::ClickSendKeysRolling); });
+          [this] { RunTyping(cmd_send_keys_rolling_, &KeystrokeDriver::ClickSendKeysRolling); });
   connect(cmd_stop_, &QPushButton::clicked, this, [this] { driver_.ClickStop(); });
 }
 
-void frmMain::RunTyping(void (KeystrokeDriver::*command)()) {
+void frmMain::RunTyping(QPushButton* button, void (KeystrokeDriver::*command)()) {
+  QPushButton* const outer_button = typing_button_;
+  typing_button_ = button;
   (driver_.*command)();
+  typing_button_ = outer_button;
   // A click ignored during a run comes back here too, with the run still under way.
   if (close_after_typing_ && !driver_.Typing()) {
     close_after_typing_ = false;
@@ -246,7 +254,7 @@ void frmMain::ClickTurn() {
 void frmMain::ClickMatch() {
   const QString pasted = txt_log_[2]->CrLfText();
   std::vector<std::uint32_t> received;
-  txt_log_[1]->SetCrLfText(FromAscii(state_.Match(View(pasted), &received)));
+  txt_log_[1]->SetCrLfText(std::string_view(state_.Match(View(pasted), &received)));
   answer_marks_->Show(MarkAnswers(logged_cases_, View(txt_log_[0]->CrLfText()), received));
 }
 
@@ -312,6 +320,15 @@ void frmMain::CycleLogged(const std::u16string& log_line, const std::u16string& 
 }
 
 void frmMain::CycleCut() { logged_cases_.CutLast(); }
+
+void frmMain::ShowFailure(TypingFailure failure) {
+  if (typing_button_ == nullptr) return;
+  // A tooltip is a window of its own that never takes the focus, just below the button
+  // that was clicked, where the user is looking.
+  QToolTip::showText(typing_button_->mapToGlobal(QPoint(0, typing_button_->height())),
+                     QString::fromStdString(DescribeTypingFailure(failure)), typing_button_,
+                     QRect(), kFailureTipMs);
+}
 
 std::int16_t frmMain::OpCode() const { return state_.OpCode; }
 bool frmMain::StopRequested() const { return state_.StopRequested; }

@@ -43,6 +43,7 @@ class frmMain final : public QWidget, public WorkbenchView {
   void LogCleared() override;
   void CycleLogged(const std::u16string& log_line, const std::u16string& case_line) override;
   void CycleCut() override;
+  void ShowFailure(TypingFailure failure) override;
   std::int16_t OpCode() const override;
   bool StopRequested() const override;
   void SetStopRequested(bool requested) override;
@@ -57,8 +58,8 @@ class frmMain final : public QWidget, public WorkbenchView {
   void PlaceControls();
   void FitLogFont();
   void ConnectButtons();
-  // Runs a typing command, then the close that came in while it ran.
-  void RunTyping(void (KeystrokeDriver::*command)());
+  // Runs the typing command of `button`, then the close that came in while it ran.
+  void RunTyping(QPushButton* button, void (KeystrokeDriver::*command)());
   // The window was destroyed by another program: it closes as if the user closed it.
   void WindowDestroyed();
   void Load();
@@ -74,6 +75,8 @@ class frmMain final : public QWidget, public WorkbenchView {
   // decoded lines against.
   LoggedCases logged_cases_;
   bool close_after_typing_ = false;
+  // The typing button whose command runs, innermost first: a failure is shown there.
+  QPushButton* typing_button_ = nullptr;
   std::unique_ptr<DestroyedWindowWatch> destroyed_watch_;
 
   QLineEdit* txt_string_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -70,6 +71,30 @@ class Terminal {
   QProcess process_;
 };
 
+// The program's warnings while it lives, passed on to the handler that was there before.
+class WarningLog {
+ public:
+  WarningLog() : previous_(qInstallMessageHandler(&Handle)) { current_ = this; }
+  ~WarningLog() {
+    qInstallMessageHandler(previous_);
+    current_ = nullptr;
+  }
+  WarningLog(const WarningLog&) = delete;
+  WarningLog& operator=(const WarningLog&) = delete;
+
+  const QStringList& Lines() const { return lines_; }
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg) current_->lines_.append(message);
+    current_->previous_(type, context, message);
+  }
+
+  static inline WarningLog* current_ = nullptr;
+  QtMessageHandler previous_;
+  QStringList lines_;
+};
+
 }  // namespace
 
 class TypingEndToEndTest : public QObject {
@@ -88,6 +113,8 @@ class TypingEndToEndTest : public QObject {
   void stopEndsTheCycleWithEnter();
   void withoutTheTerminalNothingIsTyped();
   void focusTakenByAnotherWindowEndsTheRun();
+  void terminalOutOfReachTellsWhy_data();
+  void terminalOutOfReachTellsWhy();
 
  private:
   // The terminal, once ready, or nullptr when it did not start.
@@ -311,6 +338,46 @@ void TypingEndToEndTest::focusTakenByAnotherWindowEndsTheRun() {
   const QString line = terminal->Lines().first();
   QVERIFY2(!line.isEmpty() && line.size() < 17, qPrintable(line));
   QVERIFY2(Edit("txtString")->text().startsWith(line), qPrintable(line));
+}
+
+void TypingEndToEndTest::terminalOutOfReachTellsWhy_data() {
+  QTest::addColumn<bool>("other_desktop");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("on another desktop")
+      << true << u"nothing typed: the terminal window is on another desktop"_s;
+  QTest::newRow("behind a modal dialog")
+      << false << u"nothing typed: the terminal window is behind a modal dialog of its own"_s;
+}
+
+// The terminal exists but the keys cannot reach it: nothing is typed, the desktop shown
+// stays the workbench's, and the reason names the cause, in the window and on stderr.
+void TypingEndToEndTest::terminalOutOfReachTellsWhy() {
+  QFETCH(bool, other_desktop);
+  QFETCH(QString, reason);
+  const std::string title = kTerminalTitle.toStdString();
+  Terminal* terminal = StartTerminal(kTerminalTitle);
+  QVERIFY(terminal != nullptr);
+  if (other_desktop) {
+    QVERIFY(desktop_.MoveToSecondDesktop(title));
+  } else {
+    desktop_.OpenWindow("Really quit?", title);
+    QTRY_VERIFY(desktop_.HasWindow("Really quit?"));
+  }
+  QVERIFY(FocusWorkbench());
+  const int bells = desktop_.Bells();
+  const WarningLog warnings;
+
+  QTest::mouseClick(Button("cmdSendKeysGenerate"), Qt::LeftButton);
+
+  QVERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), reason);
+  QCOMPARE(warnings.Lines(), QStringList{u"fpu-workbench: "_s + reason});
+  QTRY_COMPARE(desktop_.Bells() - bells, 1);
+  QCOMPARE(desktop_.CurrentDesktop(), 0);
+  QCOMPARE(desktop_.KeysPressedInOpenWindow(), 0);
+  desktop_.CloseOpenWindow();
+  QTest::qWait(300);
+  QCOMPARE(terminal->Lines(), QStringList{});
 }
 
 }  // namespace fpw

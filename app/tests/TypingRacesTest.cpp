@@ -1,8 +1,8 @@
 // The typing commands against what the user and other programs do while they type: real
-// clicks into the workbench, Stop in a pause, a new window, a renamed terminal,
-// held modifier keys and a double click, all through the X server while the workbench
-// types into an xterm that records every byte. Racing cases repeat often enough to
-// show a fault that strikes once in thirty tries. Run inside run-in-x-session.sh.
+// clicks into the workbench, Stop in a pause, a new window, a renamed terminal, a terminal
+// replaced in a pause, held modifier keys and a double click, all through the X server while the
+// workbench types into an xterm that records every byte. Racing cases repeat often enough to show a
+// fault that strikes once in thirty tries. Run inside run-in-x-session.sh.
 //
 // The click stream can be run long by hand, for example 100 cycles with a click every
 // half second:
@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -28,6 +29,8 @@
 #include "app/tests/RecordingTerminal.h"
 #include "app/tests/X11TestDesktop.h"
 #include "keys/KeystrokeDriver.h"
+#include "keys/WaitFor.h"
+#include "testing/ReusedIdWindow.h"
 #include "workbench/DesktopPlatform.h"
 #include "workbench/frmMain.h"
 
@@ -67,6 +70,13 @@ class Background {
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Waits, on a thread of its own, until `condition` holds; the typing paces the tests, so
+// a generous bound.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+  return WaitFor(condition, std::chrono::milliseconds(kStartTimeoutMs));
+}
+
 int EnvOr(const char* name, int fallback) {
   bool ok = false;
   const int value = qEnvironmentVariableIntValue(name, &ok);
@@ -88,6 +98,10 @@ class TypingRacesTest : public QObject {
   void stopInAPauseTypesOneCharacterAndEnter();
   void newWindowGetsNoKey();
   void renamedTerminalEndsTheRun();
+  void terminalReplacedInThePauseGetsNoKey_data();
+  void terminalReplacedInThePauseGetsNoKey();
+  void failureInThePauseLogsOnlyWhatWasTyped_data();
+  void failureInThePauseLogsOnlyWhatWasTyped();
   void heldModifiersNeverChangeWhatIsTyped_data();
   void heldModifiersNeverChangeWhatIsTyped();
   void doubleClickOnRollingSendRunsOnce();
@@ -330,6 +344,108 @@ void TypingRacesTest::renamedTerminalEndsTheRun() {
   QVERIFY2(Control<QLineEdit>("txtString")->text().startsWith(QString::fromLatin1(bytes)),
            bytes.constData());
   QVERIFY(!bytes.isEmpty() && bytes.size() < 17);
+}
+
+void TypingRacesTest::terminalReplacedInThePauseGetsNoKey_data() {
+  QTest::addColumn<bool>("same_id");
+  QTest::newRow("a window made under the same id") << true;
+  QTest::newRow("another terminal, with an id of its own") << false;
+}
+
+// The terminal goes in the pause after the first cycle's Enter, and another window takes
+// its title, under the same X id or under one of its own: the run ends before the next
+// key, with the reason in the window, and the new window gets nothing.
+void TypingRacesTest::terminalReplacedInThePauseGetsNoKey() {
+  QFETCH(bool, same_id);
+  const std::string title = kTerminalTitle.toStdString();
+  int keys_in_first = -1;
+  int keys_in_second = -1;
+  if (same_id) {
+    terminal_.reset();
+    QTRY_VERIFY(!desktop_.HasWindow(title));
+    testing::ReusedIdWindow window(title);
+    QVERIFY(window.Connected());
+    QTRY_VERIFY(desktop_.HasWindow(title));
+    QVERIFY(FocusWorkbench());
+    {
+      const Background replacer([&](X11TestDesktop&) {
+        WaitUntil([&] { return window.KeysPressed() >= 18; });
+        keys_in_first = window.KeysPressed();
+        window.Replace();
+      });
+      RollingSend(3);
+    }
+    keys_in_second = window.KeysPressed();
+  } else {
+    RecordingTerminal other(u"another terminal"_s, dir_.filePath(u"other.bin"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(other.Ready(desktop_), kStartTimeoutMs);
+    QVERIFY(FocusWorkbench());
+    {
+      const Background replacer([&](X11TestDesktop& desktop) {
+        WaitUntil([&] { return terminal_->Bytes().endsWith('\r'); });
+        desktop.Destroy(title);
+        WaitUntil([&] { return !desktop.HasWindow(title); });
+        desktop.Rename("another terminal", title);
+      });
+      RollingSend(3);
+    }
+    QTest::qWait(300);
+    keys_in_first = static_cast<int>(terminal_->Bytes().size());
+    keys_in_second = static_cast<int>(other.Bytes().size());
+  }
+  QCOMPARE(keys_in_first, 18);
+  QCOMPARE(keys_in_second, 0);
+  QCOMPARE(LogLines().size(), 1);
+  QVERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), u"typing stopped: the terminal window has gone"_s);
+}
+
+void TypingRacesTest::failureInThePauseLogsOnlyWhatWasTyped_data() {
+  QTest::addColumn<int>("failure");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("renamed") << 0 << u"typing stopped: the terminal window was renamed"_s;
+  QTest::newRow("a new window takes the focus")
+      << 1 << u"typing stopped: another program took the keyboard focus"_s;
+  QTest::newRow("Ctrl held for 2.5 s")
+      << 2 << u"typing stopped: a modifier key (Shift, Ctrl, Alt) stayed held down"_s;
+}
+
+// Something that stops the typing comes in the pause after the first cycle's Enter: the
+// terminal has one line and no character of the second, and so the log holds one line,
+// the case of the line typed. The reason shows at Rolling Send.
+void TypingRacesTest::failureInThePauseLogsOnlyWhatWasTyped() {
+  QFETCH(int, failure);
+  QFETCH(QString, reason);
+  const std::string title = kTerminalTitle.toStdString();
+  QVERIFY(FocusWorkbench());
+  const int bells = desktop_.Bells();
+  {
+    const Background disturber([&](X11TestDesktop& desktop) {
+      WaitUntil([&] { return terminal_->Bytes().endsWith('\r'); });
+      switch (failure) {
+        case 0:
+          desktop.Rename(title, "bash");
+          break;
+        case 1:
+          desktop.OpenWindow("a new program");
+          break;
+        default:
+          // Past the pause and the 1 s that the next key waits for it to be let go.
+          desktop.SetKey(XK_Control_L, true);
+          SleepMs(2500);
+          desktop.SetKey(XK_Control_L, false);
+      }
+    });
+    RollingSend(3);
+  }
+  QTest::qWait(300);
+  const QByteArray bytes = terminal_->Bytes();
+  QCOMPARE(bytes.count('\r'), 1);
+  QVERIFY2(bytes.endsWith('\r'), bytes.constData());
+  QCOMPARE(LogLines(), QStringList{testing::LogLineOf(QString::fromLatin1(bytes.chopped(1)))});
+  QCOMPARE(desktop_.Bells() - bells, 1);
+  QVERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), reason);
 }
 
 void TypingRacesTest::heldModifiersNeverChangeWhatIsTyped_data() {

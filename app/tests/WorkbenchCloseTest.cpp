@@ -1,7 +1,8 @@
 // Closing the running program, end to end: the fpu-workbench executable types into an
 // xterm that records every byte, and its window is closed the ways a desktop closes a
 // window, during a Rolling Send and while idle. The run ends as Stop ends it, with the
-// cut line's Enter, and the process exits. Run inside run-in-x-session.sh.
+// cut line's Enter, and the process exits. A run killed mid-line leaves its line without
+// the Enter; the next run ends it first. Run inside run-in-x-session.sh.
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,6 +26,9 @@ constexpr int kExitTimeoutMs = 5000;
 // The centre of Rolling Send in the window's client area, in pixels.
 constexpr int kRollingSendX = 128 + 73 / 2;
 constexpr int kRollingSendY = 56 + 25 / 2;
+// The centre of Send Keys beside Generate.
+constexpr int kSendKeysX = 64 + 65 / 2;
+constexpr int kSendKeysY = 56 + 25 / 2;
 
 enum class Close { kTaskbar, kTitleBar, kDestroy };
 
@@ -37,8 +41,12 @@ class WorkbenchCloseTest : public QObject {
   void initTestCase();
   void closeEndsTheRunThenTheProgram_data();
   void closeEndsTheRunThenTheProgram();
+  void killedMidLineTheNextRunEndsTheLineFirst();
 
  private:
+  // Starts the program and waits until its window is active and drawn.
+  bool StartWorkbench(QProcess& workbench);
+
   X11TestDesktop desktop_;
   QTemporaryDir dir_;
 };
@@ -46,6 +54,16 @@ class WorkbenchCloseTest : public QObject {
 void WorkbenchCloseTest::initTestCase() {
   QVERIFY2(desktop_.Connected(), "run inside run-in-x-session.sh");
   QVERIFY(dir_.isValid());
+}
+
+bool WorkbenchCloseTest::StartWorkbench(QProcess& workbench) {
+  workbench.start(QString::fromUtf8(FPW_WORKBENCH), {});
+  if (!QTest::qWaitFor([&] { return desktop_.HasWindow(kWorkbenchTitle); }, kStartTimeoutMs) ||
+      !desktop_.Activate(kWorkbenchTitle)) {
+    return false;
+  }
+  QTest::qWait(300);  // drawn and ready for clicks
+  return true;
 }
 
 void WorkbenchCloseTest::closeEndsTheRunThenTheProgram_data() {
@@ -70,10 +88,7 @@ void WorkbenchCloseTest::closeEndsTheRunThenTheProgram() {
   RecordingTerminal terminal(QString::fromLatin1(kTerminalWindowTitle), record);
   QVERIFY(QTest::qWaitFor([&] { return terminal.Ready(desktop_); }, kStartTimeoutMs));
   QProcess workbench;
-  workbench.start(QString::fromUtf8(FPW_WORKBENCH), {});
-  QVERIFY(QTest::qWaitFor([&] { return desktop_.HasWindow(kWorkbenchTitle); }, kStartTimeoutMs));
-  QVERIFY(desktop_.Activate(kWorkbenchTitle));
-  QTest::qWait(300);  // drawn and ready for clicks
+  QVERIFY(StartWorkbench(workbench));
 
   if (close_at_ms >= 0) {
     const auto [x, y] = desktop_.Origin(kWorkbenchTitle);
@@ -108,6 +123,40 @@ void WorkbenchCloseTest::closeEndsTheRunThenTheProgram() {
   QVERIFY2(!typed.last().isEmpty() && typed.last().size() < 17, typed.last().constData());
   QVERIFY2(workbench.readAllStandardError().contains("typing stopped: the window was closed"),
            "the reason is on stderr");
+}
+
+// Killed mid-line (as when a tool cuts its X connection), the program cannot end the
+// line; the terminal keeps it open. The next run's first command ends it with Enter
+// before its own case, so that the case is not glued to it.
+void WorkbenchCloseTest::killedMidLineTheNextRunEndsTheLineFirst() {
+  const QString record = dir_.filePath(u"killed.bin"_s);
+  RecordingTerminal terminal(QString::fromLatin1(kTerminalWindowTitle), record);
+  QVERIFY(QTest::qWaitFor([&] { return terminal.Ready(desktop_); }, kStartTimeoutMs));
+  {
+    QProcess first;
+    QVERIFY(StartWorkbench(first));
+    const auto [x, y] = desktop_.Origin(kWorkbenchTitle);
+    desktop_.Click(x + kRollingSendX, y + kRollingSendY);
+    QTest::qWait(1200);
+    first.kill();
+    QVERIFY(first.waitForFinished(kExitTimeoutMs));
+  }
+  const QByteArray cut = terminal.Bytes();
+  QVERIFY2(!cut.isEmpty() && cut.size() < 17 && !cut.contains('\r'), cut.constData());
+
+  QProcess second;
+  QVERIFY(StartWorkbench(second));
+  const auto [x, y] = desktop_.Origin(kWorkbenchTitle);
+  desktop_.Click(x + kSendKeysX, y + kSendKeysY);
+
+  QTRY_COMPARE_WITH_TIMEOUT(terminal.Bytes().count('\r'), 2, kStartTimeoutMs);
+  const QList<QByteArray> lines = terminal.Bytes().split('\r');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], cut);
+  QCOMPARE(lines[1].size(), 17);
+  QCOMPARE(lines[2], QByteArray());
+  QVERIFY(desktop_.RequestClose(kWorkbenchTitle));
+  QVERIFY(second.waitForFinished(kExitTimeoutMs));
 }
 
 }  // namespace fpw

@@ -1,6 +1,7 @@
 #include "app/tests/X11TestDesktop.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -163,12 +164,18 @@ bool X11TestDesktop::Rename(std::string_view title, std::string_view new_title) 
   return !trap.Failed();
 }
 
-void X11TestDesktop::OpenWindow(std::string_view title) {
+void X11TestDesktop::OpenWindow(std::string_view title, std::string_view modal_dialog_of) {
   Display* display = session_->display;
   const Window window =
       XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 600, 200, 100, 0, 0, 0);
   const std::string name(title);
   XStoreName(display, window, name.c_str());
+  if (!modal_dialog_of.empty()) {
+    XSetTransientForHint(display, window, session_->Find(modal_dialog_of));
+    const Atom modal = session_->atoms.net_wm_state_modal;
+    XChangeProperty(display, window, session_->atoms.net_wm_state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&modal), 1);
+  }
   XWMHints hints{};
   hints.flags = InputHint;
   hints.input = True;
@@ -191,6 +198,51 @@ void X11TestDesktop::CloseOpenWindow() {
   XDestroyWindow(session_->display, session_->open_window);
   XSync(session_->display, False);
   session_->open_window = None;
+}
+
+bool X11TestDesktop::MoveToSecondDesktop(std::string_view title) {
+  Display* display = session_->display;
+  const Window window = session_->Find(title);
+  if (window == None) return false;
+  const Window root = DefaultRootWindow(display);
+  const long mask = SubstructureRedirectMask | SubstructureNotifyMask;
+  session_->SendClientMessage(root, root, XInternAtom(display, "_NET_NUMBER_OF_DESKTOPS", False), 2,
+                              mask);
+  constexpr long kSourcePager = 2;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = session_->atoms.net_wm_desktop;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;
+  event.xclient.data.l[1] = kSourcePager;
+  // The manager may still be adding the desktop; the move is asked for until it is done.
+  return WaitFor(
+      [&] {
+        XSendEvent(display, root, False, mask, &event);
+        XSync(display, False);
+        X11ErrorTrap trap(display);
+        return OnOtherDesktop(display, session_->atoms, window);
+      },
+      2000ms);
+}
+
+int X11TestDesktop::CurrentDesktop() {
+  Display* display = session_->display;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  int desktop = -1;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), session_->atoms.net_current_desktop,
+                         0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && count == 1) {
+    desktop = static_cast<int>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return desktop;
 }
 
 void X11TestDesktop::SetKey(unsigned long keysym, bool down) {

@@ -47,10 +47,18 @@ class X11TestDesktop {
   bool Rename(std::string_view title, std::string_view new_title);
 
   // Opens a window titled `title` that takes the focus the way a new program's window
-  // does, and keeps count of the keys pressed in it; closes it again.
-  void OpenWindow(std::string_view title);
+  // does, and keeps count of the keys pressed in it; closes it again. Given the title of
+  // another window, it opens as a modal dialog of that one.
+  void OpenWindow(std::string_view title, std::string_view modal_dialog_of = {});
   int KeysPressedInOpenWindow();
   void CloseOpenWindow();
+
+  // Moves the window titled `title` to the second virtual desktop (which the window
+  // manager is asked to add), as the user does from its window menu, and waits until it
+  // is there; the desktop shown stays the first.
+  bool MoveToSecondDesktop(std::string_view title);
+  // The number of the virtual desktop shown, from 0; -1 without a window manager.
+  int CurrentDesktop();
 
   // Presses or releases the key with the given X keysym (XK_Shift_L, say), as the user
   // holding it down.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command inside an X session of its own: an Xvfb server on a free display and,
 # unless --no-wm is given, the openbox window manager with a minimal configuration.
-# The command sees DISPLAY and QT_QPA_PLATFORM=xcb; its exit status is passed on.
+# The command sees DISPLAY, QT_QPA_PLATFORM=xcb and a private XDG_RUNTIME_DIR; its exit
+# status is passed on.
 # Everything started here is ended when the command ends, also when it fails.
 # Usage: run-in-x-session.sh [--no-wm] COMMAND [ARGUMENT...]
 set -euo pipefail
@@ -63,6 +64,11 @@ XML
   wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     { cat "$workdir/openbox.log" >&2; exit 1; }
 fi
+
+# A runtime directory of its own, so that nothing the programs note there for a later run
+# (a line left open in the terminal) reaches or comes from the user's session.
+mkdir -m 700 "$workdir/runtime"
+export XDG_RUNTIME_DIR="$workdir/runtime"
 
 status=0
 QT_QPA_PLATFORM=xcb "$@" || status=$?

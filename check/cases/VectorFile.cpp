@@ -12,17 +12,6 @@ constexpr std::string_view kFormats =
     "a vector line is AAAAAAAA<op>BBBBBBBB [ZZZZZZZZ], or AAAAAAAA BBBBBBBB [ZZZZZZZZ FF] "
     "with --op";
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = line.find_first_not_of(" \t");
-  while (start != std::string_view::npos) {
-    const std::size_t end = line.find_first_of(" \t", start);
-    fields.push_back(line.substr(start, end - start));
-    start = line.find_first_not_of(" \t", end);
-  }
-  return fields;
-}
-
 std::string NotHex(std::string_view what, std::string_view field) {
   return std::string(what) + " '" + Printable(field) + "' is not 8 hex digits";
 }
@@ -30,7 +19,7 @@ std::string NotHex(std::string_view what, std::string_view field) {
 // One line into `vector`; the message of what is wrong, or nothing.
 std::optional<std::string> ReadLine(std::string_view line, std::optional<char> op,
                                     VectorCase& vector) {
-  const std::vector<std::string_view> fields = Fields(line);
+  const std::vector<std::string_view> fields = SplitFields(line);
   const bool case_line = fields.size() == 1 || (fields.size() == 2 && fields[0].size() == 17);
   if (case_line) {
     const std::optional<TestCase> test_case = ParseCaseLine(fields[0]);

@@ -31,13 +31,10 @@ std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testf
   if (given("only") && options.vectors.empty()) return "--only needs --vectors REPORT";
 
   // Step 3: the line format of `vectors`. TestFloat's lines name no operator and end with
-  // IEEE exception flags, which the host raises in four of the five roundings.
+  // IEEE exception flags, which the model gives in every rounding.
   if (testfloat_format) {
     if (options.ops.size() != 1) return "--format testfloat: one operator (--op) only";
     if (options.reading != Reading::kIeee) return "--format testfloat: needs --model ieee";
-    if (options.rounding == Rounding::kNearMaxMag) {
-      return "--format testfloat: the exception flags of near_maxMag are not known";
-    }
   }
   return std::nullopt;
 }

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "check/report/ReportReader.h"
 #include "core/Decimal.h"
 
 namespace fpw {
@@ -22,6 +21,7 @@ void Assign(std::uint32_t& field, const OptionValue& value) {
   field = static_cast<std::uint32_t>(value.number);
 }
 void Assign(std::optional<std::uint64_t>& field, const OptionValue& value) { field = value.number; }
+void Assign(std::uint64_t& field, const OptionValue& value) { field = value.number; }
 void Assign(std::string& field, const OptionValue& value) { field = value.text; }
 void Assign(std::vector<std::string>& field, const OptionValue& value) {
   field.emplace_back(value.text);
@@ -29,13 +29,31 @@ void Assign(std::vector<std::string>& field, const OptionValue& value) {
 void Assign(Reading& field, const OptionValue& value) {
   if (const std::optional<Reading> reading = ParseReading(value.text)) field = *reading;
 }
-void Assign(Rounding& field, const OptionValue& value) {
-  if (const std::optional<Rounding> rounding = ParseRounding(value.text)) field = *rounding;
+void Assign(std::optional<std::string>& field, const OptionValue& value) { field = value.text; }
+void Assign(Tininess& field, const OptionValue& value) {
+  if (const std::optional<Tininess> tininess = ParseTininess(value.text)) field = *tininess;
 }
 
 template <auto kField>
 Stored InRun(const OptionValue& value, ParsedCommand& parsed) {
   Assign(parsed.run.*kField, value);
+  return std::nullopt;
+}
+
+template <auto kField>
+Stored InDialect(const OptionValue& value, ParsedCommand& parsed) {
+  Assign(parsed.run.dialect_text.*kField, value);
+  return std::nullopt;
+}
+
+Stored Roundings(const OptionValue& value, ParsedCommand& parsed) {
+  const std::optional<std::vector<Rounding>> roundings = ParseRoundingList(value.text);
+  if (!roundings) {
+    return "not near_even, near_maxMag, minMag, min, max, odd, a list of them or all: '" +
+           std::string(value.text) + "'";
+  }
+  parsed.run.rounding = roundings->front();
+  parsed.run.roundings = roundings->size() > 1 ? *roundings : std::vector<Rounding>();
   return std::nullopt;
 }
 
@@ -54,9 +72,8 @@ Stored Ops(const OptionValue& value, ParsedCommand& parsed) {
   return std::nullopt;
 }
 
-Stored LineEnd(const OptionValue& value, ParsedCommand& parsed) {
-  constexpr const char* kEnds[] = {"\r", "\n", "\r\n"};
-  parsed.run.line_end = kEnds[value.word];
+Stored SentLineEnd(const OptionValue& value, ParsedCommand& parsed) {
+  parsed.run.line_end = static_cast<LineEnd>(value.word);  // kLineEndNames is in enum order
   return std::nullopt;
 }
 
@@ -108,16 +125,30 @@ Stored Format(const OptionValue& value, ParsedCommand& parsed) {
   return std::nullopt;
 }
 
+Stored Shrink(const OptionValue&, ParsedCommand& parsed) {
+  parsed.run.shrink = true;
+  return std::nullopt;
+}
+
+Stored Json(const OptionValue&, ParsedCommand& parsed) {
+  parsed.explain.json = true;
+  return std::nullopt;
+}
+
 using enum OptionKind;
 
+// Each row: {name, commands, kind, minimum, maximum, words, value name, help[, letter]}, store.
 // clang-format off
 const Row kRows[] = {
   {{"help", "", kFlag, 0, 0, "", "", "Show this help (of the COMMAND before it) and exit.", 'h'},
    Nothing},
   {{"version", "", kFlag, 0, 0, "", "", "Show the version and exit."}, Nothing},
-  {{"port", "run", kText, 0, 0, "", "PATH", "Serial port of a unit; repeat for several units."},
+  {{"profile", "run", kText, 0, 0, "", "FILE",
+    "Read options from FILE first, a line of name = value each."}, Nothing},
+  {{"port", "run shrink", kText, 0, 0, "", "LINK",
+    "A unit's link: PATH (serial), tcp:HOST:PORT or exec:COMMAND;\nrepeat for several units."},
    InRun<&RunOptions::ports>},
-  {{"baud", "run", kNumber, 1, kIntMax, "", "N", "Line speed (default 115200)."},
+  {{"baud", "run shrink", kNumber, 1, kIntMax, "", "N", "Line speed (default 115200)."},
    InRun<&RunOptions::baud>},
   {{"cases", "run vectors", kNumber, 1, kU64Max, "", "N",
     "Number of cases (default 1000; a level or --vectors: all)."}, Cases},
@@ -126,24 +157,47 @@ const Row kRows[] = {
     "The one operator of the cases, or of vector lines without one."}, InRun<&RunOptions::ops>},
   {{"seed", "run vectors", kNumber, 0, kU64Max, "", "N",
     "Seed of the cases (default: a fresh one)."}, InRun<&RunOptions::seed>},
-  {{"model", "run vectors expect", kWord, 0, 0, "workbench ieee", "NAME",
+  {{"model", "run vectors shrink expect", kWord, 0, 0, "workbench ieee", "NAME",
     "Reading of patterns: workbench (default) or ieee."}, InRun<&RunOptions::reading>},
-  {{"rounding", "run vectors expect", kWord, 0, 0, "near_even near_maxMag minMag min max",
-    "MODE", "near_even (default), near_maxMag, minMag, min or max."},
-   InRun<&RunOptions::rounding>},
+  {{"rounding", "run vectors shrink expect", kText, 0, 0, "", "MODE",
+    "near_even (default), near_maxMag, minMag, min, max or odd;\n"
+    "run: a list (near_even,minMag) or all, taken in turn."}, Roundings},
+  {{"tininess", "run vectors", kWord, 0, 0, "after before", "WHEN",
+    "When a result is tiny for underflow: after (default) or before rounding."},
+   InRun<&RunOptions::tininess>},
   {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2", "NAME",
     "uniform (default), level1 or level2 (edge-weighted)."}, Generator},
   {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",
     "case (default) or testfloat lines."}, Format},
-  {{"ulps", "run", kNumber, 0, kU32Max, "", "N",
+  {{"ulps", "run shrink", kNumber, 0, kU32Max, "", "N",
     "Units in the last place that still pass (default 0)."}, InRun<&RunOptions::ulps>},
-  {{"in-flight", "run", kNumber, 1, 4096, "", "N",
+  {{"in-flight", "run shrink", kNumber, 1, 4096, "", "N",
     "Cases sent ahead of their answers (default 1)."}, InRun<&RunOptions::in_flight>},
-  {{"timeout", "run", kNumber, 1, kIntMax, "", "MS", "Wait for an answer, in ms (default 1000)."},
+  {{"timeout", "run shrink", kNumber, 1, kIntMax, "", "MS", "Wait for an answer, in ms (default 1000)."},
    InRun<&RunOptions::timeout_ms>},
-  {{"line-end", "run", kWord, 0, 0, "cr lf crlf", "END",
-    "End of a sent case: cr (default), lf or crlf."}, LineEnd},
-  {{"vectors", "run", kText, 0, 0, "", "FILE",
+  {{"connect-timeout", "run", kNumber, 1, kIntMax, "", "MS",
+    "Wait for a tcp: link to connect, in ms (default 5000)."},
+   InRun<&RunOptions::connect_timeout_ms>},
+  {{"line-end", "run shrink", kWord, 0, 0, kLineEndNames, "END",
+    "End of a sent case: cr (default), lf or crlf."}, SentLineEnd},
+  {{"send", "run", kText, 0, 0, "", "FORMAT",
+    "Line sent for a case (default {a}{op}{b}); fields {a} {b} {op}\n{rm} {n}, {{ and }} braces."},
+   InDialect<&UnitDialectText::send>},
+  {{"op-name", "run", kText, 0, 0, "", "OP=TEXT",
+    "Spelling of an operator in {op}, as *=MUL; repeatable."},
+   InDialect<&UnitDialectText::op_names>},
+  {{"rm-name", "run", kText, 0, 0, "", "MODE=TEXT",
+    "Spelling of a rounding mode in {rm}, as minMag=RTZ; repeatable."},
+   InDialect<&UnitDialectText::rm_names>},
+  {{"answer", "run", kText, 0, 0, "", "REGEX",
+    "An answer line: group z the result's hex digits; optional\n"
+    "groups flags and n (the echoed case number)."},
+   InDialect<&UnitDialectText::answer>},
+  {{"flag-names", "run", kText, 0, 0, "", "LIST",
+    "Words of the flags group for inexact, underflow, overflow,\n"
+    "infinite, invalid, as NX,UF,OF,DZ,NV (default two hex digits)."},
+   InDialect<&UnitDialectText::flag_names>},
+  {{"vectors", "run vectors", kText, 0, 0, "", "FILE",
     "Take the cases from a vector file or a run's CSV report."}, InRun<&RunOptions::vectors>},
   {{"expected", "run", kWord, 0, 0, "model file", "model|file",
     "Judge against the model (default) or the file's own results."}, Expected},
@@ -161,6 +215,11 @@ const Row kRows[] = {
    InRun<&RunOptions::junit>},
   {{"html", "run map merge", kText, 0, 0, "", "FILE",
     "Write the failure map, one self-contained HTML page."}, InRun<&RunOptions::html>},
+  {{"shrink", "run", kFlag, 0, 0, "", "",
+    "At the end, shrink an example of each of the top statements."}, Shrink},
+  {{"shrink-cases", "run shrink", kNumber, 1, kU64Max, "", "N",
+    "The most cases one shrink sends (default 2000)."}, InRun<&RunOptions::shrink_cases>},
+  {{"json", "explain", kFlag, 0, 0, "", "", "Write the statements as JSON."}, Json},
   {{"max-failures", "run", kNumber, 1, kU64Max, "", "K", "Stop after K failed cases."},
    InRun<&RunOptions::max_failures>},
 };

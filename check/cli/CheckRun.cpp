@@ -5,16 +5,36 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "check/cli/ExplainCommand.h"
 #include "check/cli/ResumedReport.h"
+#include "check/cli/ShrinkCommand.h"
 #include "check/cli/TextFile.h"
+#include "check/cli/SessionSettings.h"
+#include "check/cli/UnitQueries.h"
+#include "check/link/OpenLink.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/FailureMapPage.h"
 
 namespace fpw {
 namespace {
 
-constexpr Verdict kVerdictOrder[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
-                                     Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
+// "3 after a timeout, 1 after a garbled line", the reasons that occurred.
+std::string RerunReasonsText(const LinkSession::Counts& counts) {
+  using Reason = LinkSession::RerunReason;
+  constexpr std::pair<Reason, const char*> kReasons[] = {
+      {Reason::kTimeout, "after a timeout"},
+      {Reason::kExtraLine, "after a line beyond one per case"},
+      {Reason::kGarbled, "after a garbled line"},
+      {Reason::kOtherAnswer, "after an answer that fits another case"},
+  };
+  std::string text;
+  for (const auto& [reason, words] : kReasons) {
+    const std::uint64_t count = counts.reruns_by[static_cast<std::size_t>(reason)];
+    if (count == 0) continue;
+    text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + words;
+  }
+  return text;
+}
 
 std::string Fixed(double value, int decimals) {
   char text[64];
@@ -91,7 +111,8 @@ CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_
     : options_(std::move(options)),
       cases_(std::move(cases)),
       err_(err),
-      judge_(options_.reading, options_.rounding, options_.ulps),
+      judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess),
+      explanation_(options_.reading, options_.rounding),
       err_is_terminal_(err_is_terminal) {}
 
 CheckRun::~CheckRun() = default;
@@ -102,11 +123,24 @@ void CheckRun::Say(const std::string& message) {
   std::fflush(err_);
 }
 
+void CheckRun::RelayStderr(const std::string& port, std::string_view line) {
+  if (progress_) progress_->Finish();
+  std::fprintf(err_, "%s: %.*s\n", port.c_str(), static_cast<int>(line.size()), line.data());
+  std::fflush(err_);
+}
+
 std::string CheckRun::ReplayText() const {
+  std::string roundings(RoundingName(options_.rounding));
+  for (std::size_t i = 1; i < options_.roundings.size(); ++i) {
+    roundings += "," + std::string(RoundingName(options_.roundings[i]));
+  }
   std::string text = "seed=" + std::to_string(cases_.identity.seed) +
                      " model=" + std::string(ReadingName(options_.reading)) +
-                     " rounding=" + std::string(RoundingName(options_.rounding)) +
-                     " ulps=" + std::to_string(options_.ulps) + CaseOriginText(options_);
+                     " rounding=" + roundings + " ulps=" + std::to_string(options_.ulps);
+  if (options_.dialect.answers.GivesFlags()) {
+    text += " tininess=" + std::string(TininessName(options_.tininess));
+  }
+  text += CaseOriginText(options_);
   if (options_.shard_count > 1) {
     text += " shard=" + std::to_string(options_.shard_index) + "/" +
             std::to_string(options_.shard_count);
@@ -127,9 +161,9 @@ void CheckRun::WriteManifest(const std::string& state) {
   manifest_.done = tally_.done();
   manifest_.failures = tally_.failures();
   manifest_.verdicts.clear();
-  for (const Verdict verdict : kVerdictOrder) {
-    manifest_.verdicts[std::string(VerdictName(verdict))] =
-        tally_.total()[static_cast<std::size_t>(verdict)];
+  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
+    manifest_.verdicts[std::string(kVerdictTable[verdict].name)] =
+        tally_.total().by_verdict[verdict];
   }
   std::string error;
   const std::string path = ManifestPath(options_.report);
@@ -199,15 +233,24 @@ int CheckRun::Exec() {
   for (std::size_t i = 0; i < options_.ports.size(); ++i) {
     feeds_.push_back(std::make_unique<PortFeed>(*this, options_.in_flight));
     PortFeed& feed = *feeds_[i];
-    threads_.push_back(
-        std::make_unique<PortThread>(options_, i, feed, judge_, [&feed] { feed.HandOver(); }));
+    LinkSettings link;
+    link.baud = options_.baud;
+    link.connect_timeout = std::chrono::milliseconds(options_.connect_timeout_ms);
+    link.stderr_sink = [this, port = options_.ports[i]](std::string_view line) {
+      const std::lock_guard lock(mutex_);
+      RelayStderr(port, line);
+    };
+    threads_.push_back(std::make_unique<PortThread>(options_, i, feed, judge_, std::move(link),
+                                                    [&feed] { feed.HandOver(); }));
     std::string error;
     if (!threads_[i]->Open(error)) {
       Say("cannot open " + options_.ports[i] + ": " + error);
       return kExitTrouble;
     }
     connect(threads_[i].get(), &PortThread::Finished, this,
-            [this, i](bool lost, const QString& reason) { OnPortFinished(i, lost, reason); });
+            [this, i](bool lost, bool gave_up, const QString& reason) {
+              OnPortFinished(i, lost, gave_up, reason);
+            });
   }
   ports_.resize(threads_.size());
   if (!cases_.warning.empty()) Say(cases_.warning);
@@ -227,6 +270,8 @@ int CheckRun::Exec() {
   for (auto& thread : threads_) thread->StartSession();
   while (!AllDone()) loop.processEvents(QEventLoop::WaitForMoreEvents);
   const double seconds = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+  std::string shrink_text;
+  if (options_.shrink && !interrupted_ && !lost_) shrink_text = ShrinkText();
   for (auto& thread : threads_) thread->Finish();
   if (const std::string trouble = cases_.source->trouble(); !trouble.empty()) {
     Say(trouble);
@@ -236,6 +281,7 @@ int CheckRun::Exec() {
   // Step 4: the summary and the reports.
   progress_->Finish();
   std::fputs(Summary(seconds).c_str(), err_);
+  std::fputs(shrink_text.c_str(), err_);
   std::fflush(err_);
   bool reports_ok = !report_failed_;
   std::string error;
@@ -245,12 +291,14 @@ int CheckRun::Exec() {
   }
   WriteManifest(interrupted_ ? "interrupted" : lost_ ? "lost" : stopping_ ? "stopped" : "finished");
   reports_ok = reports_ok && !report_failed_;
-  if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, ReplayText(), error)) {
+  if (!options_.junit.empty() &&
+      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, error)) {
     Say("cannot write " + options_.junit + ": " + error);
     reports_ok = false;
   }
   if (!options_.html.empty() &&
-      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, map_), error)) {
+      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_, explanation_),
+                     error)) {
     Say("cannot write " + options_.html + ": " + error);
     reports_ok = false;
   }
@@ -275,7 +323,13 @@ std::optional<NumberedCase> CheckRun::NextCase() {
     return numbered;
   }
   while (std::optional<NumberedCase> numbered = cases_.source->Next()) {
-    if (!done_.Contains(numbered->number)) return numbered;
+    if (done_.Contains(numbered->number)) continue;
+    // The modes in turn go by case number, so that a shard or a resumed run gives each
+    // case the mode of the whole run.
+    if (!options_.roundings.empty()) {
+      numbered->rounding = options_.roundings[(numbered->number - 1) % options_.roundings.size()];
+    }
+    return numbered;
   }
   return std::nullopt;
 }
@@ -298,6 +352,7 @@ void CheckRun::Record(const CaseResult& result) {
   tally_.Add(result);
   if (!options_.junit.empty()) junit_.Add(result);
   if (!options_.html.empty()) map_.Add(result);
+  explanation_.Add(result);
 }
 
 void CheckRun::Finish(const CaseResult& result, const std::string& row) {
@@ -339,11 +394,12 @@ void CheckRun::RestartIdlePorts() {
   }
 }
 
-void CheckRun::OnPortFinished(std::size_t port, bool lost, const QString& reason) {
+void CheckRun::OnPortFinished(std::size_t port, bool lost, bool gave_up, const QString& reason) {
   ports_[port] = {true, lost};
   const std::lock_guard lock(mutex_);
   if (lost) {
-    Say("link lost on " + options_.ports[port] + ": " + reason.toStdString());
+    Say((gave_up ? "gave up on " : "link lost on ") + options_.ports[port] + ": " +
+        reason.toStdString());
     if (AnyLive() && !stopping_) {
       MoveCasesOf(port);
     } else {
@@ -383,27 +439,40 @@ std::string CheckRun::Summary(double seconds) const {
   char line[160];
   std::snprintf(line, sizeof line, "  %-10s", "verdict");
   text += line;
-  for (const auto& [op, counts] : tally_.by_operator()) {
-    std::snprintf(line, sizeof line, " %9c", op);
+  const std::vector<OperatorCounts> operators = tally_.ByOperator();
+  for (const OperatorCounts& op : operators) {
+    std::snprintf(line, sizeof line, " %9c", op.op);
     text += line;
   }
   text += "     total\n";
-  for (Verdict verdict : kVerdictOrder) {
-    const auto index = static_cast<std::size_t>(verdict);
-    std::snprintf(line, sizeof line, "  %-10s", std::string(VerdictName(verdict)).c_str());
+  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
+    std::snprintf(line, sizeof line, "  %-10s", std::string(kVerdictTable[verdict].name).c_str());
     text += line;
-    for (const auto& [op, counts] : tally_.by_operator()) {
-      std::snprintf(line, sizeof line, " %9" PRIu64, counts[index]);
+    for (const OperatorCounts& op : operators) {
+      std::snprintf(line, sizeof line, " %9" PRIu64, op.counts.by_verdict[verdict]);
       text += line;
     }
-    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total()[index]);
+    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total().by_verdict[verdict]);
     text += line;
   }
 
-  // Step 2: what replays the run.
+  // Step 2: with modes in turn, how each mode fared.
+  if (!options_.roundings.empty()) {
+    text += "  failed by rounding:";
+    const char* separator = " ";
+    for (const Rounding rounding : options_.roundings) {
+      const VerdictCounts& counts = tally_.InRounding(rounding);
+      text += separator + std::string(RoundingName(rounding)) + " " +
+              std::to_string(counts.failures) + " of " + std::to_string(counts.cases);
+      separator = ", ";
+    }
+    text += "\n";
+  }
+
+  // Step 3: what replays the run.
   text += "  " + ReplayText() + " (" + ReplayHint() + ")\n";
 
-  // Step 3: the rate beside the line's ceiling, from the bytes of the busier direction.
+  // Step 4: the rate beside the line's ceiling, from the bytes of the busier direction.
   // Only a serial port has a ceiling: a pseudo-terminal takes any baud rate and ignores it.
   std::uint64_t sent = 0;
   std::uint64_t received = 0;
@@ -412,9 +481,7 @@ std::string CheckRun::Summary(double seconds) const {
     const PortThread::Totals& totals = thread->totals();
     sent += totals.traffic.bytes_sent;
     received += totals.traffic.bytes_received;
-    counts.resyncs += totals.counts.resyncs;
-    counts.reruns += totals.counts.reruns;
-    counts.extra_lines += totals.counts.extra_lines;
+    counts.Add(totals.counts);
   }
   std::uint64_t unfinished = moved_.size();
   for (const auto& feed : feeds_) unfinished += feed->Unfinished();
@@ -439,18 +506,28 @@ std::string CheckRun::Summary(double seconds) const {
               Fixed(100.0 * rate / ceiling, 1) + "% of it)";
     }
   }
-  if (!paced)
-    text += "; unpaced (a pseudo-terminal or other link, whose baud rate sets no ceiling)";
+  if (!paced) text += "; unpaced (a pseudo-terminal or another link: no line speed to compare)";
   text += "\n";
 
-  // Step 4: what went out of step, what moved, and what was left.
+  // Step 5: what went out of step, what moved, and what was left.
   if (counts.resyncs > 0) {
-    text += "  out of step " + std::to_string(counts.resyncs) +
-            " times: " + std::to_string(counts.reruns) +
-            " uncertain cases run again in lock-step\n";
+    text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
+            std::to_string(counts.reruns) + " uncertain cases run again (" +
+            RerunReasonsText(counts) + ")\n";
   }
   if (counts.extra_lines > 0) {
     text += "  " + std::to_string(counts.extra_lines) + " lines came when no case was waiting\n";
+  }
+  const auto silent = [&](LinkSession::SilenceReason reason) {
+    return counts.silent_by[static_cast<std::size_t>(reason)];
+  };
+  if (silent(LinkSession::SilenceReason::kNoLine) > 0) {
+    text += "  " + std::to_string(silent(LinkSession::SilenceReason::kNoLine)) +
+            " cases no-answer: no line within the settle time on any try\n";
+  }
+  if (silent(LinkSession::SilenceReason::kManyLines) > 0) {
+    text += "  " + std::to_string(silent(LinkSession::SilenceReason::kManyLines)) +
+            " cases no-answer: more than one line even alone on a quiet line\n";
   }
   for (const std::string& note : moved_notes_) text += "  link lost: " + note + "\n";
   if (unfinished > 0) {
@@ -459,6 +536,71 @@ std::string CheckRun::Summary(double seconds) const {
       text += " (finish them with --resume " + options_.report + ")";
     }
     text += "\n";
+  }
+
+  // Step 6: why it fails, in the top statements.
+  const std::vector<FailureStatement> statements = explanation_.Ranked(kSummaryStatements);
+  if (!statements.empty()) {
+    text += "  why it fails" +
+            std::string(options_.report.empty() || options_.report == "-"
+                            ? ""
+                            : " (fpu-check explain " + options_.report + " for more)") +
+            ":\n";
+    std::string lines = StatementLines(statements, options_.reading, options_.rounding);
+    for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+      lines.insert(at, "  ");
+    }
+    text += lines;
+  }
+  if (explanation_.SuggestsIeee()) text += "  " + std::string(IeeeHint()) + "\n";
+  return text;
+}
+
+std::string CheckRun::ShrinkText() {
+  std::vector<FailureStatement> statements;
+  for (std::size_t i = 0; i < threads_.size(); ++i) {
+    // The rows each port still holds, into the run first, so that every failure counts.
+    threads_[i]->Use([this, i](Transport&) { feeds_[i]->HandOver(); });
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    statements = explanation_.Ranked(kSummaryStatements);
+  }
+  const auto live = std::find_if(ports_.begin(), ports_.end(),
+                                 [](const PortState& port) { return !port.lost; });
+  if (statements.empty() || live == ports_.end()) return "";
+  const std::size_t port = static_cast<std::size_t>(live - ports_.begin());
+  std::string text;
+  threads_[port]->Use([&](Transport& transport) {
+    text = ShrinkOn(transport, options_.ports[port], statements);
+  });
+  return text;
+}
+
+std::string CheckRun::ShrinkOn(Transport& transport, const std::string& port,
+                               const std::vector<FailureStatement>& statements) {
+  std::string text;
+  UnitQueries unit(transport, judge_, port, SessionSettings(options_));
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const FailureStatement& statement = statements[i];
+    const std::vector<CaseResult> first = unit.Ask({statement.example});
+    if (first.empty()) break;
+    FeatureSet required;
+    required.set(static_cast<std::size_t>(statement.feature));
+    for (const auto& more : {statement.and_feature, statement.answer}) {
+      if (more) required.set(static_cast<std::size_t>(*more));
+    }
+    if ((FeaturesOfResult(first[0], options_.reading, options_.rounding) & required) != required) {
+      text += "  shrink " + std::to_string(i + 1) + ": " + FormatCaseLine(statement.example) +
+              " no longer fails that way\n";
+      continue;
+    }
+    const ShrinkChain chain = ShrinkOnUnit(unit, first[0], required, options_);
+    text += "  shrink " + std::to_string(i + 1) + ", after " + std::to_string(chain.sent + 1) +
+            " cases sent:\n" + ChainText(chain);
+  }
+  if (!unit.LostReason().empty()) {
+    text += "  shrink stopped: link lost on " + port + ": " + unit.LostReason() + "\n";
   }
   return text;
 }

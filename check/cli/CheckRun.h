@@ -11,25 +11,22 @@
 #include <vector>
 
 #include "check/cli/CaseNumberSet.h"
+#include "check/cli/ExitStatus.h"
 #include "check/cli/PortThread.h"
 #include "check/cli/RunCases.h"
 #include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/link/PortDriver.h"
+#include "check/link/Transport.h"
 #include "check/report/CsvReport.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
 #include "check/report/ProgressMeter.h"
+#include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
 
 namespace fpw {
-
-// Exit statuses of fpu-check.
-inline constexpr int kExitPassed = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitTrouble = 2;
-inline constexpr int kExitInterrupted = 130;
 
 // One `fpu-check run`: opens the ports and the reports, deals the cases out among the
 // units, writes a row per finished case, and at the end the summary on `err`. Each port
@@ -96,7 +93,7 @@ class CheckRun : public QObject {
   void MoveCasesOf(std::size_t port);
   void StopAll();
 
-  void OnPortFinished(std::size_t port, bool lost, const QString& reason);
+  void OnPortFinished(std::size_t port, bool lost, bool gave_up, const QString& reason);
   void RestartIdlePorts();
   bool AllDone();
   bool AnyLive() const;
@@ -104,7 +101,14 @@ class CheckRun : public QObject {
   std::string ReplayText() const;
   std::string ReplayHint() const;
   std::string Summary(double seconds) const;
+  // The chains of --shrink, one for the example of each statement of the summary, asked
+  // of a live port on its thread.
+  std::string ShrinkText();
+  std::string ShrinkOn(Transport& transport, const std::string& port,
+                       const std::vector<FailureStatement>& statements);
   void Say(const std::string& message);
+  // A line a unit's program wrote on its stderr, shown after the port's name.
+  void RelayStderr(const std::string& port, std::string_view line);
 
   RunOptions options_;
   RunCases cases_;
@@ -123,6 +127,7 @@ class CheckRun : public QObject {
   RunTally tally_;
   MapTally map_;  // only with --html
   RunManifest manifest_;
+  RunExplanation explanation_;
   std::optional<ProgressMeter> progress_;  // from the first case on
   bool err_is_terminal_;
   QElapsedTimer clock_;

@@ -4,6 +4,8 @@
 
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
+#include "check/cli/Profile.h"
+#include "check/cli/TextFile.h"
 
 namespace fpw {
 namespace {
@@ -18,8 +20,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"run", ParsedCommand::Kind::kRun, "run --port PATH [OPTION]...",
-     "send random cases to one unit on each --port and judge the answers\n"
+    {"run", ParsedCommand::Kind::kRun, "run --port LINK [OPTION]...",
+     "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT or\n"
+     "exec:COMMAND) and judge the answers\n"
      "(or edge-weighted ones with --generator, or a file's with --vectors)"},
     {"vectors", ParsedCommand::Kind::kVectors, "vectors [OPTION]...",
      "print the cases a run would send, with their expected patterns"},
@@ -28,14 +31,20 @@ constexpr Command kCommands[] = {
     {"merge", ParsedCommand::Kind::kMerge, "merge REPORT... --report FILE [OPTION]...",
      "join the reports of the shards of one run (--shard) into one report,\n"
      "refusing cases that are missing or there twice"},
+    {"explain", ParsedCommand::Kind::kExplain, "explain REPORT [--json]",
+     "say why a finished run's cases failed: the features that set the failures\n"
+     "apart, each with its simplest failing case"},
+    {"shrink", ParsedCommand::Kind::kShrink, "shrink --port PATH [OPTION]... CASE...",
+     "search the unit for the simplest case that fails as each CASE does"},
     {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] CASE...",
      "print the expected pattern and short value of each CASE\n"
      "(17 characters, for example 3F800000+40000000)"},
 };
 
 constexpr char kExitStatus[] =
-    "Exit status: 0 every case passed, 1 a case failed, had no answer or was garbled,\n"
-    "2 trouble (usage, a link that cannot be opened or is lost), 130 interrupted.\n";
+    "Exit status: 0 every case passed, 1 a case failed, had the wrong flags, had no answer\n"
+    "or was garbled, 2 trouble (usage, a link that cannot be opened or is lost),\n"
+    "130 interrupted.\n";
 
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
@@ -69,7 +78,8 @@ std::string ProgramHelp(std::span<const OptionSpec> specs) {
     text += std::string(text.empty() ? "Usage: " : "  or:  ") + kProgram + " " +
             std::string(command.usage) + "\n";
   }
-  text += "Checks a single-precision floating-point unit on a serial line.\n\nCommands:\n";
+  text += "Checks a single-precision floating-point unit on a serial line, over TCP or as a\n"
+          "program.\n\nCommands:\n";
   for (const Command& command : kCommands) {
     std::string line = "  " + std::string(command.name);
     line.resize(12, ' ');
@@ -136,11 +146,62 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       parsed.merge.junit = parsed.run.junit;
       parsed.merge.html = parsed.run.html;
       return std::nullopt;
+    case ParsedCommand::Kind::kExplain:
+      if (operands.size() != 1) return "explain: one REPORT expected";
+      parsed.explain.report = operands[0];
+      return std::nullopt;
+    case ParsedCommand::Kind::kShrink:
+      if (parsed.run.ports.size() != 1) return "shrink: one --port expected";
+      if (operands.empty()) return "shrink: missing CASE";
+      for (const std::string_view text : operands) {
+        const std::optional<TestCase> test_case = ParseCaseLine(text);
+        if (!test_case) return "shrink: not a case: '" + std::string(text) + "'";
+        parsed.shrink.cases.push_back(*test_case);
+      }
+      parsed.shrink.run = parsed.run;
+      return std::nullopt;
     case ParsedCommand::Kind::kShowText:
     case ParsedCommand::Kind::kUsageError:
       break;
   }
   return std::nullopt;
+}
+
+// The arguments of the profile that `options` names, to go before the command line's own;
+// the profile's ports give way to ports on the command line. Nothing, with `error` set,
+// when the profile cannot be read or holds a line that is no option of the table.
+std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options,
+                                                    std::span<const OptionSpec> specs,
+                                                    std::string& error) {
+  std::string path;
+  bool ports_given = false;
+  for (const ParsedOptions::Given& given : options.given) {
+    if (specs[given.row].name == "profile") path = given.value.text;
+    ports_given = ports_given || specs[given.row].name == "port";
+  }
+  std::optional<LineReader> lines = LineReader::Open(path, error);
+  std::optional<std::vector<std::string>> arguments;
+  if (lines) arguments = ProfileArguments(*lines, error);
+  if (!arguments) {
+    error = path + ":" + (lines ? "" : " ") + error;
+    return std::nullopt;
+  }
+  std::vector<std::string> kept;
+  for (const std::string& argument : *arguments) {
+    const std::string_view one[] = {argument};
+    const ParsedOptions line = ParseOptions(one, specs);
+    if (line.error) {
+      error = path + ": " + *line.error;
+      return std::nullopt;
+    }
+    const std::string_view name = specs[line.given.front().row].name;
+    if (name == "profile") {
+      error = path + ": a profile names no other profile";
+      return std::nullopt;
+    }
+    if (!(ports_given && name == "port")) kept.push_back(argument);
+  }
+  return kept;
 }
 
 }  // namespace
@@ -152,8 +213,19 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const std::vector<std::string_view> args(texts.begin(), texts.end());
   const std::span<const OptionRow<ParsedCommand>> rows = CheckOptionTable();
   const std::vector<OptionSpec> specs = SpecsOf(rows);
-  const ParsedOptions options = ParseOptions(args, specs);
+  ParsedOptions options = ParseOptions(args, specs);
   if (options.error) return UsageError(*options.error);
+  if (std::any_of(options.given.begin(), options.given.end(), [&](const auto& option) {
+        return specs[option.row].name == "profile";
+      })) {
+    std::string error;
+    std::optional<std::vector<std::string>> profile = ReadProfile(options, specs, error);
+    if (!profile) return UsageError(error);
+    texts.insert(texts.begin(), profile->begin(), profile->end());
+    const std::vector<std::string_view> with_profile(texts.begin(), texts.end());
+    options = ParseOptions(with_profile, specs);
+    if (options.error) return UsageError(*options.error);
+  }
   const auto given = [&](std::string_view name) {
     return std::any_of(
         options.given.begin(), options.given.end(),
@@ -173,7 +245,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (given("help")) return ShowText(command ? CommandHelp(*command, specs) : ProgramHelp(specs));
   if (given("version")) return ShowText(std::string(kProgram) + " " + version + "\n");
   if (command == nullptr) {
-    return UsageError("missing command (run, expect, vectors, map or merge)");
+    return UsageError("missing command (run, vectors, map, merge, explain, shrink or expect)");
   }
 
   // Step 3: the options of that command only, stored, and checked against each other.
@@ -195,6 +267,17 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kVectors) {
     if (const std::optional<std::string> message =
             CheckCaseChoice(parsed.run, parsed.vectors.testfloat_format, given)) {
+      return UsageError(*message);
+    }
+  }
+  if (parsed.kind != ParsedCommand::Kind::kRun && !parsed.run.roundings.empty()) {
+    return UsageError("--rounding: a list of modes is for 'run' only");
+  }
+  if (parsed.kind == ParsedCommand::Kind::kRun) {
+    std::vector<Rounding> roundings = parsed.run.roundings;
+    if (roundings.empty()) roundings.push_back(parsed.run.rounding);
+    if (const std::optional<std::string> message =
+            ReadUnitDialect(parsed.run.dialect_text, roundings, parsed.run.dialect)) {
       return UsageError(*message);
     }
   }

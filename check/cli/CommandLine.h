@@ -15,6 +15,8 @@ struct ParsedCommand {
     kVectors,
     kMap,
     kMerge,
+    kExplain,
+    kShrink,
     kShowText,    // --help or --version: print `text` on stdout, exit 0
     kUsageError,  // print `text` on stderr, exit 2
   };
@@ -24,6 +26,8 @@ struct ParsedCommand {
   VectorsOptions vectors;
   MapOptions map;
   MergeOptions merge;
+  ExplainOptions explain;
+  ShrinkOptions shrink;
   std::string text;
 };
 

@@ -14,8 +14,4 @@ namespace fpw {
 // is no case is reported on `err` and makes the status 2; the other cases still print.
 int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err);
 
-// The value a pattern stands for in `reading`; the workbench reading normalises every
-// pattern, so 00000000 is 2^-127 there.
-double PatternValue(std::uint32_t pattern, Reading reading);
-
 }  // namespace fpw

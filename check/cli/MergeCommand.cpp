@@ -16,6 +16,7 @@
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
 #include "check/report/ReportReader.h"
+#include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
 #include "core/TextLines.h"
@@ -169,12 +170,19 @@ class Merge {
     if (!csv_.Open(options_.report, error)) {
       return Fail("cannot write " + options_.report + ": " + error);
     }
+    // The shards agree on the model, as their manifests have shown.
+    const RunManifest::Identity& identity = manifests_.front().identity;
+    explanation_.emplace(ParseReading(identity.reading).value_or(Reading::kWorkbench),
+                         ParseRounding(identity.rounding).value_or(Rounding::kNearEven));
     while (!next.empty()) {
       Input& input = inputs[next.top()];
       next.pop();
       tally_.Add(input.row);
       if (!options_.junit.empty()) junit_.Add(input.row);
-      if (!options_.html.empty()) map_.Add(input.row);
+      if (!options_.html.empty()) {
+        map_.Add(input.row);
+        explanation_->Add(input.row);
+      }
       if (!csv_.Write(input.row))
         return Fail("cannot write " + options_.report + ": " + csv_.error());
       if (input.Advance(error)) next.push(static_cast<std::size_t>(&input - inputs.data()));
@@ -207,9 +215,8 @@ class Merge {
     }
     merged.done = tally_.done();
     merged.failures = tally_.failures();
-    for (const Verdict verdict : kMapVerdicts) {
-      merged.verdicts[std::string(VerdictName(verdict))] =
-          tally_.total()[static_cast<std::size_t>(verdict)];
+    for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
+      merged.verdicts[std::string(kVerdictTable[verdict].name)] = tally_.total().by_verdict[verdict];
     }
     std::string error;
     const std::string manifest_path = ManifestPath(options_.report);
@@ -220,11 +227,13 @@ class Merge {
     const std::string replay = "seed=" + std::to_string(identity.seed) +
                                " model=" + identity.reading + " rounding=" + identity.rounding +
                                " ulps=" + std::to_string(identity.ulps);
-    if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, replay, error)) {
+    if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, replay, tally_, error)) {
       return Fail("cannot write " + options_.junit + ": " + error);
     }
     if (!options_.html.empty() &&
-        !WriteTextFile(options_.html, FailureMapPage({replay, "report " + options_.report}, map_),
+        !WriteTextFile(options_.html,
+                       FailureMapPage({replay, "report " + options_.report}, tally_, map_,
+                                      *explanation_),
                        error)) {
       return Fail("cannot write " + options_.html + ": " + error);
     }
@@ -240,6 +249,7 @@ class Merge {
   CsvReport csv_;
   JunitReport junit_;
   MapTally map_;
+  std::optional<RunExplanation> explanation_;  // with --html, once the model is known
   RunTally tally_;
 };
 

@@ -8,13 +8,19 @@
 #include <new>
 
 #include "check/cli/CheckRun.h"
+#include "check/cli/SessionSettings.h"
 #include "check/link/SerialTransport.h"
 
 namespace fpw {
 
 PortThread::PortThread(const RunOptions& options, std::size_t port, CaseFeed& feed,
-                       const CaseJudge& judge, std::function<void()> on_idle)
-    : options_(options), port_(port), feed_(feed), judge_(judge), on_idle_(std::move(on_idle)) {}
+                       const CaseJudge& judge, LinkSettings link, std::function<void()> on_idle)
+    : options_(options),
+      port_(port),
+      feed_(feed),
+      judge_(judge),
+      link_(std::move(link)),
+      on_idle_(std::move(on_idle)) {}
 
 PortThread::~PortThread() { Finish(); }
 
@@ -42,14 +48,17 @@ void PortThread::run() {
 }
 
 void PortThread::Serve() {
-  SerialTransport transport;
+  const std::unique_ptr<Transport> transport = OpenLink(options_.ports[port_], link_, open_error_);
   QObject context;
-  if (!transport.Open(options_.ports[port_], options_.baud, open_error_)) {
+  if (!transport) {
     opened_.set_value();
     return;
   }
-  paced_ = transport.paced();
-  transport_ = &transport;
+  // Only a serial port at a real baud rate is paced by its line.
+  if (const auto* serial = dynamic_cast<const SerialTransport*>(transport.get())) {
+    paced_ = serial->paced();
+  }
+  transport_ = transport.get();
   context_ = &context;
   opened_.set_value();
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
@@ -61,22 +70,19 @@ void PortThread::Serve() {
   for (const auto& driver : drivers_) {
     totals_.traffic.bytes_sent += driver->traffic().bytes_sent;
     totals_.traffic.bytes_received += driver->traffic().bytes_received;
-    const LinkSession::Counts& counts = driver->session().counts();
-    totals_.counts.resyncs += counts.resyncs;
-    totals_.counts.reruns += counts.reruns;
-    totals_.counts.extra_lines += counts.extra_lines;
+    totals_.counts.Add(driver->session().counts());
   }
   drivers_.clear();
 }
 
 void PortThread::StartSession() {
   QMetaObject::invokeMethod(context_, [this] {
-    auto driver = std::make_unique<PortDriver>(
-        *transport_, feed_, judge_, options_.ports[port_], options_.in_flight,
-        std::chrono::milliseconds(options_.timeout_ms), options_.line_end);
+    auto driver = std::make_unique<PortDriver>(*transport_, feed_, judge_, options_.ports[port_],
+                                               SessionSettings(options_));
     PortDriver* started = driver.get();
     QObject::connect(started, &PortDriver::Finished, started, [this, started] {
-      emit Finished(started->Lost(), QString::fromStdString(started->LostReason()));
+      emit Finished(started->Lost(), !started->session().failure().empty(),
+                    QString::fromStdString(started->LostReason()));
     });
     drivers_.push_back(std::move(driver));
     started->Start();
@@ -87,6 +93,11 @@ void PortThread::StopSession() {
   QMetaObject::invokeMethod(context_, [this] {
     if (!drivers_.empty()) drivers_.back()->Stop();
   });
+}
+
+void PortThread::Use(const std::function<void(Transport&)>& work) {
+  QMetaObject::invokeMethod(context_, [this, &work] { work(*transport_); },
+                            Qt::BlockingQueuedConnection);
 }
 
 void PortThread::Finish() {

@@ -10,8 +10,9 @@
 #include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/link/LinkSession.h"
+#include "check/link/OpenLink.h"
 #include "check/link/PortDriver.h"
-#include "check/link/SerialTransport.h"
+#include "check/link/Transport.h"
 
 namespace fpw {
 
@@ -32,7 +33,7 @@ class PortThread : public QThread {
   // `on_idle` is called from the thread whenever its loop is about to wait, and once
   // more as the thread ends.
   PortThread(const RunOptions& options, std::size_t port, CaseFeed& feed, const CaseJudge& judge,
-             std::function<void()> on_idle);
+             LinkSettings link, std::function<void()> on_idle);
   ~PortThread() override;
 
   // Starts the thread and waits until it has opened the port; false with the reason in
@@ -43,6 +44,9 @@ class PortThread : public QThread {
   void StartSession();
   // Asks the session to send nothing more.
   void StopSession();
+  // Runs `work` with the port's link on the thread and waits for it, before Finish; the
+  // session must be done.
+  void Use(const std::function<void(Transport&)>& work);
   // Ends the thread's event loop and waits for the thread; totals() is then complete.
   void Finish();
 
@@ -50,8 +54,9 @@ class PortThread : public QThread {
   const Totals& totals() const { return totals_; }
 
  signals:
-  // The session is done (`lost` false) or the link is lost, with the reason.
-  void Finished(bool lost, QString reason);
+  // The session is done (`lost` false), or the link is lost or the session gave up on
+  // the unit (`gave_up`), with the reason.
+  void Finished(bool lost, bool gave_up, QString reason);
 
  protected:
   void run() override;
@@ -63,6 +68,7 @@ class PortThread : public QThread {
   std::size_t port_;
   CaseFeed& feed_;
   const CaseJudge& judge_;
+  LinkSettings link_;
   std::function<void()> on_idle_;
   std::promise<void> opened_;  // set once the thread has tried the port
   std::string open_error_;
@@ -71,7 +77,7 @@ class PortThread : public QThread {
   // Set before `opened_` and kept until the thread ends. Calls to the thread go through
   // `context_`, which lives in it; only the thread touches the drivers.
   QObject* context_ = nullptr;
-  SerialTransport* transport_ = nullptr;
+  Transport* transport_ = nullptr;
   std::vector<std::unique_ptr<PortDriver>> drivers_;
 };
 

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "check/cases/CaseGenerator.h"
+#include "check/cli/UnitOptions.h"
+#include "check/link/UnitDialect.h"
+#include "core/ExceptionFlags.h"
+#include "core/LineEnd.h"
+#include "core/TestCase.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -19,22 +24,30 @@ struct RunOptions {
   std::optional<std::uint64_t> seed;  // nothing: draw a fresh one
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
+  // With two or more, the cases take these modes in turn, `rounding` being the first.
+  std::vector<Rounding> roundings;
   std::uint32_t ulps = 0;
   int in_flight = 1;
+  Tininess tininess = Tininess::kAfterRounding;  // when flags are judged
+  int connect_timeout_ms = 5000;
+  UnitDialectText dialect_text;  // the unit's line format and answers, as given
+  UnitDialect dialect;           // and as read
   int timeout_ms = 1000;
-  std::string line_end = "\r";
+  LineEnd line_end = LineEnd::kCr;
   std::string report;  // empty: none; "-": standard output
   std::string junit;
   std::optional<std::uint64_t> max_failures;
   CaseGenerator generator = CaseGenerator::kUniform;
-  bool cases_given = false;         // without --cases a level or a file runs to its end
-  std::string vectors;              // a vector file or CSV report that gives the cases
-  bool expected_from_file = false;  // --expected file: judge against the file's results
-  std::vector<Verdict> only;        // of a report, the rows with these verdicts
-  std::string html;                 // the failure map
-  std::string resume;               // the report of an interrupted run to finish
-  std::uint64_t shard_index = 1;    // the run takes the cases whose number is shard_index
-  std::uint64_t shard_count = 1;    // modulo shard_count
+  bool cases_given = false;           // without --cases a level or a file runs to its end
+  std::string vectors;                // a vector file or CSV report that gives the cases
+  bool expected_from_file = false;    // --expected file: judge against the file's results
+  std::vector<Verdict> only;          // of a report, the rows with these verdicts
+  std::string html;                   // the failure map
+  bool shrink = false;                // at the end, shrink an example of each top statement
+  std::uint64_t shrink_cases = 2000;  // the most cases one shrink may send
+  std::string resume;                 // the report of an interrupted run to finish
+  std::uint64_t shard_index = 1;      // the run takes the cases whose number is shard_index
+  std::uint64_t shard_count = 1;      // modulo shard_count
 };
 
 // What `fpu-check vectors` was asked to write: the cases `cases` chooses (generator,
@@ -48,6 +61,18 @@ struct VectorsOptions {
 struct MapOptions {
   std::string report;
   std::string html;
+};
+
+// What `fpu-check explain` was asked to read.
+struct ExplainOptions {
+  std::string report;
+  bool json = false;
+};
+
+// What `fpu-check shrink` was asked: the link and the judging of `run`, and the cases.
+struct ShrinkOptions {
+  RunOptions run;
+  std::vector<TestCase> cases;
 };
 
 // What `fpu-check merge` was asked to join: the reports of the shards of one run.

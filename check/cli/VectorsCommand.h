@@ -10,7 +10,7 @@ namespace fpw {
 // `fpu-check vectors`: the cases a run with the same options would send, each with its
 // expected pattern, one line per case on `out` and nothing else there:
 //   case       3F800000+40000000 40400000     (a case without a pattern: the case alone)
-//   testfloat  3F800000 40000000 40400000 00  (the flags as IeeeExceptionFlags gives them)
+//   testfloat  3F800000 40000000 40400000 00  (the flags as ExpectedWithFlags gives them)
 // The seed goes to `err` when it was not given, so that the file can be made again.
 int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out, std::FILE* err);
 

@@ -7,6 +7,7 @@
 
 #include "check/link/LineProtocol.h"
 #include "core/CaseResult.h"
+#include "core/ExceptionFlags.h"
 #include "core/TestCase.h"
 #include "core/Verdict.h"
 
@@ -20,32 +21,47 @@ struct NumberedCase {
   // than the model: `expected` is then the file's result, nothing where it gives none.
   bool expected_given = false;
   std::optional<std::uint32_t> expected = std::nullopt;
+  // The case's own rounding mode, where a run takes the modes in turn; nothing: the run's.
+  std::optional<Rounding> rounding = std::nullopt;
+};
+
+// A unit's line taken as the answer to a case, with what it means.
+struct UnitAnswer {
+  std::string_view line;
+  LineMeaning meaning;
 };
 
 // Turns a unit's line for a case into a report row, in one reading and rounding.
-// The verdict is no-answer without a line, unchecked when the reading has no pattern
-// for the result (whatever the unit said), garbled for a line without a pattern, and
-// otherwise pass, close or fail against the expected pattern.
+// The verdict is no-answer without a line, garbled for a line without a pattern,
+// unchecked for a pattern when the reading has no pattern for the result, and otherwise
+// pass, close or fail against the expected pattern. Where the unit's line gives flags and
+// the reading is ieee, a pass whose flags are not the model's is flags.
 class CaseJudge {
  public:
-  CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps);
+  CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps,
+            Tininess tininess = Tininess::kAfterRounding);
 
   std::optional<std::uint32_t> Expected(const TestCase& test_case) const;
   // The pattern a case is judged against: the one given with it, or the model's.
   std::optional<std::uint32_t> Expected(const NumberedCase& numbered) const;
 
-  // `line` is nothing when the unit gave no answer; `meaning` is then unused.
-  CaseResult Judge(const NumberedCase& numbered, std::optional<std::uint32_t> expected,
-                   std::optional<std::string_view> line, const LineMeaning& meaning,
+  // `answer` is nothing when the unit gave none.
+  CaseResult Judge(const NumberedCase& numbered, const std::optional<UnitAnswer>& answer,
                    const std::string& port) const;
+
+  Rounding rounding() const { return rounding_; }
 
   // Whether `got` is an acceptable answer (pass or close) to `expected`.
   bool Accepts(std::uint32_t expected, std::uint32_t got) const;
+  // Whether `got` tells by itself which case it answers: not a NaN of the ieee reading,
+  // which answers every NaN alike.
+  bool Distinctive(std::uint32_t got) const;
 
  private:
   Reading reading_;
   Rounding rounding_;
   std::uint32_t ulps_;
+  Tininess tininess_;
 };
 
 }  // namespace fpw

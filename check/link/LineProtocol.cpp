@@ -8,7 +8,6 @@
 namespace fpw {
 namespace {
 
-constexpr std::size_t kCaseLineLength = 17;
 constexpr std::size_t kPatternDigits = 8;
 
 bool IsAlnum(char c) {
@@ -24,46 +23,13 @@ std::optional<std::uint32_t> TokenPattern(std::string_view token) {
   return ParseHexWord(token, kPatternDigits);
 }
 
-bool HoldsSentCase(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {
-  for (std::size_t i = 0; i + kCaseLineLength <= line.size(); ++i) {
-    const auto test_case = ParseCaseLine(line.substr(i, kCaseLineLength));
-    if (test_case && is_sent(*test_case)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-void UnitLineSplitter::Feed(std::string_view bytes,
-                        const std::function<void(std::string_view)>& on_line) {
-  const auto keep = [this](std::string_view more) {
-    partial_.append(more.substr(0, kMaxLineLength - std::min(partial_.size(), kMaxLineLength)));
-  };
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    if (partial_.empty()) {
-      on_line(bytes.substr(start, std::min(i - start, kMaxLineLength)));
-    } else {
-      keep(bytes.substr(start, i - start));
-      on_line(partial_);
-      partial_.clear();
-    }
-    start = i + 1;
-  }
-  keep(bytes.substr(start));
+bool IsBlankOrPrompt(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), IsAlnum);
 }
 
-LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent) {
-  // Step 1: lines with no letter or digit are blank lines and prompts.
-  bool has_alnum = false;
-  for (char c : line) has_alnum = has_alnum || IsAlnum(c);
-  if (!has_alnum) return {};
-
-  // Step 2: the unit repeating a case it was sent.
-  if (line.size() >= kCaseLineLength && HoldsSentCase(line, is_sent)) return {};
-
-  // Step 3: the one token of eight hex digits is the answer.
+LineMeaning ReadHexToken(std::string_view line) {
   std::optional<std::uint32_t> found;
   int tokens_found = 0;
   for (std::size_t i = 0; i < line.size();) {
@@ -79,8 +45,10 @@ LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestC
     }
     i = end;
   }
-  if (tokens_found == 1) return {LineMeaning::Kind::kPattern, *found};
-  return {LineMeaning::Kind::kGarbled, 0};
+  LineMeaning meaning;
+  meaning.kind = tokens_found == 1 ? LineMeaning::Kind::kPattern : LineMeaning::Kind::kGarbled;
+  if (tokens_found == 1) meaning.pattern = *found;
+  return meaning;
 }
 
 }  // namespace fpw

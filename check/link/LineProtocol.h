@@ -1,30 +1,17 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <optional>
 #include <string_view>
 
-#include "core/TestCase.h"
+#include "core/LineSplitter.h"
 
 namespace fpw {
 
-// Cuts a unit's byte stream into lines (the stand-in has a splitter of its own, with
-// other rules for CR LF). A line ends at CR or LF, so CR LF ends one line and
-// leaves an empty one, which the protocol skips. Bytes of an unfinished line wait for
-// the next Feed. A line keeps only its first kMaxLineLength bytes, so that a unit that
-// never ends its line cannot fill the memory.
-class UnitLineSplitter {
- public:
-  static constexpr std::size_t kMaxLineLength = 4096;
-
-  // Calls `on_line` for every line completed by `bytes`, without its line end.
-  void Feed(std::string_view bytes, const std::function<void(std::string_view)>& on_line);
-
- private:
-  std::string partial_;
-};
+// A unit's byte stream cut into lines: CR, LF and CR LF each end one, and a line keeps
+// only its first kMaxLineLength bytes, so that a unit that never ends its line cannot fill
+// the memory.
+using UnitLineSplitter = LineSplitter;
 
 // What a line from a unit means.
 struct LineMeaning {
@@ -35,16 +22,19 @@ struct LineMeaning {
   };
   Kind kind = Kind::kSkip;
   std::uint32_t pattern = 0;  // for kPattern
+  // What an answer expression read besides the pattern: the IEEE flags (TestFloat's bits)
+  // and the case number the unit echoed. Nothing where the line gives none.
+  std::optional<std::uint8_t> flags;
+  std::optional<std::uint64_t> number;
 };
 
-// Reads one line. `is_sent` tells whether a case is one the unit may be echoing; a
-// line that holds such a case's 17 characters, with anything around them, is its echo.
-//   ""                          -> skip
-//   "> "                        -> skip (prompt)
-//   "> 3F800000+40000000"       -> skip, when that case was sent
-//   "4040000 0"                 -> garbled
-//   "= 4040000a"                -> pattern 4040000A
-//   "error: overflow"           -> garbled
-LineMeaning ReadLine(std::string_view line, const std::function<bool(const TestCase&)>& is_sent);
+// Whether a line holds no letter or digit: an empty line or a prompt ("> ").
+bool IsBlankOrPrompt(std::string_view line);
+
+// The answer a line's one token of eight hex digits (either case, 0x or not) gives, with
+// tokens cut at every character other than a letter or digit; garbled when it holds no
+// such token or more than one.
+//   "= 4040000a" -> pattern 4040000A        "4040000 0" -> garbled
+LineMeaning ReadHexToken(std::string_view line);
 
 }  // namespace fpw

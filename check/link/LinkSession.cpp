@@ -4,173 +4,416 @@
 #include <utility>
 
 namespace fpw {
+namespace {
 
-LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, int in_flight,
-                         Clock::duration timeout, std::string_view line_end)
-    : host_(host),
-      judge_(judge),
-      port_(std::move(port)),
-      in_flight_(std::max(in_flight, 1)),
-      timeout_(timeout),
-      line_end_(line_end) {}
+using Clock = LinkSession::Clock;
 
-void LinkSession::SendCase(const NumberedCase& numbered, Clock::time_point now,
-                           std::string& batch) {
-  batch += FormatCaseLine(numbered.test_case);
-  batch += line_end_;
-  sent_.push_back({numbered, judge_.Expected(numbered), now});
+// Answers slower than this are taken for a stalled unit, not for its latency.
+constexpr Clock::duration kLongestLatency = std::chrono::seconds(60);
+
+std::string Milliseconds(Clock::duration duration) {
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) +
+         " ms";
+}
+
+}  // namespace
+
+void LinkSession::Counts::Add(const Counts& other) {
+  resyncs += other.resyncs;
+  reruns += other.reruns;
+  extra_lines += other.extra_lines;
+  for (std::size_t i = 0; i < reruns_by.size(); ++i) reruns_by[i] += other.reruns_by[i];
+  for (std::size_t i = 0; i < silent_by.size(); ++i) silent_by[i] += other.silent_by[i];
+}
+
+LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, Settings settings)
+    : host_(host), judge_(judge), port_(std::move(port)), settings_(std::move(settings)) {
+  settings_.in_flight = std::max(settings_.in_flight, 1);
+  settings_.tries = std::max(settings_.tries, 2);
+}
+
+Clock::duration LinkSession::SettleTime() const {
+  return std::max(settings_.timeout, slowest_ + slowest_ / 4);
+}
+
+void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& batch) {
+  const NumberedCase& numbered = rerun.numbered;
+  Open open{numbered,
+            rerun.tries + 1,
+            rerun.strikes,
+            now,
+            rerun.tries == 0 ? now : rerun.first_sent_at,
+            settings_.dialect.format.Line(numbered.test_case,
+                                          numbered.rounding.value_or(judge_.rounding()),
+                                          numbered.number),
+            std::nullopt,
+            std::nullopt,
+            false,
+            false};
+  open.expected = judge_.Expected(numbered);
+  batch += open.line;
+  batch += settings_.line_end;
+  open_.push_back(std::move(open));
+  last_send_ = now;
 }
 
 void LinkSession::Pump(Clock::time_point now) {
-  if (stopped_ || draining_) return;
+  if (phase_ != Phase::kStreaming || !failure_.empty()) return;
+  const auto window = static_cast<std::size_t>(settings_.in_flight);
+  const auto waiting = [this] { return open_.size() - first_waiting_; };
   std::string batch;
-  if (rerunning_ || !reruns_.empty()) {
-    if (!sent_.empty()) return;
-    rerunning_ = !reruns_.empty();
-    if (rerunning_) {
-      SendCase(reruns_.front(), now, batch);
+  while (!reruns_.empty()) {
+    const Rerun& rerun = reruns_.front();
+    if (rerun.strikes + 1 >= settings_.tries) {
+      // The last try goes alone onto a quiet line.
+      if (!open_.empty() || !batch.empty()) break;
+      phase_ = Phase::kCareful;
+      careful_result_.reset();
+      careful_line_.clear();
+      careful_spoiled_ = false;
+      settle_started_ = now;
+      Send(rerun, now, batch);
       reruns_.pop_front();
-      host_.Send(batch);
-      return;
+      break;
     }
+    if (waiting() >= window) break;
+    Send(rerun, now, batch);
+    reruns_.pop_front();
   }
-  const auto window = static_cast<std::size_t>(in_flight_);
-  while (!exhausted_ && sent_.size() + provisional_.size() < window) {
+  // New cases wait until every case to run again has been sent.
+  while (reruns_.empty() && phase_ == Phase::kStreaming && !exhausted_ && waiting() < window &&
+         held_ < kMaxHeld) {
     const auto next = host_.NextCase();
     if (!next) {
       exhausted_ = true;
       break;
     }
-    SendCase(*next, now, batch);
+    Send(Rerun{*next, 0, 0, now}, now, batch);
   }
   if (!batch.empty()) host_.Send(batch);
 }
 
 void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   last_line_ = now;
-  if (draining_) return;
-  const auto is_sent = [this](const TestCase& test_case) {
-    return std::any_of(sent_.begin(), sent_.end(),
-                       [&](const Sent& sent) { return sent.numbered.test_case == test_case; });
+  if (!failure_.empty()) return;
+  const auto is_echo = [this](std::string_view text) {
+    return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
+                       [&](const Open& open) { return HoldsIgnoringCase(text, open.line); });
   };
-  const LineMeaning meaning = ReadLine(line, is_sent);
+  const LineMeaning meaning = settings_.dialect.answers.Read(line, is_echo);
   if (meaning.kind == LineMeaning::Kind::kSkip) return;
-  if (sent_.empty()) {
-    // A line beyond one per sent case: the rows not yet settled may hold answers that
-    // belong to their neighbours.
-    ++counts_.extra_lines;
-    if (!provisional_.empty()) Resync(now);
+  if (meaning.number && (phase_ == Phase::kStreaming || phase_ == Phase::kStopping)) {
+    TakeNumberedLine(line, meaning, now);
     return;
   }
-  const Sent oldest = sent_.front();
-  sent_.pop_front();
-  last_answer_ = now;
-  CaseResult result = judge_.Judge(oldest.numbered, oldest.expected, line, meaning, port_);
-
-  if (LockStep()) {
-    Settle(std::move(result));
-    // A garbled line may be one of two for the case (a banner, a warning before the
-    // answer): the next case waits until the line is quiet, as after a timeout.
-    if (meaning.kind == LineMeaning::Kind::kGarbled) {
-      draining_ = true;
+  switch (phase_) {
+    case Phase::kSettling:
+      // A straggler: any answer still to come is at least this late.
+      if (meaning.kind == LineMeaning::Kind::kPattern) {
+        slowest_ = std::max(slowest_, std::min(now - last_send_, kLongestLatency));
+      }
       return;
-    }
-  } else if (meaning.kind == LineMeaning::Kind::kGarbled) {
-    sent_.push_front(oldest);
-    Resync(now);
+    case Phase::kCareful:
+      TakeCarefulLine(line, meaning, now);
+      return;
+    case Phase::kStreaming:
+    case Phase::kStopping:
+      TakeLine(line, meaning, now);
+      return;
+  }
+}
+
+void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
+                           Clock::time_point now) {
+  if (AllAnswered()) {
+    ++counts_.extra_lines;
+    // The doubt falls on the first case held by order alone, if there is one.
+    const auto held = std::find_if(open_.begin(), open_.end(),
+                                   [](const Open& open) { return !open.decided; });
+    OutOfStep(RerunReason::kExtraLine, now,
+              held == open_.end() ? std::nullopt
+                                  : std::optional<std::size_t>(held - open_.begin()));
     return;
+  }
+  if (meaning.kind == LineMeaning::Kind::kGarbled) {
+    OutOfStep(RerunReason::kGarbled, now, first_waiting_);
+    return;
+  }
+  Open& own = open_[first_waiting_];
+  const bool fits = own.expected && judge_.Accepts(*own.expected, meaning.pattern);
+  const std::optional<Clock::time_point> other =
+      fits || !judge_.Distinctive(meaning.pattern) ? std::nullopt
+                                                   : NeighbourFitting(meaning.pattern);
+  const bool doubtful = other.has_value();
+  // Most likely a late answer, which took up to as long as since that case was first
+  // sent; a case sent long ago and often says little, hence the bound.
+  if (doubtful) slowest_ = std::max(slowest_, std::min(now - *other, 2 * settings_.timeout));
+  if (doubtful && last_doubtful_) {
+    // Two lines in a row that fit other cases: the stream has shifted. The doubt fell on
+    // the first of them already.
+    OutOfStep(RerunReason::kOtherAnswer, now, std::nullopt);
+    return;
+  }
+  last_doubtful_ = doubtful;
+  if (fits) {
+    // A unit answers in order, so an answer takes at least as long as since the last one.
+    const auto latency = now - std::max(own.sent_at, last_taken_);
+    slowest_ = std::max(slowest_, std::min(latency, kLongestLatency));
+  }
+  last_taken_ = now;
+  own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
+  own.decided = fits;
+  if (doubtful) {
+    // Perhaps a wrong answer that happens to be another case's, perhaps a shifted line:
+    // the case is run again either way, and the next line tells whether to stop.
+    own.doubtful = true;
+    ++own.strikes;
+  } else if (!fits) {
+    ++held_;
+  } else if (held_ > 0) {
+    // The line is in step here, so the lines before it were too.
+    DecideHeld();
+  }
+  last_given_ = Recent{own.expected, own.first_sent_at};
+  ++first_waiting_;
+  Emit();
+}
+
+std::optional<Clock::time_point> LinkSession::NeighbourFitting(std::uint32_t got) const {
+  const auto fits = [&](const std::optional<std::uint32_t>& expected) {
+    return expected && judge_.Accepts(*expected, got);
+  };
+  // The line of the case after, when a line went missing before it.
+  if (first_waiting_ + 1 < open_.size() && fits(open_[first_waiting_ + 1].expected)) {
+    return open_[first_waiting_ + 1].first_sent_at;
+  }
+  // A second line for the case before, or the line after an unasked one.
+  if (last_given_ && fits(last_given_->expected)) return last_given_->first_sent_at;
+  return std::nullopt;
+}
+
+void LinkSession::TakeCarefulLine(std::string_view line, const LineMeaning& meaning,
+                                  Clock::time_point now) {
+  // The same line again is this case's answer repeated: nothing else can be answering.
+  if (careful_spoiled_ || (careful_result_ && line == careful_line_)) return;
+  if (careful_result_) {
+    careful_spoiled_ = true;
+    careful_result_.reset();
+    return;
+  }
+  Open& own = open_.front();
+  slowest_ = std::max(slowest_, std::min(now - own.sent_at, kLongestLatency));
+  careful_result_ = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
+  careful_line_ = std::string(line);
+}
+
+void LinkSession::EndCareful(Clock::time_point now) {
+  Open own = std::move(open_.front());
+  open_.clear();
+  first_waiting_ = 0;
+  if (careful_result_) {
+    Finish(std::move(*careful_result_), own.tries);
   } else {
-    // An answer proves the stream in step when it fits its own case and could not have
-    // come from any other unsettled case.
-    const bool in_step = oldest.expected && judge_.Accepts(*oldest.expected, meaning.pattern) &&
-                         !AcceptedByAnotherUnsettled(meaning.pattern);
-    if (in_step) {
-      SettleProvisional();
-      Settle(std::move(result));
+    const auto reason = careful_spoiled_ ? SilenceReason::kManyLines : SilenceReason::kNoLine;
+    ++counts_.silent_by[static_cast<std::size_t>(reason)];
+    Finish(judge_.Judge(own.numbered, std::nullopt, port_), own.tries);
+  }
+  careful_result_.reset();
+  careful_spoiled_ = false;
+  if (stop_requested_) {
+    phase_ = Phase::kStopping;
+    stop_started_ = now;
+    return;
+  }
+  phase_ = Phase::kStreaming;
+  Pump(now);
+}
+
+void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now,
+                            std::optional<std::size_t> culprit) {
+  ++counts_.resyncs;
+  if (culprit) ++open_[*culprit].strikes;
+  std::deque<Rerun> again;
+  for (Open& open : open_) {
+    if (open.decided) {
+      Finish(std::move(*open.result), open.tries);
     } else {
-      provisional_.push_back(std::move(result));
+      again.push_back({open.numbered, open.tries, open.strikes, open.first_sent_at});
     }
   }
-  Pump(now);
+  open_.clear();
+  first_waiting_ = 0;
+  held_ = 0;
+  last_doubtful_ = false;
+  last_given_.reset();
+  if (phase_ == Phase::kStopping) {
+    // Nothing more is sent: the doubtful cases stay unfinished.
+    reruns_.insert(reruns_.begin(), again.begin(), again.end());
+    return;
+  }
+  counts_.reruns += again.size();
+  counts_.reruns_by[static_cast<std::size_t>(reason)] += again.size();
+  reruns_.insert(reruns_.begin(), again.begin(), again.end());
+  phase_ = Phase::kSettling;
+  settle_started_ = now;
+}
+
+void LinkSession::DecideHeld() {
+  for (Open& open : open_) {
+    if (open.result && !open.doubtful) open.decided = true;
+  }
+  held_ = 0;
+  Emit();
+}
+
+void LinkSession::Emit() {
+  while (!open_.empty() && (open_.front().decided || open_.front().doubtful)) {
+    Open& front = open_.front();
+    if (front.doubtful) {
+      reruns_.push_back({front.numbered, front.tries, front.strikes, front.first_sent_at});
+      ++counts_.reruns;
+      ++counts_.reruns_by[static_cast<std::size_t>(RerunReason::kOtherAnswer)];
+    } else {
+      Finish(std::move(*front.result), front.tries);
+    }
+    open_.pop_front();
+    --first_waiting_;
+  }
+}
+
+void LinkSession::Finish(CaseResult result, int tries) {
+  result.tries = tries;
+  host_.Finish(std::move(result));
+}
+
+bool LinkSession::SyncDue() const {
+  if (!AllAnswered() || held_ == 0) return false;
+  return exhausted_ || held_ >= kMaxHeld || !reruns_.empty() || phase_ == Phase::kStopping;
+}
+
+void LinkSession::TakeNumberedLine(std::string_view line, const LineMeaning& meaning,
+                                   Clock::time_point now) {
+  const auto named = std::find_if(
+      open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
+      [&](const Open& open) { return !open.result && open.numbered.number == *meaning.number; });
+  if (named == open_.end()) {
+    ++counts_.extra_lines;
+    return;
+  }
+  last_taken_ = now;
+  named->result = judge_.Judge(named->numbered, UnitAnswer{line, meaning}, port_);
+  named->decided = true;
+  // The cases before the first one still waiting keep their order.
+  while (first_waiting_ < open_.size() && open_[first_waiting_].result) ++first_waiting_;
+  Emit();
+}
+
+bool LinkSession::QuietSince(Clock::time_point since, Clock::time_point now) const {
+  return now - std::max(since, last_line_) >= SettleTime();
 }
 
 void LinkSession::OnTimer(Clock::time_point now) {
   const auto deadline = Deadline();
   if (!deadline || now < *deadline) return;
-  if (draining_) {
-    draining_ = false;
-    Pump(now);
-    return;
+  switch (phase_) {
+    case Phase::kSettling:
+      if (QuietSince(settle_started_, now)) {
+        phase_ = Phase::kStreaming;
+        Pump(now);
+      } else {
+        GiveUp(now);
+      }
+      return;
+    case Phase::kCareful:
+      if (!careful_result_ && !careful_spoiled_) {
+        EndCareful(now);  // no line at all
+      } else if (QuietSince(settle_started_, now)) {
+        EndCareful(now);
+      } else {
+        GiveUp(now);
+      }
+      return;
+    case Phase::kStreaming:
+      if (!AllAnswered()) {
+        OutOfStep(RerunReason::kTimeout, now, first_waiting_);
+      } else if (SyncDue()) {
+        DecideHeld();
+        Pump(now);
+      }
+      return;
+    case Phase::kStopping:
+      if (AllAnswered() && now - last_line_ >= SettleTime()) {
+        DecideHeld();
+      } else {
+        // The bounded wait is over: what has no clean answer stays unfinished.
+        OutOfStep(RerunReason::kTimeout, now, std::nullopt);
+      }
+      return;
   }
-  if (sent_.empty()) {
-    // Every sent case has had its line and none came after: one line each, in order.
-    SettleProvisional();
-    Pump(now);
-    return;
-  }
-  if (LockStep()) {
-    const Sent oldest = sent_.front();
-    sent_.pop_front();
-    Settle(judge_.Judge(oldest.numbered, oldest.expected, std::nullopt, {}, port_));
-    draining_ = true;
-    last_line_ = now;
-    return;
-  }
-  Resync(now);
 }
 
-std::optional<LinkSession::Clock::time_point> LinkSession::Deadline() const {
-  if (draining_) return last_line_ + timeout_;
-  if (sent_.empty()) {
-    if (provisional_.empty()) return std::nullopt;
-    return last_line_ + timeout_;
+std::optional<Clock::time_point> LinkSession::Deadline() const {
+  if (!failure_.empty()) return std::nullopt;
+  const auto settle = SettleTime();
+  const auto give_up = settle_started_ + kQuietLimit * settle;
+  switch (phase_) {
+    case Phase::kSettling:
+      return std::min(std::max(last_line_, settle_started_) + settle, give_up);
+    case Phase::kCareful:
+      if (!careful_result_ && !careful_spoiled_) {
+        return open_.front().sent_at + kCarefulWait * settle;
+      }
+      return std::min(std::max(last_line_, settle_started_) + settle, give_up);
+    case Phase::kStreaming:
+    case Phase::kStopping: {
+      std::optional<Clock::time_point> deadline;
+      if (!AllAnswered()) {
+        deadline = std::max(open_[first_waiting_].sent_at, last_taken_) + settings_.timeout;
+      } else if (SyncDue()) {
+        deadline = last_line_ + settle;
+      }
+      if (phase_ == Phase::kStopping && !open_.empty()) {
+        deadline = std::min(deadline.value_or(Clock::time_point::max()), stop_started_ + settle);
+      }
+      return deadline;
+    }
   }
-  if (LockStep()) return sent_.front().sent_at + timeout_;
-  return std::max(sent_.front().sent_at, last_answer_) + timeout_;
+  return std::nullopt;
 }
 
-void LinkSession::Stop() { stopped_ = true; }
+void LinkSession::Stop(Clock::time_point now) {
+  if (phase_ == Phase::kCareful) {
+    stop_requested_ = true;
+    return;
+  }
+  if (phase_ == Phase::kStopping) return;
+  phase_ = Phase::kStopping;
+  stop_started_ = now;
+}
 
 bool LinkSession::Done() const {
-  if (!sent_.empty() || !provisional_.empty()) return false;
-  return stopped_ || (exhausted_ && reruns_.empty() && !rerunning_);
+  if (!failure_.empty()) return true;
+  if (!open_.empty()) return false;
+  if (phase_ == Phase::kStopping) return true;
+  return phase_ == Phase::kStreaming && exhausted_ && reruns_.empty();
 }
 
-std::uint64_t LinkSession::Unfinished() const {
-  return sent_.size() + provisional_.size() + reruns_.size();
-}
+std::uint64_t LinkSession::Unfinished() const { return open_.size() + reruns_.size(); }
 
-void LinkSession::Settle(CaseResult result) { host_.Finish(std::move(result)); }
-
-void LinkSession::SettleProvisional() {
-  for (auto& result : provisional_) Settle(std::move(result));
-  provisional_.clear();
-}
-
-bool LinkSession::AcceptedByAnotherUnsettled(std::uint32_t got) const {
-  const auto accepts = [&](const std::optional<std::uint32_t>& expected) {
-    return expected && judge_.Accepts(*expected, got);
-  };
-  return std::any_of(sent_.begin(), sent_.end(),
-                     [&](const Sent& sent) { return accepts(sent.expected); }) ||
-         std::any_of(provisional_.begin(), provisional_.end(),
-                     [&](const CaseResult& result) { return accepts(result.expected); });
-}
-
-void LinkSession::Resync(Clock::time_point now) {
-  ++counts_.resyncs;
-  std::deque<NumberedCase> uncertain;
-  // A case run again is judged against the pattern it had the first time.
-  for (const auto& result : provisional_) {
-    uncertain.push_back({result.number, result.test_case, true, result.expected});
+void LinkSession::GiveUp(Clock::time_point now) {
+  failure_ = "the line was never quiet for " + Milliseconds(SettleTime()) + " in " +
+             Milliseconds(now - settle_started_) + ", so no answer can be told from noise";
+  std::deque<Rerun> unfinished;
+  for (Open& open : open_) {
+    if (open.decided) {
+      Finish(std::move(*open.result), open.tries);
+    } else {
+      unfinished.push_back({open.numbered, open.tries, open.strikes, open.first_sent_at});
+    }
   }
-  for (const auto& sent : sent_) uncertain.push_back(sent.numbered);
-  counts_.reruns += uncertain.size();
-  reruns_.insert(reruns_.begin(), uncertain.begin(), uncertain.end());
-  provisional_.clear();
-  sent_.clear();
-  draining_ = true;
-  last_line_ = now;
+  open_.clear();
+  first_waiting_ = 0;
+  reruns_.insert(reruns_.begin(), unfinished.begin(), unfinished.end());
 }
 
 }  // namespace fpw

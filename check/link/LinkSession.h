@@ -1,15 +1,17 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "check/link/CaseJudge.h"
 #include "check/link/LineProtocol.h"
+#include "check/link/UnitDialect.h"
 #include "core/CaseResult.h"
 
 namespace fpw {
@@ -18,17 +20,39 @@ namespace fpw {
 // own: the driver feeds it lines and timer expiries, and it asks its host for cases,
 // sends bytes and hands over finished rows.
 //
-// Pipelined (in-flight above 1) the session keeps up to `in_flight` cases sent but not
-// yet settled. Each answer goes to the oldest sent case, but only provisionally: a drop
-// or an extra line would shift the later answers onto the wrong cases. A provisional row
-// is settled when a later answer proves the stream in step (it is accepted for its own
-// case and for no other unsettled case), or when every sent case has had its line and
-// the line then stays quiet for the timeout. A timeout, a garbled line or a line beyond
-// one per case makes all unsettled cases uncertain: the session stops sending, waits
-// until the line has been quiet for the timeout, and runs them again one at a time.
-// In lock-step every answer settles its case at once; after a timeout or a garbled line
-// the session waits for the same quiet before it sends the next case, so a late answer,
-// or the answer after a banner, is never taken for the next case's.
+// Which answer belongs to which case, in lock-step (in-flight 1) and pipelined runs alike:
+//   1. A unit answers its cases in the order it received them, one line each. A line is
+//      given to the oldest sent case that has no line yet, and to no other.
+//   2. A line that fits its own case (the expected pattern, or within the allowed ulps)
+//      decides that case at once.
+//   3. A line that does not fit its own case but fits a neighbour (the case after it, or
+//      the one given the line before) is doubtful: its case is run again later, and
+//      never judged on it. Two such lines in
+//      a row show the stream out of step. So does a line that comes when every sent
+//      case has its line, a garbled line, and a case that waits longer than the timeout.
+//      Every case not yet decided is then run again, but only after the line has been
+//      quiet for the settle time: at least the timeout, and longer than the slowest
+//      answer seen, so that no late answer can still arrive. NaNs of the ieee reading
+//      fit each other and tell nothing by themselves.
+//   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
+//      case without an expected pattern) is held for its case by order and count. Held
+//      cases are decided by the next line that fits its own case, or else once every
+//      sent case has its line and the line has then stayed quiet for the settle time, so
+//      that the count of lines is known to equal the count of cases: at the end of the
+//      cases, when the session is stopped, or when kMaxHeld cases are held. Sending goes
+//      on meanwhile, so a unit whose answers are all wrong or alike runs as fast as a
+//      correct one. (Lines that tell nothing by their content cannot show a second
+//      answer that makes up for a dropped one; order and count decide them.)
+//   5. Running again costs a try only the case the doubt fell on (the one that timed
+//      out, or whose line did not fit it); the others swept up with it are sent again
+//      as they were. A case doubted on all but its last try is sent alone onto a quiet
+//      line, and its answer is the one line (or the one line repeated) that comes
+//      within kCarefulWait settle times and is then followed by quiet. A case that gets
+//      no clean answer even so ends no-answer.
+//   6. A line that is never quiet for the settle time within kQuietLimit settle times
+//      ends the session with the reason.
+//   7. An answer that names its case by number goes to that case alone and decides it;
+//      a number that names no case waiting is a line beyond one per case.
 class LinkSession {
  public:
   using Clock = std::chrono::steady_clock;
@@ -42,14 +66,49 @@ class LinkSession {
     virtual void Finish(CaseResult result) = 0;
   };
 
-  struct Counts {
-    std::uint64_t resyncs = 0;      // times the stream was found out of step
-    std::uint64_t reruns = 0;       // cases run again in lock-step
-    std::uint64_t extra_lines = 0;  // lines that came when no case was waiting
+  struct Settings {
+    int in_flight = 1;
+    Clock::duration timeout = std::chrono::seconds(1);
+    std::string line_end = "\r";
+    int tries = 3;  // the careful try of a case doubted on every try before it
+    UnitDialect dialect;  // the unit's case lines and answers
   };
 
-  LinkSession(Host& host, const CaseJudge& judge, std::string port, int in_flight,
-              Clock::duration timeout, std::string_view line_end);
+  // Why cases were run again.
+  enum class RerunReason {
+    kTimeout,       // a case waited longer than the timeout
+    kExtraLine,     // a line beyond one per case
+    kGarbled,       // a line without a pattern, possibly not an answer at all
+    kOtherAnswer,   // a line that fits another case than its own
+    kCount,
+  };
+
+  // Why a case ended no-answer after its tries.
+  enum class SilenceReason {
+    kNoLine,      // no line within the settle time, even alone on a quiet line
+    kManyLines,   // more than one line, even alone on a quiet line
+    kCount,
+  };
+
+  struct Counts {
+    std::uint64_t resyncs = 0;      // times the stream was found out of step
+    std::uint64_t reruns = 0;       // cases sent again
+    std::uint64_t extra_lines = 0;  // lines that came when no case was waiting
+    std::array<std::uint64_t, static_cast<std::size_t>(RerunReason::kCount)> reruns_by{};
+    std::array<std::uint64_t, static_cast<std::size_t>(SilenceReason::kCount)> silent_by{};
+
+    // Adds the counts of another session, as a run of several ports or sessions does.
+    void Add(const Counts& other);
+  };
+
+  // Held cases above this many stop the sending until they are decided.
+  static constexpr std::size_t kMaxHeld = std::size_t{1} << 16;
+  // How many settle times the session waits for a quiet line before it gives up.
+  static constexpr int kQuietLimit = 10;
+  // How many settle times a careful try waits for its answer.
+  static constexpr int kCarefulWait = 2;
+
+  LinkSession(Host& host, const CaseJudge& judge, std::string port, Settings settings);
 
   // Sends what the window allows; call once to start.
   void Pump(Clock::time_point now);
@@ -60,46 +119,97 @@ class LinkSession {
   std::optional<Clock::time_point> Deadline() const;
 
   // Sends nothing more, not even cases waiting to run again; the cases in flight are
-  // still awaited.
-  void Stop();
+  // still awaited for one settle time.
+  void Stop(Clock::time_point now);
   bool Done() const;
-  // Cases taken from the host that have no row: in flight when the link was lost, or
-  // waiting to run again when the session was stopped.
+  // Why the session gave up on the unit; empty while it has not.
+  const std::string& failure() const { return failure_; }
+  // Cases taken from the host that have no row: in flight when the link was lost or the
+  // session stopped, or waiting to run again then.
   std::uint64_t Unfinished() const;
   const Counts& counts() const { return counts_; }
+  // The quiet that settles the line: the timeout, or longer after slow answers.
+  Clock::duration SettleTime() const;
 
  private:
-  struct Sent {
-    NumberedCase numbered;
-    std::optional<std::uint32_t> expected;
-    Clock::time_point sent_at;
+  enum class Phase {
+    kStreaming,  // sending within the window; lines taken in order
+    kSettling,   // out of step: nothing is sent until the line has been quiet
+    kCareful,    // one case alone on the line, on its last try
+    kStopping,   // nothing more is sent; the cases in flight are awaited
   };
 
-  bool LockStep() const { return in_flight_ == 1 || rerunning_; }
-  void SendCase(const NumberedCase& numbered, Clock::time_point now, std::string& batch);
-  void Settle(CaseResult result);
-  void SettleProvisional();
-  // Whether `got` fits a case other than the oldest: a later one in flight or an
-  // earlier one not yet settled.
-  bool AcceptedByAnotherUnsettled(std::uint32_t got) const;
-  void Resync(Clock::time_point now);
+  struct Open {
+    NumberedCase numbered;
+    int tries = 1;    // sent so far
+    int strikes = 0;  // tries on which the doubt fell on this case
+    Clock::time_point sent_at;
+    Clock::time_point first_sent_at;
+    std::string line;                       // as sent, without its end
+    std::optional<std::uint32_t> expected;  // the pattern its answer is judged against
+    std::optional<CaseResult> result;  // its line, judged; nothing while it awaits one
+    bool decided = false;              // the line fits the case
+    bool doubtful = false;             // the line fits another case: to run again
+  };
+
+  struct Rerun {
+    NumberedCase numbered;
+    int tries = 0;  // sent so far
+    int strikes = 0;
+    Clock::time_point first_sent_at;
+  };
+
+  struct Recent {
+    std::optional<std::uint32_t> expected;
+    Clock::time_point first_sent_at;
+  };
+
+  void Send(const Rerun& rerun, Clock::time_point now, std::string& batch);
+  void TakeLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
+  void TakeNumberedLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
+  void TakeCarefulLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
+  void EndCareful(Clock::time_point now);
+  // When `got`, a line for the oldest waiting case, fits a neighbour instead, as a line
+  // shifted by one does: the case after it or the one last given a line. That case's
+  // first send, or nothing.
+  std::optional<Clock::time_point> NeighbourFitting(std::uint32_t got) const;
+  // `culprit` indexes open_: the case the doubt falls on, if any.
+  void OutOfStep(RerunReason reason, Clock::time_point now, std::optional<std::size_t> culprit);
+  void DecideHeld();
+  void Emit();
+  void Finish(CaseResult result, int tries);
+  void GiveUp(Clock::time_point now);
+  bool AllAnswered() const { return first_waiting_ == open_.size(); }
+  bool SyncDue() const;
+  // The line has been quiet for the settle time since `since` and since its last line.
+  bool QuietSince(Clock::time_point since, Clock::time_point now) const;
 
   Host& host_;
   const CaseJudge& judge_;
   std::string port_;
-  int in_flight_;
-  Clock::duration timeout_;
-  std::string line_end_;
+  Settings settings_;
 
-  std::deque<Sent> sent_;                 // sent, awaiting a line, oldest first
-  std::vector<CaseResult> provisional_;   // answered but not yet settled, in order
-  std::deque<NumberedCase> reruns_;       // uncertain, to run again in lock-step
-  bool rerunning_ = false;
-  bool draining_ = false;
-  bool stopped_ = false;
+  Phase phase_ = Phase::kStreaming;
+  std::deque<Open> open_;           // sent and not yet finished, oldest first
+  std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
+  std::size_t held_ = 0;            // open cases with a line that is not decided
+  bool last_doubtful_ = false;      // the last line taken was doubtful
+  std::deque<Rerun> reruns_;        // to send again, oldest first
+  std::optional<Recent> last_given_;  // the case last given a line
   bool exhausted_ = false;
+
   Clock::time_point last_line_{};
-  Clock::time_point last_answer_{};
+  Clock::time_point last_taken_{};  // when the last line was given to its case
+  Clock::time_point last_send_{};
+  Clock::time_point settle_started_{};
+  Clock::time_point stop_started_{};
+  Clock::duration slowest_{};
+  // The careful try's one line, when it has come.
+  std::optional<CaseResult> careful_result_;
+  std::string careful_line_;
+  bool careful_spoiled_ = false;
+  bool stop_requested_ = false;  // during a careful try, which ends first
+  std::string failure_;
   Counts counts_;
 };
 

@@ -3,13 +3,12 @@
 namespace fpw {
 
 PortDriver::PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& judge,
-                       std::string port, int in_flight, LinkSession::Clock::duration timeout,
-                       std::string_view line_end, QObject* parent)
+                       std::string port, LinkSession::Settings settings, QObject* parent)
     : QObject(parent),
       transport_(transport),
       feed_(feed),
       port_(port),
-      session_(*this, judge, std::move(port), in_flight, timeout, line_end) {
+      session_(*this, judge, std::move(port), std::move(settings)) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &PortDriver::OnTimer);
@@ -22,7 +21,7 @@ void PortDriver::Start() {
 }
 
 void PortDriver::Stop() {
-  session_.Stop();
+  session_.Stop(LinkSession::Clock::now());
   AfterEvent();
 }
 
@@ -48,6 +47,9 @@ void PortDriver::OnBytesArrived() {
   splitter_.Feed(buffer_, [&](std::string_view line) {
     if (!Lost()) session_.OnLine(line, now);
   });
+  // Only once every line of the read is in: a line behind an answer may show that the
+  // answer was not the case's.
+  if (!Lost()) session_.Pump(now);
   AfterEvent();
 }
 
@@ -64,6 +66,7 @@ void PortDriver::OnTimer() {
 void PortDriver::AfterEvent() {
   WriteUnsent();
   if (finished_) return;
+  if (!session_.failure().empty() && !Lost()) lost_reason_ = session_.failure();
   if (Lost() || session_.Done()) {
     finished_ = true;
     timer_.stop();

@@ -30,13 +30,13 @@ class PortDriver : public QObject, public Transport::Listener, private LinkSessi
     std::uint64_t bytes_received = 0;
   };
 
-  PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& judge,
-             std::string port, int in_flight, LinkSession::Clock::duration timeout,
-             std::string_view line_end, QObject* parent = nullptr);
+  PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& judge, std::string port,
+             LinkSession::Settings settings, QObject* parent = nullptr);
 
   void Start();
   void Stop();
-  bool Done() const { return session_.Done(); }
+  bool Done() const { return session_.Done() && session_.failure().empty(); }
+  // The link is gone, or the session gave up on the unit; LostReason() says why.
   bool Lost() const { return !lost_reason_.empty(); }
   const std::string& LostReason() const { return lost_reason_; }
   const std::string& port() const { return port_; }

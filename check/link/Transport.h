@@ -5,9 +5,9 @@
 
 namespace fpw {
 
-// The byte link to one unit. The runner sees a serial port only through this class,
-// so that it can be driven by a fake in tests. A transport reports to its listener
-// from the event loop: bytes have arrived, or the link has ended.
+// The byte link to one unit: a serial port, a TCP stream or a program's stdin and stdout
+// (see OpenLink.h). The runner sees a link only through this class. A transport reports
+// to its listener from the event loop: bytes have arrived, or the link has ended.
 class Transport {
  public:
   class Listener {

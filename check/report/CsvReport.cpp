@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -52,6 +53,12 @@ std::optional<long> EndOfLastLine(std::FILE* file) {
 
 }  // namespace
 
+std::string UlpsCell(const CaseResult& result) {
+  if (!result.ulps) return "";
+  if (*result.ulps == 0 && result.verdict == Verdict::kFail) return "sign";
+  return std::to_string(*result.ulps);
+}
+
 std::string CsvRow(const CaseResult& result) {
   std::string row = std::to_string(result.number);
   row += ',';
@@ -69,9 +76,21 @@ std::string CsvRow(const CaseResult& result) {
   row += ',';
   row += VerdictName(result.verdict);
   row += ',';
-  if (result.ulps) row += std::to_string(*result.ulps);
+  if (result.ulps) row += UlpsCell(result);
+  row += ',';
+  row += std::to_string(result.tries);
   row += ',';
   AppendQuoted(row, result.answer);
+  row += ',';
+  row += RoundingName(result.rounding);
+  for (const auto& flags : {result.expected_flags, result.got_flags}) {
+    row += ',';
+    if (flags) {
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02X", *flags);
+      row += digits;
+    }
+  }
   row += ',';
   AppendQuoted(row, result.source);
   return row;

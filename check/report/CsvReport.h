@@ -9,14 +9,15 @@
 namespace fpw {
 
 // The CSV report: the header
-//   case,port,a,op,b,expected,got,verdict,ulps,answer,source
+//   case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,source
 // and one row per case, gathered as cases end and written whole, a batch of rows at a time
 // (Flush), so that a fast run is not one write a case:
-//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,"40400001",""
+//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,1,"40400001",near_even,,,""
 // The file starts with its header, so that any CSV reader opens it with no options; what
 // replays the run is in its manifest beside it (RunManifest.h). The answer and the source
 // (the report or vector file a case came from) are always quoted, so that a row ends in a
-// quote and a row cut short by a crash can be told from a whole one.
+// quote and a row cut short by a crash can be told from a whole one. A failed zero of the
+// wrong sign, at distance 0, has "sign" in its ulps cell.
 class CsvReport {
  public:
   CsvReport() = default;
@@ -54,7 +55,11 @@ class CsvReport {
 
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =
-    "case,port,a,op,b,expected,got,verdict,ulps,answer,source";
+    "case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,source";
+
+// The text of a row's ulps cell, for a row with a distance: the signed distance, or
+// "sign" for a zero of the wrong sign.
+std::string UlpsCell(const CaseResult& result);
 
 // One row of the report, without its line end.
 std::string CsvRow(const CaseResult& result);

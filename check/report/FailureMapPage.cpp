@@ -4,11 +4,23 @@
 #include <cstdint>
 #include <string_view>
 
+#include "check/report/CsvReport.h"
+#include "core/CaseFeatures.h"
+#include "core/ExceptionFlags.h"
 #include "core/HexWord.h"
 #include "core/Verdict.h"
 
 namespace fpw {
 namespace {
+
+// The statements the page shows, and the failing cases it lists under each.
+constexpr std::size_t kMapStatements = 6;
+constexpr std::size_t kListedPerStatement = 5;
+
+// The names of the flags that are set, or "no flags".
+std::string FlagWords(std::uint8_t flags) {
+  return flags == 0 ? "no flags" : FlagNames(flags);
+}
 
 // The geometry of the figures, in SVG pixels.
 constexpr int kCellSize = 38;
@@ -24,6 +36,7 @@ constexpr int kBarsBottom = 70;  // room for the turned bin labels
 constexpr std::string_view kStyle = R"(
 body { font-family: "DejaVu Sans", sans-serif; margin: 24px; color: #222; }
 h1 { font-size: 22px; } h2 { font-size: 18px; margin-top: 32px; }
+h3 { font-size: 15px; margin-top: 20px; } li.statement { margin-bottom: 8px; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #bbb; padding: 2px 8px; text-align: right; }
 th { background: #eee; }
@@ -101,13 +114,16 @@ std::string CellColour(const HeatCell& cell) {
 }
 
 std::string FieldRange(int bin) {
-  return Text(bin * kFieldsPerBin) + "-" + Text(bin * kFieldsPerBin + kFieldsPerBin - 1);
+  const int first = FirstFieldOfBin(bin);
+  const int last = LastFieldOfBin(bin);
+  return first == last ? Text(first) : Text(first) + "-" + Text(last);
 }
 
 void AppendVerdictHeader(std::string& html) {
   html += "<tr><th>operator</th><th>cases</th>";
-  for (const Verdict verdict : kMapVerdicts)
-    html += "<th>" + std::string(VerdictName(verdict)) + "</th>";
+  for (const VerdictRow& verdict : kVerdictTable) {
+    html += "<th>" + std::string(verdict.name) + "</th>";
+  }
   html += "</tr>\n";
 }
 
@@ -118,8 +134,8 @@ void AppendCountsRow(std::string& html, std::string_view label, const VerdictCou
 }
 
 void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
-                   const MapTally& tally) {
-  const VerdictCounts& all = tally.totals();
+                   const RunTally& counts) {
+  const VerdictCounts& all = counts.total();
   html += "<section id=\"summary\">\n<h2>Summary</h2>\n<ul>\n";
   for (const std::string& line : run_lines) html += "<li>" + Escape(line) + "</li>\n";
   html += "</ul>\n<p id=\"totals\"" + Attribute("data-cases", Text(all.cases)) +
@@ -127,7 +143,7 @@ void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
           Text(all.failures) + " failed (fail, no-answer or garbled).</p>\n";
   html += "<table id=\"counts\">\n";
   AppendVerdictHeader(html);
-  for (const OperatorCounts& op : tally.ByOperator()) {
+  for (const OperatorCounts& op : counts.ByOperator()) {
     AppendCountsRow(html, std::string("A ") + op.op + " B", op.counts);
   }
   AppendCountsRow(html, "all", all);
@@ -178,7 +194,7 @@ void AppendHeatMap(std::string& html, char op, const HeatMap& map) {
     }
   }
   for (int bin = 0; bin < kFieldBins; ++bin) {
-    const std::string field = Text(bin * kFieldsPerBin);
+    const std::string field = Text(FirstFieldOfBin(bin));
     html += "<text" + Attribute("x", Text(kHeatLeft + bin * kCellSize + kCellSize / 2)) +
             Attribute("y", Text(kHeatTop + grid + 14)) +
             " text-anchor=\"middle\" font-size=\"10\">" + field + "</text>";
@@ -189,7 +205,8 @@ void AppendHeatMap(std::string& html, char op, const HeatMap& map) {
   }
   html += "<text" + Attribute("x", Text(kHeatLeft + grid / 2)) +
           Attribute("y", Text(kHeatTop + grid + 36)) +
-          " text-anchor=\"middle\" font-size=\"12\">exponent field of A (bins of " +
+          " text-anchor=\"middle\" font-size=\"12\">exponent field of A (0 and 255 alone, "
+          "between them bins of " +
           Text(kFieldsPerBin) + ")</text>";
   html += "<text transform=\"translate(14 " + Text(kHeatTop + grid / 2) +
           ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">exponent field of B</text>\n";
@@ -197,19 +214,29 @@ void AppendHeatMap(std::string& html, char op, const HeatMap& map) {
 }
 
 std::string BinLabel(const UlpBin& bin) {
-  const std::string sign = bin.negative ? "-" : "+";
-  if (bin.magnitude == 0) return sign + "1";
+  const std::string side = bin.toward_zero ? "toward " : "away ";
+  if (bin.magnitude == 0) return side + "1";
   if (bin.magnitude < 10) {
-    return sign + Text(1 << bin.magnitude) + ".." + Text((2 << bin.magnitude) - 1);
+    return side + Text(1 << bin.magnitude) + ".." + Text((2 << bin.magnitude) - 1);
   }
-  return sign + "2^" + Text(bin.magnitude) + "..";
+  return side + "2^" + Text(bin.magnitude) + "..";
+}
+
+// The failures a histogram of distances cannot place: answers of the wrong sign.
+void AppendUnplotted(std::string& html, const MapTally& tally) {
+  html += "<table id=\"unplotted\">\n<tr><th>wrong-signed zeros</th><td>" +
+          Text(tally.wrong_signed_zeros()) +
+          "</td></tr>\n<tr><th>other answers of the wrong "
+          "sign</th><td>" +
+          Text(tally.wrong_signs()) + "</td></tr>\n</table>\n";
 }
 
 void AppendHistogram(std::string& html, const MapTally& tally) {
   const std::vector<UlpBin> bins = tally.UlpHistogram();
   html += "<section id=\"ulps\">\n<h2>Ulp distances of the answers that were not exact</h2>\n";
+  AppendUnplotted(html, tally);
   if (bins.empty()) {
-    html += "<p>No answer was a pattern other than the expected one.</p>\n</section>\n";
+    html += "<p>No answer of the expected sign was another pattern.</p>\n</section>\n";
     return;
   }
   std::uint64_t highest = 1;
@@ -232,7 +259,7 @@ void AppendHistogram(std::string& html, const MapTally& tally) {
             " ulps: " + Text(bin.count) + " answers</title>";
     html += "<rect" + Attribute("x", Text(x)) + Attribute("y", Text(base - height)) +
             Attribute("width", Text(bar_width)) + Attribute("height", Text(height)) +
-            Attribute("fill", bin.negative ? "#4393c3" : "#d6604d") + "/>";
+            Attribute("fill", bin.toward_zero ? "#4393c3" : "#d6604d") + "/>";
     html += "<text" + Attribute("x", Text(x + bar_width / 2)) +
             Attribute("y", Text(base - height - 4)) + " text-anchor=\"middle\" font-size=\"10\">" +
             Text(bin.count) + "</text>";
@@ -242,8 +269,9 @@ void AppendHistogram(std::string& html, const MapTally& tally) {
   html += "<line x1=\"4\"" + Attribute("y1", Text(base)) + Attribute("x2", Text(width - 4)) +
           Attribute("y2", Text(base)) + " stroke=\"#444\"/>\n</svg>\n";
   html +=
-      "<p>Got minus expected, counted along the patterns in the order of their values; "
-      "bins grow by powers of two.</p>\n</section>\n";
+      "<p>How far each answer of the expected sign lies from the expected pattern, in units "
+      "in the last place: toward zero on the left, away from zero on the right; bins grow by "
+      "powers of two.</p>\n</section>\n";
 }
 
 // The pattern as sign, exponent and fraction bits; the bits that differ from `other` marked.
@@ -279,22 +307,22 @@ void AppendPatternRow(std::string& html, std::string_view label,
   html += "</tr>\n";
 }
 
-void AppendFailures(std::string& html, const MapTally& tally) {
-  const std::vector<CaseResult>& failures = tally.first_failures();
-  html +=
-      "<section id=\"failures\">\n<h2>The first " + Text(failures.size()) + " failing cases</h2>\n";
-  if (failures.empty()) {
-    html += "<p>No case failed.</p>\n</section>\n";
-    return;
-  }
+void AppendFailureTable(std::string& html, const std::vector<CaseResult>& failures) {
   html +=
       "<table>\n<tr><th>case</th><th>verdict</th><th></th><th>hex</th>"
       "<th class=\"bits\">sign, exponent, fraction</th></tr>\n";
   for (const CaseResult& result : failures) {
     const TestCase& c = result.test_case;
-    const std::string ulps = result.ulps ? ", " + std::to_string(*result.ulps) + " ulps" : "";
+    const std::string cell = UlpsCell(result);
+    std::string detail = cell.empty()       ? ""
+                         : cell == "sign"   ? ", wrong sign"
+                                            : ", " + cell + " ulps";
+    if (result.verdict == Verdict::kFlags && result.expected_flags && result.got_flags) {
+      detail = ": expected " + FlagWords(*result.expected_flags) + ", got " +
+               FlagWords(*result.got_flags);
+    }
     html += "<tbody class=\"case\"><tr><td rowspan=\"4\">" + Text(result.number) +
-            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(ulps) +
+            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(detail) +
             "</td>";
     AppendPatternRow(html, "A", c.a, std::nullopt, "");
     html += "<tr>";
@@ -306,19 +334,87 @@ void AppendFailures(std::string& html, const MapTally& tally) {
                      "answer: \"" + VisibleAnswer(result.answer) + "\"");
     html += "</tbody>\n";
   }
-  html += "</table>\n</section>\n";
+  html += "</table>\n";
+}
+
+// The failures no statement describes: wrong answers of their own, and the cases without
+// an answer or with a garbled one, first come first.
+std::vector<CaseResult> OtherFailures(const MapTally& tally, const RunExplanation& explanation,
+                                      const std::vector<FailureStatement>& statements) {
+  std::vector<CaseResult> others = explanation.FailuresOfNone(statements, kListedPerStatement);
+  std::size_t silent = 0;
+  for (const CaseResult& result : tally.first_failures()) {
+    if (result.verdict == Verdict::kFail || silent == kListedPerStatement) continue;
+    others.push_back(result);
+    ++silent;
+  }
+  std::sort(others.begin(), others.end(),
+            [](const CaseResult& x, const CaseResult& y) { return x.number < y.number; });
+  return others;
+}
+
+void AppendFailures(std::string& html, const RunTally& counts, const MapTally& tally,
+                    const RunExplanation& explanation,
+                    const std::vector<FailureStatement>& statements) {
+  html += "<section id=\"failures\">\n<h2>Failing cases by statement</h2>\n";
+  if (counts.failures() == 0) {
+    html += "<p>No case failed.</p>\n</section>\n";
+    return;
+  }
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    html += "<h3 class=\"statement-cases\">" + Text(static_cast<std::uint64_t>(i + 1)) + ". " +
+            Escape(statements[i].text) + "</h3>\n";
+    AppendFailureTable(html, explanation.FailuresOf(statements[i], kListedPerStatement));
+  }
+  const std::vector<CaseResult> others = OtherFailures(tally, explanation, statements);
+  if (!others.empty()) {
+    html += "<h3 class=\"statement-cases\">Failures no statement describes</h3>\n";
+    AppendFailureTable(html, others);
+  }
+  html += "</section>\n";
+}
+
+void AppendStatements(std::string& html, const RunExplanation& explanation,
+                      const std::vector<FailureStatement>& statements) {
+  html += "<section id=\"why\">\n<h2>Why it fails</h2>\n";
+  if (explanation.SuggestsIeee()) {
+    html += "<p id=\"ieee-hint\"><strong>" + Escape(IeeeHint()) + ".</strong></p>\n";
+  }
+  if (statements.empty()) {
+    html += explanation.failures() == 0 ? "<p>No answer was a wrong pattern.</p>\n"
+                                        : "<p>No feature sets the " + Text(explanation.failures()) +
+                                              " wrong answers apart from the right ones.</p>\n";
+    html += "</section>\n";
+    return;
+  }
+  html += "<ol>\n";
+  for (const FailureStatement& statement : statements) {
+    const auto name = [](const std::optional<Feature>& feature) {
+      return feature ? std::string(FeatureName(*feature)) : std::string();
+    };
+    html += "<li class=\"statement\"" + Attribute("data-feature", Escape(name(statement.feature))) +
+            Attribute("data-and", Escape(name(statement.and_feature))) +
+            Attribute("data-answer", Escape(name(statement.answer))) +
+            Attribute("data-explained", Text(statement.failures_explained)) + ">" +
+            Escape(statement.text) + "<br>simplest: <span class=\"bits\">" +
+            FormatCaseLine(statement.example) + "</span></li>\n";
+  }
+  html += "</ol>\n</section>\n";
 }
 
 }  // namespace
 
-std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapTally& tally) {
+std::string FailureMapPage(const std::vector<std::string>& run_lines, const RunTally& counts,
+                           const MapTally& tally, const RunExplanation& explanation) {
+  const std::vector<FailureStatement> statements = explanation.Ranked(kMapStatements);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Failure map</title>\n<style>" +
       std::string(kStyle) +
       "</style>\n</head>\n<body>\n"
       "<h1>Failure map</h1>\n";
-  AppendSummary(html, run_lines, tally);
+  AppendStatements(html, explanation, statements);
+  AppendSummary(html, run_lines, counts);
   html +=
       "<section id=\"heat-maps\">\n<h2>Failures by exponent field</h2>\n"
       "<p class=\"legend\">Each bin: failures over the number of cases run."
@@ -326,12 +422,12 @@ std::string FailureMapPage(const std::vector<std::string>& run_lines, const MapT
       "<span style=\"background:#c7e9c0\"></span>no failures"
       "<span style=\"background:#fdd0a2\"></span>few failures"
       "<span style=\"background:#a50f15\"></span>all failed</p>\n";
-  for (const OperatorCounts& op : tally.ByOperator()) {
+  for (const OperatorCounts& op : counts.ByOperator()) {
     AppendHeatMap(html, op.op, tally.HeatMapOf(op.op));
   }
   html += "</section>\n";
   AppendHistogram(html, tally);
-  AppendFailures(html, tally);
+  AppendFailures(html, counts, tally, explanation, statements);
   return html + "</body>\n</html>\n";
 }
 

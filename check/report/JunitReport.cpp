@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 #include "check/report/CsvReport.h"
-#include "check/report/RunTally.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -32,31 +32,29 @@ QString XmlText(const std::string& row) {
 }  // namespace
 
 void JunitReport::Add(const CaseResult& result) {
-  Operator& entry = operators_[result.test_case.op];
-  ++entry.cases;
   if (!IsFailure(result.verdict)) return;
-  ++entry.failed;
-  if (entry.rows.size() < kMaxRows) entry.rows.push_back(CsvRow(result));
+  std::vector<std::string>& rows = failed_rows_[result.test_case.op];
+  if (rows.size() < kMaxRows) rows.push_back(CsvRow(result));
 }
 
 bool JunitReport::Save(const std::string& path, double seconds, const std::string& properties,
-                       std::string& error) const {
+                       const RunTally& counts, std::string& error) const {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     error = file.errorString().toStdString();
     return false;
   }
-  std::uint64_t failed = 0;
-  for (const auto& [op, entry] : operators_) {
-    if (entry.failed > 0) ++failed;
-  }
+  const std::vector<OperatorCounts> operators = counts.ByOperator();
+  const auto failed =
+      std::count_if(operators.begin(), operators.end(),
+                    [](const OperatorCounts& op) { return op.counts.failures > 0; });
   QXmlStreamWriter xml(&file);
   xml.setAutoFormatting(true);
   xml.writeStartDocument();
   xml.writeStartElement("testsuites");
   xml.writeStartElement("testsuite");
   xml.writeAttribute("name", "fpu-check");
-  xml.writeAttribute("tests", QString::number(operators_.size()));
+  xml.writeAttribute("tests", QString::number(operators.size()));
   xml.writeAttribute("failures", QString::number(failed));
   xml.writeAttribute("errors", "0");
   xml.writeAttribute("time", QString::number(seconds, 'f', 3));
@@ -66,20 +64,22 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
   xml.writeAttribute("value", QString::fromStdString(properties));
   xml.writeEndElement();
   xml.writeEndElement();
-  for (const auto& [op, entry] : operators_) {
+  for (const OperatorCounts& op : operators) {
     xml.writeStartElement("testcase");
     xml.writeAttribute("classname", "fpu-check");
-    xml.writeAttribute("name", OperatorName(op));
-    if (entry.failed > 0) {
+    xml.writeAttribute("name", OperatorName(op.op));
+    const std::uint64_t failed_cases = op.counts.failures;
+    if (failed_cases > 0) {
+      const auto found = failed_rows_.find(op.op);
+      const std::vector<std::string> no_rows;
+      const std::vector<std::string>& rows = found == failed_rows_.end() ? no_rows : found->second;
       xml.writeStartElement("failure");
-      xml.writeAttribute("message", QString("%1 of %2 cases failed")
-                                        .arg(entry.failed)
-                                        .arg(entry.cases));
+      xml.writeAttribute("message",
+                         QString("%1 of %2 cases failed").arg(failed_cases).arg(op.counts.cases));
       QString text = QString::fromUtf8(kReportHeader.data(), kReportHeader.size()) + "\n";
-      for (const auto& row : entry.rows) text += XmlText(row) + '\n';
-      if (entry.failed > entry.rows.size()) {
-        text +=
-            QString("... and %1 more, in the CSV report\n").arg(entry.failed - entry.rows.size());
+      for (const auto& row : rows) text += XmlText(row) + '\n';
+      if (failed_cases > rows.size()) {
+        text += QString("... and %1 more, in the CSV report\n").arg(failed_cases - rows.size());
       }
       xml.writeCharacters(text);
       xml.writeEndElement();

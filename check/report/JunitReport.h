@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "check/report/RunTally.h"
 #include "core/CaseResult.h"
 
 namespace fpw {
@@ -15,18 +16,14 @@ class JunitReport {
  public:
   static constexpr std::size_t kMaxRows = 1000;
 
+  // Keeps the row of a case that failed; the counts come from the run's tally.
   void Add(const CaseResult& result);
-  // Writes the report; on failure `error` holds the reason.
+  // Writes the report of the cases `counts` holds; on failure `error` holds the reason.
   bool Save(const std::string& path, double seconds, const std::string& properties,
-            std::string& error) const;
+            const RunTally& counts, std::string& error) const;
 
  private:
-  struct Operator {
-    std::uint64_t cases = 0;
-    std::uint64_t failed = 0;
-    std::vector<std::string> rows;  // of the first failed cases
-  };
-  std::map<char, Operator> operators_;
+  std::map<char, std::vector<std::string>> failed_rows_;  // the first of each operator
 };
 
 }  // namespace fpw

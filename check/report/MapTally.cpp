@@ -1,55 +1,47 @@
 #include "check/report/MapTally.h"
 
-#include <algorithm>
 #include <bit>
-#include <string_view>
+
+#include "core/PatternFields.h"
+#include "core/Verdict.h"
 
 namespace fpw {
 namespace {
 
-constexpr std::string_view kOperators = "+-*/";
-
-std::size_t FieldBin(std::uint32_t pattern) { return (pattern >> 23 & 0xFF) / kFieldsPerBin; }
-
-void Count(const CaseResult& result, VerdictCounts& counts) {
-  const auto verdict = std::find(kMapVerdicts.begin(), kMapVerdicts.end(), result.verdict);
-  ++counts.cases;
-  ++counts.by_verdict[static_cast<std::size_t>(verdict - kMapVerdicts.begin())];
-  counts.failures += IsFailure(result.verdict);
+std::size_t BinOf(std::uint32_t pattern) {
+  return static_cast<std::size_t>(FieldBin(ExponentField(pattern)));
 }
 
 }  // namespace
 
 void MapTally::Add(const CaseResult& result) {
-  Count(result, totals_);
-  const std::size_t op = kOperators.find(result.test_case.op);
-  if (op != std::string_view::npos) {
-    Count(result, operator_counts_[op]);
-    HeatCell& cell = heat_maps_[op][FieldBin(result.test_case.a)][FieldBin(result.test_case.b)];
+  const std::size_t op = OperatorIndex(result.test_case.op);
+  if (op != kCaseOperators.npos) {
+    HeatCell& cell = heat_maps_[op][BinOf(result.test_case.a)][BinOf(result.test_case.b)];
     ++cell.cases;
     cell.failures += IsFailure(result.verdict);
   }
-  if (result.ulps && *result.ulps != 0) {
+  const bool expected_negative = result.expected && IsNegative(*result.expected);
+  if (result.got && result.expected && IsNegative(*result.got) != expected_negative) {
+    if ((*result.got ^ *result.expected) == kSignBit && ExponentField(*result.got) == 0 &&
+        Fraction(*result.got) == 0) {
+      wrong_signed_zeros_ += IsFailure(result.verdict);
+    } else {
+      wrong_signs_ += IsFailure(result.verdict);
+    }
+  } else if (result.ulps && *result.ulps != 0) {
     const std::int64_t ulps = *result.ulps;
     const std::uint64_t size =
         ulps < 0 ? 0 - static_cast<std::uint64_t>(ulps) : static_cast<std::uint64_t>(ulps);
-    ++ulp_bins_[ulps < 0][std::bit_width(size) - 1];
+    // Along the values a smaller negative pattern is the larger magnitude.
+    ++ulp_bins_[(ulps < 0) != expected_negative][std::bit_width(size) - 1];
   }
   if (IsFailure(result.verdict) && first_failures_.size() < kListedFailures) {
     first_failures_.push_back(result);
   }
 }
 
-std::vector<OperatorCounts> MapTally::ByOperator() const {
-  std::vector<OperatorCounts> by_operator;
-  for (std::size_t op = 0; op < kOperators.size(); ++op) {
-    if (operator_counts_[op].cases > 0)
-      by_operator.push_back({kOperators[op], operator_counts_[op]});
-  }
-  return by_operator;
-}
-
-const HeatMap& MapTally::HeatMapOf(char op) const { return heat_maps_[kOperators.find(op)]; }
+const HeatMap& MapTally::HeatMapOf(char op) const { return heat_maps_[OperatorIndex(op)]; }
 
 std::vector<UlpBin> MapTally::UlpHistogram() const {
   int top = -1;

@@ -5,29 +5,31 @@
 #include <vector>
 
 #include "core/CaseResult.h"
-#include "core/Verdict.h"
 
 namespace fpw {
 
-// The verdicts in the order the map's tables show them.
-inline constexpr std::array<Verdict, 6> kMapVerdicts = {Verdict::kPass,    Verdict::kClose,
-                                                        Verdict::kFail,    Verdict::kNoAnswer,
-                                                        Verdict::kGarbled, Verdict::kUnchecked};
+// Exponent fields fall into 18 bins: field 0 (zeros and subnormals in the ieee reading) and
+// field 255 (infinities and NaNs) each on its own, and between them 1-15, 16-31, ...,
+// 240-254.
+inline constexpr int kFieldBins = 18;
+inline constexpr int kFieldsPerBin = 16;
 
-struct VerdictCounts {
-  std::uint64_t cases = 0;
-  std::array<std::uint64_t, kMapVerdicts.size()> by_verdict{};  // in kMapVerdicts order
-  std::uint64_t failures = 0;
-};
-
-struct OperatorCounts {
-  char op = '+';
-  VerdictCounts counts;
-};
-
-// Exponent fields 0..255 fall into 16 bins of 16 fields.
-inline constexpr int kFieldBins = 16;
-inline constexpr int kFieldsPerBin = 256 / kFieldBins;
+constexpr int FieldBin(std::uint32_t field) {
+  if (field == 0) return 0;
+  if (field == 255) return kFieldBins - 1;
+  return static_cast<int>(field) / kFieldsPerBin + 1;
+}
+// The first and last field of a bin: 0 0, 1 15, 16 31, ..., 240 254, 255 255.
+constexpr int FirstFieldOfBin(int bin) {
+  if (bin == 0) return 0;
+  if (bin == kFieldBins - 1) return 255;
+  return bin == 1 ? 1 : (bin - 1) * kFieldsPerBin;
+}
+constexpr int LastFieldOfBin(int bin) {
+  if (bin == 0) return 0;
+  if (bin == kFieldBins - 1) return 255;
+  return bin == kFieldBins - 2 ? 254 : bin * kFieldsPerBin - 1;
+}
 
 struct HeatCell {
   std::uint64_t cases = 0;
@@ -37,10 +39,10 @@ struct HeatCell {
 // The cases of one operator by the exponent field bins of A (first index) and B.
 using HeatMap = std::array<std::array<HeatCell, kFieldBins>, kFieldBins>;
 
-// A bin of signed ulp distances: those whose magnitude lies in [2^k, 2^(k+1) - 1] for
-// k = `magnitude`, on one side.
+// A bin of ulp distances of answers with the expected sign: those whose magnitude lies in
+// [2^k, 2^(k+1) - 1] for k = `magnitude`, toward zero or away from it.
 struct UlpBin {
-  bool negative = false;
+  bool toward_zero = false;
   int magnitude = 0;
   std::uint64_t count = 0;
 };
@@ -48,32 +50,35 @@ struct UlpBin {
 // How many failing cases a tally keeps whole, for the map to list.
 inline constexpr std::size_t kListedFailures = 100;
 
-// The figures of a failure map, counted case by case so that a run of millions of cases
-// keeps only its counts and its first failures.
+// The figures of a failure map beside the counts by verdict (RunTally), counted case by
+// case so that a run of millions of cases keeps only its counts and its first failures.
 class MapTally {
  public:
   void Add(const CaseResult& result);
 
-  const VerdictCounts& totals() const { return totals_; }
-  // The operators that occur, in the order + - * /.
-  std::vector<OperatorCounts> ByOperator() const;
-  // Only for an operator ByOperator gives.
+  // The cases of one of kCaseOperators.
   const HeatMap& HeatMapOf(char op) const;
-  // The bins from the negative one of the largest magnitude of any distance down to -1,
-  // then from +1 up to the positive one of that magnitude, so that both sides show the
-  // same scale; empty when every answer was exact or missing.
-  //   ulps -1, 1, 5 -> -[4,7] 0, -[2,3] 0, -1 1, +1 1, +[2,3] 0, +[4,7] 1
+  // The bins from the one toward zero of the largest magnitude of any distance down to 1
+  // toward zero, then from 1 away from zero up to that magnitude, so that both sides show
+  // the same scale; empty when every answer was exact or missing. Answers of the wrong
+  // sign are counted apart.
+  //   ulps -1, 1, 5 of positive results -> toward [4,7] 0, [2,3] 0, 1 1; away 1 1, [2,3] 0,
+  //   [4,7] 1
   std::vector<UlpBin> UlpHistogram() const;
+  // Failures that are the expected pattern with the sign flipped, both of them zeros.
+  std::uint64_t wrong_signed_zeros() const { return wrong_signed_zeros_; }
+  // Other answers of the sign opposite to the expected one.
+  std::uint64_t wrong_signs() const { return wrong_signs_; }
   // The first kListedFailures failing results, in the order they were added.
   const std::vector<CaseResult>& first_failures() const { return first_failures_; }
 
  private:
   static constexpr int kMagnitudes = 64;
 
-  VerdictCounts totals_;
-  std::array<VerdictCounts, 4> operator_counts_{};
-  std::array<HeatMap, 4> heat_maps_{};
-  std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [negative][magnitude]
+  std::array<HeatMap, kCaseOperators.size()> heat_maps_{};
+  std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [toward zero][magnitude]
+  std::uint64_t wrong_signed_zeros_ = 0;
+  std::uint64_t wrong_signs_ = 0;
   std::vector<CaseResult> first_failures_;
 };
 

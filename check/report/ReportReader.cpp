@@ -1,22 +1,38 @@
 #include "check/report/ReportReader.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 
-#include "check/report/CsvReport.h"
+#include "core/Decimal.h"
 #include "core/HexWord.h"
 #include "core/PrintableText.h"
 
 namespace fpw {
 namespace {
 
-constexpr Verdict kVerdicts[] = {Verdict::kPass,     Verdict::kClose,   Verdict::kFail,
-                                 Verdict::kNoAnswer, Verdict::kGarbled, Verdict::kUnchecked};
+// The columns a report may have, in the order of the header written today. Reports of
+// older versions lack some of the optional ones and still read.
+enum Column {
+  kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kTries, kAnswer, kRounding,
+  kExpectedFlags, kGotFlags, kSource, kColumns
+};
 
-// The header of reports written before rows named their source.
-constexpr std::string_view kHeaderWithoutSource =
-    "case,port,a,op,b,expected,got,verdict,ulps,answer";
+struct ColumnName {
+  std::string_view name;
+  bool required;
+};
 
-enum Field { kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kAnswer, kSource };
+constexpr std::array<ColumnName, kColumns> kColumnNames = {{
+    {"case", true}, {"port", true}, {"a", true}, {"op", true}, {"b", true},
+    {"expected", true}, {"got", true}, {"verdict", true}, {"ulps", true}, {"tries", false},
+    {"answer", true}, {"rounding", false}, {"expected_flags", false}, {"got_flags", false},
+    {"source", false},
+}};
+
+static_assert(kColumns == ReportRows::kColumnCount);
+
+// Where each column stands in a row; a column the header lacks stands nowhere.
+using ColumnPlaces = std::array<std::optional<std::size_t>, kColumns>;
 
 // The fields of one CSV row: a field in double quotes may hold commas, and "" in it
 // stands for one quote. Nothing for an unterminated quote.
@@ -40,12 +56,25 @@ std::optional<std::vector<std::string>> SplitRow(std::string_view row) {
   return fields;
 }
 
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text) {
-  Number number{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return number;
+// The places of the columns a header names; nothing for a line that is no report's header:
+// a name that is no column's, one given twice, or a required column missing.
+std::optional<ColumnPlaces> ColumnsOfHeader(std::string_view line) {
+  const std::optional<std::vector<std::string>> split = SplitRow(line);
+  if (!split) return std::nullopt;
+  const std::vector<std::string>& names = *split;
+  ColumnPlaces places;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto column = std::find_if(kColumnNames.begin(), kColumnNames.end(),
+                                     [&](const ColumnName& c) { return c.name == names[i]; });
+    if (column == kColumnNames.end()) return std::nullopt;
+    auto& place = places[static_cast<std::size_t>(column - kColumnNames.begin())];
+    if (place) return std::nullopt;
+    place = i;
+  }
+  for (std::size_t column = 0; column < kColumns; ++column) {
+    if (kColumnNames[column].required && !places[column]) return std::nullopt;
+  }
+  return places;
 }
 
 // An optional pattern: empty, or eight hex digits. False for anything else.
@@ -58,73 +87,117 @@ bool ParseOptionalPattern(std::string_view text, std::optional<std::uint32_t>& p
 // A field as a message quotes it.
 std::string Quoted(const std::string& field) { return "'" + Printable(field) + "'"; }
 
-// One row of `field_count` fields into `result`; the message of what is wrong, or nothing.
-std::optional<std::string> ReadRow(std::string_view row, std::size_t field_count,
-                                   CaseResult& result) {
+// Empty, or two hex digits. False for anything else.
+bool ParseOptionalFlags(std::string_view text, std::optional<std::uint8_t>& flags) {
+  if (text.empty()) return true;
+  const std::optional<std::uint32_t> value = ParseHexWord(text, 2);
+  if (value) flags = static_cast<std::uint8_t>(*value);
+  return value.has_value();
+}
+
+// One row into `result`, which may hold an earlier row; the message of what is wrong, or
+// nothing.
+std::optional<std::string> ReadRow(std::string_view row, const ColumnPlaces& places,
+                                   std::size_t field_count, CaseResult& result) {
   const std::optional<std::vector<std::string>> fields = SplitRow(row);
   if (!fields) return "a quoted field is not closed";
   if (fields->size() != field_count) {
     return std::to_string(field_count) + " fields expected, " + std::to_string(fields->size()) +
            " found";
   }
-  const std::vector<std::string>& f = *fields;
-  const auto number = ParseNumber<std::uint64_t>(f[kCase]);
-  if (!number) return "case number " + Quoted(f[kCase]) + " is not a number";
+  static const std::string kAbsent;
+  const auto f = [&](Column column) -> const std::string& {
+    const auto& place = places[column];
+    return place ? (*fields)[*place] : kAbsent;
+  };
+  const auto number = ParseDecimal(f(kCase));
+  if (!number) return "case number " + Quoted(f(kCase)) + " is not a number";
   result.number = *number;
-  result.port = f[kPort];
-  const std::optional<std::uint32_t> a = ParseHexWord(f[kA]);
-  const std::optional<std::uint32_t> b = ParseHexWord(f[kB]);
-  if (!a) return "operand a " + Quoted(f[kA]) + " is not 8 hex digits";
-  if (!b) return "operand b " + Quoted(f[kB]) + " is not 8 hex digits";
-  if (f[kOp].size() != 1 || !IsCaseOperator(f[kOp][0])) {
-    return "operator " + Quoted(f[kOp]) + " is none of + - * /";
+  result.port = f(kPort);
+  const std::optional<std::uint32_t> a = ParseHexWord(f(kA));
+  const std::optional<std::uint32_t> b = ParseHexWord(f(kB));
+  if (!a) return "operand a " + Quoted(f(kA)) + " is not 8 hex digits";
+  if (!b) return "operand b " + Quoted(f(kB)) + " is not 8 hex digits";
+  if (f(kOp).size() != 1 || !IsCaseOperator(f(kOp)[0])) {
+    return "operator " + Quoted(f(kOp)) + " is none of + - * /";
   }
-  result.test_case = {*a, f[kOp][0], *b};
+  result.test_case = {*a, f(kOp)[0], *b};
   result.expected.reset();
   result.got.reset();
   result.ulps.reset();
-  if (!ParseOptionalPattern(f[kExpected], result.expected)) {
-    return "expected " + Quoted(f[kExpected]) + " is neither empty nor 8 hex digits";
+  result.expected_flags.reset();
+  result.got_flags.reset();
+  if (!ParseOptionalPattern(f(kExpected), result.expected)) {
+    return "expected " + Quoted(f(kExpected)) + " is neither empty nor 8 hex digits";
   }
-  if (!ParseOptionalPattern(f[kGot], result.got)) {
-    return "got " + Quoted(f[kGot]) + " is neither empty nor 8 hex digits";
+  if (!ParseOptionalPattern(f(kGot), result.got)) {
+    return "got " + Quoted(f(kGot)) + " is neither empty nor 8 hex digits";
   }
-  const std::optional<Verdict> verdict = ParseVerdictName(f[kVerdict]);
-  if (!verdict) return "verdict " + Quoted(f[kVerdict]) + " is unknown";
+  const std::optional<Verdict> verdict = ParseVerdictName(f(kVerdict));
+  if (!verdict) return "verdict " + Quoted(f(kVerdict)) + " is unknown";
   result.verdict = *verdict;
-  if (!f[kUlps].empty()) {
-    result.ulps = ParseNumber<std::int64_t>(f[kUlps]);
-    if (!result.ulps) return "ulps " + Quoted(f[kUlps]) + " is not a whole number";
+  if (f(kUlps) == "sign") {
+    result.ulps = 0;
+  } else if (!f(kUlps).empty()) {
+    result.ulps = ParseSignedDecimal(f(kUlps));
+    if (!result.ulps) return "ulps " + Quoted(f(kUlps)) + " is neither a whole number nor sign";
   }
-  result.answer = f[kAnswer];
-  result.source = field_count > kSource ? f[kSource] : std::string();
+  result.tries = 1;
+  if (places[kTries]) {
+    const auto tries = ParseDecimal(f(kTries), INT32_MAX);
+    if (!tries || *tries < 1) return "tries " + Quoted(f(kTries)) + " is not a count from 1";
+    result.tries = static_cast<int>(*tries);
+  }
+  result.answer = f(kAnswer);
+  result.rounding = Rounding::kNearEven;
+  if (places[kRounding]) {
+    const std::optional<Rounding> rounding = ParseRounding(f(kRounding));
+    if (!rounding) return "rounding " + Quoted(f(kRounding)) + " is unknown";
+    result.rounding = *rounding;
+  }
+  if (!ParseOptionalFlags(f(kExpectedFlags), result.expected_flags)) {
+    return "expected_flags " + Quoted(f(kExpectedFlags)) + " is neither empty nor 2 hex digits";
+  }
+  if (!ParseOptionalFlags(f(kGotFlags), result.got_flags)) {
+    return "got_flags " + Quoted(f(kGotFlags)) + " is neither empty nor 2 hex digits";
+  }
+  result.source = f(kSource);
   return std::nullopt;
+}
+
+// Whether the rows under `header` end in a quoted field, as the answer and the source
+// always are: a row cut short then ends in something else.
+bool EndsQuoted(std::string_view header) {
+  return header.ends_with(",answer") || header.ends_with(",source");
 }
 
 }  // namespace
 
-std::optional<Verdict> ParseVerdictName(std::string_view name) {
-  for (const Verdict verdict : kVerdicts) {
-    if (VerdictName(verdict) == name) return verdict;
-  }
-  return std::nullopt;
+bool ReportRows::IsHeader(std::string_view line) { return ColumnsOfHeader(line).has_value(); }
+
+ReportRows::ReportRows(LineReader& lines, std::string_view header) : lines_(lines) {
+  TakeHeader(header);
 }
 
-bool ReportRows::IsHeader(std::string_view line) {
-  return line == kReportHeader || line == kHeaderWithoutSource;
+bool ReportRows::TakeHeader(std::string_view line) {
+  places_ = ColumnsOfHeader(line);
+  if (!places_) return false;
+  field_count_ = SplitRow(line)->size();
+  ends_quoted_ = EndsQuoted(line);
+  return true;
 }
-
-ReportRows::ReportRows(LineReader& lines, std::string_view header)
-    : lines_(lines), fields_(header == kReportHeader ? kSource + 1 : kSource) {}
 
 bool ReportRows::ReadHeader() {
   std::string_view line;
   while (lines_.Next(line)) {
-    if (IsBlankOrComment(line)) continue;
-    if (IsHeader(line)) {
-      fields_ = line == kReportHeader ? kSource + 1 : kSource;
-      return true;
+    if (line.starts_with('#')) {
+      std::string_view comment = line.substr(1);
+      if (comment.starts_with(' ')) comment.remove_prefix(1);
+      comments_.emplace_back(comment);
+      continue;
     }
+    if (IsBlankOrComment(line)) continue;
+    if (TakeHeader(line)) return true;
     break;
   }
   if (lines_.error()) {
@@ -138,14 +211,14 @@ bool ReportRows::ReadHeader() {
 
 bool ReportRows::Next(CaseResult& result) {
   if (error_ || cut_line_) return false;
-  if (fields_ == 0 && !ReadHeader()) return false;
+  if (!places_ && !ReadHeader()) return false;
   std::string_view line;
   while (lines_.Next(line)) {
     if (line.empty()) continue;
-    const std::optional<std::string> message = ReadRow(line, fields_, result);
-    // Rows are written whole with their line end, and end in a quoted field: a last line
-    // without its end that is not such a row is what a crash left of one.
-    if (!lines_.line_ended() && (message || !line.ends_with('"'))) {
+    const std::optional<std::string> message = ReadRow(line, *places_, field_count_, result);
+    // Rows are written whole with their line end: a last line without its end that is
+    // not a whole row is what a crash left of one.
+    if (!lines_.line_ended() && (message || (ends_quoted_ && !line.ends_with('"')))) {
       cut_line_ = lines_.line_number();
       return false;
     }
@@ -181,6 +254,7 @@ ReportReadResult ReadReport(std::string_view text) {
     read.results.push_back(result);
     read.lines.push_back(rows.line());
   }
+  read.comments = rows.comments();
   read.error = rows.error();
   read.cut_line = rows.cut_line();
   return read;

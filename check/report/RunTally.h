@@ -2,33 +2,45 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <vector>
 
 #include "core/CaseResult.h"
 #include "core/Verdict.h"
 
 namespace fpw {
 
-// Counts of the finished cases of a run, by verdict and by operator.
+// Cases counted by verdict.
+struct VerdictCounts {
+  std::uint64_t cases = 0;
+  std::array<std::uint64_t, kVerdictTable.size()> by_verdict{};  // in kVerdictTable order
+  std::uint64_t failures = 0;  // fail, flags, no-answer and garbled
+};
+
+struct OperatorCounts {
+  char op = '+';
+  VerdictCounts counts;
+};
+
+// Counts of the finished cases of a run, by verdict, by operator and by rounding mode: the one count of each
+// case, which the summary, the JUnit report and the failure map all read.
 class RunTally {
  public:
-  static constexpr std::size_t kVerdicts = 6;
-  using Counts = std::array<std::uint64_t, kVerdicts>;  // indexed by Verdict
-
   void Add(const CaseResult& result);
 
-  std::uint64_t done() const { return done_; }
-  // Cases that make the exit status 1: fail, no-answer and garbled.
-  std::uint64_t failures() const { return failures_; }
-  const Counts& total() const { return total_; }
-  const std::map<char, Counts>& by_operator() const { return by_operator_; }
-
+  std::uint64_t done() const { return total_.cases; }
+  // Cases that make the exit status 1: fail, flags, no-answer and garbled.
+  std::uint64_t failures() const { return total_.failures; }
+  const VerdictCounts& total() const { return total_; }
+  // The operators that occur, in the order of kCaseOperators.
+  std::vector<OperatorCounts> ByOperator() const;
+  const VerdictCounts& InRounding(Rounding rounding) const {
+    return by_rounding_[static_cast<std::size_t>(rounding)];
+  }
 
  private:
-  std::uint64_t done_ = 0;
-  std::uint64_t failures_ = 0;
-  Counts total_{};
-  std::map<char, Counts> by_operator_;
+  VerdictCounts total_;
+  std::array<VerdictCounts, kCaseOperators.size()> by_operator_{};
+  std::array<VerdictCounts, kRoundings.size()> by_rounding_{};
 };
 
 }  // namespace fpw

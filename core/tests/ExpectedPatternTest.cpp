@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "core/ExactResult.h"
-#include "core/RoundToPattern.h"
 #include "core/TestCase.h"
 #include "core/Verdict.h"
 #include "core/tests/NamedCases.h"
@@ -25,8 +23,6 @@ std::string Describe(const NamedCase& named, Rounding rounding) {
          std::string(ReadingName(named.reading)) + " " + std::string(RoundingName(rounding));
 }
 
-bool KeepsTheCut(Rounding, bool, bool, Remainder) { return false; }
-
 TEST(ExpectedPattern, NamedCases) {
   for (const NamedCase& named : kNamedCases) {
     const std::optional<TestCase> test_case = ParseCaseLine(named.line);
@@ -39,25 +35,23 @@ TEST(ExpectedPattern, NamedCases) {
   }
 }
 
-// The table must catch a rounder that cuts: it fails in every mode but minMag, and the
-// overflows that should reach the infinity stay at the largest finite pattern.
-TEST(ExpectedPattern, TruncatingRounderFailsNamedCases) {
-  int failures_by_mode[5] = {};
+// The table must catch a rounder that cuts, which gives minMag's pattern in every mode:
+// it differs from minMag in many cases of each other mode, overflows to the infinity
+// included.
+TEST(ExpectedPattern, NamedCasesCatchACuttingRounder) {
+  int differences_by_mode[5] = {};
   for (const NamedCase& named : kNamedCases) {
-    const TestCase test_case = *ParseCaseLine(named.line);
-    const ExactResult exact = ExactOperation(test_case, named.reading);
+    const std::optional<std::uint32_t> cut =
+        named.expected[static_cast<std::size_t>(Rounding::kMinMag)];
     for (const Rounding rounding : kModes) {
       const std::size_t mode = static_cast<std::size_t>(rounding);
-      if (RoundToPattern(exact, named.reading, rounding, KeepsTheCut) != named.expected[mode]) {
-        ++failures_by_mode[mode];
-      }
+      if (named.expected[mode] != cut) ++differences_by_mode[mode];
     }
   }
-  EXPECT_GT(failures_by_mode[static_cast<std::size_t>(Rounding::kNearEven)], 5);
-  EXPECT_GT(failures_by_mode[static_cast<std::size_t>(Rounding::kNearMaxMag)], 5);
-  EXPECT_EQ(failures_by_mode[static_cast<std::size_t>(Rounding::kMinMag)], 0);
-  EXPECT_GT(failures_by_mode[static_cast<std::size_t>(Rounding::kMin)], 3);
-  EXPECT_GT(failures_by_mode[static_cast<std::size_t>(Rounding::kMax)], 5);
+  EXPECT_GT(differences_by_mode[static_cast<std::size_t>(Rounding::kNearEven)], 5);
+  EXPECT_GT(differences_by_mode[static_cast<std::size_t>(Rounding::kNearMaxMag)], 5);
+  EXPECT_GT(differences_by_mode[static_cast<std::size_t>(Rounding::kMin)], 3);
+  EXPECT_GT(differences_by_mode[static_cast<std::size_t>(Rounding::kMax)], 5);
 }
 
 TEST(ExpectedPattern, OtherOperatorHasNoPattern) {

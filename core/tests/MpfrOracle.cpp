@@ -87,8 +87,7 @@ std::uint32_t MpfrOracle::WorkbenchPattern(mpfr_srcptr value) {
          static_cast<std::uint32_t>(significand - 0x800000ul);
 }
 
-std::optional<std::uint32_t> MpfrOracle::Expected(const TestCase& test_case, Reading reading,
-                                                  Rounding rounding) {
+MpfrOracle::Operation MpfrOracle::Prepare(const TestCase& test_case, Reading reading) {
   Operation operation = nullptr;
   switch (test_case.op) {
     case '+':
@@ -104,15 +103,22 @@ std::optional<std::uint32_t> MpfrOracle::Expected(const TestCase& test_case, Rea
       operation = mpfr_div;
       break;
     default:
-      return std::nullopt;
+      return nullptr;
   }
-  const bool ieee = reading == Reading::kIeee;
   SetOperand(a_, test_case.a, reading);
   SetOperand(b_, test_case.b, reading);
   const int exact_ternary = operation(exact_, a_, b_, MPFR_RNDZ);
   if (test_case.op != '/' && exact_ternary != 0) {
     ADD_FAILURE() << FormatCaseLine(test_case) << ": the oracle lost bits of the exact result";
   }
+  return operation;
+}
+
+std::optional<std::uint32_t> MpfrOracle::Expected(const TestCase& test_case, Reading reading,
+                                                  Rounding rounding) {
+  const Operation operation = Prepare(test_case, reading);
+  if (operation == nullptr) return std::nullopt;
+  const bool ieee = reading == Reading::kIeee;
 
   if (rounding == Rounding::kNearMaxMag) {
     RoundTiesAway(rounded_, operation, ieee);
@@ -128,6 +134,65 @@ std::optional<std::uint32_t> MpfrOracle::Expected(const TestCase& test_case, Rea
   if (mpfr_zero_p(exact_) || MagnitudeBelow(exact_, -127)) return std::nullopt;
   if (!MagnitudeBelow(rounded_, 129)) return std::nullopt;
   return WorkbenchPattern(rounded_);
+}
+
+}  // namespace fpw::test_support
+
+namespace fpw::test_support {
+namespace {
+
+bool IsSignalling(std::uint32_t pattern) {
+  return (pattern & 0x7F800000u) == 0x7F800000u && (pattern & 0x007FFFFFu) != 0 &&
+         (pattern & 0x00400000u) == 0;
+}
+
+bool IsNaNPattern(std::uint32_t pattern) { return (pattern & 0x7FFFFFFFu) > 0x7F800000u; }
+
+}  // namespace
+
+ExpectedResult MpfrOracle::IeeeWithFlags(const TestCase& test_case, Rounding rounding,
+                                         Tininess tininess) {
+  const Operation operation = Prepare(test_case, Reading::kIeee);
+  if (operation == nullptr) return {};
+  const bool odd = rounding == Rounding::kOdd;
+  const mpfr_rnd_t mode = odd ? MPFR_RNDZ : ModeOf(rounding);
+
+  // Step 1: the rounding into binary32's range and the flags it raises.
+  mpfr_clear_flags();
+  mpfr_set_emin(-148);
+  mpfr_set_emax(128);
+  int ternary = operation(rounded_, a_, b_, mode);
+  ternary = mpfr_subnormalize(rounded_, ternary, mode);
+  mpfr_set_emin(default_emin_);
+  mpfr_set_emax(default_emax_);
+  const bool inexact = mpfr_inexflag_p() != 0;
+  std::uint8_t flags = inexact ? kFlagInexact : 0;
+  if (mpfr_overflow_p()) flags |= kFlagOverflow;
+  if (mpfr_divby0_p()) flags |= kFlagInfinite;
+  const bool nan_operand = IsNaNPattern(test_case.a) || IsNaNPattern(test_case.b);
+  if ((mpfr_nanflag_p() && !nan_operand) || IsSignalling(test_case.a) ||
+      IsSignalling(test_case.b)) {
+    flags |= kFlagInvalid;
+  }
+
+  // Step 2: the pattern.
+  std::uint32_t pattern = 0x7FC00000u;
+  if (!mpfr_nan_p(rounded_)) {
+    if (rounding == Rounding::kNearMaxMag) RoundTiesAway(rounded_, operation, true);
+    pattern = std::bit_cast<std::uint32_t>(mpfr_get_flt(rounded_, MPFR_RNDN));
+    if (odd && ternary != 0) pattern |= 1;
+  }
+
+  // Step 3: tininess.
+  bool tiny = false;
+  if (tininess == Tininess::kBeforeRounding) {
+    tiny = mpfr_regular_p(exact_) && MagnitudeBelow(exact_, -126);
+  } else {
+    operation(scratch_, a_, b_, mode);
+    tiny = mpfr_regular_p(scratch_) && MagnitudeBelow(scratch_, -126);
+  }
+  if (tiny && inexact) flags |= kFlagUnderflow;
+  return {pattern, flags};
 }
 
 }  // namespace fpw::test_support

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/ExceptionFlags.h"
+#include "core/ExpectedResult.h"
 #include "core/TestCase.h"
 #include "core/Verdict.h"
 
@@ -24,8 +26,22 @@ class MpfrOracle {
   std::optional<std::uint32_t> Expected(const TestCase& test_case, Reading reading,
                                         Rounding rounding);
 
+  // The ieee result and its flags, all six modes. Inexact, overflow, division by zero and
+  // invalid are MPFR's own flags of the rounding subnormalised in binary32's range (a
+  // signalling NaN, which MPFR does not know, raises invalid by its bits). Underflow is
+  // tiny and inexact, tiny meaning below 2^-126 once MPFR has rounded to 24 bits in its
+  // own unbounded exponent range (after rounding), or exactly (before). Round to odd is
+  // toward zero with the last bit set when inexact; near_maxMag raises the flags of
+  // near_even, from which it differs only at ties, where neither overflows nor escapes
+  // tininess without the other.
+  ExpectedResult IeeeWithFlags(const TestCase& test_case, Rounding rounding, Tininess tininess);
+
  private:
   using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
+  // The operation of the case's operator, with the operands set and the exact result in
+  // exact_; nothing for another operator.
+  Operation Prepare(const TestCase& test_case, Reading reading);
 
   // The result at precision 24 in a directed or ties-to-even mode, subnormalised in the
   // ieee range when `ieee`.

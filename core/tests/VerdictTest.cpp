@@ -16,13 +16,13 @@ TEST(VerdictNames, ParseGivesBackEveryName) {
   for (const Reading reading : {kW, kI}) {
     EXPECT_EQ(ParseReading(ReadingName(reading)), reading);
   }
-  for (const Rounding rounding : {Rounding::kNearEven, Rounding::kNearMaxMag, Rounding::kMinMag,
-                                  Rounding::kMin, Rounding::kMax}) {
+  for (const Rounding rounding : kRoundings) {
     EXPECT_EQ(ParseRounding(RoundingName(rounding)), rounding);
   }
   EXPECT_EQ(ReadingName(kW), "workbench");
   EXPECT_EQ(RoundingName(Rounding::kNearEven), "near_even");
   EXPECT_EQ(RoundingName(Rounding::kNearMaxMag), "near_maxMag");
+  EXPECT_EQ(RoundingName(Rounding::kOdd), "odd");
   EXPECT_EQ(VerdictName(Verdict::kNoAnswer), "no-answer");
   EXPECT_EQ(VerdictName(Verdict::kUnchecked), "unchecked");
 }
@@ -89,9 +89,9 @@ TEST(Judge, PassCloseFail) {
       // A NaN is no number's neighbour, however many units are allowed.
       {0x7FC00000, 0x7F800000, kI, 1000, Verdict::kFail},
       {0x7F7FFFFF, 0x7FC00000, kI, 1000, Verdict::kFail},
-      // The other zero is a different pattern at no distance.
+      // The other zero is a different pattern at no distance, and a wrong sign.
       {0x00000000, 0x80000000, kI, 0, Verdict::kFail},
-      {0x00000000, 0x80000000, kI, 1, Verdict::kClose},
+      {0x00000000, 0x80000000, kI, 1, Verdict::kFail},  // a wrong sign is never close
       {0x00000000, 0x80000000, kW, 1, Verdict::kClose},
       {0x00000000, 0x80000000, kW, 0, Verdict::kFail},
       {0x7FFFFFFF, 0xFFFFFFFF, kW, 0xFFFFFFFF, Verdict::kClose},

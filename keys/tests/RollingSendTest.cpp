@@ -188,7 +188,7 @@ TEST(RollingSend, ReportsTheCaseOfEachLoggedLine) {
                           Report{u"*: third\r\n", u"33333333*44444444"}));
 
   FakePlatform no_terminal;
-  no_terminal.ScriptActivation([](int) { return false; });
+  no_terminal.ScriptActivation([](int) { return Activation::kNoWindow; });
   FakeWorkbenchView untouched;
   KeystrokeDriver failing(untouched, no_terminal);
   failing.ClickSendKeysRolling();

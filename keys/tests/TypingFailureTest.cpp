@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "keys/KeystrokeDriver.h"
@@ -15,38 +17,51 @@ namespace {
 using ::testing::ElementsAre;
 using Kind = PlatformCall::Kind;
 
-// With no terminal window to activate, nothing is typed anywhere and the user hears it;
-// the Generate or Calculate run first keeps its effect, and Rolling Send keeps the old log.
-TEST(TypingFailure, NoTerminalWindowSendsNothing) {
+// With no terminal window to activate, nothing is typed anywhere and the user hears it,
+// with the real cause; the Generate or Calculate run first keeps its effect, and Rolling
+// Send keeps the old log.
+TEST(TypingFailure, TerminalNotActivatedSendsNothing) {
   const struct {
     const char* name;
     void (KeystrokeDriver::*click)();
     int generates;
     int calculates;
-  } kCases[] = {
+  } kCommands[] = {
       {"Send Keys under Generate", &KeystrokeDriver::ClickSendKeysGenerate, 1, 0},
       {"Send Keys for the entered case", &KeystrokeDriver::ClickSendKeysCalculate, 0, 1},
       {"Rolling Send", &KeystrokeDriver::ClickSendKeysRolling, 0, 0},
   };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    FakePlatform platform;
-    platform.ScriptActivation([](int) { return false; });
-    FakeWorkbenchView view;
-    view.SetText(Box::kLog0, u"earlier run\r\n");
-    KeystrokeDriver driver(view, platform);
+  const struct {
+    Activation activation;
+    TypingFailure failure;
+  } kCauses[] = {
+      {Activation::kNoWindow, TypingFailure::kNoTerminalWindow},
+      {Activation::kOnOtherDesktop, TypingFailure::kTerminalOnOtherDesktop},
+      {Activation::kBehindModalDialog, TypingFailure::kTerminalBehindModalDialog},
+      {Activation::kRefusesFocus, TypingFailure::kTerminalRefusesFocus},
+  };
+  for (const auto& command : kCommands) {
+    for (const auto& cause : kCauses) {
+      SCOPED_TRACE(std::string(command.name) + ": " + DescribeTypingFailure(cause.failure));
+      FakePlatform platform;
+      platform.ScriptActivation([&cause](int) { return cause.activation; });
+      FakeWorkbenchView view;
+      view.SetText(Box::kLog0, u"earlier run\r\n");
+      KeystrokeDriver driver(view, platform);
 
-    (driver.*c.click)();
+      (driver.*command.click)();
 
-    EXPECT_EQ(platform.Count(Kind::kSendKeys), 0);
-    EXPECT_EQ(platform.Count(Kind::kActivate), 1);
-    EXPECT_EQ(platform.Count(Kind::kBeep), 1);
-    EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kNoTerminalWindow));
-    EXPECT_EQ(platform.Count(Kind::kKeepFocusAway), 0);
-    EXPECT_EQ(platform.Now(), 0);
-    EXPECT_EQ(view.GenerateClicks(), c.generates);
-    EXPECT_EQ(view.CalculateClicks(), c.calculates);
-    EXPECT_EQ(view.Text(Box::kLog0), u"earlier run\r\n");
+      EXPECT_EQ(platform.Count(Kind::kSendKeys), 0);
+      EXPECT_EQ(platform.Count(Kind::kActivate), 1);
+      EXPECT_EQ(platform.Count(Kind::kBeep), 1);
+      EXPECT_THAT(platform.Failures(), ElementsAre(cause.failure));
+      EXPECT_THAT(view.FailuresShown(), ElementsAre(cause.failure));
+      EXPECT_EQ(platform.Count(Kind::kKeepFocusAway), 0);
+      EXPECT_EQ(platform.Now(), 0);
+      EXPECT_EQ(view.GenerateClicks(), command.generates);
+      EXPECT_EQ(view.CalculateClicks(), command.calculates);
+      EXPECT_EQ(view.Text(Box::kLog0), u"earlier run\r\n");
+    }
   }
 }
 
@@ -102,6 +117,41 @@ TEST(TypingFailure, RefusedKeyEndsTheRunWithItsReason) {
   }
 }
 
+// The log holds a line for each case that began to reach the terminal: a key refused
+// at the first character of cycle 2 (SendKeys call 18, in the pause a rename or a grab
+// came in) leaves cycle 2 unlogged; refused at its second character, cycle 2 keeps its
+// line, marked as cut.
+TEST(TypingFailure, LogHoldsOnlyCasesThatBeganToBeTyped) {
+  const struct {
+    int refused_call;
+    const char16_t* log;
+    std::vector<std::pair<std::u16string, std::u16string>> reports;
+  } kCases[] = {
+      {18, u"+: 1\r\n", {{u"clear", u""}, {u"+: 1\r\n", CountedCase(1).line}}},
+      {19,
+       u"+: 1\r\n-: 2\r\n",
+       {{u"clear", u""},
+        {u"+: 1\r\n", CountedCase(1).line},
+        {u"-: 2\r\n", CountedCase(2).line},
+        {u"cut", u""}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.refused_call);
+    FakePlatform platform;
+    platform.ScriptSendKeys([&c](int n) {
+      return n == c.refused_call ? KeyDelivery::kTitleChanged : KeyDelivery::kDelivered;
+    });
+    FakeWorkbenchView view;
+    KeystrokeDriver driver(view, platform);
+
+    driver.ClickSendKeysRolling();
+
+    EXPECT_EQ(view.Text(Box::kLog0), c.log);
+    EXPECT_EQ(view.LogReports(), c.reports);
+    EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kTitleChanged));
+  }
+}
+
 // The line a failure cut short gets its Enter first thing in the next command, once the
 // terminal is active again, so that the next case is not glued to the fragment.
 TEST(TypingFailure, NextCommandEndsTheCutLineFirst) {
@@ -125,28 +175,58 @@ TEST(TypingFailure, NextCommandEndsTheCutLineFirst) {
   EXPECT_EQ(keys[22].sequence, u"0");
 }
 
+// A line that an earlier run of the program left without its Enter in the same terminal
+// gets it first; the note of an open line follows each line's first character and Enter.
+TEST(TypingFailure, LineLeftOpenByAnEarlierRunIsEndedFirst) {
+  FakePlatform platform;
+  platform.SetLineLeftOpen(true);
+  FakeWorkbenchView view;
+  KeystrokeDriver driver(view, platform);
+  platform.ScriptSendKeys(
+      [](int n) { return n == 6 ? KeyDelivery::kTitleChanged : KeyDelivery::kDelivered; });
+
+  driver.ClickSendKeysGenerate();
+
+  std::vector<TimedKeys> expected = {{500, u"{ENTER}"}};
+  for (const TimedKeys& keys : Paced(Characters(u"00000"), 600)) expected.push_back(keys);
+  EXPECT_EQ(platform.Keys(), expected);
+  EXPECT_TRUE(platform.LineLeftOpen());
+  platform.ScriptSendKeys([](int) { return KeyDelivery::kDelivered; });
+  driver.ClickSendKeysGenerate();
+  EXPECT_FALSE(platform.LineLeftOpen());
+}
+
 // Focus back in this program (a click before its windows kept the focus away): the
-// terminal is activated again and the refused key goes out then; if that fails, the
-// command ends.
-TEST(TypingFailure, FocusInThisProgramActivatesTheTerminalAgain) {
-  for (bool reactivation_succeeds : {true, false}) {
-    SCOPED_TRACE(reactivation_succeeds ? "activated again" : "activation fails");
+// terminal the command started with is activated again and the refused key goes out
+// then. If that window has gone or been renamed meanwhile, or the focus does not come,
+// the command ends with that reason; no window that took the title is looked for.
+TEST(TypingFailure, FocusInThisProgramActivatesTheSameTerminalAgain) {
+  const struct {
+    Activation again;
+    std::vector<TypingFailure> failures;
+  } kCases[] = {
+      {Activation::kActive, {}},
+      {Activation::kRefusesFocus, {TypingFailure::kReactivationFailed}},
+      {Activation::kClosed, {TypingFailure::kTerminalClosed}},
+      {Activation::kRenamed, {TypingFailure::kTitleChanged}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.failures.empty() ? "activated again" : DescribeTypingFailure(c.failures[0]));
     FakePlatform platform;
     platform.ScriptSendKeys(
         [](int n) { return n == 3 ? KeyDelivery::kFocusInThisProgram : KeyDelivery::kDelivered; });
-    platform.ScriptActivation([&](int n) { return n == 0 || reactivation_succeeds; });
+    platform.ScriptActivation([&](int n) { return n == 0 ? Activation::kActive : c.again; });
     FakeWorkbenchView view;
     KeystrokeDriver driver(view, platform);
 
     driver.ClickSendKeysGenerate();
 
     EXPECT_THAT(platform.TimesOf(Kind::kActivate), ElementsAre(0, 800));
+    EXPECT_EQ(platform.CallsOf(Kind::kActivate)[1].text, u"again");
     std::vector<TimedKeys> expected = Paced(LineKeys(CountedCase(1).line), 500);
-    if (!reactivation_succeeds) expected.resize(3);
+    if (!c.failures.empty()) expected.resize(3);
     EXPECT_EQ(platform.Keys(), expected);
-    EXPECT_EQ(platform.Failures(), reactivation_succeeds
-                                       ? std::vector<TypingFailure>{}
-                                       : std::vector{TypingFailure::kReactivationFailed});
+    EXPECT_EQ(platform.Failures(), c.failures);
   }
 }
 

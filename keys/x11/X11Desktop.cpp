@@ -87,24 +87,96 @@ void X11Desktop::SetOwnWindows(std::vector<unsigned long> window_ids) {
   own_windows_ = std::move(window_ids);
 }
 
-bool X11Desktop::ActivateWindow(std::string_view title) {
+Activation X11Desktop::ActivateWindow(std::string_view title) {
   Connection* connection = Connect();
-  if (connection == nullptr) return false;
-  Display* display = connection->get();
-  X11ErrorTrap trap(display);
+  if (connection == nullptr) return Activation::kNoWindow;
+  X11ErrorTrap trap(connection->get());
 
   // Step 1: a request made while another program has the focus may be refused or
   // undone by the manager, so this program's own window should hold it first.
   WaitFor([this] { return Focus() == FocusHolder::kThisProgram; }, kOwnFocusTimeout);
 
-  // Step 2: find the window and ask for it.
-  activated_window_ = FindWindowByTitle(display, connection->atoms, title);
-  activated_title_ = title;
-  if (activated_window_ == None) return false;
-  RequestActivation(display, connection->atoms, activated_window_);
+  if (!Identify(*connection, title)) return Activation::kNoWindow;
+  return Activate(*connection);
+}
 
-  // Step 3: activation is asynchronous; the keys must not go out before it is done.
-  return WaitFor([this] { return Focus() == FocusHolder::kTerminal; }, kActivationTimeout);
+Activation X11Desktop::ActivateAgain() {
+  Connection* connection = Connect();
+  if (connection == nullptr || activated_window_ == None) return Activation::kClosed;
+  Display* display = connection->get();
+  X11ErrorTrap trap(display);
+  WaitFor([this] { return Focus() == FocusHolder::kThisProgram; }, kOwnFocusTimeout);
+  if (TerminalGone(*connection)) return Activation::kClosed;
+  if (WindowTitle(display, connection->atoms, activated_window_) != activated_title_) {
+    return Activation::kRenamed;
+  }
+  return Activate(*connection);
+}
+
+bool X11Desktop::Identify(Connection& connection, std::string_view title) {
+  Display* display = connection.get();
+  // Whatever was reported about windows activated before concerns them alone.
+  ReadStructureEvents(connection);
+  activated_title_ = title;
+  activated_pid_ = 0;
+  activated_destroyed_ = false;
+  activated_window_ = FindWindowByTitle(display, connection.atoms, title);
+  if (activated_window_ == None) return false;
+  // The server reports the window's destruction to every client that selected its
+  // structure events, before any other window can take its id.
+  X11ErrorTrap trap(display);
+  XSelectInput(display, activated_window_, StructureNotifyMask);
+  // It may have gone, or been renamed, since it was found.
+  if (trap.Failed() ||
+      WindowTitle(display, connection.atoms, activated_window_) != activated_title_) {
+    activated_window_ = None;
+    return false;
+  }
+  activated_pid_ = WindowPid(display, connection.atoms, activated_window_);
+  return true;
+}
+
+Activation X11Desktop::Activate(Connection& connection) {
+  Display* display = connection.get();
+  const X11Atoms& atoms = connection.atoms;
+  // A request for a window on another desktop would take the user's screen there, away
+  // from the workbench; the manager would hand the focus of a window under a modal
+  // dialog to the dialog; a window that declines the focus never takes it.
+  if (OnOtherDesktop(display, atoms, activated_window_)) return Activation::kOnOtherDesktop;
+  if (ModalDialogOf(display, atoms, activated_window_) != None) {
+    return Activation::kBehindModalDialog;
+  }
+  if (RefusesFocus(display, atoms, activated_window_)) return Activation::kRefusesFocus;
+  RequestActivation(display, atoms, activated_window_);
+
+  // Activation is asynchronous; the keys must not go out before it is done.
+  if (WaitFor([this] { return Focus() == FocusHolder::kTerminal; }, kActivationTimeout)) {
+    return Activation::kActive;
+  }
+  // A dialog may have come up meanwhile.
+  return ModalDialogOf(display, atoms, activated_window_) != None ? Activation::kBehindModalDialog
+                                                                  : Activation::kRefusesFocus;
+}
+
+void X11Desktop::ReadStructureEvents(Connection& connection) {
+  Display* display = connection.get();
+  XSync(display, False);
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == DestroyNotify && event.xdestroywindow.window == activated_window_) {
+      activated_destroyed_ = true;
+    }
+  }
+}
+
+bool X11Desktop::TerminalGone(Connection& connection) {
+  Display* display = connection.get();
+  X11ErrorTrap trap(display);
+  ReadStructureEvents(connection);
+  return activated_destroyed_ || !WindowExists(display, activated_window_) ||
+         (activated_pid_ != 0 &&
+          WindowPid(display, connection.atoms, activated_window_) != activated_pid_);
 }
 
 KeyDelivery X11Desktop::SendKeys(std::u16string_view sequence) {
@@ -134,9 +206,7 @@ KeyDelivery X11Desktop::SendKeys(std::u16string_view sequence) {
 
 KeyDelivery X11Desktop::CheckTarget(Connection& connection) {
   Display* display = connection.get();
-  if (activated_window_ == None || !WindowExists(display, activated_window_)) {
-    return KeyDelivery::kTerminalClosed;
-  }
+  if (activated_window_ == None || TerminalGone(connection)) return KeyDelivery::kTerminalClosed;
   {
     // The server is grabbed, so the window that exists now still exists while its title
     // is read; the trap only keeps an unforeseen error from ending the program.
@@ -155,6 +225,13 @@ KeyDelivery X11Desktop::CheckTarget(Connection& connection) {
       break;
   }
   return KeyDelivery::kFocusElsewhere;
+}
+
+std::string X11Desktop::TerminalIdentity() {
+  Connection* connection = Connect();
+  if (connection == nullptr || activated_window_ == None) return {};
+  return std::string(DisplayString(connection->get())) + " " + std::to_string(activated_window_) +
+         " " + std::to_string(activated_pid_);
 }
 
 FocusHolder X11Desktop::Focus() {

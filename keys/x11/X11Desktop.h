@@ -34,19 +34,29 @@ class X11Desktop {
 
   // Step 1: waits (up to 2 s, then goes on regardless) until one of this program's
   // windows holds the focus. Step 2: finds the window whose title is exactly `title`
-  // (UTF-8, case-sensitive) and asks for it to become active. Step 3: waits (up to 2 s)
-  // until it or a window inside it holds the focus. False when there is no such window
-  // or the focus did not arrive.
-  bool ActivateWindow(std::string_view title);
+  // (UTF-8, case-sensitive) and notes what identifies it: from here on its destruction is
+  // reported to this connection, and its _NET_WM_PID is kept. Step 3: unless it is on
+  // another desktop, behind a modal dialog of its own or declines the focus, asks for it
+  // to become active and waits (up to 2 s) until it or a window inside it holds the focus.
+  Activation ActivateWindow(std::string_view title);
+
+  // Steps 1 and 3 again for the window noted in step 2, if it is still that window (not
+  // destroyed, whatever has taken its id since, and with the same _NET_WM_PID) under
+  // the same title.
+  Activation ActivateAgain();
 
   // Types the keys of `sequence` (see ParseKeySequence) into the window last activated
   // and returns once the X server has handled them. First waits (up to 1 s) until no
   // modifier key is held; then, with the server grabbed so that no other client can move
-  // the focus or rename a window in between, checks that the window still exists, bears
-  // the title it was activated by, holds the focus and that no client holds the keyboard
-  // grabbed, and types. A character the
-  // keyboard lacks is skipped; kFailed when nothing can be typed (no X server, no XTest).
+  // the focus or rename a window in between, checks that the window activated is still
+  // there (as ActivateAgain does), bears the title it was activated by, holds the focus
+  // and that no client holds the keyboard grabbed, and types. A character the keyboard
+  // lacks is skipped; kFailed when nothing can be typed (no X server, no XTest).
   KeyDelivery SendKeys(std::u16string_view sequence);
+
+  // What identifies the window activated last beyond this program's run, as a text: the
+  // display, its id and its _NET_WM_PID. Empty before any window was activated.
+  std::string TerminalIdentity();
 
   // Where the focus is: in the window last activated, in one of this program's
   // windows, or elsewhere (also when the activated window has gone).
@@ -57,14 +67,27 @@ class X11Desktop {
 
   // The open connection, or nullptr when there is no X server.
   Connection* Connect();
+  // Step 2 of ActivateWindow: false when no window bears the title.
+  bool Identify(Connection& connection, std::string_view title);
+  // Step 3 of ActivateWindow.
+  Activation Activate(Connection& connection);
+  // Reads the events that have come in: the structure events of the windows activated,
+  // among them the notice that the one activated last was destroyed.
+  void ReadStructureEvents(Connection& connection);
+  // Whether the window activated has gone: destroyed, or holding another _NET_WM_PID.
+  bool TerminalGone(Connection& connection);
   // Whether the keys may go out now, and if not, why; called with the server grabbed.
   KeyDelivery CheckTarget(Connection& connection);
 
   std::unique_ptr<Connection> connection_;
   bool connect_failed_ = false;
   std::vector<unsigned long> own_windows_;
+  // What identifies the window activated: its id, its title, its _NET_WM_PID (0 when it
+  // has none), and whether its destruction has been reported.
   unsigned long activated_window_ = 0;
   std::string activated_title_;
+  unsigned long activated_pid_ = 0;
+  bool activated_destroyed_ = false;
 };
 
 // Empty when an X server answers at $DISPLAY; otherwise why not, for a message:

@@ -126,11 +126,16 @@ X11Atoms X11Atoms::Intern(Display* display) {
   return {
       .net_active_window = intern("_NET_ACTIVE_WINDOW"),
       .net_client_list = intern("_NET_CLIENT_LIST"),
+      .net_current_desktop = intern("_NET_CURRENT_DESKTOP"),
       .net_supported = intern("_NET_SUPPORTED"),
+      .net_wm_desktop = intern("_NET_WM_DESKTOP"),
       .net_wm_name = intern("_NET_WM_NAME"),
       .net_wm_pid = intern("_NET_WM_PID"),
+      .net_wm_state = intern("_NET_WM_STATE"),
+      .net_wm_state_modal = intern("_NET_WM_STATE_MODAL"),
       .utf8_string = intern("UTF8_STRING"),
       .wm_state = intern("WM_STATE"),
+      .wm_take_focus = intern("WM_TAKE_FOCUS"),
   };
 }
 
@@ -191,6 +196,47 @@ unsigned long WindowPid(Display* display, const X11Atoms& atoms, Window window) 
   const std::vector<unsigned long> pid =
       ReadProperty<unsigned long>(display, window, atoms.net_wm_pid, XA_CARDINAL);
   return pid.empty() ? 0 : pid.front();
+}
+
+bool OnOtherDesktop(Display* display, const X11Atoms& atoms, Window window) {
+  constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
+  const std::vector<unsigned long> shown = ReadProperty<unsigned long>(
+      display, DefaultRootWindow(display), atoms.net_current_desktop, XA_CARDINAL);
+  const std::vector<unsigned long> own =
+      ReadProperty<unsigned long>(display, window, atoms.net_wm_desktop, XA_CARDINAL);
+  if (shown.empty() || own.empty()) return false;
+  return own.front() != kAllDesktops && own.front() != shown.front();
+}
+
+Window ModalDialogOf(Display* display, const X11Atoms& atoms, Window window) {
+  for (Window client : ClientWindows(display, atoms)) {
+    Window parent = None;
+    if (client == window || XGetTransientForHint(display, client, &parent) == 0 ||
+        parent != window) {
+      continue;
+    }
+    const std::vector<unsigned long> state =
+        ReadProperty<unsigned long>(display, client, atoms.net_wm_state, XA_ATOM);
+    if (std::find(state.begin(), state.end(), atoms.net_wm_state_modal) != state.end()) {
+      return client;
+    }
+  }
+  return None;
+}
+
+bool RefusesFocus(Display* display, const X11Atoms& atoms, Window window) {
+  XWMHints* hints = XGetWMHints(display, window);
+  const bool no_input = hints != nullptr && (hints->flags & InputHint) != 0 && !hints->input;
+  if (hints != nullptr) XFree(hints);
+  if (!no_input) return false;
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool take_focus = false;
+  if (XGetWMProtocols(display, window, &protocols, &count) != 0 && protocols != nullptr) {
+    take_focus = std::find(protocols, protocols + count, atoms.wm_take_focus) != protocols + count;
+    XFree(protocols);
+  }
+  return !take_focus;
 }
 
 void RequestActivation(Display* display, const X11Atoms& atoms, Window window) {

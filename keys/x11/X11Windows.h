@@ -12,11 +12,16 @@ namespace fpw {
 struct X11Atoms {
   Atom net_active_window;
   Atom net_client_list;
+  Atom net_current_desktop;
   Atom net_supported;
+  Atom net_wm_desktop;
   Atom net_wm_name;
   Atom net_wm_pid;
+  Atom net_wm_state;
+  Atom net_wm_state_modal;
   Atom utf8_string;
   Atom wm_state;
+  Atom wm_take_focus;
 
   static X11Atoms Intern(Display* display);
 };
@@ -45,6 +50,19 @@ std::vector<Window> FocusChain(Display* display);
 
 // The _NET_WM_PID of the window, or 0 when it has none.
 unsigned long WindowPid(Display* display, const X11Atoms& atoms, Window window);
+
+// Whether the window is on a virtual desktop other than the one shown: its
+// _NET_WM_DESKTOP differs from the root's _NET_CURRENT_DESKTOP. A window on all desktops,
+// or a screen whose manager keeps no desktops, is on the one shown.
+bool OnOtherDesktop(Display* display, const X11Atoms& atoms, Window window);
+
+// A client window that is a modal dialog transient for `window` (WM_TRANSIENT_FOR and
+// _NET_WM_STATE_MODAL), to which the manager gives the focus instead; None if there is none.
+Window ModalDialogOf(Display* display, const X11Atoms& atoms, Window window);
+
+// Whether the window declines the keyboard focus: its WM_HINTS say it takes no input and
+// its WM_PROTOCOLS do not ask for WM_TAKE_FOCUS.
+bool RefusesFocus(Display* display, const X11Atoms& atoms, Window window);
 
 // Asks for `window` to become the active window: by the manager's _NET_ACTIVE_WINDOW
 // request where its _NET_SUPPORTED lists it, else by raising it and giving it the focus.

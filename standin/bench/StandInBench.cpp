@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "standin/tests/StandInProcess.h"
+#include "testing/StandInProcess.h"
 
-namespace fpw::testing {
+namespace fpw::test_support {
 namespace {
 
 constexpr std::size_t kAnswerLength = 10;  // eight hex digits, CR, LF
@@ -88,6 +88,6 @@ BENCHMARK(BM_CasesThroughPty)
     ->UseRealTime();
 
 }  // namespace
-}  // namespace fpw::testing
+}  // namespace fpw::test_support
 
 BENCHMARK_MAIN();

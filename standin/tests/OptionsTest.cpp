@@ -63,6 +63,17 @@ TEST(ParseCommandLine, PrefixesAndHelp) {
   EXPECT_NE(UsageText().find("  --garble-every N"), std::string::npos);
 }
 
+TEST(ParseCommandLine, FaultsRepeat) {
+  const CommandLine command_line =
+      Parse({"--fault", "div-truncate", "--fault=zero-sign-min", "--fault", "div-truncate"});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
+  SeededFaults expected;
+  expected.set(static_cast<std::size_t>(SeededFault::kDivTruncate));
+  expected.set(static_cast<std::size_t>(SeededFault::kZeroSignMin));
+  EXPECT_EQ(command_line.options.faults.seeded, expected);
+  EXPECT_TRUE(Parse({"--fault", "div-round"}).error.starts_with("--fault: not mul-ties-to-zero"));
+}
+
 TEST(ParseCommandLine, ErrorsNameTheOption) {
   struct Case {
     std::vector<const char*> args;
@@ -78,7 +89,8 @@ TEST(ParseCommandLine, ErrorsNameTheOption) {
       {{"--delay-ms", " 5"}, "--delay-ms: not a number from 0 to 4294967295: ' 5'"},
       {{"--line-end", "nl"}, "--line-end: not cr, lf or crlf: 'nl'"},
       {{"--record="}, "--record: the file name is empty"},
-      {{"--d", "5"}, "--d is ambiguous: --drop-every, --delay-ms"},
+      {{"--d", "5"},
+       "--d is ambiguous: --dialect, --drop-every, --delay-ms, --delay-every, --duplicate-every"},
       {{"-p"}, "unknown option: '-p'"},
       {{"pty"}, "unexpected argument: 'pty'"},
   };

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "standin/LinePacer.h"
-#include "standin/tests/StandInProcess.h"
+#include "testing/StandInProcess.h"
 
-namespace fpw::testing {
+namespace fpw::test_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -17,14 +17,12 @@ using Clock = std::chrono::steady_clock;
 // A running fpu-standin --pty and a client connected to its pseudo-terminal.
 class PtySession {
  public:
-  explicit PtySession(std::vector<std::string> args) : process_(WithPty(std::move(args))) {
-    path_ = process_.FirstLine();
-    client_ = OpenRaw(path_);
-  }
+  explicit PtySession(std::vector<std::string> args)
+      : standin_(std::move(args)), client_(OpenRaw(standin_.path())) {}
 
-  bool Connected() const { return process_.Started() && client_.Valid(); }
-  StandInProcess& Process() { return process_; }
-  const std::string& Path() const { return path_; }
+  bool Connected() { return standin_.process().Started() && client_.Valid(); }
+  StandInProcess& Process() { return standin_.process(); }
+  const std::string& Path() const { return standin_.path(); }
   int Client() const { return client_.Get(); }
   void HangUp() { client_.Reset(); }
 
@@ -38,13 +36,7 @@ class PtySession {
   bool Quiet() { return ReadBytes(client_.Get(), 1, std::chrono::milliseconds(100)).empty(); }
 
  private:
-  static std::vector<std::string> WithPty(std::vector<std::string> args) {
-    args.insert(args.begin(), "--pty");
-    return args;
-  }
-
-  StandInProcess process_;
-  std::string path_;
+  StandInPty standin_;
   UniqueFd client_;
 };
 
@@ -267,4 +259,4 @@ TEST(StandInLifetime, StopSignalsEndIt) {
 }
 
 }  // namespace
-}  // namespace fpw::testing
+}  // namespace fpw::test_support

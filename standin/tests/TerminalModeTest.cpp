@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "standin/tests/StandInProcess.h"
+#include "testing/StandInProcess.h"
 
-namespace fpw::testing {
+namespace fpw::test_support {
 namespace {
 
 // A pseudo-terminal pair whose slave side becomes the stand-in's stdin and stdout.
@@ -125,4 +125,4 @@ TEST(CommandLine, HelpAndVersionOnStdout) {
 }
 
 }  // namespace
-}  // namespace fpw::testing
+}  // namespace fpw::test_support

@@ -1,18 +1,23 @@
 // The lower Calculate on 10,000, 100,000 and 1,000,000 pasted result lines: through the
 // state routine alone, and through the window's widgets, where it measures the time of the
 // click, including the repaint that shows its output, the resident memory with the lines
-// pasted, and its peak during the click. Two more benchmarks time the paste itself, for
-// scale, and the paste of one very long line. Run one size of the click per process
+// pasted, and its peak during the click. BM_MatchBesideSetPlainText sets the click beside
+// Qt's own setPlainText of the very text the click shows, in the same box, alternating the
+// two in one run, and prints the ratios of their times and of the memory each takes above
+// the resident size before it. Two more benchmarks time the paste itself, for scale, and
+// the paste of one very long line. Run one size of the click per process
 // (--benchmark_filter) for memory figures that earlier sizes do not inflate.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -53,6 +58,7 @@ struct Window {
     QApplication::processEvents();
   }
   QPlainTextEdit* Pasted() { return form.findChild<QPlainTextEdit*>("txtLog_2"); }
+  QPlainTextEdit* Output() { return form.findChild<QPlainTextEdit*>("txtLog_1"); }
   QPushButton* Match() { return form.findChild<QPushButton*>("cmdMatch"); }
 };
 
@@ -113,6 +119,66 @@ void BM_MatchPastedLines(benchmark::State& state) {
   state.counters["peak_MiB"] = static_cast<double>(peak_kib) / 1024;
 }
 
+// The time of `action`, the resident size before it and the peak of the resident size
+// while it ran.
+struct Cost {
+  double seconds = 0;
+  long before_kib = 0;
+  long peak_kib = 0;
+};
+
+template <typename Action>
+Cost Measure(Action&& action) {
+  ResetPeakMemory();
+  const long before_kib = StatusKiB("VmRSS");
+  QElapsedTimer timer;
+  timer.start();
+  action();
+  QApplication::processEvents();
+  const auto seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  return {seconds, before_kib, StatusKiB("VmHWM")};
+}
+
+void BM_MatchBesideSetPlainText(benchmark::State& state) {
+  Window window;
+  window.Pasted()->insertPlainText(ResultLines(state.range(0)));
+  window.Match()->click();
+  QApplication::processEvents();
+  const QString output = window.Output()->toPlainText();
+  const auto click = [&] { window.Match()->click(); };
+  const auto set_plain_text = [&] { window.Output()->setPlainText(output); };
+
+  Cost match;
+  Cost baseline;
+  bool match_first = true;
+  for (auto _ : state) {
+    // Each goes first in every other round, so that neither always finds the heap as the
+    // other left it.
+    match_first = !match_first;
+    const Cost first = Measure([&] { match_first ? click() : set_plain_text(); });
+    const Cost second = Measure([&] { match_first ? set_plain_text() : click(); });
+    const Cost& m = match_first ? first : second;
+    const Cost& b = match_first ? second : first;
+    for (const auto& [total, one] : {std::pair{&match, &m}, std::pair{&baseline, &b}}) {
+      total->seconds += one->seconds;
+      total->before_kib = std::max(total->before_kib, one->before_kib);
+      total->peak_kib = std::max(total->peak_kib, one->peak_kib);
+    }
+  }
+  const auto rounds = static_cast<double>(state.iterations());
+  const auto mib = [](long kib) { return static_cast<double>(kib) / 1024; };
+  state.counters["match_ms"] = match.seconds / rounds * 1e3;
+  state.counters["set_plain_text_ms"] = baseline.seconds / rounds * 1e3;
+  state.counters["match_peak_MiB"] = mib(match.peak_kib);
+  state.counters["set_plain_text_peak_MiB"] = mib(baseline.peak_kib);
+  std::printf(
+      "%lld lines, the lower Calculate / setPlainText of its output: time %.3f, peak "
+      "memory %.3f (%.0f MiB / %.0f MiB; %.0f MiB and %.0f MiB above the size before)\n",
+      static_cast<long long>(state.range(0)), match.seconds / baseline.seconds,
+      mib(match.peak_kib) / mib(baseline.peak_kib), mib(match.peak_kib), mib(baseline.peak_kib),
+      mib(match.peak_kib - match.before_kib), mib(baseline.peak_kib - baseline.before_kib));
+}
+
 BENCHMARK(BM_MatchState)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteLines)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteOneLongLine)->Arg(100'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond);
@@ -120,6 +186,11 @@ BENCHMARK(BM_MatchPastedLines)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchBesideSetPlainText)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

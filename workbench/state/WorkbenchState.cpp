@@ -14,8 +14,14 @@ std::string WorkbenchState::Turn(std::u16string_view pattern) {
 
 std::string WorkbenchState::Match(std::u16string_view pasted,
                                   std::vector<std::uint32_t>* patterns) {
+  const std::vector<std::u16string_view> lines = SplitLogLines(pasted);
+  // Room for the usual short value and its line break on every line, so that a paste of a
+  // million lines does not copy its output again each time the text outgrows its buffer.
+  constexpr std::size_t kUsualLineLength = 12;
   std::string decoded;
-  for (std::u16string_view line : SplitLogLines(pasted)) {
+  decoded.reserve(lines.size() * kUsualLineLength);
+  if (patterns != nullptr) patterns->reserve(patterns->size() + lines.size());
+  for (std::u16string_view line : lines) {
     DecodeLogLine(line, decoded);
     if (patterns != nullptr) patterns->push_back(NibblesToPattern(A.Nibbles));
   }

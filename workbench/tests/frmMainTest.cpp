@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
@@ -6,13 +7,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QToolTip>
+#include <map>
 #include <memory>
 
 #include "core/Operators.h"
+#include "testing/FakePlatform.h"
 #include "testing/NoDesktop.h"
 #include "workbench/QtText.h"
 #include "workbench/frmMain.h"
@@ -300,6 +305,59 @@ class frmMainTest : public QObject {
     QCOMPARE(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
   }
 
+  void FailureShownAtTheClickedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<fpw::Activation>("activation");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Send Keys under Generate")
+        << u"cmdSendKeysGenerate"_s << fpw::Activation::kNoWindow
+        << u"nothing typed: no window is titled \"fpu - HyperTerminal\""_s;
+    QTest::newRow("Send Keys for the entered case")
+        << u"cmdSendKeysCalculate"_s << fpw::Activation::kBehindModalDialog
+        << u"nothing typed: the terminal window is behind a modal dialog of its own"_s;
+    QTest::newRow("Rolling Send") << u"cmdSendKeysRolling"_s << fpw::Activation::kOnOtherDesktop
+                                  << u"nothing typed: the terminal window is on another desktop"_s;
+  }
+
+  // The reason a typing command did not do its work shows in the toolkit's own tooltip
+  // window, just below the button clicked, for a few seconds; the focus stays where it
+  // was and no box changes.
+  void FailureShownAtTheClickedButton() {
+    QFETCH(QString, button);
+    QFETCH(fpw::Activation, activation);
+    QFETCH(QString, reason);
+    fpw::testing::FakePlatform platform;
+    platform.ScriptActivation([activation](int) { return activation; });
+    fpw::frmMain window(platform);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A first click gives the button the focus, as any click does.
+    auto* clicked = window.findChild<QPushButton*>(button);
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    const std::map<QString, QString> texts = BoxTexts(window);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(QApplication::focusWidget(), clicked);
+
+    QTest::mouseClick(clicked, Qt::LeftButton);
+
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), reason);
+    const QWidget* tip = nullptr;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->windowType() == Qt::ToolTip && widget->isVisible()) tip = widget;
+    }
+    QVERIFY(tip != nullptr);
+    // Just below the button (moved sideways where the screen ends).
+    const int below = clicked->mapToGlobal(QPoint(0, clicked->height())).y();
+    QVERIFY2(qAbs(tip->y() - below) < 40,
+             qPrintable(u"tip at %1 for %2"_s.arg(tip->y()).arg(below)));
+    QCOMPARE(QApplication::focusWidget(), clicked);
+    QCOMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(BoxTexts(window), texts);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 15000);
+  }
+
   void StopSetsStopRequested() {
     QVERIFY(!window_->StopRequested());
     QTest::mouseClick(Field<QPushButton>("cmdStop"), Qt::LeftButton);
@@ -318,6 +376,21 @@ class frmMainTest : public QObject {
     // QLineEdit keeps a further 2 px on each side of its text.
     const int room = contents.width() - margins.left() - margins.right() - 2 * 2;
     return QFontMetrics(box->font()).horizontalAdvance(text) <= room;
+  }
+
+  // The text of every box of the window, by its name, but those that Generate and
+  // Calculate write.
+  static std::map<QString, QString> BoxTexts(const QWidget& window) {
+    const QRegularExpression written(u"^(txtString|txtResult|txt_[0-3])$"_s);
+    std::map<QString, QString> texts;
+    for (const Control& control : kControls) {
+      const QWidget* widget = window.findChild<QWidget*>(QString::fromLatin1(control.name));
+      if (qobject_cast<const QPushButton*>(widget) == nullptr &&
+          !written.match(widget->objectName()).hasMatch()) {
+        texts[QString::fromLatin1(control.name)] = TextOf(widget);
+      }
+    }
+    return texts;
   }
 
   template <typename T>

@@ -5,7 +5,9 @@
 //   - pipelined at --in-flight 64 on one port and on four; goal 3x;
 //   - the stand-in paced to 115200 baud with its echo off and on, lock-step and 8 in
 //     flight, each beside the line's ceiling (baud / 10 / the bytes a case takes in the
-//     busier direction), which a paced run never passes.
+//     busier direction), which a paced run never passes;
+//   - pipelined over TCP, through the stand-in as a program (exec:), and in the stand-in's
+//     command words with flags.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -100,6 +102,43 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+enum class Link { kPty, kTcp, kExec };
+
+const QStringList kWords = {"--send",    "{op} {a} {b} {rm}",
+                            "--op-name", "+=ADD",
+                            "--op-name", "-=SUB",
+                            "--op-name", "*=MUL",
+                            "--op-name", "/=DIV",
+                            "--rm-name", "near_even=RNE",
+                            "--answer",  "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$"};
+
+// Runs fpu-check on a fresh stand-in over `link` and gives its summary's rate line.
+QString RateLine(Link link, const QStringList& standin_options, const QStringList& check_options) {
+  const QStringList standin_arguments = QStringList{"--model", "ieee"} + standin_options;
+  QProcess standin;
+  QString port;
+  if (link == Link::kExec) {
+    port = "exec:" + QString(FPW_STANDIN) + " --stdio " + standin_arguments.join(' ');
+  } else {
+    const QStringList serve = link == Link::kTcp ? QStringList{"--tcp", "0"} : QStringList{"--pty"};
+    standin.start(FPW_STANDIN, serve + standin_arguments);
+    if (!standin.waitForReadyRead(5000)) return "the stand-in did not start";
+    port = QString::fromUtf8(standin.readLine()).trimmed();
+    if (link == Link::kTcp) port = "tcp:127.0.0.1:" + port;
+  }
+  QProcess check;
+  check.start(FPW_CHECK, QStringList{"run", "--port", port, "--model", "ieee", "--seed", "1"} +
+                             check_options);
+  check.waitForFinished(600000);
+  if (standin.state() != QProcess::NotRunning) {
+    standin.terminate();
+    standin.waitForFinished(5000);
+  }
+  const QString summary = QString::fromUtf8(check.readAllStandardError());
+  const auto match = QRegularExpression("rate [^\\n]*").match(summary);
+  return match.hasMatch() ? match.captured(0) : "no rate in: " + summary;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -150,6 +189,25 @@ int main(int argc, char* argv[]) {
     std::printf("115200 baud, %-24s %5.0f cases/s, ceiling %4.0f cases/s, %5.1f%% of it\n",
                 (std::string(scenario.name) + ":").c_str(), rate.cases_per_second, ceiling,
                 100 * rate.cases_per_second / ceiling);
+    std::fflush(stdout);
+  }
+
+  // Step 4: pipelined over the other links.
+  const QStringList pipelined = {"--cases", "2000000", "--in-flight", "64"};
+  struct OtherLink {
+    const char* name;
+    Link link;
+    QStringList standin;
+    QStringList check;
+  };
+  const OtherLink others[] = {
+      {"tcp:, --in-flight 64", Link::kTcp, {}, pipelined},
+      {"exec:, --in-flight 64", Link::kExec, {}, pipelined},
+      {"command words, --in-flight 64", Link::kPty, {"--dialect", "words"}, pipelined + kWords},
+  };
+  for (const OtherLink& other : others) {
+    std::printf("%-40s %s\n", (std::string(other.name) + ":").c_str(),
+                RateLine(other.link, other.standin, other.check).toUtf8().constData());
     std::fflush(stdout);
   }
   return 0;

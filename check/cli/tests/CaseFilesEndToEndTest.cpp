@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "check/cli/tests/StandInProcess.h"
 #include "check/report/ReportReader.h"
 #include "core/HexWord.h"
 #include "core/TestCase.h"
+#include "testing/StandInProcess.h"
 
 namespace fpw {
 namespace {
 
-using test_support::StandIn;
+using test_support::StandInPty;
 
 struct Outcome {
   int exit_code = -1;
@@ -58,9 +58,9 @@ class CaseFilesTest : public testing::Test {
   }
 
   // A run against `standin` in the ieee reading, its report in report.csv.
-  Outcome Run(const StandIn& standin, const QStringList& arguments) const {
-    return Check(QStringList{"run", "--port", standin.path(), "--model", "ieee", "--line-end", "lf",
-                             "--report", Path("report.csv")} +
+  Outcome Run(const StandInPty& standin, const QStringList& arguments) const {
+    return Check(QStringList{"run", "--port", QString::fromStdString(standin.path()), "--model",
+                             "ieee", "--line-end", "lf", "--report", Path("report.csv")} +
                  arguments);
   }
 
@@ -80,8 +80,8 @@ TEST_F(CaseFilesTest, LevelOneRunMatchesItsVectors) {
                               "300",         "--seed", "9",     "--model", "ieee"};
   const Outcome vectors = Check(QStringList{"vectors"} + choice);
   ASSERT_EQ(vectors.exit_code, 0) << vectors.err;
-  StandIn standin({"--model", "ieee"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  StandInPty standin({"--model", "ieee"});
+  ASSERT_FALSE(standin.path().empty());
   const Outcome run =
       Run(standin, {"--generator", "level1", "--ops", "+/", "--cases", "300", "--seed", "9"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -109,8 +109,8 @@ TEST_F(CaseFilesTest, VectorsRunBackAgainstTheirOwnResults) {
     EXPECT_EQ(line_length, std::string_view(format) == "case" ? 26u : 29u);
     Write("div.vec", vectors.out);
 
-    StandIn standin({"--model", "ieee"});
-    ASSERT_FALSE(standin.path().isEmpty());
+    StandInPty standin({"--model", "ieee"});
+    ASSERT_FALSE(standin.path().empty());
     const Outcome run =
         Run(standin, {"--vectors", Path("div.vec"), "--op", "/", "--expected", "file"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -135,8 +135,8 @@ TEST_F(CaseFilesTest, RerunsKeepTheFileResults) {
     start = end + 1;
   }
   Write("shifted.vec", shifted);
-  StandIn standin({"--model", "ieee", "--drop-every", "7"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  StandInPty standin({"--model", "ieee", "--drop-every", "7"});
+  ASSERT_FALSE(standin.path().empty());
   const Outcome run = Run(standin, {"--vectors", Path("shifted.vec"), "--expected", "file",
                                     "--in-flight", "8", "--timeout", "200"});
   EXPECT_EQ(run.exit_code, 1) << run.err;
@@ -155,8 +155,8 @@ TEST_F(CaseFilesTest, VectorFileAndItsExpectedResults) {
         "3F800000 40000000 40400000 00\n"
         "40000000 40000000 40400001 00\n"
         "3F800000+3F800000 40000000\n");
-  StandIn standin({"--model", "ieee"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  StandInPty standin({"--model", "ieee"});
+  ASSERT_FALSE(standin.path().empty());
   const Outcome by_model = Run(standin, {"--vectors", Path("cases.txt"), "--op", "+"});
   EXPECT_EQ(by_model.exit_code, 0) << by_model.err;
   std::vector<CaseResult> rows = ReportRows();
@@ -164,8 +164,8 @@ TEST_F(CaseFilesTest, VectorFileAndItsExpectedResults) {
   EXPECT_EQ(rows[2].test_case, (TestCase{0x40000000, '+', 0x40000000}));
   EXPECT_EQ(rows[2].expected, 0x40800000u);
 
-  StandIn second({"--model", "ieee"});  // a stand-in serves one client
-  ASSERT_FALSE(second.path().isEmpty());
+  StandInPty second({"--model", "ieee"});  // a stand-in serves one client
+  ASSERT_FALSE(second.path().empty());
   const Outcome by_file =
       Run(second, {"--vectors", Path("cases.txt"), "--op", "+", "--expected", "file"});
   EXPECT_EQ(by_file.exit_code, 1) << by_file.err;
@@ -180,8 +180,8 @@ TEST_F(CaseFilesTest, VectorFileAndItsExpectedResults) {
 // A bad line stops the run before the port is even opened: the unit receives nothing.
 TEST_F(CaseFilesTest, BadLineSendsNothing) {
   Write("cases.txt", "3F800000+40000000\n3F800000+4000000\n");
-  StandIn standin({"--model", "ieee", "--record", Path("received.txt")});
-  ASSERT_FALSE(standin.path().isEmpty());
+  StandInPty standin({"--model", "ieee", "--record", Path("received.txt").toStdString()});
+  ASSERT_FALSE(standin.path().empty());
   const Outcome outcome = Run(standin, {"--vectors", Path("cases.txt")});
   EXPECT_EQ(outcome.exit_code, 2);
   EXPECT_EQ(outcome.err, "fpu-check: " + Path("cases.txt").toStdString() +
@@ -194,8 +194,8 @@ TEST_F(CaseFilesTest, BadLineSendsNothing) {
 // during the run and the one drawn from the report show the same counts.
 TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
   {
-    StandIn faulty({"--model", "ieee", "--wrong-every", "5"});
-    ASSERT_FALSE(faulty.path().isEmpty());
+    StandInPty faulty({"--model", "ieee", "--wrong-every", "5"});
+    ASSERT_FALSE(faulty.path().empty());
     const Outcome outcome =
         Run(faulty, {"--cases", "40", "--seed", "4", "--html", Path("run.html")});
     EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
@@ -215,8 +215,8 @@ TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
   EXPECT_NE(Read("map.html").find(totals), std::string::npos);
   EXPECT_NE(Read("map.html").find("seed=4"), std::string::npos);
 
-  StandIn sound({"--model", "ieee"});
-  ASSERT_FALSE(sound.path().isEmpty());
+  StandInPty sound({"--model", "ieee"});
+  ASSERT_FALSE(sound.path().empty());
   const Outcome again = Run(sound, {"--vectors", Path("first.csv"), "--only", "fail"});
   EXPECT_EQ(again.exit_code, 0) << again.err;
   // The rows run again keep their numbers and name the report they came from.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "check/cli/CommandLine.h"
+#include "check/cli/Profile.h"
 
 namespace fpw {
 namespace {
@@ -24,7 +27,7 @@ TEST(ParseCommandLine, RunDefaults) {
   EXPECT_EQ(run.ulps, 0u);
   EXPECT_EQ(run.in_flight, 1);
   EXPECT_EQ(run.timeout_ms, 1000);
-  EXPECT_EQ(run.line_end, "\r");
+  EXPECT_EQ(run.line_end, LineEnd::kCr);
   EXPECT_FALSE(run.max_failures);
 }
 
@@ -65,7 +68,7 @@ TEST(ParseCommandLine, RunEveryOptionBothSpellings) {
   EXPECT_EQ(run.ulps, 2u);
   EXPECT_EQ(run.in_flight, 64);
   EXPECT_EQ(run.timeout_ms, 50);
-  EXPECT_EQ(run.line_end, "\r\n");
+  EXPECT_EQ(run.line_end, LineEnd::kCrLf);
   EXPECT_EQ(run.report, "-");
   EXPECT_EQ(run.junit, "j.xml");
   EXPECT_EQ(run.max_failures, 3u);
@@ -113,7 +116,7 @@ TEST(ParseCommandLine, HelpOfACommand) {
     std::vector<const char*> listed;
     std::vector<const char*> left_out;
   } cases[] = {
-      {{"--help"}, {"--help", "--version", "run --port PATH"}, {"--in-flight", "--seed"}},
+      {{"--help"}, {"--help", "--version", "run --port LINK"}, {"--in-flight", "--seed"}},
       {{"expect", "--help"}, {"--model", "--rounding", "--help"}, {"--seed", "--port", "--op "}},
       {{"run", "-h"}, {"--in-flight", "--vectors", "--html", "--ops"}, {"--format"}},
       {{"vectors", "--help"}, {"--format", "--seed", "--generator"}, {"--port", "--html"}},
@@ -138,12 +141,87 @@ TEST(ParseCommandLine, HelpVersionAndExpect) {
   EXPECT_EQ(expect.expect.cases, (std::vector<std::string>{"3F800000+40000000", "x"}));
 }
 
+TEST(ParseCommandLine, ExplainAndShrink) {
+  const ParsedCommand explain = Parse({"explain", "run.csv", "--json"});
+  ASSERT_EQ(explain.kind, ParsedCommand::Kind::kExplain) << explain.text;
+  EXPECT_EQ(explain.explain.report, "run.csv");
+  EXPECT_TRUE(explain.explain.json);
+  const ParsedCommand shrink = Parse({"shrink", "--port", "p", "--model=ieee", "--shrink-cases",
+                                      "50", "3F800000+33800001", "3f800000*3fc00001"});
+  ASSERT_EQ(shrink.kind, ParsedCommand::Kind::kShrink) << shrink.text;
+  EXPECT_EQ(shrink.shrink.run.ports, std::vector<std::string>{"p"});
+  EXPECT_EQ(shrink.shrink.run.reading, Reading::kIeee);
+  EXPECT_EQ(shrink.shrink.run.shrink_cases, 50u);
+  EXPECT_EQ(shrink.shrink.cases,
+            (std::vector<TestCase>{{0x3F800000, '+', 0x33800001}, {0x3F800000, '*', 0x3FC00001}}));
+  const ParsedCommand run = Parse({"run", "--port", "p", "--shrink"});
+  ASSERT_EQ(run.kind, ParsedCommand::Kind::kRun) << run.text;
+  EXPECT_TRUE(run.run.shrink);
+  EXPECT_EQ(run.run.shrink_cases, 2000u);
+}
+
+TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
+  const ParsedCommand parsed =
+      Parse({"run", "--port", "tcp:lab:4001", "--port", "exec:./Vfpu", "--send", "{op} {a} {rm}",
+             "--op-name", "+=ADD", "--rm-name", "near_even=RNE", "--rm-name", "minMag=RTZ",
+             "--rounding", "minMag,near_even", "--answer", "= (?<z>\\w+) (?<flags>\\w+)",
+             "--tininess", "before"});
+  ASSERT_EQ(parsed.kind, ParsedCommand::Kind::kRun) << parsed.text;
+  const RunOptions& run = parsed.run;
+  EXPECT_EQ(run.ports, (std::vector<std::string>{"tcp:lab:4001", "exec:./Vfpu"}));
+  EXPECT_EQ(run.rounding, Rounding::kMinMag);
+  EXPECT_EQ(run.roundings, (std::vector<Rounding>{Rounding::kMinMag, Rounding::kNearEven}));
+  EXPECT_EQ(run.tininess, Tininess::kBeforeRounding);
+  EXPECT_EQ(run.dialect.format.Line({0x3F800000, '+', 0x40000000}, Rounding::kMinMag, 1),
+            "ADD 3F800000 RTZ");
+  EXPECT_TRUE(run.dialect.answers.GivesFlags());
+}
+
+// A profile's lines go before the command line, which overrides them; its --port gives
+// way to the command line's.
+TEST(ParseCommandLine, Profile) {
+  const std::string path = testing::TempDir() + "/unit.profile";
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("# the unit on the bench\nport = tcp:lab:4001\n  cases = 50\n"
+             "send = {op} {a} {b}\nop-name = +=ADD\nop-name = -=SUB\nin-flight=8\n\n",
+             file);
+  std::fclose(file);
+  const QString profile = QString::fromStdString(path);
+  const ParsedCommand alone = Parse({"run", "--profile", profile});
+  ASSERT_EQ(alone.kind, ParsedCommand::Kind::kRun) << alone.text;
+  EXPECT_EQ(alone.run.ports, std::vector<std::string>{"tcp:lab:4001"});
+  EXPECT_EQ(alone.run.cases, 50u);
+  EXPECT_EQ(alone.run.in_flight, 8);
+  EXPECT_EQ(alone.run.dialect.format.Line({1, '-', 2}, Rounding::kNearEven, 1),
+            "SUB 00000001 00000002");
+  const ParsedCommand overridden =
+      Parse({"run", "--port", "/dev/ttyUSB0", "--profile", profile, "--cases", "7"});
+  ASSERT_EQ(overridden.kind, ParsedCommand::Kind::kRun) << overridden.text;
+  EXPECT_EQ(overridden.run.ports, std::vector<std::string>{"/dev/ttyUSB0"});
+  EXPECT_EQ(overridden.run.cases, 7u);
+  EXPECT_EQ(overridden.run.in_flight, 8);
+}
+
+TEST(ProfileArguments, LinesAndErrors) {
+  std::string error;
+  const auto arguments = [&error](std::string_view text) {
+    LineReader lines(text);
+    return ProfileArguments(lines, error);
+  };
+  EXPECT_EQ(arguments("# c\n\nanswer = ^= (?<z>\\w+) # not a comment\nstdio\n"),
+            (std::vector<std::string>{"--answer=^= (?<z>\\w+) # not a comment", "--stdio"}));
+  EXPECT_FALSE(arguments("cases = 1\n= 2\n"));
+  EXPECT_EQ(error, "2: not 'name = value' with an option's long name");
+  EXPECT_FALSE(arguments("--cases = 1\n"));
+}
+
 TEST(ParseCommandLine, UsageErrorsSayWhat) {
   const struct {
     QStringList arguments;
     const char* message;
   } cases[] = {
-      {{}, "fpu-check: missing command (run, expect, vectors, map or merge)\n"},
+      {{}, "fpu-check: missing command (run, vectors, map, merge, explain, shrink or expect)\n"},
       {{"walk"}, "fpu-check: unknown command: 'walk'\n"},
       {{"run"}, "fpu-check: run: missing --port\n"},
       {{"run", "--port"}, "fpu-check: --port: missing value\n"},
@@ -157,7 +235,8 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"run", "--port", "p", "--model", "x87"},
        "fpu-check: --model: not workbench or ieee: 'x87'\n"},
       {{"run", "--port", "p", "--rounding", "up"},
-       "fpu-check: --rounding: not near_even, near_maxMag, minMag, min or max: 'up'\n"},
+       "fpu-check: --rounding: not near_even, near_maxMag, minMag, min, max, odd, a list of them "
+       "or all: 'up'\n"},
       {{"run", "--port", "p", "--line-end", "nl"},
        "fpu-check: --line-end: not cr, lf or crlf: 'nl'\n"},
       {{"run", "--port", "p", "--ops="}, "fpu-check: --ops: the set is empty\n"},
@@ -165,7 +244,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"expect", "--port", "p", "3F800000+40000000"}, "fpu-check: --port is not for 'expect'\n"},
       {{"expect", "--seed", "1", "3F800000+40000000"}, "fpu-check: --seed is not for 'expect'\n"},
       {{"run", "--port", "p", "--r", "x"},
-       "fpu-check: --r is ambiguous: --rounding, --resume, --report\n"},
+       "fpu-check: --r is ambiguous: --rounding, --rm-name, --resume, --report\n"},
       {{"run", "--port", "p", "--shard", "0/3"},
        "fpu-check: --shard: not K/N with 1 <= K <= N: '0/3'\n"},
       {{"run", "--port", "p", "--shard", "4/3"},
@@ -183,6 +262,41 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"vectors", "--version=2"}, "fpu-check: --version takes no value\n"},
       {{"run", "--port", "p", "--", "--seed"}, "fpu-check: run: unexpected argument: '--seed'\n"},
       {{"map", "--html", "m.html", "r.csv", "s.csv"}, "fpu-check: map: one REPORT expected\n"},
+      {{"explain"}, "fpu-check: explain: one REPORT expected\n"},
+      {{"explain", "r.csv", "--seed", "1"}, "fpu-check: --seed is not for 'explain'\n"},
+      {{"shrink", "3F800000+33800001"}, "fpu-check: shrink: one --port expected\n"},
+      {{"shrink", "--port", "p"}, "fpu-check: shrink: missing CASE\n"},
+      {{"shrink", "--port", "p", "3F800000+3380000"},
+       "fpu-check: shrink: not a case: '3F800000+3380000'\n"},
+      {{"shrink", "--port", "p", "--json", "3F800000+33800001"},
+       "fpu-check: --json is not for 'shrink'\n"},
+      // The unit's line format is checked before any port is opened.
+      {{"run", "--port", "p", "--answer", "(?<z>[0-9A-F]{8}"},
+       "fpu-check: --answer '(?<z>[0-9A-F]{8}': missing closing parenthesis at offset 16\n"},
+      {{"run", "--port", "p", "--answer", "= (?<result>\\w+)"},
+       "fpu-check: --answer '= (?<result>\\w+)': no group z for the result, as in "
+       "(?<z>[0-9A-Fa-f]{8})\n"},
+      {{"run", "--port", "p", "--send", "{a}{op}{b} {rm}", "--rm-name", "near_even=RNE",
+        "--rounding", "near_even,max"},
+       "fpu-check: --send '{a}{op}{b} {rm}': {rm}: no --rm-name for max\n"},
+      {{"run", "--port", "p", "--send", "{op} {a} {b} {c}"},
+       "fpu-check: --send '{op} {a} {b} {c}': {c}: the operators + - * / take no third "
+       "operand\n"},
+      {{"run", "--port", "p", "--rounding", "all"},
+       "fpu-check: --rounding: the cases take the modes in turn, so --send needs {rm}\n"},
+      {{"run", "--port", "p", "--rounding", "min,min"},
+       "fpu-check: --rounding: not near_even, near_maxMag, minMag, min, max, odd, a list of them "
+       "or all: 'min,min'\n"},
+      {{"vectors", "--rounding", "min,max"},
+       "fpu-check: --rounding: a list of modes is for 'run' only\n"},
+      {{"run", "--port", "p", "--flag-names", "NX,UF,OF,DZ,NV"},
+       "fpu-check: --flag-names: needs an --answer with a group flags\n"},
+      {{"run", "--port", "p", "--op-name", "x=TIMES"},
+       "fpu-check: --op-name: not OP=TEXT with OP one of + - * /: 'x=TIMES'\n"},
+      {{"run", "--port", "p", "--tininess", "never"},
+       "fpu-check: --tininess: not after or before: 'never'\n"},
+      {{"run", "--profile", "/nonexistent/unit.profile"},
+       "fpu-check: /nonexistent/unit.profile: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());

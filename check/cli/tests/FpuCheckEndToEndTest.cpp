@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <optional>
@@ -16,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "check/cli/tests/StandInProcess.h"
 #include "check/report/ReportReader.h"
 #include "core/HexWord.h"
+#include "testing/StandInProcess.h"
 
 namespace {
 
-using fpw::test_support::StandIn;
+using fpw::test_support::StandInPty;
 
 struct Row {
   std::uint64_t number = 0;
@@ -83,7 +84,7 @@ class FpuCheck {
   }
   CheckOutcome Finish() {
     CheckOutcome outcome;
-    EXPECT_TRUE(process_.waitForFinished(60000));
+    EXPECT_TRUE(process_.waitForFinished(180000));
     outcome.exit_code = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     outcome.err = process_.readAllStandardError().toStdString();
     outcome.rows = ReadReport(Path("report.csv"));
@@ -117,15 +118,29 @@ bool IsNan(const std::string& hex) {
   return (pattern & 0x7F800000u) == 0x7F800000u && (pattern & 0x7FFFFFu) != 0;
 }
 
+// A row holds an answer the unit sent for that very case: the stand-in's right answer
+// is the model's, and its wrong one differs from it in the last bit alone (an infinity
+// for a NaN, which any NaN would match).
+void ExpectOwnAnswer(const Row& row) {
+  if (row.got.empty()) return;
+  const auto got = std::stoul(row.got, nullptr, 16);
+  if (row.verdict == "pass") {
+    EXPECT_TRUE(row.got == row.expected || (IsNan(row.expected) && IsNan(row.got))) << row.got;
+  } else if (IsNan(row.expected)) {
+    EXPECT_EQ(got & 0x7FFFFFFFu, 0x7F800000u) << row.got;
+  } else {
+    EXPECT_EQ(got ^ std::stoul(row.expected, nullptr, 16), 1u) << row.got;
+  }
+}
+
 struct FaultCase {
   const char* name;
-  QStringList standin;
+  std::vector<std::string> standin;
   const char* in_flight;
   // Every case whose number is a multiple of 7 has this verdict, every other case
-  // passes; nothing when the faults may strike any case (reruns shift the stand-in's
-  // count).
+  // passes; nothing when reruns shift the stand-in's count onto other cases.
   const char* seventh_verdict;
-  int exit_code;
+  int exit_code;  // checked only with a seventh_verdict
 };
 
 // Names a case in test listings by its name rather than by its bytes.
@@ -133,39 +148,40 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FaultTest : public testing::TestWithParam<FaultCase> {};
 
-// Not a multiple of 7: the last wrong answer is settled by the pass after it, not by a
-// wait for quiet at the end.
 constexpr int kCases = 141;
 
 TEST_P(FaultTest, EveryVerdictOnItsCase) {
   const FaultCase& c = GetParam();
-  StandIn standin(c.standin + QStringList{"--model", "ieee"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  std::vector<std::string> arguments = c.standin;
+  arguments.insert(arguments.end(), {"--model", "ieee"});
+  StandInPty standin(arguments);
+  ASSERT_FALSE(standin.path().empty());
   // Every drop and garbled line costs a timeout or two, so those runs take a short one;
   // the others a long one, which a loaded machine never mistakes for a drop.
-  const bool waits = c.standin.contains("--drop-every") || c.standin.contains("--garble-every");
+  const auto given = [&](const char* option) {
+    return std::find(c.standin.begin(), c.standin.end(), option) != c.standin.end();
+  };
+  const bool waits = given("--drop-every") || given("--garble-every");
   FpuCheck check;
   const CheckOutcome outcome =
-      check.Run({"--port", standin.path(), "--model", "ieee", "--cases", QString::number(kCases),
-                 "--in-flight", c.in_flight, "--timeout", waits ? "400" : "5000", "--line-end",
-                 "lf", "--seed", "7"});
-  EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
+      check.Run({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
+                 QString::number(kCases), "--in-flight", c.in_flight, "--timeout",
+                 waits ? "250" : "5000", "--line-end", "lf", "--seed", "7"});
+  // Where reruns shift the faults, a case may meet one on every try and end no-answer.
+  if (c.seventh_verdict != nullptr) {
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
+  }
   ExpectEveryCaseOnce(outcome.rows, kCases);
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
     EXPECT_NE(row.verdict, "unchecked");
-    // A wrong answer of the stand-in differs from the right one in the last bit alone
-    // (an infinity for a NaN, which any NaN would match), so a failed row shows that the
-    // answer it holds is its own case's.
-    if (row.verdict == "fail") {
-      const auto got = std::stoul(row.got, nullptr, 16);
-      if (IsNan(row.expected)) {
-        EXPECT_EQ(got & 0x7FFFFFFFu, 0x7F800000u) << row.got;
-      } else {
-        EXPECT_EQ(got ^ std::stoul(row.expected, nullptr, 16), 1u) << row.got;
+    ExpectOwnAnswer(row);
+    if (c.seventh_verdict == nullptr) {
+      if (!given("--wrong-every")) {
+        EXPECT_NE(row.verdict, "fail");
       }
+      continue;
     }
-    if (c.seventh_verdict == nullptr) continue;
     if (row.number % 7 == 0) {
       EXPECT_EQ(row.verdict, c.seventh_verdict);
     } else {
@@ -173,35 +189,129 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
     }
   }
   if (c.seventh_verdict == nullptr) {
-    EXPECT_NE(outcome.err.find("run again in lock-step"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("uncertain cases run again"), std::string::npos) << outcome.err;
   }
 }
 
+// A drop or a garbled line is doubtful, so the case is sent again; the stand-in's fault
+// then strikes its next received case instead, and every case ends with a clean answer.
 INSTANTIATE_TEST_SUITE_P(
     StandIn, FaultTest,
     testing::Values(
         FaultCase{"LockStepClean", {}, "1", "pass", 0},
         FaultCase{"LockStepEchoCrLineEnds", {"--echo", "--line-end", "cr"}, "1", "pass", 0},
         FaultCase{"LockStepWrong", {"--wrong-every", "7"}, "1", "fail", 1},
-        FaultCase{"LockStepDrop", {"--drop-every", "7"}, "1", "no-answer", 1},
-        FaultCase{"LockStepGarble", {"--garble-every", "7"}, "1", "garbled", 1},
+        FaultCase{"LockStepDrop", {"--drop-every", "7"}, "1", nullptr, 1},
+        FaultCase{"LockStepGarble", {"--garble-every", "7"}, "1", nullptr, 1},
         FaultCase{"PipelinedClean", {}, "16", "pass", 0},
         FaultCase{"PipelinedEchoLfLineEnds", {"--echo", "--line-end", "lf"}, "16", "pass", 0},
         FaultCase{"PipelinedWrong", {"--wrong-every", "7"}, "16", "fail", 1},
         FaultCase{"PipelinedDrop", {"--drop-every", "7"}, "16", nullptr, 1},
         FaultCase{"PipelinedGarble", {"--garble-every", "7", "--echo"}, "16", nullptr, 1},
         FaultCase{"PipelinedEveryFault",
-                  {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"}, "8",
-                  nullptr, 1}),
+                  {"--wrong-every", "11", "--drop-every", "13", "--garble-every", "17"},
+                  "8",
+                  nullptr,
+                  1}),
     [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+// A correct unit that is slow, stalls, repeats itself, chatters or restarts is never
+// blamed: each case ends pass, or no-answer when it never got one clean line, and no row
+// holds another case's answer.
+struct Behaviour {
+  const char* name;
+  std::vector<std::string> standin;
+  int cases;
+  bool may_stay_silent;  // some cases may end no-answer
+};
+
+void PrintTo(const Behaviour& b, std::ostream* out) { *out << b.name; }
+
+class BehaviourTest : public testing::TestWithParam<std::tuple<Behaviour, const char*>> {};
+
+TEST_P(BehaviourTest, CorrectUnitIsNeverBlamed) {
+  const auto& [behaviour, in_flight] = GetParam();
+  std::vector<std::string> arguments = behaviour.standin;
+  arguments.insert(arguments.end(), {"--model", "ieee"});
+  StandInPty standin(arguments);
+  ASSERT_FALSE(standin.path().empty());
+  FpuCheck check;
+  const CheckOutcome outcome = check.Run(
+      {"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases", QString::number(behaviour.cases),
+       "--in-flight", in_flight, "--timeout", "300", "--line-end", "lf", "--seed", "9"});
+  ExpectEveryCaseOnce(outcome.rows, static_cast<std::uint64_t>(behaviour.cases));
+  bool silent = false;
+  for (const auto& row : outcome.rows) {
+    SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
+    ExpectOwnAnswer(row);
+    silent |= row.verdict == "no-answer";
+    if (row.verdict != "no-answer" || !behaviour.may_stay_silent) {
+      EXPECT_EQ(row.verdict, "pass") << row.answer;
+    }
+  }
+  EXPECT_EQ(outcome.exit_code, silent ? 1 : 0) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIn, BehaviourTest,
+    testing::Combine(
+        testing::Values(
+            Behaviour{"SlowerThanTheTimeout", {"--delay-ms", "700"}, 3, false},
+            Behaviour{"EveryFifthSlow", {"--delay-every", "5", "--delay-ms", "700"}, 12, false},
+            // Answers that come after a first stall are awaited only once its length is
+            // known: a case doubted on every try through it may end no-answer.
+            Behaviour{"Stall", {"--stall-after", "10", "--stall-ms", "2500"}, 40, true},
+            Behaviour{"AnswersTwice", {"--duplicate-every", "1"}, 12, true},
+            Behaviour{"EverySeventhTwice", {"--duplicate-every", "7"}, 40, false},
+            Behaviour{"UnaskedLines", {"--note-every", "9"}, 60, false},
+            Behaviour{"RestartBanner", {"--banner-after", "15"}, 40, false},
+            // A unit that drops answers may drop one case on every try.
+            Behaviour{"DropAndDuplicateInOneWindow", {"--drop-every", "9", "--duplicate-every",
+                                                      "11"}, 50, true}),
+        testing::Values("1", "8", "64")),
+    [](const auto& param) {
+      return std::string(std::get<0>(param.param).name) + "InFlight" + std::get<1>(param.param);
+    });
+
+// Lines that never stop cannot be told from answers: the run gives up with the reason.
+TEST(FpuCheckRun, LineThatIsNeverQuietEndsTheRun) {
+  StandInPty standin({"--chatter-ms", "100", "--delay-ms", "50"});
+  ASSERT_FALSE(standin.path().empty());
+  FpuCheck check;
+  const CheckOutcome outcome = check.Run(
+      {"--port", QString::fromStdString(standin.path()), "--cases", "1000", "--timeout", "300"});
+  EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
+  EXPECT_NE(outcome.err.find("fpu-check: gave up on " + standin.path() +
+                             ": the line was never quiet"),
+            std::string::npos)
+      << outcome.err;
+}
+
+// A unit whose every answer is wrong runs without a single rerun.
+TEST(FpuCheckRun, EveryAnswerWrongRunsStraightThrough) {
+  StandInPty standin({"--wrong-every", "1", "--model", "ieee"});
+  ASSERT_FALSE(standin.path().empty());
+  FpuCheck check;
+  const CheckOutcome outcome =
+      check.Run({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
+                 "500", "--in-flight", "16", "--timeout", "5000"});
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ExpectEveryCaseOnce(outcome.rows, 500);
+  for (const auto& row : outcome.rows) {
+    EXPECT_EQ(row.verdict, "fail");
+    ExpectOwnAnswer(row);
+  }
+  EXPECT_EQ(outcome.err.find("out of step"), std::string::npos) << outcome.err;
+}
 
 TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
   for (const int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number == SIGINT ? "SIGINT" : "SIGTERM");
-    StandIn standin({"--baud", "9600"});
-    ASSERT_FALSE(standin.path().isEmpty());
+    StandInPty standin({"--baud", "9600"});
+    ASSERT_FALSE(standin.path().empty());
     FpuCheck check;
-    check.Start({"--port", standin.path(), "--cases", "100000", "--in-flight", "8", "--seed", "3"});
+    check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "100000",
+                 "--in-flight", "8", "--seed", "3"});
     check.WaitForRows(30);
     check.Signal(signal_number);
     const CheckOutcome outcome = check.Finish();
@@ -218,26 +328,27 @@ TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
 }
 
 TEST(FpuCheckRun, MaxFailuresStopsAfterTheKthFailure) {
-  StandIn standin({"--wrong-every", "2"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  StandInPty standin({"--wrong-every", "2"});
+  ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  const CheckOutcome outcome = check.Run(
-      {"--port", standin.path(), "--model", "ieee", "--seed", "5", "--max-failures", "3"});
+  const CheckOutcome outcome = check.Run({"--port", QString::fromStdString(standin.path()),
+                                          "--model", "ieee", "--seed", "5", "--max-failures", "3"});
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
-  ExpectEveryCaseOnce(outcome.rows, 6);
+  // The third failure is decided by the answer after it, whose case is then finished too.
+  ExpectEveryCaseOnce(outcome.rows, 7);
   EXPECT_NE(outcome.err.find("stopping after 3 failed cases"), std::string::npos) << outcome.err;
 }
 
 TEST(FpuCheckRun, HangUpKeepsEveryFinishedCase) {
-  StandIn standin({"--baud", "9600"});
-  ASSERT_FALSE(standin.path().isEmpty());
+  StandInPty standin({"--baud", "9600"});
+  ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  check.Start({"--port", standin.path(), "--cases", "100000"});
+  check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "100000"});
   check.WaitForRows(30);
   standin.Terminate();
   const CheckOutcome outcome = check.Finish();
   EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
-  EXPECT_NE(outcome.err.find("fpu-check: link lost on " + standin.path().toStdString() +
+  EXPECT_NE(outcome.err.find("fpu-check: link lost on " + standin.path() +
                              ": the unit hung up or was unplugged\n"),
             std::string::npos)
       << outcome.err;
@@ -270,11 +381,11 @@ TEST(FpuCheckRun, PortsThatCannotBeOpened) {
 TEST(FpuCheckRun, UnwritableOutputStopsBeforeAnyCase) {
   for (const char* option : {"--junit", "--html"}) {
     SCOPED_TRACE(option);
-    StandIn standin({});
-    ASSERT_FALSE(standin.path().isEmpty());
+    StandInPty standin({});
+    ASSERT_FALSE(standin.path().empty());
     FpuCheck check;
-    const CheckOutcome outcome =
-        check.Run({"--port", standin.path(), option, "/nonexistent-fpw-dir/out"});
+    const CheckOutcome outcome = check.Run(
+        {"--port", QString::fromStdString(standin.path()), option, "/nonexistent-fpw-dir/out"});
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_EQ(outcome.err,
               "fpu-check: cannot write /nonexistent-fpw-dir/out: No such file or directory\n");
@@ -283,20 +394,21 @@ TEST(FpuCheckRun, UnwritableOutputStopsBeforeAnyCase) {
 }
 
 TEST(FpuCheckRun, TwoUnitsShareTheCasesOfOneReport) {
-  StandIn first({"--model", "workbench"});
-  StandIn second({"--model", "workbench", "--echo"});
-  ASSERT_FALSE(first.path().isEmpty());
-  ASSERT_FALSE(second.path().isEmpty());
+  StandInPty first({"--model", "workbench"});
+  StandInPty second({"--model", "workbench", "--echo"});
+  ASSERT_FALSE(first.path().empty());
+  ASSERT_FALSE(second.path().empty());
   FpuCheck check;
   const CheckOutcome outcome =
-      check.Run({"--port", first.path(), "--port", second.path(), "--cases", "2000",
-                 "--in-flight", "4", "--seed", "11", "--junit", check.Path("junit.xml")});
+      check.Run({"--port", QString::fromStdString(first.path()), "--port",
+                 QString::fromStdString(second.path()), "--cases", "2000", "--in-flight", "4",
+                 "--seed", "11", "--junit", check.Path("junit.xml")});
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, 2000);
   std::map<std::string, int> per_port;
   for (const auto& row : outcome.rows) ++per_port[row.port];
-  EXPECT_GT(per_port[first.path().toStdString()], 100);
-  EXPECT_GT(per_port[second.path().toStdString()], 100);
+  EXPECT_GT(per_port[first.path()], 100);
+  EXPECT_GT(per_port[second.path()], 100);
   QFile junit(check.Path("junit.xml"));
   ASSERT_TRUE(junit.open(QIODevice::ReadOnly));
   EXPECT_TRUE(junit.readAll().contains("<testsuite name=\"fpu-check\" tests=\"4\" failures=\"0\""));
@@ -305,10 +417,10 @@ TEST(FpuCheckRun, TwoUnitsShareTheCasesOfOneReport) {
 TEST(FpuCheckRun, ASeedReplaysTheSameCases) {
   std::vector<std::string> runs[2];
   for (auto& cases : runs) {
-    StandIn standin({"--model", "workbench"});
+    StandInPty standin({"--model", "workbench"});
     FpuCheck check;
-    const CheckOutcome outcome =
-        check.Run({"--port", standin.path(), "--cases", "50", "--seed", "42", "--ops", "*/x"});
+    const CheckOutcome outcome = check.Run({"--port", QString::fromStdString(standin.path()),
+                                            "--cases", "50", "--seed", "42", "--ops", "*/x"});
     for (const auto& row : outcome.rows) cases.push_back(row.a + row.op + row.b);
   }
   ASSERT_EQ(runs[0].size(), 50u);

@@ -17,13 +17,13 @@
 #include <tuple>
 #include <vector>
 
-#include "check/cli/tests/StandInProcess.h"
 #include "check/report/ReportReader.h"
+#include "testing/StandInProcess.h"
 
 namespace fpw {
 namespace {
 
-using test_support::StandIn;
+using test_support::StandInPty;
 
 struct Outcome {
   int exit_code = -1;
@@ -54,11 +54,11 @@ class LongRunTest : public testing::Test {
 
   // A run on a fresh stand-in for each port.
   Outcome Run(const QStringList& arguments, int ports = 1) const {
-    std::vector<std::unique_ptr<StandIn>> units;
+    std::vector<std::unique_ptr<StandInPty>> units;
     QStringList port_arguments;
     for (int i = 0; i < ports; ++i) {
-      units.push_back(std::make_unique<StandIn>(QStringList{"--line-end", "lf"}));
-      port_arguments << "--port" << units.back()->path();
+      units.push_back(std::make_unique<StandInPty>(std::vector<std::string>{"--line-end", "lf"}));
+      port_arguments << "--port" << QString::fromStdString(units.back()->path());
     }
     return Check(QStringList{"run", "--line-end", "lf"} + port_arguments + arguments);
   }
@@ -110,10 +110,10 @@ TEST_F(LongRunTest, ResumeAfterKillEqualsAWholeRun) {
     const QString report = Path(QString("cut-%1.csv").arg(in_flight));
     const QStringList options = kLevelCases + QStringList{"--in-flight", in_flight};
     {
-      StandIn slow({"--line-end", "lf", "--delay-ms", delay_ms});
+      StandInPty slow({"--line-end", "lf", "--delay-ms", delay_ms});
       QProcess run;
       run.start(FPW_CHECK,
-                QStringList{"run", "--line-end", "lf", "--port", slow.path(), "--report", report} +
+                QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()), "--report", report} +
                     options);
       ASSERT_TRUE(run.waitForStarted(5000));
       WaitForRows(QFileInfo(report).fileName(), kill_after);
@@ -205,11 +205,12 @@ TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
 // When one of three units dies, the other two finish its cases, and the summary says
 // which cases moved from which port.
 TEST_F(LongRunTest, LostUnitsCasesMoveToTheOthers) {
-  std::vector<std::unique_ptr<StandIn>> units;
+  std::vector<std::unique_ptr<StandInPty>> units;
   QStringList ports;
   for (int i = 0; i < 3; ++i) {
-    units.push_back(std::make_unique<StandIn>(QStringList{"--line-end", "lf", "--delay-ms", "2"}));
-    ports << "--port" << units.back()->path();
+    units.push_back(std::make_unique<StandInPty>(
+        std::vector<std::string>{"--line-end", "lf", "--delay-ms", "2"}));
+    ports << "--port" << QString::fromStdString(units.back()->path());
   }
   QProcess run;
   run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--cases", "600", "--seed", "3",
@@ -221,7 +222,7 @@ TEST_F(LongRunTest, LostUnitsCasesMoveToTheOthers) {
   ASSERT_TRUE(run.waitForFinished(60'000));
   const std::string err = run.readAllStandardError().toStdString();
   EXPECT_EQ(run.exitCode(), 2) << err;
-  const std::string lost = units[1]->path().toStdString();
+  const std::string lost = units[1]->path();
   EXPECT_NE(err.find("fpu-check: link lost on " + lost), std::string::npos) << err;
   EXPECT_NE(err.find(" cases of " + lost + " moved to the other ports: "), std::string::npos)
       << err;
@@ -245,15 +246,17 @@ TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
                            Path("run.csv")});
   ASSERT_TRUE(python.waitForFinished(30'000));
   EXPECT_EQ(python.readAllStandardOutput().toStdString(),
-            "20 1 case,port,a,op,b,expected,got,verdict,ulps,answer,source\n")
+            "20 1 case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
+            "got_flags,source\n")
       << python.readAllStandardError().toStdString();
 }
 
 // The lock is on the device: a second name of an open port cannot be opened.
 TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
-  StandIn unit({"--line-end", "lf"});
-  ASSERT_TRUE(QFile::link(unit.path(), Path("unit-link")));
-  const Outcome outcome = Check({"run", "--port", unit.path(), "--port", Path("unit-link"),
+  StandInPty unit({"--line-end", "lf"});
+  const QString unit_path = QString::fromStdString(unit.path());
+  ASSERT_TRUE(QFile::link(unit_path, Path("unit-link")));
+  const Outcome outcome = Check({"run", "--port", unit_path, "--port", Path("unit-link"),
                                  "--cases", "5", "--line-end", "lf"});
   EXPECT_EQ(outcome.exit_code, 2);
   EXPECT_EQ(outcome.err, "fpu-check: cannot open " + Path("unit-link").toStdString() +

@@ -1,3 +1,4 @@
+#include "check/link/AnswerMatcher.h"
 #include "check/link/LineProtocol.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,14 @@ namespace {
 // The answers a unit's bytes hold, as "P:HHHHHHHH" for a pattern and "G:line" for a
 // garbled line, with 3F800000+40000000 the case sent.
 std::vector<std::string> Answers(const std::vector<std::string>& reads) {
-  const TestCase sent{0x3F800000, '+', 0x40000000};
-  const auto is_sent = [&](const TestCase& test_case) { return test_case == sent; };
+  const auto is_echo = [](std::string_view line) {
+    return HoldsIgnoringCase(line, "3F800000+40000000");
+  };
   UnitLineSplitter splitter;
   std::vector<std::string> answers;
   for (const auto& bytes : reads) {
     splitter.Feed(bytes, [&](std::string_view line) {
-      const LineMeaning meaning = ReadLine(line, is_sent);
+      const LineMeaning meaning = AnswerMatcher().Read(line, is_echo);
       char text[16];
       switch (meaning.kind) {
         case LineMeaning::Kind::kSkip:

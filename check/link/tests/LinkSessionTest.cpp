@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,47 +15,62 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = LinkSession::Clock;
 
-enum class Fault { kNone, kWrong, kDrop, kGarble, kGarbleThenAnswer, kLate, kTwice };
+enum class Fault {
+  kNone,
+  kWrong,             // a wrong answer, far from every case's
+  kDrop,              // no line
+  kGarble,            // "error: busy" instead of the answer
+  kGarbleThenAnswer,  // "warning: slow", then the answer
+  kLate,              // the answer only after the next timer
+  kTwice,             // the answer twice
+  kNoteBefore,        // an unasked hex line, then the answer
+  kNoteAfter,         // the answer, then an unasked text line
+  kBanner,            // a restart: banner, prompt, then the answer
+};
+
+// How every answer of the unit is made, whatever the faults.
+enum class Answers { kRight, kAllWrong, kAllNaN };
 
 // A unit on the far side of a session that answers at once, with a fault chosen by the
-// count of cases it has received (from 1); a late answer comes only after the next
-// timeout. The test steps time itself: to the next line, or else to the deadline.
+// count of cases it has received (from 1). The test steps time itself: to the next line,
+// or else to the deadline.
 class SimulatedUnit : public LinkSession::Host {
  public:
-  // Case n is (1 + 2(n-1) ulps) + 1, whose sum is 40000000 + n - 1; with `twins` case 2
-  // is (1 + 1 ulp) + 1, which rounds to the same sum as case 1.
-  SimulatedUnit(const CaseJudge& judge, int cases, std::map<int, Fault> faults,
-                bool twins = false)
-      : judge_(judge), faults_(std::move(faults)) {
+  // Case n is (1 + 2(n-1) ulps) + 1, whose sum is 40000000 + n - 1; for the NaN unit
+  // every case is inf - inf.
+  SimulatedUnit(int cases, std::map<int, Fault> faults, Answers answers = Answers::kRight)
+      : faults_(std::move(faults)), answers_(answers) {
     for (int i = 0; i < cases; ++i) {
-      const auto ulps = twins && i == 1 ? 1u : 2 * static_cast<std::uint32_t>(i);
-      to_deal_.push_back({0x3F800000u + ulps, '+', 0x3F800000u});
+      const auto ulps = 2 * static_cast<std::uint32_t>(i);
+      const TestCase test_case = answers == Answers::kAllNaN
+                                     ? TestCase{0x7F800000u, '-', 0x7F800000u}
+                                     : TestCase{0x3F800000u + ulps, '+', 0x3F800000u};
+      to_deal_.push_back(test_case);
     }
   }
 
   std::optional<NumberedCase> NextCase() override {
     if (to_deal_.empty()) return std::nullopt;
     const NumberedCase next{++dealt_, to_deal_.front()};
-    cases_.push_back(to_deal_.front());
     to_deal_.pop_front();
     return next;
   }
 
   void Send(std::string_view bytes) override {
     for (std::size_t start = 0; start < bytes.size(); start += 18) {
-      const auto test_case = ParseCaseLine(bytes.substr(start, 17));
-      ASSERT_TRUE(test_case);
-      const auto number = std::find(cases_.begin(), cases_.end(), *test_case) - cases_.begin() + 1;
-      sent_order_ += (sent_order_.empty() ? "" : " ") + std::to_string(number);
+      ASSERT_TRUE(ParseCaseLine(bytes.substr(start, 17)));
+      // Every case of the NaN unit is the same case; the order of sending tells them apart.
+      const std::uint64_t number = NumberOfSent(bytes.substr(start, 17));
       const auto it = faults_.find(++received_);
       const Fault fault = it == faults_.end() ? Fault::kNone : it->second;
-      const std::uint32_t expected = *judge_.Expected(*test_case);
-      char answer[16];
-      std::snprintf(answer, sizeof answer, "%08X",
-                    fault == Fault::kWrong ? expected ^ 1u : expected);
+      const std::string answer = AnswerOf(number);
+      answered_[number].insert(answer);
       switch (fault) {
         case Fault::kDrop: break;
-        case Fault::kGarble: output_.push_back("error: busy"); break;
+        case Fault::kGarble:
+          answered_[number].insert("error: busy");
+          output_.push_back("error: busy");
+          break;
         case Fault::kGarbleThenAnswer:
           output_.push_back("warning: slow");
           output_.push_back(answer);
@@ -64,22 +80,42 @@ class SimulatedUnit : public LinkSession::Host {
           output_.push_back(answer);
           output_.push_back(answer);
           break;
-        default: output_.push_back(answer); break;
+        case Fault::kNoteBefore:
+          output_.push_back("0BADF00D");
+          output_.push_back(answer);
+          break;
+        case Fault::kNoteAfter:
+          output_.push_back(answer);
+          output_.push_back("temperature 41 C");
+          break;
+        case Fault::kBanner:
+          output_.push_back("FPU-3000 build 20261222");
+          output_.push_back("> ");
+          output_.push_back(answer);
+          break;
+        case Fault::kWrong:
+          answered_[number].insert(WrongAnswerOf(number));
+          output_.push_back(WrongAnswerOf(number));
+          break;
+        case Fault::kNone: output_.push_back(answer); break;
       }
     }
   }
 
   void Finish(CaseResult result) override { results_[result.number].push_back(result); }
 
+  // Feeds every line waiting, as one read, before the session may send again.
   void Run(LinkSession& session) {
     Clock::time_point now{};
     session.Pump(now);
     for (int steps = 0; !session.Done() && steps < 100000; ++steps) {
       if (!output_.empty()) {
-        const std::string line = output_.front();
-        output_.pop_front();
         now += 1ms;
-        session.OnLine(line, now);
+        while (!output_.empty()) {
+          session.OnLine(output_.front(), now);
+          output_.pop_front();
+        }
+        session.Pump(now);
         continue;
       }
       const auto deadline = session.Deadline();
@@ -98,8 +134,8 @@ class SimulatedUnit : public LinkSession::Host {
     for (const auto& [number, rows] : results_) {
       if (rows.size() != 1) return "case " + std::to_string(number) + " has several rows";
       const Verdict verdict = rows.front().verdict;
-      text += verdict == Verdict::kPass     ? 'P'
-              : verdict == Verdict::kFail   ? 'F'
+      text += verdict == Verdict::kPass       ? 'P'
+              : verdict == Verdict::kFail     ? 'F'
               : verdict == Verdict::kNoAnswer ? 'N'
               : verdict == Verdict::kGarbled  ? 'G'
                                               : '?';
@@ -107,112 +143,243 @@ class SimulatedUnit : public LinkSession::Host {
     return text;
   }
 
-  void CheckRowsMatchTheirCases() const {
+  // Every row holds a line the unit sent for that very case, or none.
+  void CheckEveryRowHoldsItsOwnAnswer() const {
     for (const auto& [number, rows] : results_) {
       const CaseResult& row = rows.front();
-      EXPECT_EQ(row.test_case, cases_[number - 1]);
-      EXPECT_EQ(row.expected, judge_.Expected(row.test_case)) << "case " << number;
+      if (row.answer.empty()) continue;
+      const auto it = answered_.find(number);
+      ASSERT_NE(it, answered_.end()) << "case " << number;
+      EXPECT_TRUE(it->second.count(row.answer)) << "case " << number << " holds " << row.answer;
     }
   }
 
   int received() const { return received_; }
-  // The numbers of the cases in the order the unit received them.
-  const std::string& sent_order() const { return sent_order_; }
 
  private:
-  const CaseJudge& judge_;
+  // The case number of a case line: by its operands, or for identical cases by the order
+  // in which the session sent them (a rerun is sent again under its own number).
+  std::uint64_t NumberOfSent(std::string_view line) {
+    if (answers_ != Answers::kAllNaN) {
+      const auto test_case = *ParseCaseLine(line);
+      return (test_case.a - 0x3F800000u) / 2 + 1;
+    }
+    return std::min<std::uint64_t>(static_cast<std::uint64_t>(received_) + 1, dealt_);
+  }
+
+  std::string AnswerOf(std::uint64_t number) const {
+    if (answers_ == Answers::kAllNaN) return "7FC00000";
+    if (answers_ == Answers::kAllWrong) return WrongAnswerOf(number);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", 0x40000000u + static_cast<unsigned>(number) - 1);
+    return text;
+  }
+
+  // Far from every case's expected pattern, and different for each case.
+  static std::string WrongAnswerOf(std::uint64_t number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", 0x50000000u + static_cast<unsigned>(number));
+    return text;
+  }
+
   std::map<int, Fault> faults_;
+  Answers answers_;
   std::deque<TestCase> to_deal_;
-  std::vector<TestCase> cases_;
   std::uint64_t dealt_ = 0;
   int received_ = 0;
-  std::string sent_order_;
   std::deque<std::string> output_;
   std::vector<std::string> late_;
+  std::map<std::uint64_t, std::set<std::string>> answered_;
   std::map<std::uint64_t, std::vector<CaseResult>> results_;
 };
 
 struct SessionCase {
   const char* name;
-  int in_flight;
   std::map<int, Fault> faults;  // by the count of cases the unit has received
   std::string verdicts;         // of cases 1 to 10
-  std::uint64_t resyncs;
-  std::uint64_t reruns;
-  bool twins = false;
-  const char* sent_order = nullptr;  // checked when given
+  Answers answers = Answers::kRight;
 };
 
-// Ten cases; the faults strike the unit's n-th received case, which after a rerun is no
-// longer the n-th case of the run.
-TEST(LinkSession, EveryVerdictLandsOnItsCase) {
+LinkSession::Settings Window(int in_flight) {
+  LinkSession::Settings settings;
+  settings.in_flight = in_flight;
+  settings.timeout = 100ms;
+  return settings;
+}
+
+// Ten cases, in lock-step and pipelined; the faults strike the unit's n-th received case,
+// which after a rerun is no longer the n-th case of the run. Whatever the fault, a row
+// holds only a line the unit sent for its own case, and a correct unit never fails.
+TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   const SessionCase cases[] = {
-      {"lock-step, clean", 1, {}, "PPPPPPPPPP", 0, 0},
-      {"lock-step, wrong answer", 1, {{4, Fault::kWrong}}, "PPPFPPPPPP", 0, 0},
-      {"lock-step, drop", 1, {{4, Fault::kDrop}}, "PPPNPPPPPP", 0, 0},
-      {"lock-step, garbled", 1, {{4, Fault::kGarble}}, "PPPGPPPPPP", 0, 0},
-      // The line after the garbled one is drained, not taken for case 5.
-      {"lock-step, garbled and then answered", 1, {{4, Fault::kGarbleThenAnswer}},
-       "PPPGPPPPPP", 0, 0},
-      // The late answer to case 4 comes while the session waits for quiet, not as 5's.
-      {"lock-step, late answer", 1, {{4, Fault::kLate}}, "PPPNPPPPPP", 0, 0},
-      {"pipelined, clean", 4, {}, "PPPPPPPPPP", 0, 0},
-      {"pipelined, wrong answers", 4, {{2, Fault::kWrong}, {3, Fault::kWrong}, {9, Fault::kWrong}},
-       "PFFPPPPPFP", 0, 0},
-      // Answers after the drop shift onto earlier cases and fail: all of it is rerun.
-      {"pipelined, drop", 4, {{3, Fault::kDrop}}, "PPPPPPPPPP", 1, 4, false,
-       "1 2 3 4 5 6 3 4 5 6 7 8 9 10"},
-      {"pipelined, garbled", 4, {{3, Fault::kGarble}}, "PPPPPPPPPP", 1, 4},
-      {"pipelined, rerun dropped too", 4, {{3, Fault::kDrop}, {7, Fault::kDrop}}, "PPNPPPPPPP",
-       1, 4},
-      {"pipelined, wrong answer before a drop", 4, {{3, Fault::kWrong}, {6, Fault::kDrop}},
-       "PPFPPPPPPP", 1, 4},
-      // Case 2's answer fits case 1 too, so it cannot settle case 1 when 1's is dropped.
-      {"pipelined, drop between twins", 4, {{1, Fault::kDrop}}, "PPPPPPPPPP", 1, 4, true,
-       "1 2 3 4 1 2 3 4 5 6 7 8 9 10"},
-      {"pipelined, last answer dropped", 4, {{10, Fault::kDrop}}, "PPPPPPPPPP", 1, 1},
-      // The answers after the repeated one shift onto later cases; the last comes as a
-      // line beyond one per case.
-      {"pipelined, answer twice", 4, {{3, Fault::kTwice}}, "PPPPPPPPPP", 1, 4, false,
-       "1 2 3 4 5 6 7 4 5 6 7 8 9 10"},
-      // Case 1's repeated answer fits case 2, so it cannot settle case 2.
-      {"pipelined, answer twice between twins", 4, {{1, Fault::kTwice}}, "PPPPPPPPPP", 1, 4,
-       true, "1 2 3 4 1 2 3 4 5 6 7 8 9 10"},
+      {"clean", {}, "PPPPPPPPPP"},
+      {"wrong answers", {{2, Fault::kWrong}, {3, Fault::kWrong}, {9, Fault::kWrong}},
+       "PFFPPPPPFP"},
+      {"drop", {{4, Fault::kDrop}}, "PPPPPPPPPP"},
+      {"drop on the rerun too", {{4, Fault::kDrop}, {5, Fault::kDrop}}, "PPPPPPPPPP"},
+      {"garbled", {{4, Fault::kGarble}}, "PPPPPPPPPP"},
+      {"garbled and then answered", {{4, Fault::kGarbleThenAnswer}}, "PPPPPPPPPP"},
+      {"late answer", {{4, Fault::kLate}}, "PPPPPPPPPP"},
+      {"answer twice", {{3, Fault::kTwice}}, "PPPPPPPPPP"},
+      {"unasked hex line before an answer", {{5, Fault::kNoteBefore}}, "PPPPPPPPPP"},
+      {"unasked text line after an answer", {{5, Fault::kNoteAfter}}, "PPPPPPPPPP"},
+      {"banner and prompt after a restart", {{6, Fault::kBanner}}, "PPPPPPPPPP"},
+      {"a drop and a duplicate in one window", {{3, Fault::kDrop}, {5, Fault::kTwice}},
+       "PPPPPPPPPP"},
+      {"a duplicate and a drop in one window", {{3, Fault::kTwice}, {5, Fault::kDrop}},
+       "PPPPPPPPPP"},
+      {"wrong answer before a drop", {{3, Fault::kWrong}, {6, Fault::kDrop}}, "PPFPPPPPPP"},
+      {"a wrong answer, then an answer twice", {{3, Fault::kWrong}, {4, Fault::kTwice}},
+       "PPFPPPPPPP"},
+      {"every answer wrong", {}, "FFFFFFFFFF", Answers::kAllWrong},
+      {"every answer NaN", {}, "PPPPPPPPPP", Answers::kAllNaN},
+      {"every answer wrong, one dropped", {{4, Fault::kDrop}}, "FFFFFFFFFF", Answers::kAllWrong},
+      {"every answer wrong, one twice", {{4, Fault::kTwice}}, "FFFFFFFFFF", Answers::kAllWrong},
+      // Garbled on every try, even alone on a quiet line: that is its answer.
+      {"garbled on every try", {{4, Fault::kGarble}, {5, Fault::kGarble}, {6, Fault::kGarble}},
+       "PPPGPPPPPP"},
+      {"no answer on any try", {{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}},
+       "PPPNPPPPPP"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    SimulatedUnit unit(judge, 10, c.faults, c.twins);
-    LinkSession session(unit, judge, "unit", c.in_flight, 100ms, "\r");
-    unit.Run(session);
-    EXPECT_EQ(unit.Verdicts(), c.verdicts);
-    unit.CheckRowsMatchTheirCases();
-    EXPECT_EQ(session.counts().resyncs, c.resyncs);
-    EXPECT_EQ(session.counts().reruns, c.reruns);
-    EXPECT_EQ(session.Unfinished(), 0u);
-    if (c.sent_order != nullptr) {
-      EXPECT_EQ(unit.sent_order(), c.sent_order);
+  for (const int in_flight : {1, 4, 8}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", in flight " + std::to_string(in_flight));
+      // A fault by received count needs the same order of sending in every mode to hit
+      // the same case; the multi-try faults hold only in lock-step.
+      const bool lock_step_only = std::string(c.name) == "garbled on every try" ||
+                                  std::string(c.name) == "no answer on any try";
+      if (lock_step_only && in_flight != 1) continue;
+      SimulatedUnit unit(10, c.faults, c.answers);
+      LinkSession session(unit, judge, "unit", Window(in_flight));
+      unit.Run(session);
+      unit.CheckEveryRowHoldsItsOwnAnswer();
+      EXPECT_EQ(session.Unfinished(), 0u);
+      EXPECT_EQ(unit.Verdicts(), c.verdicts);
     }
   }
 }
 
-TEST(LinkSession, StopSendsNothingMoreAndLeavesRerunsUnfinished) {
+// A unit whose every answer is wrong is not slowed down: no case is sent twice and the
+// session waits only once, at the end, for the quiet that proves the count.
+TEST(LinkSession, WrongAnswersDoNotStallThePipeline) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
-  SimulatedUnit unit(judge, 10, {{2, Fault::kDrop}});
-  LinkSession session(unit, judge, "unit", 4, 100ms, "\r");
+  SimulatedUnit unit(200, {}, Answers::kAllWrong);
+  LinkSession session(unit, judge, "unit", Window(8));
+  unit.Run(session);
+  EXPECT_EQ(unit.received(), 200);
+  EXPECT_EQ(session.counts().resyncs, 0u);
+  EXPECT_EQ(unit.Verdicts(), std::string(200, 'F'));
+}
+
+TEST(LinkSession, RerunsCountTheirTriesAndReasons) {
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  SimulatedUnit unit(10, {{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}});
+  std::map<std::uint64_t, int> tries;
+  struct Recorder : LinkSession::Host {
+    SimulatedUnit& unit;
+    std::map<std::uint64_t, int>& tries;
+    Recorder(SimulatedUnit& u, std::map<std::uint64_t, int>& t) : unit(u), tries(t) {}
+    std::optional<NumberedCase> NextCase() override { return unit.NextCase(); }
+    void Send(std::string_view bytes) override { unit.Send(bytes); }
+    void Finish(CaseResult result) override {
+      tries[result.number] = result.tries;
+      unit.Finish(result);
+    }
+  } recorder(unit, tries);
+  LinkSession recorded(recorder, judge, "unit", Window(1));
+  unit.Run(recorded);
+  EXPECT_EQ(tries[4], 3);
+  EXPECT_EQ(tries[3], 1);
+  EXPECT_EQ(recorded.counts().reruns_by[static_cast<int>(LinkSession::RerunReason::kTimeout)],
+            2u);
+  EXPECT_EQ(recorded.counts().silent_by[static_cast<int>(LinkSession::SilenceReason::kNoLine)],
+            1u);
+}
+
+TEST(LinkSession, StopSendsNothingMoreAndLeavesDoubtfulCasesUnfinished) {
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  SimulatedUnit unit(10, {{2, Fault::kDrop}});
+  LinkSession session(unit, judge, "unit", Window(4));
   const Clock::time_point start{};
   session.Pump(start);
   ASSERT_EQ(unit.received(), 4);
-  session.Stop();
-  // Case 1 answers; 3 and 4 shift onto 2 and 3; 4 times out and all but 1 are uncertain.
+  session.Stop(start);
+  // Case 1 answers; 3's answer fits 3, not 2, so 2 to 4 are doubtful and stay unfinished.
   session.OnLine("40000000", start + 1ms);
   session.OnLine("40000002", start + 2ms);
-  session.OnLine("40000003", start + 3ms);
-  session.OnTimer(*session.Deadline());
-  EXPECT_TRUE(session.Done());
+  while (!session.Done()) session.OnTimer(*session.Deadline());
   EXPECT_EQ(session.Unfinished(), 3u);
   EXPECT_EQ(unit.received(), 4);
   EXPECT_EQ(unit.Verdicts(), "P");
+}
+
+// A line that never goes quiet cannot be told from answers: the session gives up after a
+// bounded wait, with the reason.
+TEST(LinkSession, GivesUpOnALineThatIsNeverQuiet) {
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  SimulatedUnit unit(10, {{2, Fault::kGarble}});
+  LinkSession session(unit, judge, "unit", Window(1));
+  Clock::time_point now{};
+  session.Pump(now);
+  for (int tick = 0; tick < 10000 && !session.Done(); ++tick) {
+    now += 20ms;
+    session.OnLine("log: still alive", now);
+    if (const auto deadline = session.Deadline(); deadline && *deadline <= now) {
+      session.OnTimer(now);
+    }
+  }
+  ASSERT_TRUE(session.Done());
+  EXPECT_NE(session.failure().find("never quiet"), std::string::npos) << session.failure();
+  EXPECT_LE(now, Clock::time_point{} + LinkSession::kQuietLimit * session.SettleTime() + 1s);
+}
+
+// A unit that echoes each case's number: its answers, in any order, go to the cases they
+// name, and a number that names no case waiting decides nothing. Rows still leave in order.
+TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
+  class Recorder : public LinkSession::Host {
+   public:
+    std::optional<NumberedCase> NextCase() override {
+      if (dealt_ == 4) return std::nullopt;
+      ++dealt_;
+      return NumberedCase{dealt_, {0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1), '+',
+                                   0x3F800000u}};
+    }
+    void Send(std::string_view bytes) override { sent += bytes; }
+    void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
+    std::string sent;
+    std::vector<CaseResult> rows;
+
+   private:
+    std::uint64_t dealt_ = 0;
+  };
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  std::string error;
+  LinkSession::Settings settings = Window(4);
+  settings.line_end = "\n";
+  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, error);
+  settings.dialect.answers =
+      *AnswerMatcher::Parse(R"(^#(?<n>\d+) = (?<z>\w+)$)", std::nullopt, error);
+  Recorder unit;
+  LinkSession session(unit, judge, "unit", settings);
+  const Clock::time_point start{};
+  session.Pump(start);
+  EXPECT_EQ(unit.sent,
+            "#1 3F800000+3F800000\n#2 3F800002+3F800000\n#3 3F800004+3F800000\n"
+            "#4 3F800006+3F800000\n");
+  session.OnLine("#3 = 40000002", start + 1ms);
+  session.OnLine("#9 = 40000002", start + 2ms);
+  session.OnLine("#1 = 40000000", start + 3ms);
+  session.OnLine("#4 = 40000004", start + 4ms);
+  session.OnLine("#2 = 40000001", start + 5ms);
+  session.Pump(start + 5ms);
+  EXPECT_TRUE(session.Done());
+  EXPECT_EQ(session.counts().extra_lines, 1u);
+  std::string order;
+  for (const CaseResult& row : unit.rows) {
+    order += std::to_string(row.number) + ":" + std::string(VerdictName(row.verdict)) + " ";
+  }
+  EXPECT_EQ(order, "1:pass 2:pass 3:pass 4:fail ");
 }
 
 }  // namespace

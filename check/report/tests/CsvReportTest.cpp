@@ -28,7 +28,8 @@ TEST(CsvRow, FieldsAndQuoting) {
   failed.ulps = 1;
   failed.answer = "40400001";
   EXPECT_EQ(CsvRow(failed),
-            "7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,\"40400001\",\"\"");
+            "7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,1,\"40400001\","
+            "near_even,,,\"\"");
 
   CaseResult garbled = failed;
   garbled.port = "odd,\"name\"";
@@ -36,17 +37,40 @@ TEST(CsvRow, FieldsAndQuoting) {
   garbled.ulps.reset();
   garbled.verdict = Verdict::kGarbled;
   garbled.answer = "error: \"bad\", again";
+  garbled.tries = 3;
   garbled.source = "runs/a,b.csv";
   EXPECT_EQ(CsvRow(garbled),
-            "7,\"odd,\"\"name\"\"\",3F800000,+,40000000,40400000,,garbled,,"
-            "\"error: \"\"bad\"\", again\",\"runs/a,b.csv\"");
+            "7,\"odd,\"\"name\"\"\",3F800000,+,40000000,40400000,,garbled,,3,"
+            "\"error: \"\"bad\"\", again\",near_even,,,\"runs/a,b.csv\"");
 
   CaseResult silent;
   silent.number = 12;
   silent.port = "p";
   silent.test_case = {0x00000000, '/', 0xFFFFFFFF};
   silent.verdict = Verdict::kNoAnswer;
-  EXPECT_EQ(CsvRow(silent), "12,p,00000000,/,FFFFFFFF,,,no-answer,,\"\",\"\"");
+  EXPECT_EQ(CsvRow(silent), "12,p,00000000,/,FFFFFFFF,,,no-answer,,1,\"\",near_even,,,\"\"");
+
+  // A zero of the wrong sign is at distance 0, and fails.
+  CaseResult wrong_sign = failed;
+  wrong_sign.expected = 0x00000000;
+  wrong_sign.got = 0x80000000;
+  wrong_sign.ulps = 0;
+  wrong_sign.answer = "80000000";
+  EXPECT_EQ(CsvRow(wrong_sign),
+            "7,/dev/ttyUSB0,3F800000,+,40000000,00000000,80000000,fail,sign,1,\"80000000\","
+            "near_even,,,\"\"");
+
+  CaseResult wrong_flags = failed;
+  wrong_flags.got = 0x40400000;
+  wrong_flags.ulps = 0;
+  wrong_flags.verdict = Verdict::kFlags;
+  wrong_flags.answer = "= 40400000 01";
+  wrong_flags.rounding = Rounding::kMinMag;
+  wrong_flags.expected_flags = 0x00;
+  wrong_flags.got_flags = 0x01;
+  EXPECT_EQ(CsvRow(wrong_flags),
+            "7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400000,flags,0,1,\"= 40400000 01\","
+            "minMag,00,01,\"\"");
 }
 
 // A report that cannot be written says why at once, not at the end of the run.

@@ -97,12 +97,18 @@ TEST(FailureMapBrowser, ConsoleMessagesAreSeen) {
 }
 
 TEST(FailureMapBrowser, RendersTheRun) {
+  RunTally counts;
   MapTally tally;
-  for (const CaseResult& result : test_support::FaultyRun(kCases)) tally.Add(result);
-  const VerdictCounts& totals = tally.totals();
+  RunExplanation explanation(Reading::kWorkbench, Rounding::kNearEven);
+  for (const CaseResult& result : test_support::FaultyRun(kCases)) {
+    counts.Add(result);
+    tally.Add(result);
+    explanation.Add(result);
+  }
+  const VerdictCounts& totals = counts.total();
   ASSERT_GT(totals.failures, 0u);
-  const QString page =
-      WritePage("failure-map.html", FailureMapPage({"seed 1", "reading workbench"}, tally));
+  const QString page = WritePage("failure-map.html", FailureMapPage({"seed 1", "reading workbench"},
+                                                                    counts, tally, explanation));
 
   const BrowserOutput output = RunBrowser(LoggingDom(page));
   ASSERT_TRUE(output.finished) << output.log.toStdString();
@@ -114,7 +120,7 @@ TEST(FailureMapBrowser, RendersTheRun) {
                                .arg(totals.failures)));
 
   // One heat map per operator, each bin's cases and failures adding up to its operator's.
-  for (const OperatorCounts& op : tally.ByOperator()) {
+  for (const OperatorCounts& op : counts.ByOperator()) {
     SCOPED_TRACE(op.op);
     const QString figure_start = QString("<figure class=\"heat-map\" data-op=\"%1\">").arg(op.op);
     const qsizetype start = dom.indexOf(figure_start);
@@ -138,8 +144,16 @@ TEST(FailureMapBrowser, RendersTheRun) {
   EXPECT_EQ(index, bins.size());
   // A unit's raw line shows as text, its odd bytes spelt out; no markup of it gets through.
   EXPECT_TRUE(dom.contains("answer: \"err\\x01\\xFF&lt;b&gt;\"")) << dom.toStdString();
-  EXPECT_EQ(dom.count("<tbody class=\"case\">"),
-            static_cast<qsizetype>(std::min<std::uint64_t>(totals.failures, kListedFailures)));
+  // The statements at the top, and under each of them failing cases of its own.
+  const std::vector<FailureStatement> statements = explanation.Ranked(3);
+  ASSERT_FALSE(statements.empty());
+  for (const FailureStatement& statement : statements) {
+    SCOPED_TRACE(statement.text);
+    const qsizetype listed = dom.indexOf(QString::fromStdString(statement.text) + "</h3>");
+    ASSERT_GE(listed, 0);
+    EXPECT_TRUE(dom.mid(listed).contains("<tbody class=\"case\">"));
+  }
+  EXPECT_LT(dom.indexOf("id=\"why\""), dom.indexOf("id=\"summary\""));
 
   const QString screenshot = QDir(FPW_TEST_ARTEFACTS).filePath("failure-map.png");
   QFile::remove(screenshot);

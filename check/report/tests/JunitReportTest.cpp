@@ -19,18 +19,29 @@ CaseResult Row(std::uint64_t number, char op, Verdict verdict, std::string answe
   return result;
 }
 
-// One test case per operator drawn, failed with one line per failed case; a control
-// character in a unit's line still leaves well-formed XML.
-TEST(JunitReport, OneTestCasePerOperator) {
+// The report and the run's tally, each fed every case as a run feeds them.
+struct JunitRun {
   JunitReport report;
-  report.Add(Row(1, '+', Verdict::kPass, "40400000"));
-  report.Add(Row(2, '*', Verdict::kFail, "40000001"));
-  report.Add(Row(3, '*', Verdict::kGarbled, std::string("err\x01or", 6)));
-  report.Add(Row(4, '*', Verdict::kUnchecked, "00000000"));
+  RunTally counts;
+
+  void Add(const CaseResult& result) {
+    report.Add(result);
+    counts.Add(result);
+  }
+};
+
+// One test case per operator drawn, in the order + - * /, failed with one line per failed
+// case; a control character in a unit's line still leaves well-formed XML.
+TEST(JunitReport, OneTestCasePerOperator) {
+  JunitRun run;
+  run.Add(Row(1, '*', Verdict::kPass, "40400000"));
+  run.Add(Row(2, '*', Verdict::kFail, "40000001"));
+  run.Add(Row(3, '*', Verdict::kGarbled, std::string("err\x01or", 6)));
+  run.Add(Row(4, '+', Verdict::kUnchecked, "00000000"));
   QTemporaryDir dir;
   const std::string path = dir.filePath("junit.xml").toStdString();
   std::string error;
-  ASSERT_TRUE(report.Save(path, 1.5, "seed=1", error)) << error;
+  ASSERT_TRUE(run.report.Save(path, 1.5, "seed=1", run.counts, error)) << error;
 
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -52,22 +63,23 @@ TEST(JunitReport, OneTestCasePerOperator) {
     }
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  EXPECT_EQ(test_cases, (std::vector<std::string>{"multiply", "add"}));
-  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,fail,,\"40000001\",\"\"\n"),
+  EXPECT_EQ(test_cases, (std::vector<std::string>{"add", "multiply"}));
+  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,fail,,1,\"40000001\",near_even,,,\"\"\n"),
             std::string::npos);
-  EXPECT_NE(failure.find("\n3,p,3F800000,*,40000000,,,garbled,,\"err\xEF\xBF\xBDor\",\"\"\n"),
+  EXPECT_NE(failure.find(
+                "\n3,p,3F800000,*,40000000,,,garbled,,1,\"err\xEF\xBF\xBDor\",near_even,,,\"\"\n"),
             std::string::npos);
 }
 
 // A unit that fails everything must not fill the memory with rows.
 TEST(JunitReport, KeepsTheFirstRowsOfManyFailures) {
-  JunitReport report;
+  JunitRun run;
   const std::uint64_t failures = JunitReport::kMaxRows + 5;
-  for (std::uint64_t i = 1; i <= failures; ++i) report.Add(Row(i, '/', Verdict::kFail, "0"));
+  for (std::uint64_t i = 1; i <= failures; ++i) run.Add(Row(i, '/', Verdict::kFail, "0"));
   QTemporaryDir dir;
   const std::string path = dir.filePath("junit.xml").toStdString();
   std::string error;
-  ASSERT_TRUE(report.Save(path, 1.0, "", error)) << error;
+  ASSERT_TRUE(run.report.Save(path, 1.0, "", run.counts, error)) << error;
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray xml = file.readAll();

@@ -23,21 +23,42 @@ MapTally Tally(const std::vector<CaseResult>& results) {
 }
 
 TEST(UlpHistogram, BinsByMagnitudeOnBothSides) {
+  // Of a negative result a larger pattern is a smaller magnitude: +2 is toward zero.
+  CaseResult negative = Result(0, '+', 0, Verdict::kFail, 2);
+  negative.expected = 0xBF800002;
+  negative.got = 0xBF800000;
   const std::vector<CaseResult> results = {
       Result(0, '+', 0, Verdict::kClose, -1), Result(0, '+', 0, Verdict::kClose, 1),
-      Result(0, '+', 0, Verdict::kFail, 5), Result(0, '+', 0, Verdict::kPass, 0),
-      Result(0, '+', 0, Verdict::kNoAnswer)};
+      Result(0, '+', 0, Verdict::kFail, 5),   Result(0, '+', 0, Verdict::kPass, 0),
+      Result(0, '+', 0, Verdict::kNoAnswer),  negative};
   const std::vector<UlpBin> bins = Tally(results).UlpHistogram();
   ASSERT_EQ(bins.size(), 6u);
   const int magnitudes[] = {2, 1, 0, 0, 1, 2};
-  const std::uint64_t counts[] = {0, 0, 1, 1, 0, 1};
+  const std::uint64_t counts[] = {0, 1, 1, 1, 0, 1};
   for (std::size_t i = 0; i < bins.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(bins[i].negative, i < 3);
+    EXPECT_EQ(bins[i].toward_zero, i < 3);
     EXPECT_EQ(bins[i].magnitude, magnitudes[i]);
     EXPECT_EQ(bins[i].count, counts[i]);
   }
   EXPECT_TRUE(Tally({Result(0, '+', 0, Verdict::kPass, 0)}).UlpHistogram().empty());
+}
+
+TEST(UlpHistogram, WrongSignsApart) {
+  const auto wrong = [](std::uint32_t expected, std::uint32_t got, std::int64_t ulps) {
+    CaseResult result = Result(0x3F800000, '-', 0x3F800000, Verdict::kFail, ulps);
+    result.expected = expected;
+    result.got = got;
+    return result;
+  };
+  const MapTally tally =
+      Tally({wrong(0x80000000, 0x00000000, 0), wrong(0x00000000, 0x80000000, 0),
+             wrong(0x00000001, 0x80000001, -2), wrong(0x3F800001, 0x3F800000, -1)});
+  EXPECT_EQ(tally.wrong_signed_zeros(), 2u);
+  EXPECT_EQ(tally.wrong_signs(), 1u);
+  ASSERT_EQ(tally.UlpHistogram().size(), 2u);
+  EXPECT_TRUE(tally.UlpHistogram()[0].toward_zero);
+  EXPECT_EQ(tally.UlpHistogram()[0].count, 1u);
 }
 
 // The extreme distances of the pattern order (about 2^32 both ways) still find their bin.
@@ -63,22 +84,31 @@ TEST(MapTally, CountsCasesAndFailuresPerBin) {
   };
   const MapTally tally = Tally(results);
   const HeatMap& map = tally.HeatMapOf('*');
-  EXPECT_EQ(map[0][15].cases, 3u);
-  EXPECT_EQ(map[0][15].failures, 3u);
-  EXPECT_EQ(map[1][15].cases, 1u);
-  EXPECT_EQ(map[1][15].failures, 0u);
-  EXPECT_EQ(map[7][7].cases, 1u);
-  EXPECT_EQ(map[7][7].failures, 0u);
-  EXPECT_EQ(map[15][0].cases, 0u);
+  // Field 0 and field 255 have bins of their own; fields 1 to 15 share one.
+  EXPECT_EQ(map[0][17].cases, 2u);
+  EXPECT_EQ(map[0][17].failures, 2u);
+  EXPECT_EQ(map[1][17].cases, 1u);
+  EXPECT_EQ(map[1][17].failures, 1u);
+  EXPECT_EQ(map[2][17].cases, 1u);
+  EXPECT_EQ(map[2][17].failures, 0u);
+  EXPECT_EQ(map[8][8].cases, 1u);
+  EXPECT_EQ(map[8][8].failures, 0u);
+  EXPECT_EQ(map[17][0].cases, 0u);
 
-  const std::vector<OperatorCounts> by_operator = tally.ByOperator();
-  ASSERT_EQ(by_operator.size(), 2u);
-  EXPECT_EQ(by_operator[0].op, '+');
-  EXPECT_EQ(by_operator[1].op, '*');
-  EXPECT_EQ(by_operator[1].counts.cases, 5u);
-  EXPECT_EQ(by_operator[1].counts.failures, 3u);
-  EXPECT_EQ(by_operator[1].counts.by_verdict[1], 1u);  // close
   EXPECT_EQ(tally.first_failures().size(), 4u);
+}
+
+TEST(MapTally, FieldBinsKeepTheEdgeFieldsApart) {
+  EXPECT_EQ(FieldBin(0), 0);
+  EXPECT_EQ(FieldBin(1), 1);
+  EXPECT_EQ(FieldBin(15), 1);
+  EXPECT_EQ(FieldBin(16), 2);
+  EXPECT_EQ(FieldBin(254), 16);
+  EXPECT_EQ(FieldBin(255), 17);
+  for (int bin = 0; bin < kFieldBins; ++bin) {
+    EXPECT_EQ(FieldBin(static_cast<std::uint32_t>(FirstFieldOfBin(bin))), bin);
+    EXPECT_EQ(FieldBin(static_cast<std::uint32_t>(LastFieldOfBin(bin))), bin);
+  }
 }
 
 TEST(MapTally, KeepsOnlyTheFirstFailures) {
@@ -90,7 +120,6 @@ TEST(MapTally, KeepsOnlyTheFirstFailures) {
   }
   ASSERT_EQ(tally.first_failures().size(), kListedFailures);
   EXPECT_EQ(tally.first_failures().back().number, kListedFailures);
-  EXPECT_EQ(tally.totals().failures, 2 * kListedFailures);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "keys/x11/X11Desktop.h"
 #include "keys/x11/X11ErrorTrap.h"
 #include "keys/x11/X11Windows.h"
+#include "testing/ReusedIdWindow.h"
 
 namespace fpw {
 namespace {
@@ -32,6 +33,9 @@ namespace {
 using std::chrono_literals::operator""ms;
 
 constexpr char kTitle[] = "fpu - HyperTerminal";
+// Process ids that no window of this test's own process carries.
+constexpr unsigned long kTerminalPid = 4242;
+constexpr unsigned long kOtherPid = 4343;
 
 class X11DesktopTest : public ::testing::Test {
  protected:
@@ -55,9 +59,11 @@ class X11DesktopTest : public ::testing::Test {
     XCloseDisplay(display_);
   }
 
-  // A mapped top-level that takes the focus and reports its key presses. The title goes
-  // into _NET_WM_NAME as UTF-8, or only into WM_NAME as Latin-1.
-  Window MakeWindow(const std::string& title, bool net_wm_name = true) {
+  // A mapped top-level that takes the focus (unless `input` is false) and reports its key
+  // presses. The title goes into _NET_WM_NAME as UTF-8, or only into WM_NAME as Latin-1.
+  // `before_map` may set more properties, which a manager reads when the window is mapped.
+  Window MakeWindow(const std::string& title, bool net_wm_name = true, bool input = true,
+                    const std::function<void(Window)>& before_map = {}) {
     const Window window =
         XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
     if (net_wm_name) {
@@ -69,14 +75,21 @@ class X11DesktopTest : public ::testing::Test {
     }
     XWMHints hints{};
     hints.flags = InputHint;
-    hints.input = True;
+    hints.input = input ? True : False;
     XSetWMHints(display_, window, &hints);
     XSelectInput(display_, window, KeyPressMask);
+    if (before_map) before_map(window);
     XMapWindow(display_, window);
     XSync(display_, False);
     windows_.push_back(window);
     EXPECT_TRUE(WaitFor([&] { return IsFocusable(window); }, 2000ms));
     return window;
+  }
+
+  void SetPid(Window window, unsigned long pid) {
+    XChangeProperty(display_, window, atoms_.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XSync(display_, False);
   }
 
   void SetTitle(Window window, const std::string& title) {
@@ -143,12 +156,12 @@ TEST_F(X11DesktopTest, ActivatesOnlyTheExactTitle) {
   MakeWindow("fpu - HyperTerminal (2)");
   MakeWindow(" fpu - HyperTerminal");
   FocusWindow(own_);
-  EXPECT_FALSE(desktop_.ActivateWindow(kTitle));
+  EXPECT_EQ(desktop_.ActivateWindow(kTitle), Activation::kNoWindow);
   EXPECT_EQ(desktop_.Focus(), FocusHolder::kThisProgram);
 
   const Window terminal = MakeWindow(kTitle);
   FocusWindow(own_);
-  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
   EXPECT_EQ(desktop_.Focus(), FocusHolder::kTerminal);
   ASSERT_EQ(desktop_.SendKeys(u"x"), KeyDelivery::kDelivered);
   EXPECT_EQ(Received(terminal), std::vector<KeySym>{XK_x});
@@ -157,7 +170,7 @@ TEST_F(X11DesktopTest, ActivatesOnlyTheExactTitle) {
 TEST_F(X11DesktopTest, FindsATitleThatIsOnlyInWmName) {
   const Window terminal = MakeWindow(kTitle, /*net_wm_name=*/false);
   FocusWindow(own_);
-  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
   EXPECT_EQ(desktop_.Focus(), FocusHolder::kTerminal);
   EXPECT_EQ(WindowTitle(display_, atoms_, terminal), kTitle);
 }
@@ -166,7 +179,7 @@ TEST_F(X11DesktopTest, FocusTellsTerminalOwnAndOther) {
   const Window terminal = MakeWindow(kTitle);
   const Window other = MakeWindow("another program");
   FocusWindow(own_);
-  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
   EXPECT_EQ(desktop_.Focus(), FocusHolder::kTerminal);
   FocusWindow(own_);
   EXPECT_EQ(desktop_.Focus(), FocusHolder::kThisProgram);
@@ -186,7 +199,7 @@ TEST_F(X11DesktopTest, FocusTellsTerminalOwnAndOther) {
   XSync(display_, False);
   EXPECT_NE(desktop_.Focus(), FocusHolder::kTerminal);
   FocusWindow(own_);
-  EXPECT_FALSE(desktop_.ActivateWindow(kTitle));
+  EXPECT_EQ(desktop_.ActivateWindow(kTitle), Activation::kNoWindow);
 }
 
 TEST_F(X11DesktopTest, AWindowThatHasGoneIsAnEmptyAnswer) {
@@ -226,6 +239,8 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
        KeyDelivery::kFocusInThisProgram},
       {"focus on another program", [this, other](Window) { FocusWindow(other); },
        KeyDelivery::kFocusElsewhere},
+      {"another process's window under the same id",
+       [this](Window terminal) { SetPid(terminal, kOtherPid); }, KeyDelivery::kTerminalClosed},
       {"keyboard grabbed by another program",
        [this, other](Window) {
          XGrabKeyboard(grabber_, other, False, GrabModeAsync, GrabModeAsync, CurrentTime);
@@ -236,8 +251,9 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const Window terminal = MakeWindow(kTitle);
+    SetPid(terminal, kTerminalPid);
     FocusWindow(own_);
-    ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+    ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
     c.change(terminal);
 
     EXPECT_EQ(desktop_.SendKeys(u"a"), c.expected);
@@ -253,12 +269,69 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
   }
 }
 
+// The X server lets a client choose its windows' ids, and a terminal started after one
+// was killed often gets the same ones. Here one client hands out the same id twice: the
+// window under the terminal's id and title is another one, and gets no key.
+TEST_F(X11DesktopTest, AWindowReplacedUnderTheSameIdIsNotTheTerminal) {
+  testing::ReusedIdWindow terminal(kTitle);
+  ASSERT_TRUE(terminal.Connected());
+  ASSERT_TRUE(WaitFor([&] { return IsFocusable(terminal.Id()); }, 2000ms));
+  FocusWindow(own_);
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
+  ASSERT_EQ(desktop_.SendKeys(u"a"), KeyDelivery::kDelivered);
+  EXPECT_EQ(terminal.KeysPressed(), 1);
+
+  terminal.Replace();
+  ASSERT_TRUE(WaitFor([&] { return IsFocusable(terminal.Id()); }, 2000ms));
+  FocusWindow(terminal.Id());
+
+  EXPECT_EQ(desktop_.SendKeys(u"b"), KeyDelivery::kTerminalClosed);
+  FocusWindow(own_);
+  EXPECT_EQ(desktop_.ActivateAgain(), Activation::kClosed);
+  EXPECT_EQ(terminal.KeysPressed(), 0);
+  // A new command starts with the window that bears the title now.
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
+  EXPECT_EQ(desktop_.SendKeys(u"c"), KeyDelivery::kDelivered);
+  EXPECT_EQ(terminal.KeysPressed(), 1);
+}
+
+// A window the manager would not give the focus to is not asked for it, and the answer
+// says why; with the obstacle gone, it is activated.
+TEST_F(X11DesktopTest, ActivationTellsWhyTheTerminalCannotTakeTheFocus) {
+  {
+    SCOPED_TRACE("behind a modal dialog");
+    const Window terminal = MakeWindow(kTitle);
+    const Window dialog = MakeWindow("Really quit?", true, true, [&](Window window) {
+      XSetTransientForHint(display_, window, terminal);
+      const unsigned long modal = atoms_.net_wm_state_modal;
+      XChangeProperty(display_, window, atoms_.net_wm_state, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&modal), 1);
+    });
+    FocusWindow(own_);
+    EXPECT_EQ(desktop_.ActivateWindow(kTitle), Activation::kBehindModalDialog);
+    EXPECT_EQ(desktop_.Focus(), FocusHolder::kThisProgram);
+    XDestroyWindow(display_, dialog);
+    XSync(display_, False);
+    EXPECT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
+    XDestroyWindow(display_, terminal);
+  }
+  {
+    SCOPED_TRACE("declines the focus");
+    const Window terminal = MakeWindow(kTitle, true, /*input=*/false);
+    FocusWindow(own_);
+    EXPECT_EQ(desktop_.ActivateWindow(kTitle), Activation::kRefusesFocus);
+    EXPECT_EQ(desktop_.Focus(), FocusHolder::kThisProgram);
+    XDestroyWindow(display_, terminal);
+  }
+  XSync(display_, False);
+}
+
 // A modifier held by the user would turn "a" into "A" or Ctrl+A: the key waits for it to
 // be let go, and is not sent at all when it stays held past the wait.
 TEST_F(X11DesktopTest, HeldModifierIsWaitedForThenRefused) {
   const Window terminal = MakeWindow(kTitle);
   FocusWindow(own_);
-  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
   for (KeySym modifier : {XK_Shift_L, XK_Control_L}) {
     SCOPED_TRACE(XKeysymToString(modifier));
     const KeyCode key = XKeysymToKeycode(display_, modifier);
@@ -341,7 +414,7 @@ TEST_P(X11TypingTest, WhatArrivesIsWhatWasMeant) {
   const unsigned int locks_before = LockedMods();
   const Window terminal = MakeWindow(kTitle);
   FocusWindow(own_);
-  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
 
   for (char16_t c : std::u16string(u"0123456789abcdefABCDEF-*/")) {
     ASSERT_EQ(desktop_.SendKeys(std::u16string(1, c)), KeyDelivery::kDelivered);
@@ -387,7 +460,7 @@ TEST_F(X11DesktopTest, CharactersTheLayoutLacksGoThroughSpareKeys) {
   ASSERT_FALSE(LayoutHas(display_, kEuro));
   const Window terminal = MakeWindow(kTitle);
   FocusWindow(own_);
-  ASSERT_TRUE(desktop_.ActivateWindow(kTitle));
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
 
   ASSERT_EQ(desktop_.SendKeys(u"\u00E9\u20AC\U0001F600"), KeyDelivery::kDelivered);
   EXPECT_EQ(Received(terminal), (std::vector<KeySym>{XK_eacute, kEuro, kGrinningFace}));
@@ -408,7 +481,7 @@ TEST(X11DesktopWithoutServer, EverythingFailsCleanly) {
   const std::string saved = display != nullptr ? display : "";
   unsetenv("DISPLAY");
   X11Desktop desktop;
-  EXPECT_FALSE(desktop.ActivateWindow(kTitle));
+  EXPECT_EQ(desktop.ActivateWindow(kTitle), Activation::kNoWindow);
   EXPECT_EQ(desktop.SendKeys(u"a"), KeyDelivery::kFailed);
   EXPECT_EQ(desktop.Focus(), FocusHolder::kOtherWindow);
   EXPECT_EQ(X11DisplayProblem(), "DISPLAY is not set");

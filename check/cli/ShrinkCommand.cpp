@@ -1,0 +1,83 @@
+#include "check/cli/ShrinkCommand.h"
+
+
+#include "check/cli/ExitStatus.h"
+#include "check/cli/SessionSettings.h"
+#include "check/link/SerialTransport.h"
+#include "check/report/RunExplanation.h"
+#include "core/FailureStatements.h"
+#include "core/HexWord.h"
+
+namespace fpw {
+namespace {
+
+std::string Pattern(const std::optional<std::uint32_t>& pattern) {
+  return pattern ? FormatHexWord(*pattern) : std::string("none");
+}
+
+}  // namespace
+
+ShrinkChain ShrinkOnUnit(UnitQueries& unit, const CaseResult& original, const FeatureSet& required,
+                         const RunOptions& options) {
+  const auto fails_the_same_way = [&](const CaseResult& result) {
+    if (result.verdict != Verdict::kFail) return false;
+    const FeatureSet features = FeaturesOfResult(result, options.reading, options.rounding);
+    return (features & required) == required;
+  };
+  return ShrinkFailure(
+      original, options.shrink_cases,
+      [&](const std::vector<TestCase>& cases) { return unit.Ask(cases); }, fails_the_same_way);
+}
+
+std::string ChainText(const ShrinkChain& chain) {
+  std::string text;
+  for (const CaseResult& step : chain.steps) {
+    text += "  " + FormatCaseLine(step.test_case) + " -> " + Pattern(step.got) + " (expected " +
+            Pattern(step.expected) + ")\n";
+  }
+  return text;
+}
+
+int RunShrink(const ShrinkOptions& options, std::FILE* out, std::FILE* err) {
+  const RunOptions& run = options.run;
+  SerialTransport transport;
+  std::string error;
+  if (!transport.Open(run.ports[0], run.baud, error)) {
+    std::fprintf(err, "fpu-check: cannot open %s: %s\n", run.ports[0].c_str(), error.c_str());
+    return kExitTrouble;
+  }
+  const CaseJudge judge(run.reading, run.rounding, run.ulps);
+  UnitQueries unit(transport, judge, run.ports[0], SessionSettings(run));
+  bool any_failed = false;
+  for (const TestCase& test_case : options.cases) {
+    const std::vector<CaseResult> first = unit.Ask({test_case});
+    if (first.empty()) break;
+    const CaseResult& original = first[0];
+    const std::string line = FormatCaseLine(test_case);
+    if (original.verdict != Verdict::kFail) {
+      std::fprintf(out, "%s: %s (answer \"%s\"), nothing to shrink\n", line.c_str(),
+                   std::string(VerdictName(original.verdict)).c_str(), original.answer.c_str());
+      continue;
+    }
+    any_failed = true;
+    // The same failure: every feature of the case, and the answer's leading one.
+    FeatureSet required = FeaturesOfResult(original, run.reading, run.rounding);
+    const std::optional<Feature> answer = LeadingAnswerFeature(required);
+    for (std::size_t i = static_cast<std::size_t>(kLastCaseFeature) + 1; i < kFeatureCount; ++i) {
+      required.reset(i);
+    }
+    if (answer) required.set(static_cast<std::size_t>(*answer));
+    const ShrinkChain chain = ShrinkOnUnit(unit, original, required, run);
+    std::fprintf(out, "%s: the simplest of %zu steps, after %llu cases sent\n%s", line.c_str(),
+                 chain.steps.size(), static_cast<unsigned long long>(chain.sent + 1),
+                 ChainText(chain).c_str());
+  }
+  if (!unit.LostReason().empty()) {
+    std::fprintf(err, "fpu-check: link lost on %s: %s\n", run.ports[0].c_str(),
+                 unit.LostReason().c_str());
+    return kExitTrouble;
+  }
+  return any_failed ? kExitFailed : kExitPassed;
+}
+
+}  // namespace fpw

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "check/cli/RunOptions.h"
+#include "check/cli/UnitQueries.h"
+#include "core/CaseFeatures.h"
+#include "core/ShrinkSearch.h"
+
+namespace fpw {
+
+// Shrinks a failing result on the unit: the simpler cases that count are failures whose
+// features include all of `required`.
+ShrinkChain ShrinkOnUnit(UnitQueries& unit, const CaseResult& original, const FeatureSet& required,
+                         const RunOptions& options);
+
+// The chain from the original to the simplest case, a line each with the answer:
+//   "  3F800000+33C00001 -> 3F800000 (expected 3F800001)\n"
+//   "  3F800000+33C00000 -> 3F800000 (expected 3F800001)\n"
+std::string ChainText(const ShrinkChain& chain);
+
+// `fpu-check shrink --port P CASE...`: each CASE that fails is shrunk to the simplest case
+// that fails with the same features of case and answer, its chain on `out`. Status 1 when
+// a case failed, 0 when every one passed, 2 on trouble (the port, a lost link).
+int RunShrink(const ShrinkOptions& options, std::FILE* out, std::FILE* err);
+
+}  // namespace fpw

@@ -1,0 +1,67 @@
+#include "check/cli/UnitOptions.h"
+
+#include <algorithm>
+
+namespace fpw {
+namespace {
+
+constexpr Rounding kIeeeRoundings[] = {Rounding::kNearEven, Rounding::kNearMaxMag,
+                                       Rounding::kMinMag, Rounding::kMin, Rounding::kMax};
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+}  // namespace
+
+std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text) {
+  if (text == "all")
+    return std::vector<Rounding>(std::begin(kIeeeRoundings), std::end(kIeeeRoundings));
+  std::vector<Rounding> roundings;
+  while (true) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    const std::optional<Rounding> rounding = ParseRounding(text.substr(0, comma));
+    if (!rounding || std::find(roundings.begin(), roundings.end(), *rounding) != roundings.end()) {
+      return std::nullopt;
+    }
+    roundings.push_back(*rounding);
+    if (comma == text.size()) return roundings;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+std::optional<std::string> ReadUnitDialect(const UnitDialectText& text,
+                                           const std::vector<Rounding>& roundings,
+                                           UnitDialect& dialect) {
+  std::string error;
+  UnitWords words;
+  for (const std::string& spec : text.op_names) {
+    if (!words.AddOperatorName(spec, error)) return "--op-name: " + error;
+  }
+  for (const std::string& spec : text.rm_names) {
+    if (!words.AddRoundingName(spec, error)) return "--rm-name: " + error;
+  }
+  const std::string_view send = text.send ? std::string_view(*text.send) : CaseLineFormat::kDefault;
+  std::optional<CaseLineFormat> format =
+      CaseLineFormat::Parse(send, std::move(words), roundings, error);
+  if (!format) return "--send " + Quoted(send) + ": " + error;
+  if (roundings.size() > 1 && !format->UsesRounding()) {
+    return "--rounding: the cases take the modes in turn, so --send needs {rm}";
+  }
+  dialect.format = std::move(*format);
+
+  std::optional<FlagWords> flag_words;
+  if (text.flag_names) {
+    flag_words = ParseFlagWords(*text.flag_names, error);
+    if (!flag_words) return "--flag-names: " + error;
+  }
+  if (!text.answer) {
+    if (flag_words) return "--flag-names: needs an --answer with a group flags";
+    return std::nullopt;
+  }
+  std::optional<AnswerMatcher> matcher =
+      AnswerMatcher::Parse(*text.answer, std::move(flag_words), error);
+  if (!matcher) return "--answer " + Quoted(*text.answer) + ": " + error;
+  dialect.answers = std::move(*matcher);
+  return std::nullopt;
+}
+
+}  // namespace fpw

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/link/UnitDialect.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+
+// The rounding modes of a run: one name, a list ("near_even,minMag") or "all", the five
+// IEEE 754 modes (round to odd only when named). Nothing for a name that is no mode, or
+// a mode named twice.
+//   "all" -> near_even, near_maxMag, minMag, min, max
+std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text);
+
+// The unit's line format as the options give it, before it is read.
+struct UnitDialectText {
+  std::optional<std::string> send;        // --send; nothing: the default format
+  std::vector<std::string> op_names;      // --op-name, in order
+  std::vector<std::string> rm_names;      // --rm-name
+  std::optional<std::string> answer;      // --answer; nothing: the one hex token
+  std::optional<std::string> flag_names;  // --flag-names
+};
+
+// Reads `text` into `dialect`, for a run whose cases take `roundings`. The message of a
+// usage error, or nothing:
+//   --answer '(?<x>.*)': no group z for the result, as in (?<z>[0-9A-Fa-f]{8})
+std::optional<std::string> ReadUnitDialect(const UnitDialectText& text,
+                                           const std::vector<Rounding>& roundings,
+                                           UnitDialect& dialect);
+
+}  // namespace fpw

@@ -1,0 +1,289 @@
+// fpu-check over TCP and through a program's stdin and stdout, against fpu-standin and
+// against programs that misbehave, in the stand-in's own line formats.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <string>
+#include <vector>
+
+#include "check/report/ReportReader.h"
+#include "core/ExpectedResult.h"
+#include "core/PatternFields.h"
+
+namespace {
+
+// The options that make fpu-check speak the stand-in's command words, flags included.
+const QStringList kWords = {"--send",    "{op} {a} {b} {rm}",
+                            "--op-name", "+=ADD",
+                            "--op-name", "-=SUB",
+                            "--op-name", "*=MUL",
+                            "--op-name", "/=DIV",
+                            "--answer",  "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$"};
+
+QStringList RoundingNames(const char* near_even, const char* near_max_mag, const char* min_mag,
+                          const char* min, const char* max) {
+  return {"--rm-name", QString("near_even=") + near_even,
+          "--rm-name", QString("near_maxMag=") + near_max_mag,
+          "--rm-name", QString("minMag=") + min_mag,
+          "--rm-name", QString("min=") + min,
+          "--rm-name", QString("max=") + max};
+}
+
+QString StandInCommand(const QString& arguments) {
+  return "exec:" + QString(FPW_STANDIN) + " --stdio --model ieee " + arguments;
+}
+
+struct Outcome {
+  int exit_code = -1;
+  std::string err;
+  std::vector<fpw::CaseResult> rows;
+};
+
+class FpuCheck {
+ public:
+  FpuCheck() { EXPECT_TRUE(dir_.isValid()); }
+
+  void Start(const QStringList& arguments) {
+    process_.start(
+        FPW_CHECK,
+        QStringList{"run", "--report", Report(), "--model", "ieee", "--seed", "11"} + arguments);
+    ASSERT_TRUE(process_.waitForStarted(5000));
+  }
+  // Waits until the report holds at least `count` rows.
+  void WaitForRows(int count) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+      QFile file(Report());
+      if (file.open(QIODevice::ReadOnly) && file.readAll().count('\n') >= count + 2) return;
+      QThread::msleep(20);
+    }
+    ADD_FAILURE() << "the report did not reach " << count << " rows";
+  }
+  Outcome Finish() {
+    Outcome outcome;
+    EXPECT_TRUE(process_.waitForFinished(60000));
+    outcome.exit_code = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    outcome.err = process_.readAllStandardError().toStdString();
+    QFile file(Report());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const fpw::ReportReadResult read = fpw::ReadReport(file.readAll().toStdString());
+    EXPECT_FALSE(read.error) << read.error->message;
+    outcome.rows = read.results;
+    return outcome;
+  }
+  Outcome Run(const QStringList& arguments) {
+    Start(arguments);
+    return Finish();
+  }
+
+ private:
+  QString Report() const { return dir_.filePath("report.csv"); }
+
+  QTemporaryDir dir_;
+  QProcess process_;
+};
+
+// fpu-standin --tcp 0, with the port it chose.
+class TcpStandIn {
+ public:
+  explicit TcpStandIn(const QStringList& arguments) {
+    process_.start(FPW_STANDIN, QStringList{"--tcp", "0", "--model", "ieee"} + arguments);
+    if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000)) {
+      port_ = QString::fromUtf8(process_.readLine()).trimmed();
+    }
+  }
+  ~TcpStandIn() {
+    process_.terminate();
+    process_.waitForFinished(5000);
+  }
+  QString Link() const { return "tcp:127.0.0.1:" + port_; }
+  void Terminate() { process_.terminate(); }
+
+ private:
+  QProcess process_;
+  QString port_;
+};
+
+void ExpectCasesFromOne(const std::vector<fpw::CaseResult>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].number, i + 1);
+}
+
+TEST(Links, TcpInLockStepAndPipelined) {
+  for (const char* in_flight : {"1", "64"}) {
+    SCOPED_TRACE(in_flight);
+    TcpStandIn standin({});
+    FpuCheck check;
+    const Outcome outcome = check.Run({"--port", standin.Link(), "--cases", "500", "--in-flight",
+                                       in_flight, "--timeout", "5000"});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    ASSERT_EQ(outcome.rows.size(), 500u);
+    for (const auto& row : outcome.rows) {
+      EXPECT_EQ(row.verdict, fpw::Verdict::kPass) << row.answer;
+      EXPECT_EQ(row.port, standin.Link().toStdString());
+    }
+    // The line's ceiling is a serial port's: a TCP link has none to show.
+    EXPECT_EQ(outcome.err.find("ceiling"), std::string::npos) << outcome.err;
+  }
+}
+
+TEST(Links, TcpPeerClosingIsALostLink) {
+  TcpStandIn standin({"--delay-ms", "1"});
+  FpuCheck check;
+  check.Start({"--port", standin.Link(), "--cases", "1000000"});
+  check.WaitForRows(30);
+  standin.Terminate();
+  const Outcome outcome = check.Finish();
+  EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
+  EXPECT_NE(outcome.err.find("fpu-check: link lost on " + standin.Link().toStdString() +
+                             ": the peer closed the connection\n"),
+            std::string::npos)
+      << outcome.err;
+  ASSERT_GE(outcome.rows.size(), 30u);
+  ExpectCasesFromOne(outcome.rows);
+  for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
+}
+
+TEST(Links, NoPeerToConnectTo) {
+  QString link;
+  {
+    TcpStandIn standin({});  // a port that was free a moment ago, and is free again
+    link = standin.Link();
+  }
+  QProcess check;
+  check.start(FPW_CHECK, {"run", "--port", link});
+  ASSERT_TRUE(check.waitForFinished(10000));
+  EXPECT_EQ(check.exitCode(), 2);
+  const std::string err = check.readAllStandardError().toStdString();
+  EXPECT_NE(err.find("fpu-check: cannot open " + link.toStdString() + ": Connection refused"),
+            std::string::npos)
+      << err;
+}
+
+TEST(Links, ExecChildThatTalksOnStderrAndExitsMidRun) {
+  // The child answers 20 cases, talks on stderr, and exits with status 3. The cases go out
+  // 64 at once, as head(1) writes nothing before it has its 20 lines.
+  const QString command = "exec:sh -c 'echo \"warming up\" >&2; head -n 20 | \"" +
+                          QString(FPW_STANDIN) +
+                          "\" --stdio --model ieee; echo \"done, bye\" >&2; exit 3'";
+  FpuCheck check;
+  const Outcome outcome = check.Run({"--port", command, "--cases", "100", "--line-end", "lf",
+                                     "--timeout", "5000", "--in-flight", "64"});
+  EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
+  const std::string port = command.toStdString();
+  EXPECT_NE(outcome.err.find(port + ": warming up\n"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find(port + ": done, bye\n"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("link lost on " + port + ": the command exited with status 3\n"),
+            std::string::npos)
+      << outcome.err;
+  // An answer still waiting for a later one to prove it in step is lost with the link.
+  ASSERT_GE(outcome.rows.size(), 10u);
+  ASSERT_LE(outcome.rows.size(), 20u);
+  ExpectCasesFromOne(outcome.rows);
+  for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
+}
+
+// A child that never reads and ignores SIGTERM: every case times out, and the run still
+// ends, the child killed after its grace.
+TEST(Links, ExecChildThatNeverReads) {
+  FpuCheck check;
+  const Outcome outcome = check.Run({"--port", "exec:sh -c 'trap \"\" TERM; exec sleep 300'",
+                                     "--cases", "3", "--timeout", "100"});
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ASSERT_EQ(outcome.rows.size(), 3u);
+  for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kNoAnswer);
+}
+
+TEST(Links, LinksThatCannotOpen) {
+  const struct {
+    const char* port;
+    const char* message;
+  } cases[] = {
+      {"exec:/nonexistent/fpu-sim",
+       "fpu-check: cannot open exec:/nonexistent/fpu-sim: execvp: No such file or directory\n"},
+      {"exec:sim 'unfinished",
+       "fpu-check: cannot open exec:sim 'unfinished: a single quote without its end\n"},
+      {"exec:", "fpu-check: cannot open exec:: no command\n"},
+      {"tcp:localhost",
+       "fpu-check: cannot open tcp:localhost: not HOST:PORT with a port from 1 "
+       "to 65535\n"},
+      {"tcp:[::1]:65536",
+       "fpu-check: cannot open tcp:[::1]:65536: not HOST:PORT with a port "
+       "from 1 to 65535\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    QProcess check;
+    check.start(FPW_CHECK, {"run", "--port", c.port});
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.exitCode(), 2);
+    EXPECT_EQ(check.readAllStandardError().toStdString(), c.message);
+  }
+}
+
+bool SameResult(std::uint32_t a, std::uint32_t b) {
+  return a == b || (fpw::IsIeeeNaN(a) && fpw::IsIeeeNaN(b));
+}
+
+// A unit told every mode as RNE rounds every case to nearest: the run fails exactly the
+// cases of the other modes whose result (or flags) the mode changes, and says so by mode.
+TEST(Links, EveryModeAgainstAUnitThatIgnoresTheMode) {
+  FpuCheck check;
+  const Outcome outcome =
+      check.Run(QStringList{"--port", StandInCommand("--dialect words"), "--rounding", "all",
+                            "--cases", "2000", "--in-flight", "64", "--timeout", "5000"} +
+                kWords + RoundingNames("RNE", "RNE", "RNE", "RNE", "RNE"));
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ASSERT_EQ(outcome.rows.size(), 2000u);
+  const fpw::Rounding order[] = {fpw::Rounding::kNearEven, fpw::Rounding::kNearMaxMag,
+                                 fpw::Rounding::kMinMag, fpw::Rounding::kMin, fpw::Rounding::kMax};
+  int failures = 0;
+  for (const auto& row : outcome.rows) {
+    SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.answer);
+    ASSERT_EQ(row.rounding, order[(row.number - 1) % 5]);
+    const auto expected = fpw::ExpectedWithFlags(row.test_case, fpw::Reading::kIeee, row.rounding);
+    const auto nearest =
+        fpw::ExpectedWithFlags(row.test_case, fpw::Reading::kIeee, fpw::Rounding::kNearEven);
+    fpw::Verdict verdict = fpw::Verdict::kFail;
+    if (SameResult(*expected.pattern, *nearest.pattern)) {
+      verdict = expected.flags == nearest.flags ? fpw::Verdict::kPass : fpw::Verdict::kFlags;
+    }
+    EXPECT_EQ(row.verdict, verdict);
+    EXPECT_EQ(row.expected_flags, expected.flags);
+    EXPECT_EQ(row.got_flags, nearest.flags);
+    failures += row.verdict != fpw::Verdict::kPass;
+  }
+  EXPECT_GT(failures, 400);
+  EXPECT_NE(outcome.err.find("failed by rounding: near_even 0 of 400, near_maxMag "),
+            std::string::npos)
+      << outcome.err;
+}
+
+TEST(Links, WordsWithWrongFlags) {
+  FpuCheck check;
+  const Outcome outcome =
+      check.Run(QStringList{"--port", StandInCommand("--dialect words --wrong-flags-every 5"),
+                            "--cases", "100", "--rounding", "minMag"} +
+                kWords + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP"));
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ASSERT_EQ(outcome.rows.size(), 100u);
+  for (const auto& row : outcome.rows) {
+    SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.answer);
+    EXPECT_EQ(row.verdict, row.number % 5 == 0 ? fpw::Verdict::kFlags : fpw::Verdict::kPass);
+    ASSERT_TRUE(row.expected_flags && row.got_flags);
+    EXPECT_EQ(*row.expected_flags ^ *row.got_flags, row.number % 5 == 0 ? 0x01 : 0x00);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

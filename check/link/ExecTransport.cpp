@@ -1,0 +1,106 @@
+#include "check/link/ExecTransport.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "check/link/CommandWords.h"
+
+namespace fpw {
+
+ExecTransport::ExecTransport(LineSink stderr_sink, QObject* parent)
+    : QObject(parent), stderr_sink_(std::move(stderr_sink)) {
+  connect(&process_, &QProcess::readyReadStandardOutput, this, &ExecTransport::OnReadyRead);
+  connect(&process_, &QProcess::readyReadStandardError, this, &ExecTransport::OnStderr);
+  connect(&process_, &QProcess::finished, this, &ExecTransport::OnFinished);
+  connect(&process_, &QProcess::errorOccurred, this, &ExecTransport::OnError);
+}
+
+ExecTransport::~ExecTransport() {
+  // The end of the run is no lost link: nobody is told of the exit any more.
+  disconnect(&process_, nullptr, this, nullptr);
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.terminate();
+  if (!process_.waitForFinished(kStopGraceMs)) {
+    process_.kill();
+    process_.waitForFinished(kStopGraceMs);
+  }
+}
+
+bool ExecTransport::Start(const std::string& command, std::string& error) {
+  const auto words = SplitCommandWords(command, error);
+  if (!words) return false;
+  if (words->empty()) {
+    error = "no command";
+    return false;
+  }
+  QStringList arguments;
+  for (std::size_t i = 1; i < words->size(); ++i) {
+    arguments.push_back(QString::fromStdString((*words)[i]));
+  }
+  // A process group of its own: Ctrl+C at the terminal interrupts the run, which then
+  // awaits the answers in flight, instead of killing the unit under it.
+  process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+  process_.setProgram(QString::fromStdString(words->front()));
+  process_.setArguments(arguments);
+  process_.start(QIODevice::ReadWrite | QIODevice::Unbuffered);
+  if (!process_.waitForStarted()) {
+    error = process_.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+bool ExecTransport::Write(std::string_view bytes) {
+  if (lost_) return false;
+  // QProcess keeps what the pipe cannot take yet and writes it as the program reads.
+  const auto size = static_cast<qint64>(bytes.size());
+  return process_.write(bytes.data(), size) == size && !lost_;
+}
+
+void ExecTransport::ReadAvailable(std::string& out) {
+  const QByteArray bytes = process_.readAllStandardOutput();
+  out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void ExecTransport::OnReadyRead() {
+  if (listener_ != nullptr && !lost_) listener_->OnBytesArrived();
+}
+
+void ExecTransport::OnStderr() {
+  const QByteArray bytes = process_.readAllStandardError();
+  stderr_lines_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                     [this](std::string_view line) { Relay(line); });
+}
+
+void ExecTransport::Relay(std::string_view line) {
+  if (!line.empty() && stderr_sink_) stderr_sink_(line);
+}
+
+void ExecTransport::OnFinished(int exit_code, QProcess::ExitStatus status) {
+  OnStderr();
+  // A last line of stderr without its end is still shown.
+  stderr_lines_.Feed("\n", [this](std::string_view line) { Relay(line); });
+  if (status == QProcess::CrashExit) {
+    Lose("the command was killed by signal " + std::to_string(exit_code) + " (" +
+         strsignal(exit_code) + ")");
+  } else {
+    Lose("the command exited with status " + std::to_string(exit_code));
+  }
+}
+
+void ExecTransport::OnError(QProcess::ProcessError error) {
+  // An exit is reported by OnFinished, with its status.
+  if (error == QProcess::WriteError && process_.state() == QProcess::Running) {
+    Lose("the command closed its input");
+  }
+}
+
+void ExecTransport::Lose(const std::string& reason) {
+  if (lost_) return;
+  if (process_.bytesAvailable() > 0) OnReadyRead();
+  lost_ = true;
+  if (listener_ != nullptr) listener_->OnLinkLost(reason);
+}
+
+}  // namespace fpw

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "check/link/LineProtocol.h"
+#include "check/link/Transport.h"
+
+namespace fpw {
+
+// A unit that is a program, such as a simulator's test bench, as a Transport: its stdin
+// takes the case lines and its stdout gives the answers. Its stderr goes, line by line,
+// to a sink. The program's exit ends the link, with its status as the reason. When the
+// transport is destroyed, a program still running gets SIGTERM, and SIGKILL after
+// kStopGraceMs.
+class ExecTransport : public QObject, public Transport {
+  Q_OBJECT
+
+ public:
+  static constexpr int kStopGraceMs = 2000;
+  using LineSink = std::function<void(std::string_view line)>;
+
+  explicit ExecTransport(LineSink stderr_sink, QObject* parent = nullptr);
+  ~ExecTransport() override;
+
+  // Starts `command`, split into words as a shell splits them but run without one. On
+  // failure `error` says why ("a single quote without its end",
+  // "execvp: No such file or directory").
+  bool Start(const std::string& command, std::string& error);
+
+  void SetListener(Listener* listener) override { listener_ = listener; }
+  bool Write(std::string_view bytes) override;
+  void ReadAvailable(std::string& out) override;
+
+ private:
+  void OnReadyRead();
+  void OnStderr();
+  void Relay(std::string_view stderr_line);
+  void OnFinished(int exit_code, QProcess::ExitStatus status);
+  void OnError(QProcess::ProcessError error);
+  void Lose(const std::string& reason);
+
+  QProcess process_;
+  LineSink stderr_sink_;
+  UnitLineSplitter stderr_lines_;
+  std::string stderr_bytes_;
+  Listener* listener_ = nullptr;
+  bool lost_ = false;
+};
+
+}  // namespace fpw

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "check/link/ExecTransport.h"
+#include "check/link/Transport.h"
+
+namespace fpw {
+
+struct LinkSettings {
+  int baud = 115200;                                // serial ports only
+  std::chrono::milliseconds connect_timeout{5000};  // TCP only
+  // Where the lines a program writes on its stderr go (exec: only).
+  ExecTransport::LineSink stderr_sink;
+};
+
+// Opens the link that `port` names:
+//   "tcp:HOST:PORT"   a raw TCP stream ("tcp:[::1]:4000" for an IPv6 address)
+//   "exec:COMMAND"    a program's stdin and stdout
+//   anything else     a serial port or pseudo-terminal
+// Nothing, with `error` set to the reason, when it cannot be opened.
+// Whether `port` names a serial port (or pseudo-terminal), where --baud applies.
+bool IsSerialLink(const std::string& port);
+
+std::unique_ptr<Transport> OpenLink(const std::string& port, const LinkSettings& settings,
+                                    std::string& error);
+
+}  // namespace fpw

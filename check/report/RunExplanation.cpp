@@ -1,0 +1,154 @@
+#include "check/report/RunExplanation.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <sstream>
+
+#include "check/report/RunManifest.h"
+#include "core/HexWord.h"
+
+namespace fpw {
+namespace {
+
+bool Has(const FeatureSet& features, Feature feature) {
+  return features.test(static_cast<std::size_t>(feature));
+}
+
+QString Name(const std::optional<Feature>& feature) {
+  return feature ? QString::fromUtf8(FeatureName(*feature).data(),
+                                     static_cast<qsizetype>(FeatureName(*feature).size()))
+                 : QString();
+}
+
+}  // namespace
+
+RunExplanation::RunExplanation(Reading reading, Rounding rounding)
+    : reading_(reading), rounding_(rounding) {}
+
+void RunExplanation::Add(const CaseResult& result) {
+  const bool failed = result.verdict == Verdict::kFail;
+  if (!result.expected ||
+      (!failed && result.verdict != Verdict::kPass && result.verdict != Verdict::kClose)) {
+    return;
+  }
+  const FeatureSet features = FeaturesOfResult(result, reading_, rounding_);
+  statements_.Add(result.test_case, features, failed);
+  if (!failed) return;
+  bool wanted = false;
+  for (std::size_t i = 0; i < kFeatureCount; ++i) {
+    wanted = wanted || (features.test(i) && samples_with_[i] < kSamplesPerFeature);
+  }
+  if (!wanted) return;
+  for (std::size_t i = 0; i < kFeatureCount; ++i) samples_with_[i] += features.test(i);
+  samples_.push_back({result, features});
+}
+
+bool RunExplanation::SuggestsIeee() const {
+  return reading_ == Reading::kWorkbench &&
+         statements_.FailuresWith(Feature::kWorkbenchEdge) * 2 > statements_.failures();
+}
+
+std::vector<CaseResult> RunExplanation::FailuresOf(const FailureStatement& statement,
+                                                   std::size_t most) const {
+  std::vector<CaseResult> failures;
+  for (const Sample& sample : samples_) {
+    if (failures.size() == most) break;
+    if (Describes(statement, sample.features)) failures.push_back(sample.result);
+  }
+  return failures;
+}
+
+std::vector<CaseResult> RunExplanation::FailuresOfNone(
+    const std::vector<FailureStatement>& statements, std::size_t most) const {
+  std::vector<CaseResult> failures;
+  for (const Sample& sample : samples_) {
+    if (failures.size() == most) break;
+    const bool described = std::any_of(
+        statements.begin(), statements.end(),
+        [&](const FailureStatement& statement) { return Describes(statement, sample.features); });
+    if (!described) failures.push_back(sample.result);
+  }
+  return failures;
+}
+
+FeatureSet FeaturesOfResult(const CaseResult& result, Reading reading, Rounding rounding) {
+  FeatureSet features = CaseFeatures(result.test_case, reading, rounding);
+  if (result.verdict == Verdict::kFail && result.expected && result.got) {
+    features |= AnswerFeatures(result.test_case, reading, rounding, *result.expected, *result.got);
+  }
+  return features;
+}
+
+bool Describes(const FailureStatement& statement, const FeatureSet& features) {
+  return Has(features, statement.feature) &&
+         (!statement.and_feature || Has(features, *statement.and_feature)) &&
+         (!statement.answer || Has(features, *statement.answer));
+}
+
+std::optional<ReportModel> ModelOfReport(const std::vector<std::string>& comments) {
+  for (const std::string& comment : comments) {
+    std::istringstream words(comment);
+    std::optional<Reading> reading;
+    std::optional<Rounding> rounding;
+    for (std::string word; words >> word;) {
+      if (word.starts_with("model=")) reading = ParseReading(word.substr(6));
+      if (word.starts_with("rounding=")) rounding = ParseRounding(word.substr(9));
+    }
+    if (reading && rounding) return ReportModel{*reading, *rounding};
+  }
+  return std::nullopt;
+}
+
+std::optional<ReportModel> ModelOfReportFile(const std::string& path,
+                                             const std::vector<std::string>& comments) {
+  std::string ignored;
+  if (const std::optional<RunManifest> manifest = ReadManifest(ManifestPath(path), ignored)) {
+    const std::optional<Reading> reading = ParseReading(manifest->identity.reading);
+    const std::optional<Rounding> rounding = ParseRounding(manifest->identity.rounding);
+    if (reading && rounding) return ReportModel{*reading, *rounding};
+  }
+  return ModelOfReport(comments);
+}
+
+std::string StatementLines(const std::vector<FailureStatement>& statements, Reading reading,
+                           Rounding rounding) {
+  std::string text;
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const FailureStatement& statement = statements[i];
+    text += std::to_string(i + 1) + ". " + statement.text +
+            "\n   simplest: " + FormatCaseLine(statement.example);
+    if (const auto expected = ExpectedPattern(statement.example, reading, rounding)) {
+      text += " (expected " + FormatHexWord(*expected) + ")";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+std::string_view IeeeHint() {
+  return "most failures have an operand or result with exponent field 0 or 255, which the "
+         "workbench reading takes for numbers: the unit may follow IEEE 754; try --model ieee";
+}
+
+std::string StatementsJson(std::uint64_t failures,
+                           const std::vector<FailureStatement>& statements) {
+  QJsonArray list;
+  for (const FailureStatement& statement : statements) {
+    list.append(QJsonObject{
+        {"feature", Name(statement.feature)},
+        {"and", Name(statement.and_feature)},
+        {"answer", Name(statement.answer)},
+        {"failures_explained", static_cast<qint64>(statement.failures_explained)},
+        {"cases_with_feature", static_cast<qint64>(statement.cases_with_feature)},
+        {"failed_with_feature", static_cast<qint64>(statement.failed_with_feature)},
+        {"example", QString::fromStdString(FormatCaseLine(statement.example))},
+        {"text", QString::fromStdString(statement.text)},
+    });
+  }
+  const QJsonObject root{{"failures", static_cast<qint64>(failures)}, {"statements", list}};
+  return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+}
+
+}  // namespace fpw

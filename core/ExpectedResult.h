@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/ExceptionFlags.h"
+#include "core/TestCase.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+
+// The correctly rounded result of one operation and the IEEE 754 exception flags it
+// raises (kFlagInexact and the others of core/ExceptionFlags.h). The pattern is nothing
+// where the reading has no pattern for the result; the flags are 0 in the workbench
+// reading, which has no exceptions.
+struct ExpectedResult {
+  std::optional<std::uint32_t> pattern;
+  std::uint8_t flags = 0;
+
+  friend bool operator==(const ExpectedResult&, const ExpectedResult&) = default;
+};
+
+// One result in one word, as the model passes results along its hot paths: the pattern in
+// bits 0 to 31, the flags in bits 32 to 39, bit 40 set where there is no pattern. A compiler
+// keeps a word in a register, where it may build an ExpectedResult in memory piece by piece
+// and read it back whole, which stalls every return.
+class PackedResult {
+ public:
+  static constexpr PackedResult Of(std::uint32_t pattern, std::uint8_t flags = 0) {
+    return PackedResult(pattern | std::uint64_t{flags} << kFlagsShift);
+  }
+  static constexpr PackedResult NoPattern() { return PackedResult(kNoPatternBit); }
+
+  // Built in one expression: assigning the fields one by one makes some compilers write
+  // the pattern and its presence apart and read them back together, a stall.
+  constexpr ExpectedResult Unpacked() const {
+    return {(bits_ & kNoPatternBit) != 0
+                ? std::optional<std::uint32_t>()
+                : std::optional<std::uint32_t>(static_cast<std::uint32_t>(bits_)),
+            static_cast<std::uint8_t>(bits_ >> kFlagsShift)};
+  }
+
+ private:
+  static constexpr int kFlagsShift = 32;
+  static constexpr std::uint64_t kNoPatternBit = std::uint64_t{1} << 40;
+
+  explicit constexpr PackedResult(std::uint64_t bits) : bits_(bits) {}
+
+  std::uint64_t bits_;
+};
+
+// The expected result of A op B for + - * /, worked out in integer arithmetic; its pattern
+// is ExpectedPattern's. Nothing, with no flags, for any other operator. In the ieee reading:
+//   a NaN result is 7FC00000; a signalling NaN operand raises invalid, a quiet one nothing;
+//   inf - inf, 0 x inf, 0 / 0 and inf / inf are invalid;
+//   a finite nonzero number over zero raises infinite;
+//   an exact zero from operands of opposite signs is +0, and -0 in min.
+//   3F800000/40400000 (1/3), near_even -> 3EAAAAAB, 01 (inexact)
+//   3F800000/00000000 -> 7F800000, 08      00000000/00000000 -> 7FC00000, 10
+//   00800001*3F000000 (half of a normal, cut to the subnormals) -> 00400000, 03
+//   7F7FFFFF*40000000, minMag -> 7F7FFFFF, 05 (overflow, inexact)
+inline ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading reading,
+                                        Rounding rounding,
+                                        Tininess tininess = Tininess::kAfterRounding);
+
+// The same, packed; ExpectedWithFlags unpacks it where it is called.
+PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading, Rounding rounding,
+                                  Tininess tininess);
+
+inline ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading reading,
+                                        Rounding rounding, Tininess tininess) {
+  return PackedExpectedResult(test_case, reading, rounding, tininess).Unpacked();
+}
+
+}  // namespace fpw

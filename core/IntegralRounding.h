@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/FloatParts.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+
+// A value rounded to a whole number: its magnitude, and whether the rounding changed it.
+struct IntegralMagnitude {
+  std::uint64_t magnitude = 0;
+  bool inexact = false;
+};
+
+// The magnitude of a nonzero finite value rounded to an integer in the mode; odd rounds
+// toward zero here. Magnitudes of 2^33 and above come out as some number of 2^33 or more,
+// beyond every 32-bit integer.
+//   2.5 near_even -> 2, inexact    2.5 near_maxMag -> 3    -2.5 min -> 3    -2.5 odd -> 2
+IntegralMagnitude RoundToIntegral(const FloatParts& parts, Rounding rounding);
+
+}  // namespace fpw

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+namespace fpw {
+
+// What ends a line sent over a serial link.
+enum class LineEnd { kCr, kLf, kCrLf };
+
+// The names options take for them, in the order of the enum, separated by blanks.
+inline constexpr std::string_view kLineEndNames = "cr lf crlf";
+
+// kCr -> "\r", kLf -> "\n", kCrLf -> "\r\n".
+constexpr std::string_view LineEndBytes(LineEnd line_end) {
+  switch (line_end) {
+    case LineEnd::kCr:
+      return "\r";
+    case LineEnd::kLf:
+      return "\n";
+    case LineEnd::kCrLf:
+      break;
+  }
+  return "\r\n";
+}
+
+}  // namespace fpw

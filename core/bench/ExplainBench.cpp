@@ -1,0 +1,61 @@
+// What explaining costs a run per case, beside the expected pattern every case already
+// needs: the features of a case, and adding it to the statements.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "core/CaseFeatures.h"
+#include "core/EdgeCases.h"
+#include "core/FailureStatements.h"
+
+namespace fpw {
+namespace {
+
+constexpr std::size_t kSampleSize = 4096;  // a power of two, indexed by masking
+
+std::vector<TestCase> LevelOneCases() {
+  EdgeCases source(EdgeLevel::kOne, "+-*/", 1);
+  std::vector<TestCase> cases(kSampleSize);
+  for (TestCase& test_case : cases) test_case = *source.Next();
+  return cases;
+}
+
+void BM_ExpectedPatternOfLevelOne(benchmark::State& state) {
+  const std::vector<TestCase> cases = LevelOneCases();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        ExpectedPattern(cases[i++ & (kSampleSize - 1)], Reading::kIeee, Rounding::kNearEven));
+  }
+}
+BENCHMARK(BM_ExpectedPatternOfLevelOne);
+
+void BM_CaseFeatures(benchmark::State& state) {
+  const std::vector<TestCase> cases = LevelOneCases();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        CaseFeatures(cases[i++ & (kSampleSize - 1)], Reading::kIeee, Rounding::kNearEven));
+  }
+}
+BENCHMARK(BM_CaseFeatures);
+
+// A passing case and a failing one in turn, each with its features.
+void BM_StatementsAdd(benchmark::State& state) {
+  const std::vector<TestCase> cases = LevelOneCases();
+  std::vector<FeatureSet> features;
+  for (const TestCase& test_case : cases) {
+    features.push_back(CaseFeatures(test_case, Reading::kIeee, Rounding::kNearEven));
+  }
+  FailureStatements statements;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::size_t at = i++ & (kSampleSize - 1);
+    statements.Add(cases[at], features[at], (at & 1) != 0);
+  }
+  benchmark::DoNotOptimize(statements.failures());
+}
+BENCHMARK(BM_StatementsAdd);
+
+}  // namespace
+}  // namespace fpw

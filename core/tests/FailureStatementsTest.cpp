@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "core/EdgeCases.h"
+#include "core/FailureStatements.h"
+#include "core/PatternFields.h"
+
+namespace fpw {
+namespace {
+
+constexpr Reading kI = Reading::kIeee;
+constexpr Rounding kEven = Rounding::kNearEven;
+constexpr int kCases = 20000;
+
+// A unit's answer to a case, given the right one.
+using Unit = std::function<std::uint32_t(const TestCase&, std::uint32_t expected)>;
+
+FailureStatements Statements(const std::string& ops, const Unit& unit) {
+  FailureStatements statements;
+  EdgeCases cases(EdgeLevel::kOne, ops, 1);
+  for (int i = 0; i < kCases; ++i) {
+    const TestCase test_case = *cases.Next();
+    const std::uint32_t expected = *ExpectedPattern(test_case, kI, kEven);
+    const std::uint32_t got = unit(test_case, expected);
+    FeatureSet features = CaseFeatures(test_case, kI, kEven);
+    const bool failed = Judge(expected, got, kI, 0) == Verdict::kFail;
+    if (failed) features |= AnswerFeatures(test_case, kI, kEven, expected, got);
+    statements.Add(test_case, features, failed);
+  }
+  return statements;
+}
+
+bool Has(const FeatureSet& features, Feature feature) {
+  return features.test(static_cast<std::size_t>(feature));
+}
+
+// Multiplication breaking ties toward zero instead of to even.
+std::uint32_t MulTiesToZero(const TestCase& test_case, std::uint32_t expected) {
+  if (test_case.op != '*' || !Has(CaseFeatures(test_case, kI, kEven), Feature::kTie)) {
+    return expected;
+  }
+  return *ExpectedPattern(test_case, kI, Rounding::kMinMag);
+}
+
+// Addition losing the carry of a rounding up into the exponent.
+std::uint32_t AddCarryLost(const TestCase& test_case, std::uint32_t expected) {
+  if (!Has(CaseFeatures(test_case, kI, kEven), Feature::kCarryOut)) return expected;
+  return expected - (1u << kFractionBits);
+}
+
+TEST(FailureStatements, CleanRunGivesNone) {
+  const FailureStatements statements =
+      Statements("+*", [](const TestCase&, std::uint32_t expected) { return expected; });
+  EXPECT_EQ(statements.cases(), kCases);
+  EXPECT_EQ(statements.failures(), 0u);
+  EXPECT_TRUE(statements.Ranked(10).empty());
+}
+
+bool Names(const FailureStatement& statement, Feature feature) {
+  return statement.feature == feature || statement.and_feature == feature;
+}
+
+TEST(FailureStatements, NamesTheFeatureAndTheAnswer) {
+  const FailureStatements statements = Statements("+*", MulTiesToZero);
+  ASSERT_GT(statements.failures(), 0u);
+  const std::vector<FailureStatement> ranked = statements.Ranked(10);
+  ASSERT_FALSE(ranked.empty());
+  const FailureStatement& top = ranked[0];
+  EXPECT_TRUE(Names(top, Feature::kTie)) << top.text;
+  EXPECT_EQ(top.answer, Feature::kAnswerIsMinMag);
+  // Ties to even that are even already pass: the tie's cases fail only in part.
+  EXPECT_GE(top.failures_explained * 10, statements.failures() * 9) << top.text;
+  EXPECT_GT(top.cases_with_feature, top.failed_with_feature);
+  EXPECT_EQ(top.example.op, '*');
+  EXPECT_NE(MulTiesToZero(top.example, *ExpectedPattern(top.example, kI, kEven)),
+            *ExpectedPattern(top.example, kI, kEven));
+}
+
+TEST(FailureStatements, TwoFaultsGiveTwoStatements) {
+  const FailureStatements statements = Statements("+*", [](const TestCase& c, std::uint32_t e) {
+    return c.op == '*' ? MulTiesToZero(c, e) : AddCarryLost(c, e);
+  });
+  const std::vector<FailureStatement> ranked = statements.Ranked(3);
+  ASSERT_GE(ranked.size(), 2u);
+  EXPECT_TRUE(Names(ranked[0], Feature::kTie) || Names(ranked[1], Feature::kTie));
+  EXPECT_TRUE(Names(ranked[0], Feature::kCarryOut) || Names(ranked[1], Feature::kCarryOut));
+  EXPECT_GE((ranked[0].failed_with_feature + ranked[1].failed_with_feature) * 10,
+            statements.failures() * 9);
+}
+
+TEST(FailureStatements, ExampleIsTheSimplestFailure) {
+  FailureStatements statements;
+  const auto add = [&](const char* line, bool failed) {
+    const TestCase test_case = *ParseCaseLine(line);
+    statements.Add(test_case, CaseFeatures(test_case, kI, kEven), failed);
+  };
+  const auto add_failure = [&](const char* line) { add(line, true); };
+  add("3F800000+3F800000", false);
+  add_failure("3F812345*40000001");
+  add_failure("42000000*3F800001");  // one bit, but far from the bias
+  add_failure("3F800000*3F800001");
+  add_failure("3F800001*BF800000");  // as simple, but with a sign
+  const std::vector<FailureStatement> ranked = statements.Ranked(1);
+  ASSERT_EQ(ranked.size(), 1u);
+  EXPECT_EQ(FormatCaseLine(ranked[0].example), "3F800000*3F800001");
+}
+
+}  // namespace
+}  // namespace fpw

@@ -1,0 +1,102 @@
+#include "standin/SeededFaults.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "core/CaseFeatures.h"
+#include "core/ExactResult.h"
+#include "core/PatternFields.h"
+
+namespace fpw {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(SeededFault::kCount)> kNames = {
+    "mul-ties-to-zero", "add-sticky-lost-beyond-24",
+    "add-carry-lost",   "mul-flush-subnormal",
+    "div-truncate",     "zero-sign-min",
+};
+
+bool IsSum(const TestCase& test_case) { return test_case.op == '+' || test_case.op == '-'; }
+
+bool Has(const FeatureSet& features, Feature feature) {
+  return features.test(static_cast<std::size_t>(feature));
+}
+
+bool IsFiniteNonzero(std::uint32_t pattern, Reading reading) {
+  const OperandClass operand = ClassOfOperand(pattern, reading);
+  return operand == OperandClass::kNormal || operand == OperandClass::kSubnormal;
+}
+
+// The exponent field an adder aligns by: subnormals stand at field 1 in the ieee reading.
+int AlignedField(std::uint32_t pattern, Reading reading) {
+  const int field = static_cast<int>(ExponentField(pattern));
+  return reading == Reading::kIeee && field == 0 ? 1 : field;
+}
+
+// The widest alignment shift that still folds the bits shifted out into the sticky bit.
+constexpr int kWidestStickyShift = 24;
+
+// The sum as an adder gives it whose alignment drops an operand shifted further than
+// kWidestStickyShift places without setting the sticky bit: the larger operand unchanged.
+std::uint32_t SumWithoutSticky(const TestCase& test_case, Reading reading, std::uint32_t right) {
+  if (!IsFiniteNonzero(test_case.a, reading) || !IsFiniteNonzero(test_case.b, reading)) {
+    return right;
+  }
+  const int gap = std::abs(AlignedField(test_case.a, reading) - AlignedField(test_case.b, reading));
+  if (gap <= kWidestStickyShift) return right;
+  const bool b_smaller = (test_case.b & kMagnitudeMask) < (test_case.a & kMagnitudeMask);
+  if (b_smaller) return test_case.a;
+  return test_case.op == '-' ? test_case.b ^ kSignBit : test_case.b;
+}
+
+}  // namespace
+
+std::optional<SeededFault> ParseSeededFault(std::string_view name) {
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (kNames[i] == name) return static_cast<SeededFault>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view SeededFaultName(SeededFault fault) {
+  return kNames[static_cast<std::size_t>(fault)];
+}
+
+std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding rounding,
+                           std::uint32_t right, const SeededFaults& faults) {
+  const auto on = [&](SeededFault fault) { return faults.test(static_cast<std::size_t>(fault)); };
+  if (faults.none()) return right;
+  const FeatureSet features = CaseFeatures(test_case, reading, rounding);
+  switch (test_case.op) {
+    case '*':
+      if (on(SeededFault::kMulTiesToZero) && Has(features, Feature::kTie)) {
+        return ExpectedPattern(test_case, reading, Rounding::kMinMag).value_or(right);
+      }
+      if (on(SeededFault::kMulFlushSubnormal) && reading == Reading::kIeee &&
+          ExponentField(right) == 0) {
+        return right & kSignBit;
+      }
+      return right;
+    case '/':
+      if (on(SeededFault::kDivTruncate)) {
+        return ExpectedPattern(test_case, reading, Rounding::kMinMag).value_or(right);
+      }
+      return right;
+    default:
+      break;
+  }
+  if (!IsSum(test_case)) return right;
+  if (on(SeededFault::kZeroSignMin) && rounding == Rounding::kMin &&
+      ExactOperation(test_case, reading).kind == ExactResult::Kind::kCancellation) {
+    return 0;
+  }
+  if (on(SeededFault::kAddCarryLost) && Has(features, Feature::kCarryOut)) {
+    return right - (1u << kFractionBits);
+  }
+  if (on(SeededFault::kAddStickyLostBeyond24)) {
+    return SumWithoutSticky(test_case, reading, right);
+  }
+  return right;
+}
+
+}  // namespace fpw

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/TestCase.h"
+#include "core/Verdict.h"
+
+namespace fpw {
+
+// Design faults of a binary32 unit, each in the arithmetic of one operation, as a checker
+// should find and name them.
+enum class SeededFault {
+  kMulTiesToZero,          // products halfway between two patterns go toward zero
+  kAddStickyLostBeyond24,  // + and -: an operand aligned more than 24 places down is
+                           // dropped without setting the sticky bit
+  kAddCarryLost,           // + and -: a rounding up from 1.11...1 loses its carry into the
+                           // exponent, leaving 1.00...0 in the binade below
+  kMulFlushSubnormal,      // ieee: subnormal products flushed to a zero of their sign
+  kDivTruncate,            // quotients cut to 24 bits, never rounded
+  kZeroSignMin,            // an exact zero sum of opposite operands is +0 even in min
+  kCount,
+};
+
+using SeededFaults = std::bitset<static_cast<std::size_t>(SeededFault::kCount)>;
+
+// "mul-ties-to-zero", "add-sticky-lost-beyond-24", "add-carry-lost", "mul-flush-subnormal",
+// "div-truncate", "zero-sign-min"; nothing for any other name.
+std::optional<SeededFault> ParseSeededFault(std::string_view name);
+std::string_view SeededFaultName(SeededFault fault);
+
+// The answer of a unit with `faults` to a case whose right answer in the reading and
+// rounding is `right`.
+//   3F800001*3FC00000, near_even, mul-ties-to-zero: right 3FC00002 -> 3FC00001
+//   3F800003*3FC00000, near_even, mul-ties-to-zero: right 3FC00004 -> 3FC00004 (even)
+std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding rounding,
+                           std::uint32_t right, const SeededFaults& faults);
+
+}  // namespace fpw

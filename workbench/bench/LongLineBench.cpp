@@ -1,0 +1,160 @@
+// How responsive the window stays with one pasted line of 5 MB in the tall box while the
+// user works in it: the cursor blinks there, keys move it to either end of the line and
+// type, the view scrolls along the line. The window's own event loop measures it: a timer
+// due every 10 ms notes how late it runs, and a stall is a wait of more than 100 ms. Each
+// benchmark pastes the line, leaves the cursor in the box for 2 s (idle), then works in
+// the box for 4 s (a step every 400 ms), with other layout settings:
+//   AsBuilt            the window's box: no wrap, fixed pitch, no shaping, left to right
+//   DirectionFromText  as built, but each paragraph's direction found from its text, the
+//                      toolkit's default, which scans the whole line for a strong letter
+//   WrapAnywhere       as built, but lines wrapped at the box's edge at any character
+//   NoCursorBlink      as built, with the cursor shown steadily instead of blinking
+// Counters: the paste with its repaint; the longest stall and the time spent in stalls,
+// idle and at work.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "testing/NoDesktop.h"
+#include "workbench/frmMain.h"
+
+namespace {
+
+constexpr qsizetype kLineBytes = 5'000'000;
+constexpr int kIdleMs = 2000;
+constexpr int kWorkMs = 4000;
+constexpr int kTickMs = 10;
+constexpr qint64 kStallMs = 100;
+// The user's steps, one every so often: keys, typing, scrolling.
+constexpr int kStepMs = 400;
+
+enum class Layout { kAsBuilt, kDirectionFromText, kWrapAnywhere, kNoCursorBlink };
+
+struct Latency {
+  qint64 longest_ms = 0;
+  qint64 stalled_ms = 0;
+};
+
+// Runs the event loop for `duration_ms` and measures how late a 10 ms timer fires.
+Latency MeasureEventLoop(int duration_ms) {
+  Latency latency;
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last_ms = 0;
+  QTimer tick;
+  tick.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now_ms = clock.elapsed();
+    const qint64 late_ms = now_ms - last_ms - kTickMs;
+    last_ms = now_ms;
+    latency.longest_ms = std::max(latency.longest_ms, late_ms);
+    if (late_ms > kStallMs) latency.stalled_ms += late_ms;
+  });
+  tick.start(kTickMs);
+  QEventLoop loop;
+  QTimer::singleShot(duration_ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  return latency;
+}
+
+void PressKey(QWidget* box, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = {}) {
+  QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+  QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+}
+
+void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
+  const QString line(kLineBytes, u'7');
+  fpw::NoDesktop desktop;
+  fpw::frmMain window(desktop);
+  auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("txtLog_2"));
+  if (layout == Layout::kDirectionFromText) {
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    box->document()->setDefaultTextOption(option);
+  }
+  if (layout == Layout::kWrapAnywhere) {
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAnywhere);
+  }
+  const int flash_ms = QApplication::cursorFlashTime();
+  if (layout == Layout::kNoCursorBlink) QApplication::setCursorFlashTime(0);
+  window.show();
+  window.activateWindow();
+  box->setFocus();
+  QApplication::processEvents();
+
+  Latency idle;
+  Latency work;
+  qint64 paste_ms = 0;
+  for (auto _ : state) {
+    box->clear();
+    QApplication::processEvents();
+    QElapsedTimer paste;
+    paste.start();
+    box->insertPlainText(line);
+    box->repaint();
+    paste_ms = paste.elapsed();
+    idle = MeasureEventLoop(kIdleMs);
+
+    // The user's steps through the work, in turn.
+    const std::vector<std::function<void()>> steps = {
+        [box] { PressKey(box, Qt::Key_Home, Qt::ControlModifier); },
+        [box] { PressKey(box, Qt::Key_Right); },
+        [box] { PressKey(box, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")); },
+        [box] { PressKey(box, Qt::Key_Backspace); },
+        [box] { PressKey(box, Qt::Key_End, Qt::ControlModifier); },
+        [box] { box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() / 2); },
+        [box] { PressKey(box, Qt::Key_Left); },
+    };
+    std::size_t next = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] { steps[next++ % steps.size()](); });
+    user.start(kStepMs);
+    work = MeasureEventLoop(kWorkMs);
+    user.stop();
+  }
+  QApplication::setCursorFlashTime(flash_ms);
+  state.counters["paste_ms"] = static_cast<double>(paste_ms);
+  state.counters["idle_longest_ms"] = static_cast<double>(idle.longest_ms);
+  state.counters["idle_stalled_ms"] = static_cast<double>(idle.stalled_ms);
+  state.counters["work_longest_ms"] = static_cast<double>(work.longest_ms);
+  state.counters["work_stalled_ms"] = static_cast<double>(work.stalled_ms);
+}
+
+BENCHMARK_CAPTURE(BM_LongLineInTallBox, AsBuilt, Layout::kAsBuilt)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongLineInTallBox, DirectionFromText, Layout::kDirectionFromText)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongLineInTallBox, WrapAnywhere, Layout::kWrapAnywhere)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongLineInTallBox, NoCursorBlink, Layout::kNoCursorBlink)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
