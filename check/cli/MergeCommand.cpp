@@ -171,9 +171,8 @@ class Merge {
       return Fail("cannot write " + options_.report + ": " + error);
     }
     // The shards agree on the model, as their manifests have shown.
-    const RunManifest::Identity& identity = manifests_.front().identity;
-    explanation_.emplace(ParseReading(identity.reading).value_or(Reading::kWorkbench),
-                         ParseRounding(identity.rounding).value_or(Rounding::kNearEven));
+    const ReportModel model = ModelOfManifest(manifests_.front()).value_or(ReportModel{});
+    explanation_.emplace(model.reading, model.rounding);
     while (!next.empty()) {
       Input& input = inputs[next.top()];
       next.pop();

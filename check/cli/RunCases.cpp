@@ -147,7 +147,11 @@ RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) 
   RunManifest::Identity identity;
   identity.seed = seed;
   identity.reading = ReadingName(options.reading);
+  // With modes in turn, all of them: a resumed run must hand out the same ones.
   identity.rounding = RoundingName(options.rounding);
+  for (std::size_t i = 1; i < options.roundings.size(); ++i) {
+    identity.rounding += "," + std::string(RoundingName(options.roundings[i]));
+  }
   identity.ulps = options.ulps;
   if (options.vectors.empty()) identity.generator = GeneratorName(options.generator);
   identity.vectors = options.vectors;
