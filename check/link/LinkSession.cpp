@@ -170,13 +170,15 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
     ++own.strikes;
   } else if (!fits) {
     ++held_;
-  } else if (held_ > 0) {
-    // The line is in step here, so the lines before it were too.
-    DecideHeld();
   }
   last_given_ = Recent{own.expected, own.first_sent_at};
   ++first_waiting_;
-  Emit();
+  // A line in step here shows that the held lines before it were in step too.
+  if (fits && held_ > 0) {
+    DecideHeld();
+  } else {
+    Emit();
+  }
 }
 
 std::optional<Clock::time_point> LinkSession::NeighbourFitting(std::uint32_t got) const {
