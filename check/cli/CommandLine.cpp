@@ -5,7 +5,6 @@
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/Profile.h"
-#include "check/cli/TextFile.h"
 
 namespace fpw {
 namespace {
