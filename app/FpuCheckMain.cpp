@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <random>
 
 #include "check/cli/CheckRun.h"
@@ -10,16 +11,15 @@
 #include "check/cli/ExpectCommand.h"
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/MapCommand.h"
+#include "check/cli/MergeCommand.h"
+#include "check/cli/ResumedReport.h"
 #include "check/cli/RunCases.h"
 #include "check/cli/ShrinkCommand.h"
 #include "check/cli/VectorsCommand.h"
 
-int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  // A report piped into a program that stops reading fails its writes instead of
-  // ending the run before its summary.
-  std::signal(SIGPIPE, SIG_IGN);
-  const fpw::ParsedCommand parsed = fpw::ParseCommandLine(app.arguments(), FPW_VERSION);
+namespace {
+
+int RunCommand(const fpw::ParsedCommand& parsed) {
   switch (parsed.kind) {
     case fpw::ParsedCommand::Kind::kShowText:
       std::fputs(parsed.text.c_str(), stdout);
@@ -31,6 +31,8 @@ int main(int argc, char* argv[]) {
       return fpw::RunExpect(parsed.expect, stdout, stderr);
     case fpw::ParsedCommand::Kind::kMap:
       return fpw::RunMap(parsed.map, stderr);
+    case fpw::ParsedCommand::Kind::kMerge:
+      return fpw::RunMerge(parsed.merge, stderr);
     case fpw::ParsedCommand::Kind::kExplain:
       return fpw::RunExplain(parsed.explain, stdout, stderr);
     case fpw::ParsedCommand::Kind::kShrink:
@@ -41,6 +43,8 @@ int main(int argc, char* argv[]) {
   }
   const bool vectors = parsed.kind == fpw::ParsedCommand::Kind::kVectors;
   fpw::RunOptions options = vectors ? parsed.vectors.cases : parsed.run;
+  // A resumed run draws no fresh seed: its report's manifest has the one it ran with.
+  if (!options.resume.empty() && !options.seed) options.seed = fpw::ResumedSeed(options.resume);
   std::uint64_t seed = 0;
   if (options.seed) {
     seed = *options.seed;
@@ -50,17 +54,31 @@ int main(int argc, char* argv[]) {
   }
   if (vectors) return fpw::RunVectors(parsed.vectors, seed, stdout, stderr);
 
-  // A vector file is read whole before any port is opened, so that a bad line sends nothing.
+  // A vector file is read through before any port is opened, so that a bad line sends
+  // nothing.
   std::string error;
   std::optional<fpw::RunCases> cases = fpw::MakeRunCases(options, seed, error);
   if (!cases) {
     std::fprintf(stderr, "fpu-check: %s\n", error.c_str());
     return fpw::kExitTrouble;
   }
-  options.cases = cases->count;
-  const bool expected_from_file = options.expected_from_file;
-  fpw::CheckRun run(std::move(options), seed, std::move(cases->source), stderr,
-                    ::isatty(STDERR_FILENO) != 0);
-  if (expected_from_file) run.UseGivenExpected(std::move(cases->file_expected));
+  fpw::CheckRun run(std::move(options), std::move(*cases), stderr, ::isatty(STDERR_FILENO) != 0);
   return run.Exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationVersion(FPW_VERSION);
+  // A report piped into a program that stops reading fails its writes instead of
+  // ending the run before its summary.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return RunCommand(fpw::ParseCommandLine(app.arguments(), FPW_VERSION));
+  } catch (const std::bad_alloc&) {
+    // Every command keeps its memory flat; this is a machine already out of it.
+    std::fputs("fpu-check: out of memory\n", stderr);
+    return fpw::kExitTrouble;
+  }
 }

@@ -25,6 +25,7 @@ struct CaseResult {
   // gave flags and the model gave the expected pattern in the ieee reading.
   std::optional<std::uint8_t> expected_flags;
   std::optional<std::uint8_t> got_flags;
+  std::string source;                // the file the case came from; empty for a generator
 
   friend bool operator==(const CaseResult&, const CaseResult&) = default;
 };

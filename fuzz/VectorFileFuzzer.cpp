@@ -16,7 +16,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::size_t lines = fpw::SplitLines(text).size();
+  std::size_t lines = 0;
+  fpw::LineReader line_reader(text);
+  for (std::string_view line; line_reader.Next(line);) ++lines;
 
   const bool report_text = fpw::IsReport(text);
   const fpw::VectorReadResult vectors = report_text
@@ -34,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const fpw::ReportReadResult report = fpw::ReadReport(text);
-  for (const fpw::CaseResult& result : report.report.results) {
+  for (const fpw::CaseResult& result : report.results) {
     const std::string row = fpw::CsvRow(result);
     const fpw::ReportReadResult again =
         fpw::ReadReport(std::string(fpw::kReportHeader) + "\n" + row + "\n");
-    FPW_FUZZ_CHECK(!again.error && again.report.results.size() == 1);
-    FPW_FUZZ_CHECK(again.report.results[0] == result);
+    FPW_FUZZ_CHECK(!again.error && again.results.size() == 1);
+    FPW_FUZZ_CHECK(again.results[0] == result);
   }
   return 0;
 }

@@ -7,10 +7,12 @@
 #     window manager and then under openbox, both programs on one private session bus;
 #   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the state routine
 #     and through the widgets;
-#   - fpu-check against fpu-standin on a pseudo-terminal, unpaced and at 115200 baud, and
+#   - fpu-check against fpu-standin on a pseudo-terminal: lock-step beside a minimal Python
+#     loop, one port beside four, and the stand-in paced to 115200 baud beside the ceiling;
 #     pipelined over TCP, through exec: and in the command words;
 #   - pipelined fpu-check against units whose every answer is wrong, a NaN or the same,
 #     each beside a correct unit;
+#   - the peak memory of map, merge and run --vectors on ten-million-row files;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
 #     quarter of a minute on 15 cores; pass --no-sweep to leave it out).
 set -euo pipefail
@@ -42,6 +44,8 @@ echo "== fpu-check against fpu-standin"
 "$build/check/cli/bench/fpw_check_throughput_bench"
 echo "== fpu-check pipelined against units whose answers tell little by their content"
 "$build/check/cli/bench/fpw_check_pipelined_bench"
+echo "== peak memory of fpu-check on ten-million-row files (about 3 GB in a temporary folder)"
+"$build/check/cli/bench/fpw_streaming_memory_bench"
 
 echo "== start-up"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$runtime_dir/display" 2>/dev/null &

@@ -6,8 +6,9 @@
 
 namespace fpw {
 
-// Paces writes to the speed of a serial line of `baud` bits a second with ten bits a
-// byte (start, eight data bits, stop): baud / 10 bytes a second. The line is busy until
+// Paces one direction of a serial line of `baud` bits a second with ten bits a byte
+// (start, eight data bits, stop): baud / 10 bytes a second, for what is written or for
+// what is taken in. The line is busy until
 // every byte handed to it has gone out. Like a UART's transmit buffer, it takes bytes up
 // to kLead ahead of their time, and is refilled once less than half of that remains, so
 // that a fast line gets writes of some dozens of bytes a few milliseconds apart rather
@@ -28,6 +29,8 @@ class LinePacer {
   Clock::time_point NextWrite() const;
   // Records that `bytes` were written at `now`.
   void Sent(std::size_t bytes, Clock::time_point now);
+  // When the line has carried every byte handed to it.
+  Clock::time_point BusyUntil() const { return busy_until_; }
 
  private:
   double bytes_per_second_;

@@ -133,7 +133,8 @@ const Row kRows[] = {
     "cr, lf or crlf: what ends each answer (default crlf, or lf\n"
     "on a terminal that adds the carriage return itself)"},
    AnswerLineEnd},
-  {{"baud", "", kNumber, 1, kU32Max, "", "N", "pace what is written to N/10 bytes a second"},
+  {{"baud", "", kNumber, 1, kU32Max, "", "N",
+    "pace what is read and written to N/10 bytes a second"},
    Count<&StandInOptions::baud>},
   {{"wrong-every", "", kNumber, 1, kU32Max, "", "N",
     "flip the last bit of every N-th case's answer"},

@@ -41,7 +41,8 @@ StandInServer::StandInServer(const ServerSettings& settings, int in_fd, int out_
       out_flags_(out_fd == in_fd ? -1 : MakeNonBlocking(out_fd)),
       record_(record),
       responder_(settings.answers),
-      pacer_(settings.baud) {}
+      input_pacer_(settings.baud),
+      output_pacer_(settings.baud) {}
 
 // In the reverse order: stdin and stdout may share one open file, whose flags the second
 // call saw changed by the first.
@@ -75,7 +76,7 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
     int input_index = -1;
     int output_index = -1;
     int watch_index = -1;
-    if (!input_ended_ && Backlog() < kMaxBacklog) {
+    if (MayRead(now)) {
       input_index = static_cast<int>(count);
       fds[count++] = {.fd = in_fd_, .events = POLLIN, .revents = 0};
     }
@@ -129,9 +130,13 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
   return std::nullopt;
 }
 
+bool StandInServer::MayRead(Clock::time_point now) const {
+  return !input_ended_ && Backlog() < kMaxBacklog && input_pacer_.Allowance(now) > 0;
+}
+
 StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
   char buffer[kReadSize];
-  const ssize_t got = read(in_fd_, buffer, sizeof buffer);
+  const ssize_t got = read(in_fd_, buffer, std::min(sizeof buffer, input_pacer_.Allowance(now)));
   if (got == 0) return Progress::kEnded;
   if (got < 0) {
     if (errno == EAGAIN || errno == EINTR) return Progress::kGoingOn;
@@ -139,12 +144,17 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
     return Fail("cannot read");
   }
   ReleaseSlave();
+  input_pacer_.Sent(static_cast<std::size_t>(got), now);
   const std::string_view chunk(buffer, static_cast<std::size_t>(got));
+  // On a paced line a chunk is all there only once its last byte has come: what it
+  // makes (echo and answers) waits until then.
+  const Clock::time_point arrived =
+      settings_.baud != 0 ? std::max(now, input_pacer_.BusyUntil()) : now;
   std::size_t echoed = 0;
   std::string answer;
   splitter_.Feed(chunk, [&](std::string_view line, std::size_t end_offset) {
     if (settings_.echo) {
-      ready_.append(chunk.substr(echoed, end_offset - echoed));
+      Echo(chunk.substr(echoed, end_offset - echoed), now, arrived);
       echoed = end_offset;
     }
     if (record_ != nullptr) {
@@ -152,29 +162,45 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
       std::fputc('\n', record_);
     }
     answer.clear();
-    Queue(responder_.Respond(line, answer), answer, now);
+    Queue(responder_.Respond(line, answer), answer, now, arrived);
   });
-  if (settings_.echo) ready_.append(chunk.substr(echoed));
+  if (settings_.echo) Echo(chunk.substr(echoed), now, arrived);
   if (record_ != nullptr && std::fflush(record_) != 0) return Fail("cannot write the record");
   return Progress::kGoingOn;
 }
 
+void StandInServer::Echo(std::string_view bytes, Clock::time_point now,
+                         Clock::time_point arrived) {
+  if (bytes.empty()) return;
+  // Unpaced, the echo goes at once; paced, once its bytes have come, in turn with the
+  // answers before it.
+  if (settings_.baud == 0) {
+    ready_.append(bytes);
+    return;
+  }
+  last_due_ = std::max(arrived, last_due_);
+  Hold(last_due_, bytes, now);
+}
+
 void StandInServer::Queue(const ResponseTiming& timing, const std::string& answer,
-                          Clock::time_point now) {
+                          Clock::time_point now, Clock::time_point arrived) {
   // Answers leave in the order of their cases: a slow one holds back those after it.
-  Clock::time_point due = now;
+  Clock::time_point due = arrived;
   if (timing.slow || settings_.answers.faults.delay_every == 0) due += settings_.delay;
   due = std::max({due, last_due_, stalled_until_});
   if (timing.stall) stalled_until_ = due + settings_.stall;
   last_due_ = due;
-  if (answer.empty()) return;
+  if (!answer.empty()) Hold(due, answer, now);
+}
+
+void StandInServer::Hold(Clock::time_point due, std::string_view bytes, Clock::time_point now) {
   if (due <= now && delayed_.empty()) {
-    ready_.append(answer);
+    ready_.append(bytes);
     return;
   }
   if (delayed_.empty() || delayed_.back().due != due) delayed_.push_back({due, {}});
-  delayed_.back().bytes.append(answer);
-  delayed_bytes_ += answer.size();
+  delayed_.back().bytes.append(bytes);
+  delayed_bytes_ += bytes.size();
 }
 
 void StandInServer::ReleaseDueAnswers(Clock::time_point now) {
@@ -191,10 +217,28 @@ void StandInServer::ReleaseDueAnswers(Clock::time_point now) {
 }
 
 StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
-  while (ready_head_ < ready_.size() && !output_blocked_) {
-    const std::size_t allowed = std::min(ready_.size() - ready_head_, pacer_.Allowance(now));
+  // Step 1, on a paced line: what the line may carry goes on the wire, each chunk due
+  // at the other end once its last byte has gone.
+  const bool paced = settings_.baud != 0;
+  while (paced && ready_head_ < ready_.size()) {
+    const std::size_t allowed = std::min(ready_.size() - ready_head_, output_pacer_.Allowance(now));
     if (allowed == 0) break;
-    const ssize_t written = write(out_fd_, ready_.data() + ready_head_, allowed);
+    output_pacer_.Sent(allowed, now);
+    wire_.push_back({output_pacer_.BusyUntil(), ready_.substr(ready_head_, allowed)});
+    wire_bytes_ += allowed;
+    ready_head_ += allowed;
+  }
+  // Step 2: to the descriptor, what is due.
+  while (!output_blocked_) {
+    std::string_view due;
+    if (paced) {
+      if (wire_.empty() || wire_.front().due > now) break;
+      due = wire_.front().bytes;
+    } else {
+      if (ready_head_ == ready_.size()) break;
+      due = std::string_view(ready_).substr(ready_head_);
+    }
+    const ssize_t written = write(out_fd_, due.data(), due.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
@@ -204,8 +248,16 @@ StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
       if (HungUp(errno)) return Progress::kEnded;
       return Fail("cannot write");
     }
-    pacer_.Sent(static_cast<std::size_t>(written), now);
-    ready_head_ += static_cast<std::size_t>(written);
+    const auto count = static_cast<std::size_t>(written);
+    if (!paced) {
+      ready_head_ += count;
+    } else if (count == due.size()) {
+      wire_bytes_ -= count;
+      wire_.pop_front();
+    } else {
+      wire_bytes_ -= count;
+      wire_.front().bytes.erase(0, count);
+    }
   }
   if (ready_head_ == ready_.size()) {
     ready_.clear();
@@ -217,15 +269,24 @@ StandInServer::Progress StandInServer::WriteOutput(Clock::time_point now) {
   return Progress::kGoingOn;
 }
 
-std::size_t StandInServer::Backlog() const { return ready_.size() - ready_head_ + delayed_bytes_; }
+std::size_t StandInServer::Backlog() const {
+  return ready_.size() - ready_head_ + delayed_bytes_ + wire_bytes_;
+}
 
 std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
     Clock::time_point now) const {
   std::optional<Clock::time_point> until;
   if (!delayed_.empty()) until = delayed_.front().due;
-  if (settings_.chatter.count() > 0) until = until ? std::min(*until, next_chatter_) : next_chatter_;
+  const auto earliest = [&until](Clock::time_point time) {
+    until = until ? std::min(*until, time) : time;
+  };
+  if (settings_.chatter.count() > 0) earliest(next_chatter_);
   if (ready_head_ < ready_.size() && !output_blocked_ && settings_.baud != 0) {
-    until = until ? std::min(*until, pacer_.NextWrite()) : pacer_.NextWrite();
+    earliest(output_pacer_.NextWrite());
+  }
+  if (!wire_.empty() && !output_blocked_) earliest(wire_.front().due);
+  if (!input_ended_ && Backlog() < kMaxBacklog && !MayRead(now)) {
+    earliest(input_pacer_.NextWrite());
   }
   if (!until) return std::nullopt;
   return std::max(*until - now, Clock::duration::zero());

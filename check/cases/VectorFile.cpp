@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/HexWord.h"
-#include "core/TextLines.h"
+#include "core/PrintableText.h"
 
 namespace fpw {
 namespace {
@@ -13,7 +13,7 @@ constexpr std::string_view kFormats =
     "with --op";
 
 std::string NotHex(std::string_view what, std::string_view field) {
-  return std::string(what) + " '" + std::string(field) + "' is not 8 hex digits";
+  return std::string(what) + " '" + Printable(field) + "' is not 8 hex digits";
 }
 
 // One line into `vector`; the message of what is wrong, or nothing.
@@ -24,7 +24,7 @@ std::optional<std::string> ReadLine(std::string_view line, std::optional<char> o
   if (case_line) {
     const std::optional<TestCase> test_case = ParseCaseLine(fields[0]);
     if (!test_case) {
-      return "'" + std::string(fields[0]) +
+      return "'" + Printable(fields[0]) +
              "' is not a case: 8 hex digits, one of + - * /, 8 hex digits";
     }
     vector.test_case = *test_case;
@@ -36,7 +36,7 @@ std::optional<std::string> ReadLine(std::string_view line, std::optional<char> o
     if (!b) return NotHex("operand b", fields[1]);
     vector.test_case = {*a, *op, *b};
     if (fields.size() == 4 && !ParseHexWord(fields[3], 2)) {
-      return "flags '" + std::string(fields[3]) + "' are not 2 hex digits";
+      return "flags '" + Printable(fields[3]) + "' are not 2 hex digits";
     }
   } else {
     return std::to_string(fields.size()) + " fields: " + std::string(kFormats);
@@ -51,20 +51,30 @@ std::optional<std::string> ReadLine(std::string_view line, std::optional<char> o
 
 }  // namespace
 
-VectorReadResult ReadVectorFile(std::string_view text, std::optional<char> op) {
-  VectorReadResult read;
-  std::uint64_t line_number = 0;
-  for (const std::string_view line : SplitLines(text)) {
-    ++line_number;
+bool VectorReader::Next(VectorCase& vector) {
+  if (error_) return false;
+  std::string_view line;
+  while (lines_.Next(line)) {
     if (IsBlankOrComment(line)) continue;
-    VectorCase vector{line_number, {}, std::nullopt};
-    if (std::optional<std::string> message = ReadLine(line, op, vector)) {
-      read.cases.clear();
-      read.error = ReadError{line_number, std::move(*message)};
-      return read;
+    vector = {lines_.line_number(), 0, {}, std::nullopt};
+    if (std::optional<std::string> message = ReadLine(line, op_, vector)) {
+      error_ = ReadError{lines_.line_number(), std::move(*message)};
+      return false;
     }
-    read.cases.push_back(vector);
+    return true;
   }
+  if (lines_.error()) error_ = ReadError{lines_.line_number() + 1, *lines_.error()};
+  return false;
+}
+
+VectorReadResult ReadVectorFile(std::string_view text, std::optional<char> op) {
+  LineReader lines(text);
+  VectorReader reader(lines, op);
+  VectorReadResult read;
+  VectorCase vector;
+  while (reader.Next(vector)) read.cases.push_back(vector);
+  read.error = reader.error();
+  if (read.error) read.cases.clear();
   return read;
 }
 

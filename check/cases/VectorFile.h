@@ -7,12 +7,14 @@
 
 #include "core/ReadError.h"
 #include "core/TestCase.h"
+#include "core/TextLines.h"
 
 namespace fpw {
 
 // One case of a vector file, with the expected result its line carries, if any.
 struct VectorCase {
-  std::uint64_t line = 0;  // from 1
+  std::uint64_t line = 0;    // from 1
+  std::uint64_t number = 0;  // of a report's row, its case number; 0 for other files
   TestCase test_case;
   std::optional<std::uint32_t> expected;
 };
@@ -22,14 +24,30 @@ struct VectorReadResult {
   std::optional<ReadError> error;
 };
 
-// Reads every case of a vector file; the first bad line stops it and no case is kept.
-// Empty lines and '#' comments are skipped. A line is one of
+// The cases of a vector file, one at a time; the first bad line stops it. Empty lines and
+// '#' comments are skipped. A line is one of
 //   3F800000+40000000              a case line
 //   3F800000+40000000 40400000     a case line and its expected result
 //   3F800000 40000000              two operands, the operator from `op`
 //   3F800000 40000000 40400000 00  two operands, the expected result and the exception
 //                                  flags (read and not used), the operator from `op`
 // `op` is the operator of lines that carry none.
+class VectorReader {
+ public:
+  VectorReader(LineReader& lines, std::optional<char> op) : lines_(lines), op_(op) {}
+
+  // The next case into `vector`; false at the end and on trouble (error()).
+  bool Next(VectorCase& vector);
+  const std::optional<ReadError>& error() const { return error_; }
+
+ private:
+  LineReader& lines_;
+  std::optional<char> op_;
+  std::optional<ReadError> error_;
+};
+
+// Every case of a vector file in memory, for small files and tests; after a bad line no
+// case is kept.
 VectorReadResult ReadVectorFile(std::string_view text, std::optional<char> op);
 
 }  // namespace fpw

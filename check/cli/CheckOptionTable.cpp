@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/Decimal.h"
+
 namespace fpw {
 namespace {
 
@@ -100,6 +102,24 @@ Stored Only(const OptionValue& value, ParsedCommand& parsed) {
   }
 }
 
+// K/N: the K-th of N interleaved parts of the cases.
+Stored Shard(const OptionValue& value, ParsedCommand& parsed) {
+  const std::string_view text = value.text;
+  const std::size_t slash = text.find('/');
+  std::optional<std::uint64_t> index;
+  std::optional<std::uint64_t> count;
+  if (slash != std::string_view::npos) {
+    index = ParseDecimal(text.substr(0, slash));
+    count = ParseDecimal(text.substr(slash + 1));
+  }
+  if (!index || !count || *index == 0 || *index > *count) {
+    return "not K/N with 1 <= K <= N: '" + std::string(text) + "'";
+  }
+  parsed.run.shard_index = *index;
+  parsed.run.shard_count = *count;
+  return std::nullopt;
+}
+
 Stored Format(const OptionValue& value, ParsedCommand& parsed) {
   parsed.vectors.testfloat_format = value.text == "testfloat";
   return std::nullopt;
@@ -183,10 +203,17 @@ const Row kRows[] = {
     "Judge against the model (default) or the file's own results."}, Expected},
   {{"only", "run", kText, 0, 0, "", "LIST",
     "Of a report, only the rows with these verdicts, e.g. fail,garbled."}, Only},
-  {{"report", "run", kText, 0, 0, "", "FILE", "CSV report, one row per case (- for stdout)."},
+  {{"shard", "run vectors", kText, 0, 0, "", "K/N",
+    "Only the cases whose number is K modulo N, numbers kept (default 1/1)."}, Shard},
+  {{"resume", "run", kText, 0, 0, "", "REPORT",
+    "Finish the interrupted run of REPORT: its cases are skipped, new rows added."},
+   InRun<&RunOptions::resume>},
+  {{"report", "run merge", kText, 0, 0, "", "FILE",
+    "CSV report, one row per case (- for stdout); its manifest goes to FILE.json."},
    InRun<&RunOptions::report>},
-  {{"junit", "run", kText, 0, 0, "", "FILE", "JUnit XML report."}, InRun<&RunOptions::junit>},
-  {{"html", "run map", kText, 0, 0, "", "FILE",
+  {{"junit", "run merge", kText, 0, 0, "", "FILE", "JUnit XML report."},
+   InRun<&RunOptions::junit>},
+  {{"html", "run map merge", kText, 0, 0, "", "FILE",
     "Write the failure map, one self-contained HTML page."}, InRun<&RunOptions::html>},
   {{"shrink", "run", kFlag, 0, 0, "", "",
     "At the end, shrink an example of each of the top statements."}, Shrink},

@@ -1,12 +1,13 @@
 #include "check/cli/CheckRun.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
 #include <cinttypes>
 #include <csignal>
 
 #include "check/cli/ExplainCommand.h"
-#include "check/cli/RunCases.h"
+#include "check/cli/ResumedReport.h"
 #include "check/cli/ShrinkCommand.h"
 #include "check/cli/TextFile.h"
 #include "check/cli/SessionSettings.h"
@@ -57,26 +58,93 @@ std::string SignalName(int signal_number) {
 
 }  // namespace
 
-CheckRun::CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseSource> source,
-                   std::FILE* err, bool err_is_terminal)
+std::optional<NumberedCase> CheckRun::PortFeed::NextCase() {
+  if (taken_.empty()) {
+    HandOver();
+    const std::lock_guard lock(run_.mutex_);
+    const std::lock_guard held_lock(mutex_);
+    while (taken_.size() < batch_) {
+      std::optional<NumberedCase> numbered = run_.NextCase();
+      if (!numbered) break;
+      held_.emplace(numbered->number, *numbered);
+      taken_.push_back(*numbered);
+    }
+  }
+  if (taken_.empty()) return std::nullopt;
+  const NumberedCase numbered = taken_.front();
+  taken_.pop_front();
+  return numbered;
+}
+
+void CheckRun::PortFeed::Finish(CaseResult result) {
+  // The row's text is made here, on the port's thread, and only added under the lock.
+  result.source = run_.options_.vectors;
+  texts_.push_back(CsvRow(result) + '\n');
+  rows_.push_back(std::move(result));
+  if (rows_.size() >= batch_) HandOver();
+}
+
+void CheckRun::PortFeed::HandOver() {
+  // Step 1: only the rows of cases the port still holds count; those of a lost port have
+  // gone to the others.
+  std::size_t kept = 0;
+  {
+    const std::lock_guard held_lock(mutex_);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      if (held_.erase(rows_[i].number) == 0) continue;
+      std::swap(rows_[kept], rows_[i]);
+      std::swap(texts_[kept], texts_[i]);
+      ++kept;
+    }
+  }
+  // Step 2: the rows into the run.
+  const std::lock_guard lock(run_.mutex_);
+  for (std::size_t i = 0; i < kept; ++i) run_.Finish(rows_[i], texts_[i]);
+  if (kept > 0) run_.AfterRows();
+  run_.WriteRows();
+  rows_.clear();
+  texts_.clear();
+}
+
+std::vector<NumberedCase> CheckRun::PortFeed::TakeHeld() {
+  const std::lock_guard held_lock(mutex_);
+  std::vector<NumberedCase> cases;
+  for (const auto& [number, numbered] : held_) cases.push_back(numbered);
+  held_.clear();
+  return cases;
+}
+
+std::size_t CheckRun::PortFeed::Unfinished() const {
+  const std::lock_guard held_lock(mutex_);
+  std::size_t unsent = 0;
+  for (const NumberedCase& numbered : taken_) unsent += held_.count(numbered.number);
+  return held_.size() - unsent;
+}
+
+CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal)
     : options_(std::move(options)),
-      seed_(seed),
-      source_(std::move(source)),
+      cases_(std::move(cases)),
       err_(err),
       judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess),
       explanation_(options_.reading, options_.rounding),
-      progress_(err, err_is_terminal, options_.cases) {}
+      err_is_terminal_(err_is_terminal) {
+  late_rows_.setSingleShot(true);
+  connect(&late_rows_, &QTimer::timeout, this, [this] {
+    const std::lock_guard lock(mutex_);
+    WriteRows();
+  });
+}
 
 CheckRun::~CheckRun() = default;
 
 void CheckRun::Say(const std::string& message) {
-  progress_.Finish();
+  if (progress_) progress_->Finish();
   std::fprintf(err_, "fpu-check: %s\n", message.c_str());
   std::fflush(err_);
 }
 
 void CheckRun::RelayStderr(const std::string& port, std::string_view line) {
-  progress_.Finish();
+  if (progress_) progress_->Finish();
   std::fprintf(err_, "%s: %.*s\n", port.c_str(), static_cast<int>(line.size()), line.data());
   std::fflush(err_);
 }
@@ -86,73 +154,154 @@ std::string CheckRun::ReplayText() const {
   for (std::size_t i = 1; i < options_.roundings.size(); ++i) {
     roundings += "," + std::string(RoundingName(options_.roundings[i]));
   }
-  return "seed=" + std::to_string(seed_) + " model=" + std::string(ReadingName(options_.reading)) +
-         " rounding=" + roundings +
-         " ulps=" + std::to_string(options_.ulps) +
-         (options_.dialect.answers.GivesFlags()
-              ? " tininess=" + std::string(TininessName(options_.tininess))
-              : "") +
-         CaseOriginText(options_);
-}
-
-void CheckRun::UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected) {
-  given_expected_ = std::move(expected);
-}
-
-int CheckRun::Exec() {
-  // Step 1: every port, then every output file, so that a bad path costs no cases.
-  for (const auto& port : options_.ports) {
-    LinkSettings settings;
-    settings.baud = options_.baud;
-    settings.connect_timeout = std::chrono::milliseconds(options_.connect_timeout_ms);
-    settings.stderr_sink = [this, port](std::string_view line) { RelayStderr(port, line); };
-    std::string error;
-    std::unique_ptr<Transport> transport = OpenLink(port, settings, error);
-    if (!transport) {
-      Say("cannot open " + port + ": " + error);
-      return kExitTrouble;
-    }
-    transports_.push_back(std::move(transport));
+  std::string text = "seed=" + std::to_string(cases_.identity.seed) +
+                     " model=" + std::string(ReadingName(options_.reading)) +
+                     " rounding=" + roundings + " ulps=" + std::to_string(options_.ulps);
+  if (options_.dialect.answers.GivesFlags()) {
+    text += " tininess=" + std::string(TininessName(options_.tininess));
   }
+  text += CaseOriginText(options_);
+  if (options_.shard_count > 1) {
+    text += " shard=" + std::to_string(options_.shard_index) + "/" +
+            std::to_string(options_.shard_count);
+  }
+  return text;
+}
+
+std::string CheckRun::ReplayHint() const {
+  // A vector file gives the same cases whatever the seed; a generator needs it.
+  if (!options_.vectors.empty()) return "replay with --vectors " + options_.vectors;
+  return "replay with --seed " + std::to_string(cases_.identity.seed);
+}
+
+void CheckRun::WriteManifest(const std::string& state) {
+  if (options_.report.empty() || options_.report == "-") return;
+  manifest_.state = state;
+  if (state != "running") manifest_.ended = ManifestTime();
+  manifest_.done = tally_.done();
+  manifest_.failures = tally_.failures();
+  manifest_.verdicts.clear();
+  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
+    manifest_.verdicts[std::string(kVerdictTable[verdict].name)] =
+        tally_.total().by_verdict[verdict];
+  }
+  std::string error;
+  const std::string path = ManifestPath(options_.report);
+  if (!fpw::WriteManifest(path, manifest_, error) && !report_failed_) {
+    report_failed_ = true;
+    Say("cannot write " + path + ": " + error);
+  }
+}
+
+bool CheckRun::Resume() {
+  std::string error;
+  const std::optional<ResumedReport> resumed = ReadResumedReport(
+      options_.resume, cases_.identity, options_.shard_index, options_.shard_count,
+      [this](const CaseResult& result) {
+        // A row twice in the report (a run resumed by hand) counts once.
+        if (!done_.Insert(result.number)) return;
+        ++resumed_rows_;
+        Record(result);
+      },
+      error);
+  if (!resumed) {
+    Say(error);
+    return false;
+  }
+  if (!resumed->warning.empty()) Say(resumed->warning);
+  manifest_.started = resumed->manifest.started;
+  return true;
+}
+
+bool CheckRun::OpenOutputs() {
   if (!options_.report.empty()) {
     std::string error;
-    if (!csv_.Open(options_.report, ReplayText(), error)) {
+    const bool opened = options_.resume.empty() ? csv_.Open(options_.report, error)
+                                                : csv_.OpenToAppend(options_.report, error);
+    if (!opened) {
       Say("cannot write " + options_.report + ": " + error);
-      return kExitTrouble;
+      return false;
     }
   }
   for (const std::string* path : {&options_.junit, &options_.html}) {
     std::string error;
     if (!path->empty() && !WriteTextFile(*path, "", error)) {
       Say("cannot write " + *path + ": " + error);
-      return kExitTrouble;
+      return false;
     }
   }
-
-  // Step 2: one driver per port, all feeding from this run.
-  const LinkSession::Settings settings = SessionSettings(options_);
-  for (std::size_t i = 0; i < transports_.size(); ++i) {
-    auto driver = std::make_unique<PortDriver>(*transports_[i], *this, judge_, options_.ports[i],
-                                               settings);
-    connect(driver.get(), &PortDriver::Finished, this, &CheckRun::OnDriverFinished);
-    drivers_.push_back(std::move(driver));
+  manifest_.version = QCoreApplication::applicationVersion().toStdString();
+  for (const QString& argument : QCoreApplication::arguments()) {
+    manifest_.command_line.push_back(argument.toStdString());
   }
+  manifest_.identity = cases_.identity;
+  manifest_.shard_index = options_.shard_index;
+  manifest_.shard_count = options_.shard_count;
+  manifest_.ports = options_.ports;
+  manifest_.baud = options_.baud;
+  manifest_.in_flight = options_.in_flight;
+  manifest_.timeout_ms = options_.timeout_ms;
+  if (manifest_.started.empty()) manifest_.started = ManifestTime();
+  WriteManifest("running");
+  return !report_failed_;
+}
+
+int CheckRun::Exec() {
+  // Step 1: what a resumed run has done, every port, then every output file, so that a
+  // bad path costs no cases.
+  if (!options_.resume.empty() && !Resume()) return kExitTrouble;
+  for (std::size_t i = 0; i < options_.ports.size(); ++i) {
+    feeds_.push_back(std::make_unique<PortFeed>(*this, options_.in_flight));
+    PortFeed& feed = *feeds_[i];
+    LinkSettings link;
+    link.baud = options_.baud;
+    link.connect_timeout = std::chrono::milliseconds(options_.connect_timeout_ms);
+    link.stderr_sink = [this, port = options_.ports[i]](std::string_view line) {
+      const std::lock_guard lock(mutex_);
+      RelayStderr(port, line);
+    };
+    threads_.push_back(std::make_unique<PortThread>(options_, i, feed, judge_, std::move(link),
+                                                    [&feed] { feed.HandOver(); }));
+    std::string error;
+    if (!threads_[i]->Open(error)) {
+      Say("cannot open " + options_.ports[i] + ": " + error);
+      return kExitTrouble;
+    }
+    connect(threads_[i].get(), &PortThread::Finished, this,
+            [this, i](bool lost, bool gave_up, const QString& reason) {
+              OnPortFinished(i, lost, gave_up, reason);
+            });
+  }
+  ports_.resize(threads_.size());
+  if (!cases_.warning.empty()) Say(cases_.warning);
+  if (!OpenOutputs()) return kExitTrouble;
+
+  // Step 2: the signals that stop the run.
   SignalPipe stop_signals;
   if (stop_signals.Install()) {
     connect(&stop_signals, &SignalPipe::Received, this, &CheckRun::Interrupt);
   }
 
-  // Step 3: run until every unit is done or the run stops.
+  // Step 3: run until every unit is done or the run stops. Rows are written whenever a
+  // port's loop is about to wait: at once in a slow run, in batches in a fast one.
+  progress_.emplace(err_, err_is_terminal_, cases_.count - std::min(cases_.count, done_.size()));
   QEventLoop loop;
   clock_.start();
-  for (auto& driver : drivers_) driver->Start();
+  for (auto& thread : threads_) thread->StartSession();
   while (!AllDone()) loop.processEvents(QEventLoop::WaitForMoreEvents);
   const double seconds = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+  std::string shrink_text;
+  if (options_.shrink && !interrupted_ && !lost_) shrink_text = ShrinkText();
+  for (auto& thread : threads_) thread->Finish();
+  if (const std::string trouble = cases_.source->trouble(); !trouble.empty()) {
+    Say(trouble);
+    lost_ = true;
+  }
 
   // Step 4: the summary and the reports.
-  progress_.Finish();
+  progress_->Finish();
   std::fputs(Summary(seconds).c_str(), err_);
-  if (options_.shrink && !interrupted_ && !lost_) std::fputs(ShrinkText().c_str(), err_);
+  std::fputs(shrink_text.c_str(), err_);
   std::fflush(err_);
   bool reports_ok = !report_failed_;
   std::string error;
@@ -160,6 +309,8 @@ int CheckRun::Exec() {
     Say("cannot write " + options_.report + ": " + error);
     reports_ok = false;
   }
+  WriteManifest(interrupted_ ? "interrupted" : lost_ ? "lost" : stopping_ ? "stopped" : "finished");
+  reports_ok = reports_ok && !report_failed_;
   if (!options_.junit.empty() &&
       !junit_.Save(options_.junit, seconds, ReplayText(), tally_, cut_short_, error)) {
     Say("cannot write " + options_.junit + ": " + error);
@@ -172,11 +323,12 @@ int CheckRun::Exec() {
     reports_ok = false;
   }
   if (interrupted_) return kExitInterrupted;
-  if (lost_ || !reports_ok) return kExitTrouble;
+  if (lost_ || !moved_notes_.empty() || !reports_ok) return kExitTrouble;
   return tally_.failures() > 0 ? kExitFailed : kExitPassed;
 }
 
 void CheckRun::Interrupt(int signal_number) {
+  const std::lock_guard lock(mutex_);
   if (abandoned_) return;
   if (interrupted_) {
     abandoned_ = true;
@@ -184,11 +336,9 @@ void CheckRun::Interrupt(int signal_number) {
     return;
   }
   interrupted_ = true;
-  LinkSession::Clock::duration wait{};
-  for (const auto& driver : drivers_) wait = std::max(wait, driver->session().SettleTime());
-  const double wait_seconds = std::chrono::duration<double>(wait).count();
-  Say("interrupted by " + SignalName(signal_number) + "; waiting at most " +
-      Fixed(wait_seconds, 1) + " s for the answers in flight (signal again to stop at once)");
+  Say("interrupted by " + SignalName(signal_number) +
+      "; waiting at most the settle time for the answers in flight (signal again to stop at "
+      "once)");
   CutShort("interrupted by " + SignalName(signal_number));
   StopAll();
 }
@@ -198,64 +348,130 @@ void CheckRun::CutShort(const std::string& reason) {
 }
 
 std::optional<NumberedCase> CheckRun::NextCase() {
-  if (stopping_ || dealt_ >= options_.cases) return std::nullopt;
-  const auto test_case = source_->Next();
-  if (!test_case) return std::nullopt;
-  NumberedCase numbered{++dealt_, *test_case};
-  if (!options_.roundings.empty()) {
-    numbered.rounding = options_.roundings[(dealt_ - 1) % options_.roundings.size()];
+  if (stopping_) return std::nullopt;
+  if (!moved_.empty()) {
+    const NumberedCase numbered = moved_.front();
+    moved_.pop_front();
+    return numbered;
   }
-  if (given_expected_ && dealt_ <= given_expected_->size()) {
-    numbered.expected_given = true;
-    numbered.expected = (*given_expected_)[dealt_ - 1];
+  while (std::optional<NumberedCase> numbered = cases_.source->Next()) {
+    if (done_.Contains(numbered->number)) continue;
+    // The modes in turn go by case number, so that a shard or a resumed run gives each
+    // case the mode of the whole run.
+    if (!options_.roundings.empty()) {
+      numbered->rounding = options_.roundings[(numbered->number - 1) % options_.roundings.size()];
+    }
+    return numbered;
   }
-  return numbered;
+  return std::nullopt;
 }
 
-void CheckRun::Finish(CaseResult result) {
-  tally_.Add(result);
-  if (!csv_.Write(result) && !report_failed_) {
+void CheckRun::WriteRows() {
+  // Ports on many threads, each about to wait every few dozen cases, would otherwise write
+  // a few rows each time, holding the lock.
+  constexpr qint64 kRowsEveryMs = 20;
+  if (!csv_.failed() && flushed_.isValid() && flushed_.elapsed() < kRowsEveryMs) {
+    // The rows still go out soon even when no more come, as from a unit that stalls.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!late_rows_.isActive()) late_rows_.start(kRowsEveryMs);
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  flushed_.start();
+  if (!csv_.Flush() && !report_failed_) {
     // Cases whose rows cannot be kept are not worth sending.
     report_failed_ = true;
     Say("cannot write " + options_.report + ": " + csv_.error() + "; stopping");
     CutShort("cannot write " + options_.report + ": " + csv_.error());
     StopAll();
   }
+}
+
+void CheckRun::Record(const CaseResult& result) {
+  tally_.Add(result);
   if (!options_.junit.empty()) junit_.Add(result);
   if (!options_.html.empty()) map_.Add(result);
   explanation_.Add(result);
-  progress_.Update(tally_.done(), tally_.failures());
+}
+
+void CheckRun::Finish(const CaseResult& result, const std::string& row) {
+  Record(result);
+  if (!csv_.WriteRow(row) && !report_failed_) WriteRows();
+}
+
+void CheckRun::AfterRows() {
+  progress_->Update(tally_.done() - resumed_rows_, tally_.failures());
   if (options_.max_failures && tally_.failures() >= *options_.max_failures && !stopping_) {
     Say("stopping after " + std::to_string(tally_.failures()) + " failed cases");
     StopAll();
   }
 }
 
-void CheckRun::OnDriverFinished() {
-  for (auto& driver : drivers_) {
-    if (driver->Lost() && !driver->Done() && !lost_) {
+void CheckRun::MoveCasesOf(std::size_t port) {
+  const std::vector<NumberedCase> held = feeds_[port]->TakeHeld();
+  if (held.empty()) return;
+  CaseRanges ranges;
+  for (const NumberedCase& numbered : held) {
+    ranges.Add(numbered.number);
+    moved_.push_back(numbered);
+  }
+  std::sort(moved_.begin(), moved_.end(),
+            [](const NumberedCase& a, const NumberedCase& b) { return a.number < b.number; });
+  const std::string note = std::to_string(held.size()) + " cases of " + options_.ports[port] +
+                           " moved to the other ports: " + ranges.Text();
+  moved_notes_.push_back(note);
+  Say(note);
+}
+
+void CheckRun::RestartIdlePorts() {
+  // A session that has run out of cases asks for none again; a fresh one on the same
+  // link takes the moved cases.
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    if (ports_[i].lost || !ports_[i].finished) continue;
+    ports_[i].finished = false;
+    threads_[i]->StartSession();
+  }
+}
+
+void CheckRun::OnPortFinished(std::size_t port, bool lost, bool gave_up, const QString& reason) {
+  ports_[port] = {true, lost};
+  const std::lock_guard lock(mutex_);
+  if (lost) {
+    Say((gave_up ? "gave up on " : "link lost on ") + options_.ports[port] + ": " +
+        reason.toStdString());
+    if (AnyLive() && !stopping_) {
+      MoveCasesOf(port);
+    } else {
       lost_ = true;
-      const bool gave_up = !driver->session().failure().empty();
-      const std::string reason = (gave_up ? "gave up on " : "link lost on ") + driver->port() +
-                                 ": " + driver->LostReason();
-      Say(reason);
-      CutShort(reason);
+      const std::string lost_reason = (gave_up ? "gave up on " : "link lost on ") +
+                                      options_.ports[port] + ": " + reason.toStdString();
+      CutShort(lost_reason);
       StopAll();
     }
   }
+  if (!stopping_ && !moved_.empty()) RestartIdlePorts();
 }
 
 void CheckRun::StopAll() {
   stopping_ = true;
-  for (auto& driver : drivers_) driver->Stop();
+  for (auto& thread : threads_) thread->StopSession();
 }
 
-bool CheckRun::AllDone() const {
+bool CheckRun::AnyLive() const {
+  return std::any_of(ports_.begin(), ports_.end(),
+                     [](const PortState& port) { return !port.lost; });
+}
+
+bool CheckRun::AllDone() {
   if (abandoned_) return true;
-  for (const auto& driver : drivers_) {
-    if (!driver->Lost() && !driver->Done()) return false;
+  for (const PortState& port : ports_) {
+    if (!port.finished) return false;
   }
-  return true;
+  const std::lock_guard lock(mutex_);
+  return moved_.empty() || stopping_ || !AnyLive();
 }
 
 std::string CheckRun::Summary(double seconds) const {
@@ -263,7 +479,9 @@ std::string CheckRun::Summary(double seconds) const {
   std::string text = "fpu-check: " + std::to_string(tally_.done()) + " cases on " +
                      std::to_string(options_.ports.size()) +
                      (options_.ports.size() == 1 ? " port" : " ports") + " in " +
-                     Fixed(seconds, 2) + " s\n";
+                     Fixed(seconds, 2) + " s";
+  if (resumed_rows_ > 0) text += ", " + std::to_string(resumed_rows_) + " of them from the report";
+  text += "\n";
   char line[160];
   std::snprintf(line, sizeof line, "  %-10s", "verdict");
   text += line;
@@ -298,45 +516,46 @@ std::string CheckRun::Summary(double seconds) const {
   }
 
   // Step 3: what replays the run.
-  text += "  " + ReplayText() + " (replay with --seed " + std::to_string(seed_) + ")\n";
+  text += "  " + ReplayText() + " (" + ReplayHint() + ")\n";
 
   // Step 4: the rate beside the line's ceiling, from the bytes of the busier direction.
+  // Only a serial port has a ceiling: a pseudo-terminal takes any baud rate and ignores it.
   std::uint64_t sent = 0;
   std::uint64_t received = 0;
   LinkSession::Counts counts;
-  std::uint64_t unfinished = 0;
-  for (const auto& driver : drivers_) {
-    sent += driver->traffic().bytes_sent;
-    received += driver->traffic().bytes_received;
-    const auto& session_counts = driver->session().counts();
-    counts.resyncs += session_counts.resyncs;
-    counts.reruns += session_counts.reruns;
-    counts.extra_lines += session_counts.extra_lines;
-    for (std::size_t i = 0; i < counts.reruns_by.size(); ++i) {
-      counts.reruns_by[i] += session_counts.reruns_by[i];
-    }
-    for (std::size_t i = 0; i < counts.silent_by.size(); ++i) {
-      counts.silent_by[i] += session_counts.silent_by[i];
-    }
-    unfinished += driver->session().Unfinished();
+  for (const auto& thread : threads_) {
+    const PortThread::Totals& totals = thread->totals();
+    sent += totals.traffic.bytes_sent;
+    received += totals.traffic.bytes_received;
+    counts.Add(totals.counts);
   }
-  const double rate = seconds > 0 ? static_cast<double>(tally_.done()) / seconds : 0;
+  std::uint64_t unfinished = moved_.size();
+  for (const auto& feed : feeds_) unfinished += feed->Unfinished();
+  const bool paced = std::all_of(threads_.begin(), threads_.end(),
+                                 [](const auto& thread) { return thread->paced(); });
+  const std::uint64_t run_here = tally_.done() - resumed_rows_;
+  const double rate = seconds > 0 ? static_cast<double>(run_here) / seconds : 0;
   text += "  rate " + Fixed(rate, 0) + " cases/s";
-  const bool serial_only = std::all_of(options_.ports.begin(), options_.ports.end(), IsSerialLink);
-  if (tally_.done() > 0 && serial_only) {
-    const bool sending_busier = sent >= received;
-    const double bytes_per_case =
-        static_cast<double>(sending_busier ? sent : received) / static_cast<double>(tally_.done());
-    const double ceiling = static_cast<double>(options_.baud) / 10.0 / bytes_per_case *
-                           static_cast<double>(drivers_.size());
-    text += "; the line's ceiling at " + std::to_string(options_.baud) + " baud is " +
-            Fixed(ceiling, 0) + " cases/s (" + Fixed(bytes_per_case, 1) + " bytes a case " +
-            (sending_busier ? "sent" : "received") + ", " + Fixed(100.0 * rate / ceiling, 1) +
-            "% of it)";
+  if (run_here > 0) {
+    const double cases = static_cast<double>(run_here);
+    const double sent_per_case = static_cast<double>(sent) / cases;
+    const double received_per_case = static_cast<double>(received) / cases;
+    text += "; " + Fixed(sent_per_case, 1) + " bytes a case sent, " + Fixed(received_per_case, 1) +
+            " received";
+    if (paced) {
+      const bool sending_busier = sent >= received;
+      const double ceiling = static_cast<double>(options_.baud) / 10.0 /
+                             std::max(sent_per_case, received_per_case) *
+                             static_cast<double>(threads_.size());
+      text += "; the line's ceiling at " + std::to_string(options_.baud) + " baud is " +
+              Fixed(ceiling, 0) + " cases/s (" + (sending_busier ? "sending" : "receiving") + ", " +
+              Fixed(100.0 * rate / ceiling, 1) + "% of it)";
+    }
   }
+  if (!paced) text += "; unpaced (a pseudo-terminal or another link: no line speed to compare)";
   text += "\n";
 
-  // Step 5: what went out of step, and what was left.
+  // Step 5: what went out of step, what moved, and what was left.
   if (counts.resyncs > 0) {
     text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
             std::to_string(counts.reruns) + " uncertain cases run again (" +
@@ -356,11 +575,16 @@ std::string CheckRun::Summary(double seconds) const {
     text += "  " + std::to_string(silent(LinkSession::SilenceReason::kManyLines)) +
             " cases no-answer: more than one line even alone on a quiet line\n";
   }
+  for (const std::string& note : moved_notes_) text += "  link lost: " + note + "\n";
   if (unfinished > 0) {
-    text += "  " + std::to_string(unfinished) + " cases sent but unfinished, not in the report\n";
+    text += "  " + std::to_string(unfinished) + " cases sent but unfinished, not in the report";
+    if (!options_.report.empty() && options_.report != "-") {
+      text += " (finish them with --resume " + options_.report + ")";
+    }
+    text += "\n";
   }
 
-  // Step 5: why it fails, in the top statements.
+  // Step 6: why it fails, in the top statements.
   const std::vector<FailureStatement> statements = explanation_.Ranked(kSummaryStatements);
   if (!statements.empty()) {
     text += "  why it fails" +
@@ -379,10 +603,30 @@ std::string CheckRun::Summary(double seconds) const {
 }
 
 std::string CheckRun::ShrinkText() {
+  std::vector<FailureStatement> statements;
+  for (std::size_t i = 0; i < threads_.size(); ++i) {
+    // The rows each port still holds, into the run first, so that every failure counts.
+    threads_[i]->Use([this, i](Transport&) { feeds_[i]->HandOver(); });
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    statements = explanation_.Ranked(kSummaryStatements);
+  }
+  const auto live = std::find_if(ports_.begin(), ports_.end(),
+                                 [](const PortState& port) { return !port.lost; });
+  if (statements.empty() || live == ports_.end()) return "";
+  const std::size_t port = static_cast<std::size_t>(live - ports_.begin());
   std::string text;
-  const std::vector<FailureStatement> statements = explanation_.Ranked(kSummaryStatements);
-  if (statements.empty() || transports_.empty()) return text;
-  UnitQueries unit(*transports_[0], judge_, options_.ports[0], SessionSettings(options_));
+  threads_[port]->Use([&](Transport& transport) {
+    text = ShrinkOn(transport, options_.ports[port], statements);
+  });
+  return text;
+}
+
+std::string CheckRun::ShrinkOn(Transport& transport, const std::string& port,
+                               const std::vector<FailureStatement>& statements) {
+  std::string text;
+  UnitQueries unit(transport, judge_, port, SessionSettings(options_));
   for (std::size_t i = 0; i < statements.size(); ++i) {
     const FailureStatement& statement = statements[i];
     const std::vector<CaseResult> first = unit.Ask({statement.example});
@@ -402,7 +646,7 @@ std::string CheckRun::ShrinkText() {
             " cases sent:\n" + ChainText(chain);
   }
   if (!unit.LostReason().empty()) {
-    text += "  shrink stopped: link lost on " + options_.ports[0] + ": " + unit.LostReason() + "\n";
+    text += "  shrink stopped: link lost on " + port + ": " + unit.LostReason() + "\n";
   }
   return text;
 }

@@ -2,12 +2,19 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "check/cli/CaseNumberSet.h"
 #include "check/cli/ExitStatus.h"
+#include "check/cli/PortThread.h"
+#include "check/cli/RunCases.h"
 #include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/link/PortDriver.h"
@@ -17,24 +24,23 @@
 #include "check/report/MapTally.h"
 #include "check/report/ProgressMeter.h"
 #include "check/report/RunExplanation.h"
+#include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
-#include "core/TestCase.h"
 
 namespace fpw {
 
 // One `fpu-check run`: opens the ports and the reports, deals the cases out among the
-// units, writes a row per finished case, and at the end the summary on `err`.
-class CheckRun : public QObject, public CaseFeed {
+// units, writes a row per finished case, and at the end the summary on `err`. Each port
+// runs on a thread of its own (PortThread); the cases, the rows and the counts are shared
+// under one lock. When a unit's link is lost while others live, the cases it held go to
+// the others. With --resume the rows already in the report count as done and are not
+// sent again.
+class CheckRun : public QObject {
   Q_OBJECT
 
  public:
-  CheckRun(RunOptions options, std::uint64_t seed, std::unique_ptr<CaseSource> source,
-           std::FILE* err, bool err_is_terminal);
+  CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal);
   ~CheckRun() override;
-
-  // Judges each case against the given pattern (in case order; nothing: unchecked)
-  // instead of the model's.
-  void UseGivenExpected(std::vector<std::optional<std::uint32_t>> expected);
 
   // Runs to the end in a local event loop and gives the exit status.
   int Exec();
@@ -44,37 +50,94 @@ class CheckRun : public QObject, public CaseFeed {
   void Interrupt(int signal_number);
 
  private:
-  std::optional<NumberedCase> NextCase() override;
-  void Finish(CaseResult result) override;
-  void OnDriverFinished();
+  // The feed of one port, called from its thread. It takes cases from the run and hands
+  // rows back a batch at a time, so that ports on many threads seldom wait for the lock,
+  // and it keeps the cases the port holds, so that they can go to another port when
+  // this one's link is lost.
+  class PortFeed : public CaseFeed {
+   public:
+    PortFeed(CheckRun& run, std::size_t batch) : run_(run), batch_(batch) {}
+    std::optional<NumberedCase> NextCase() override;
+    void Finish(CaseResult result) override;
+    // Hands the rows over; from the port's thread, whenever its loop is about to wait.
+    void HandOver();
+    // The cases the port holds, which it gives up: those of a lost link.
+    std::vector<NumberedCase> TakeHeld();
+    // Cases sent and without a row; once the port's thread has ended.
+    std::size_t Unfinished() const;
+
+   private:
+    CheckRun& run_;
+    std::size_t batch_;
+    mutable std::mutex mutex_;  // for held_, which the run's thread takes from a lost port
+    std::unordered_map<std::uint64_t, NumberedCase> held_;  // taken, without a row yet
+    // Only the port's thread touches these.
+    std::deque<NumberedCase> taken_;  // from the run, not yet sent
+    std::vector<CaseResult> rows_;    // finished, not yet handed over
+    std::vector<std::string> texts_;  // their CSV rows
+  };
+
+  // What the run's own thread knows of a port.
+  struct PortState {
+    bool finished = false;  // the session is done or the link lost
+    bool lost = false;
+  };
+
+  bool OpenOutputs();
+  bool Resume();
+  // These run under `mutex_`.
+  std::optional<NumberedCase> NextCase();
+  void Record(const CaseResult& result);
+  // `row` is the result's CSV row with its line end.
+  void Finish(const CaseResult& result, const std::string& row);
+  // After a batch of rows: the progress line and --max-failures.
+  void AfterRows();
+  void WriteRows();
+  void MoveCasesOf(std::size_t port);
   void StopAll();
   // Keeps why the run ends before its last case, for the JUnit report.
   void CutShort(const std::string& reason);
-  bool AllDone() const;
+
+  void OnPortFinished(std::size_t port, bool lost, bool gave_up, const QString& reason);
+  void RestartIdlePorts();
+  bool AllDone();
+  bool AnyLive() const;
+  void WriteManifest(const std::string& state);
   std::string ReplayText() const;
+  std::string ReplayHint() const;
   std::string Summary(double seconds) const;
-  // The chains of --shrink, one for the example of each statement of the summary.
+  // The chains of --shrink, one for the example of each statement of the summary, asked
+  // of a live port on its thread.
   std::string ShrinkText();
+  std::string ShrinkOn(Transport& transport, const std::string& port,
+                       const std::vector<FailureStatement>& statements);
   void Say(const std::string& message);
   // A line a unit's program wrote on its stderr, shown after the port's name.
   void RelayStderr(const std::string& port, std::string_view line);
 
   RunOptions options_;
-  std::uint64_t seed_;
-  std::unique_ptr<CaseSource> source_;
+  RunCases cases_;
   std::FILE* err_;
   CaseJudge judge_;
-  std::vector<std::unique_ptr<Transport>> transports_;
-  std::vector<std::unique_ptr<PortDriver>> drivers_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<PortFeed>> feeds_;
+  std::vector<std::unique_ptr<PortThread>> threads_;
+  std::vector<PortState> ports_;
+  std::deque<NumberedCase> moved_;        // from lost ports, sent before any new case
+  std::vector<std::string> moved_notes_;  // for the summary: which port, which cases
+  CaseNumberSet done_;                    // with --resume, the cases the report has
+  std::uint64_t resumed_rows_ = 0;
   CsvReport csv_;
   JunitReport junit_;
   RunTally tally_;
   MapTally map_;  // only with --html
+  RunManifest manifest_;
   RunExplanation explanation_;
-  std::optional<std::vector<std::optional<std::uint32_t>>> given_expected_;
-  ProgressMeter progress_;
+  std::optional<ProgressMeter> progress_;  // from the first case on
+  bool err_is_terminal_;
   QElapsedTimer clock_;
-  std::uint64_t dealt_ = 0;
+  QElapsedTimer flushed_;  // since the rows were last written
+  QTimer late_rows_;       // writes the rows held back by the interval
   bool stopping_ = false;
   bool interrupted_ = false;
   bool abandoned_ = false;  // a second signal: the answers in flight are not awaited

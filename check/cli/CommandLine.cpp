@@ -5,7 +5,6 @@
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/Profile.h"
-#include "check/cli/TextFile.h"
 #include "check/cli/FileClash.h"
 
 namespace fpw {
@@ -29,6 +28,9 @@ constexpr Command kCommands[] = {
      "print the cases a run would send, with their expected patterns"},
     {"map", ParsedCommand::Kind::kMap, "map REPORT --html FILE",
      "draw the failure map of a finished run's CSV report (--html FILE)"},
+    {"merge", ParsedCommand::Kind::kMerge, "merge REPORT... --report FILE [OPTION]...",
+     "join the reports of the shards of one run (--shard) into one report,\n"
+     "refusing cases that are missing or there twice"},
     {"explain", ParsedCommand::Kind::kExplain, "explain REPORT [--json]",
      "say why a finished run's cases failed: the features that set the failures\n"
      "apart, each with its simplest failing case"},
@@ -108,6 +110,12 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
   switch (parsed.kind) {
     case ParsedCommand::Kind::kRun:
       if (parsed.run.ports.empty()) return "run: missing --port";
+      if (!parsed.run.resume.empty()) {
+        if (parsed.run.report.empty()) parsed.run.report = parsed.run.resume;
+        if (parsed.run.report != parsed.run.resume) {
+          return "--resume adds to the report it names; --report names another";
+        }
+      }
       [[fallthrough]];
     case ParsedCommand::Kind::kVectors:
       if (!operands.empty()) {
@@ -127,6 +135,16 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       if (parsed.run.html.empty()) return "map: missing --html";
       parsed.map.report = operands[0];
       parsed.map.html = parsed.run.html;
+      return std::nullopt;
+    case ParsedCommand::Kind::kMerge:
+      if (operands.empty()) return "merge: missing REPORT";
+      if (parsed.run.report.empty() || parsed.run.report == "-") {
+        return "merge: missing --report FILE";
+      }
+      for (const std::string_view report : operands) parsed.merge.reports.emplace_back(report);
+      parsed.merge.report = parsed.run.report;
+      parsed.merge.junit = parsed.run.junit;
+      parsed.merge.html = parsed.run.html;
       return std::nullopt;
     case ParsedCommand::Kind::kExplain:
       if (operands.size() != 1) return "explain: one REPORT expected";
@@ -161,11 +179,11 @@ std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options
     if (specs[given.row].name == "profile") path = given.value.text;
     ports_given = ports_given || specs[given.row].name == "port";
   }
-  const std::optional<std::string> text = ReadTextFile(path, error);
+  std::optional<LineReader> lines = LineReader::Open(path, error);
   std::optional<std::vector<std::string>> arguments;
-  if (text) arguments = ProfileArguments(*text, error);
+  if (lines) arguments = ProfileArguments(*lines, error);
   if (!arguments) {
-    error = path + ":" + (text ? "" : " ") + error;
+    error = path + ":" + (lines ? "" : " ") + error;
     return std::nullopt;
   }
   std::vector<std::string> kept;
@@ -249,8 +267,9 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   }
   if (given("help")) return ShowText(command ? CommandHelp(*command, specs) : ProgramHelp(specs));
   if (given("version")) return ShowText(std::string(kProgram) + " " + version + "\n");
-  if (command == nullptr)
-    return UsageError("missing command (run, vectors, map, explain, shrink or expect)");
+  if (command == nullptr) {
+    return UsageError("missing command (run, vectors, map, merge, explain, shrink or expect)");
+  }
 
   // Step 3: the options of that command only, stored, and checked against each other.
   for (const ParsedOptions::Given& option : options.given) {

@@ -14,6 +14,7 @@ struct ParsedCommand {
     kExpect,
     kVectors,
     kMap,
+    kMerge,
     kExplain,
     kShrink,
     kShowText,    // --help or --version: print `text` on stdout, exit 0
@@ -24,6 +25,7 @@ struct ParsedCommand {
   ExpectOptions expect;
   VectorsOptions vectors;
   MapOptions map;
+  MergeOptions merge;
   ExplainOptions explain;
   ShrinkOptions shrink;
   std::string text;

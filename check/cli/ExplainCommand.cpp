@@ -3,7 +3,6 @@
 #include <string>
 
 #include "check/cli/ExitStatus.h"
-#include "check/cli/TextFile.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
 
@@ -11,25 +10,37 @@ namespace fpw {
 
 int RunExplain(const ExplainOptions& options, std::FILE* out, std::FILE* err) {
   std::string error;
-  const std::optional<std::string> text = ReadTextFile(options.report, error);
-  if (!text) {
+  std::optional<LineReader> lines = LineReader::Open(options.report, error);
+  if (!lines) {
     std::fprintf(err, "fpu-check: %s: %s\n", options.report.c_str(), error.c_str());
     return kExitTrouble;
   }
-  const ReportReadResult read = ReadReport(*text);
-  if (read.error) {
+  ReportRows rows(*lines);
+  CaseResult result;
+  bool more = rows.Next(result);  // reads the header, and the comment lines before it
+  const std::optional<ReportModel> model = ModelOfReportFile(options.report, rows.comments());
+  if (!model && !rows.error()) {
+    std::fprintf(err, "fpu-check: %s: no manifest and no comment line names the model and the "
+                      "rounding\n", options.report.c_str());
+    return kExitTrouble;
+  }
+  RunExplanation explanation(model.value_or(ReportModel{}).reading,
+                             model.value_or(ReportModel{}).rounding);
+  std::uint64_t row_count = 0;
+  for (; more; more = rows.Next(result)) {
+    explanation.Add(result);
+    ++row_count;
+  }
+  if (rows.error()) {
     std::fprintf(err, "fpu-check: %s:%llu: %s\n", options.report.c_str(),
-                 static_cast<unsigned long long>(read.error->line), read.error->message.c_str());
+                 static_cast<unsigned long long>(rows.error()->line),
+                 rows.error()->message.c_str());
     return kExitTrouble;
   }
-  const std::optional<ReportModel> model = ModelOfReport(read.report.comments);
-  if (!model) {
-    std::fprintf(err, "fpu-check: %s: no comment line names the model and the rounding\n",
-                 options.report.c_str());
-    return kExitTrouble;
+  if (rows.cut_line()) {
+    std::fprintf(err, "fpu-check: %s:%llu: the last row is cut short and is left out\n",
+                 options.report.c_str(), static_cast<unsigned long long>(*rows.cut_line()));
   }
-  RunExplanation explanation(model->reading, model->rounding);
-  for (const CaseResult& result : read.report.results) explanation.Add(result);
   const std::vector<FailureStatement> statements = explanation.Ranked(kExplainStatements);
   if (options.json) {
     std::fputs(StatementsJson(explanation.failures(), statements).c_str(), out);
@@ -37,7 +48,7 @@ int RunExplain(const ExplainOptions& options, std::FILE* out, std::FILE* err) {
   }
   std::fprintf(out, "%llu wrong answers in %llu rows\n",
                static_cast<unsigned long long>(explanation.failures()),
-               static_cast<unsigned long long>(read.report.results.size()));
+               static_cast<unsigned long long>(row_count));
   std::fputs(StatementLines(statements, model->reading, model->rounding).c_str(), out);
   if (explanation.SuggestsIeee()) std::fprintf(out, "%s\n", std::string(IeeeHint()).c_str());
   return kExitPassed;

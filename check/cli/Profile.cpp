@@ -1,7 +1,5 @@
 #include "check/cli/Profile.h"
 
-#include "core/TextLines.h"
-
 namespace fpw {
 namespace {
 
@@ -14,18 +12,17 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ProfileArguments(std::string_view text,
-                                                         std::string& error) {
+std::optional<std::vector<std::string>> ProfileArguments(LineReader& lines, std::string& error) {
   std::vector<std::string> arguments;
-  std::size_t line_number = 0;
-  for (const std::string_view line : SplitLines(text)) {
-    ++line_number;
+  std::string_view line;
+  while (lines.Next(line)) {
     const std::string_view content = Trimmed(line);
     if (content.empty() || content.front() == '#') continue;
     const std::size_t equals = content.find('=');
     const std::string_view name = Trimmed(content.substr(0, equals));
     if (name.empty() || name.starts_with('-') || name.find(' ') != std::string_view::npos) {
-      error = std::to_string(line_number) + ": not 'name = value' with an option's long name";
+      error = std::to_string(lines.line_number()) +
+              ": not 'name = value' with an option's long name";
       return std::nullopt;
     }
     std::string argument = "--" + std::string(name);
@@ -33,6 +30,10 @@ std::optional<std::vector<std::string>> ProfileArguments(std::string_view text,
       argument += "=" + std::string(Trimmed(content.substr(equals + 1)));
     }
     arguments.push_back(std::move(argument));
+  }
+  if (lines.error()) {
+    error = std::to_string(lines.line_number() + 1) + ": " + *lines.error();
+    return std::nullopt;
   }
   return arguments;
 }

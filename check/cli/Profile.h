@@ -2,8 +2,9 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "core/TextLines.h"
 
 namespace fpw {
 
@@ -13,7 +14,8 @@ namespace fpw {
 // the value are dropped. A repeatable option repeats its line.
 //   "send = {op} {a} {b}\n# a comment\nop-name = +=ADD\n" -> {"--send={op} {a} {b}",
 //                                                             "--op-name=+=ADD"}
-// Nothing, with `error` as "LINE: what is wrong", for a line without a name.
-std::optional<std::vector<std::string>> ProfileArguments(std::string_view text, std::string& error);
+// Nothing, with `error` as "LINE: what is wrong", for a line without a name or a file that
+// cannot be read.
+std::optional<std::vector<std::string>> ProfileArguments(LineReader& lines, std::string& error);
 
 }  // namespace fpw

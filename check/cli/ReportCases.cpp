@@ -2,25 +2,29 @@
 
 #include <algorithm>
 
-#include "check/report/ReportReader.h"
-
 namespace fpw {
 
-VectorReadResult ReadReportCases(std::string_view text, const std::vector<Verdict>& only) {
-  ReportReadResult read = ReadReport(text);
-  VectorReadResult vectors;
-  if (read.error) {
-    vectors.error = std::move(read.error);
-    return vectors;
-  }
-  const std::vector<CaseResult>& results = read.report.results;
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    if (!only.empty() && std::find(only.begin(), only.end(), results[i].verdict) == only.end()) {
+bool ReportCases::Next(VectorCase& vector) {
+  CaseResult result;
+  while (rows_.Next(result)) {
+    if (!only_.empty() && std::find(only_.begin(), only_.end(), result.verdict) == only_.end()) {
       continue;
     }
-    vectors.cases.push_back({read.report.lines[i], results[i].test_case, results[i].expected});
+    vector = {rows_.line(), result.number, result.test_case, result.expected};
+    return true;
   }
-  return vectors;
+  return false;
+}
+
+VectorReadResult ReadReportCases(std::string_view text, const std::vector<Verdict>& only) {
+  LineReader lines(text);
+  ReportCases cases(lines, only);
+  VectorReadResult read;
+  VectorCase vector;
+  while (cases.Next(vector)) read.cases.push_back(vector);
+  read.error = cases.error();
+  if (read.error) read.cases.clear();
+  return read;
 }
 
 }  // namespace fpw

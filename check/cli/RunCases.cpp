@@ -1,44 +1,213 @@
 #include "check/cli/RunCases.h"
 
-#include <algorithm>
+#include <QCryptographicHash>
+#include <QFile>
 
 #include "check/cases/CaseSourceFactory.h"
 #include "check/cases/VectorFile.h"
 #include "check/cli/ReportCases.h"
-#include "check/cli/TextFile.h"
 #include "check/report/ReportReader.h"
+#include "core/TextLines.h"
 
 namespace fpw {
 namespace {
 
-// The cases of a vector file, in the file's order.
-class VectorCases : public CaseSource {
+// A generator's first `count` cases.
+class GeneratedCases : public NumberedCases {
  public:
-  explicit VectorCases(std::vector<VectorCase> cases) : cases_(std::move(cases)) {}
+  GeneratedCases(std::unique_ptr<CaseSource> source, std::uint64_t count)
+      : source_(std::move(source)), count_(count) {}
 
-  std::optional<TestCase> Next() override {
-    if (next_ == cases_.size()) return std::nullopt;
-    return cases_[next_++].test_case;
+  std::optional<NumberedCase> Next() override {
+    if (made_ == count_) return std::nullopt;
+    const std::optional<TestCase> test_case = source_->Next();
+    if (!test_case) return std::nullopt;
+    return NumberedCase{++made_, *test_case};
   }
 
  private:
-  std::vector<VectorCase> cases_;
-  std::size_t next_ = 0;
+  std::unique_ptr<CaseSource> source_;
+  std::uint64_t count_;
+  std::uint64_t made_ = 0;
 };
+
+// A vector file or a run's report, read as cases one at a time.
+class CaseFileReader {
+ public:
+  // Nothing when the file cannot be opened, with the reason in `error`.
+  static std::unique_ptr<CaseFileReader> Open(const RunOptions& options, std::string& error) {
+    std::optional<LineReader> probe = LineReader::Open(options.vectors, error);
+    std::optional<LineReader> lines;
+    if (probe) lines = LineReader::Open(options.vectors, error);
+    if (!lines) return nullptr;
+    auto reader = std::unique_ptr<CaseFileReader>(new CaseFileReader(std::move(*lines)));
+    if (IsReport(*probe)) {
+      reader->report_.emplace(reader->lines_, options.only);
+    } else {
+      std::optional<char> op;
+      if (options.ops.size() == 1) op = options.ops[0];
+      reader->vectors_.emplace(reader->lines_, op);
+    }
+    return reader;
+  }
+
+  bool Next(VectorCase& vector) { return report_ ? report_->Next(vector) : vectors_->Next(vector); }
+  bool is_report() const { return report_.has_value(); }
+  std::optional<ReadError> error() const { return report_ ? report_->error() : vectors_->error(); }
+  std::optional<std::uint64_t> cut_line() const {
+    return report_ ? report_->cut_line() : std::nullopt;
+  }
+
+ private:
+  explicit CaseFileReader(LineReader lines) : lines_(std::move(lines)) {}
+
+  LineReader lines_;
+  std::optional<VectorReader> vectors_;
+  std::optional<ReportCases> report_;
+};
+
+// The first `count` cases of a vector file, read as the run goes.
+class FileCases : public NumberedCases {
+ public:
+  FileCases(std::unique_ptr<CaseFileReader> reader, const RunOptions& options, std::uint64_t count)
+      : reader_(std::move(reader)),
+        path_(options.vectors),
+        expected_from_file_(options.expected_from_file),
+        count_(count) {}
+
+  std::optional<NumberedCase> Next() override {
+    VectorCase vector;
+    if (taken_ == count_ || !reader_->Next(vector)) return std::nullopt;
+    ++taken_;
+    NumberedCase numbered{vector.number != 0 ? vector.number : taken_, vector.test_case};
+    if (expected_from_file_) {
+      numbered.expected_given = true;
+      numbered.expected = vector.expected;
+    }
+    return numbered;
+  }
+
+  std::string trouble() const override {
+    const std::optional<ReadError> error = reader_->error();
+    if (!error) return {};
+    return path_ + ":" + std::to_string(error->line) + ": " + error->message;
+  }
+
+ private:
+  std::unique_ptr<CaseFileReader> reader_;
+  std::string path_;
+  bool expected_from_file_;
+  std::uint64_t count_;
+  std::uint64_t taken_ = 0;
+};
+
+// The cases of one shard: those whose number is `index` modulo `count`.
+class ShardCases : public NumberedCases {
+ public:
+  ShardCases(std::unique_ptr<NumberedCases> all, std::uint64_t index, std::uint64_t count)
+      : all_(std::move(all)), index_(index % count), count_(count) {}
+
+  std::optional<NumberedCase> Next() override {
+    while (std::optional<NumberedCase> numbered = all_->Next()) {
+      if (numbered->number % count_ == index_) return numbered;
+    }
+    return std::nullopt;
+  }
+  std::string trouble() const override { return all_->trouble(); }
+
+ private:
+  std::unique_ptr<NumberedCases> all_;
+  std::uint64_t index_;
+  std::uint64_t count_;
+};
+
+std::string GeneratorName(CaseGenerator generator) {
+  switch (generator) {
+    case CaseGenerator::kUniform:
+      return "uniform";
+    case CaseGenerator::kLevel1:
+      return "level1";
+    case CaseGenerator::kLevel2:
+      break;
+  }
+  return "level2";
+}
+
+std::optional<std::string> Sha256Of(const std::string& path, std::string& error) {
+  QFile file(QString::fromStdString(path));
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+    error = file.errorString().toStdString();
+    return std::nullopt;
+  }
+  return hash.result().toHex().toStdString();
+}
+
+RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) {
+  RunManifest::Identity identity;
+  identity.seed = seed;
+  identity.reading = ReadingName(options.reading);
+  // With modes in turn, all of them: a resumed run must hand out the same ones.
+  identity.rounding = RoundingName(options.rounding);
+  for (std::size_t i = 1; i < options.roundings.size(); ++i) {
+    identity.rounding += "," + std::string(RoundingName(options.roundings[i]));
+  }
+  identity.ulps = options.ulps;
+  if (options.vectors.empty()) identity.generator = GeneratorName(options.generator);
+  identity.vectors = options.vectors;
+  identity.expected_from_file = options.expected_from_file;
+  for (const Verdict verdict : options.only) identity.only.emplace_back(VerdictName(verdict));
+  identity.ops = options.ops;
+  return identity;
+}
+
+bool InShard(std::uint64_t number, const RunOptions& options) {
+  return number % options.shard_count == options.shard_index % options.shard_count;
+}
+
+// Step 1 of a file's run: every line read once, so that a bad one sends nothing, counting
+// the cases of the run and of its shard.
+bool CheckVectorFile(const RunOptions& options, RunCases& cases, std::string& error) {
+  const std::string& path = options.vectors;
+  const std::unique_ptr<CaseFileReader> reader = CaseFileReader::Open(options, error);
+  if (!reader) {
+    error = path + ": " + error;
+    return false;
+  }
+  const std::uint64_t limit = options.cases_given ? options.cases : UINT64_MAX;
+  VectorCase vector;
+  std::uint64_t taken = 0;
+  while (taken < limit && reader->Next(vector)) {
+    ++taken;
+    if (InShard(vector.number != 0 ? vector.number : taken, options)) ++cases.count;
+  }
+  if (const std::optional<ReadError> bad = reader->error()) {
+    error = path + ":" + std::to_string(bad->line) + ": " + bad->message;
+    return false;
+  }
+  if (!options.only.empty() && !reader->is_report()) {
+    error = path + ": --only picks rows of a run's report, and this is none";
+    return false;
+  }
+  if (taken == 0 && options.only.empty()) {
+    error = path + ": no cases";
+    return false;
+  }
+  if (const std::optional<std::uint64_t> cut = reader->cut_line()) {
+    cases.warning =
+        path + ":" + std::to_string(*cut) + ": the last row is cut short and is left out";
+  }
+  cases.identity.cases = taken;
+  cases.identity.numbers_from_report = reader->is_report();
+  return true;
+}
 
 }  // namespace
 
 std::string CaseOriginText(const RunOptions& options) {
   if (options.vectors.empty()) {
-    switch (options.generator) {
-      case CaseGenerator::kUniform:
-        return "";
-      case CaseGenerator::kLevel1:
-        return " generator=level1";
-      case CaseGenerator::kLevel2:
-        break;
-    }
-    return " generator=level2";
+    if (options.generator == CaseGenerator::kUniform) return "";
+    return " generator=" + GeneratorName(options.generator);
   }
   std::string text = " vectors=" + options.vectors;
   if (options.expected_from_file) text += " expected=file";
@@ -51,43 +220,37 @@ std::string CaseOriginText(const RunOptions& options) {
 std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t seed,
                                      std::string& error) {
   RunCases cases;
+  cases.identity = IdentityOf(options, seed);
+  std::unique_ptr<NumberedCases> all;
   if (options.vectors.empty()) {
-    cases.source = MakeCaseSource(options.generator, options.ops, seed);
-    cases.count = options.cases;
-    const std::optional<std::uint64_t> all = GeneratedCaseCount(options.generator, options.ops);
-    if (all) {
-      cases.count = options.cases_given ? std::min(options.cases, *all) : *all;
+    std::uint64_t count = options.cases;
+    if (const std::optional<std::uint64_t> generated =
+            GeneratedCaseCount(options.generator, options.ops)) {
+      count = options.cases_given ? std::min(options.cases, *generated) : *generated;
     }
-    return cases;
+    cases.identity.cases = count;
+    const std::uint64_t first = options.shard_index;
+    cases.count = first > count ? 0 : (count - first) / options.shard_count + 1;
+    all = std::make_unique<GeneratedCases>(MakeCaseSource(options.generator, options.ops, seed),
+                                           count);
+  } else {
+    if (!CheckVectorFile(options, cases, error)) return std::nullopt;
+    const std::optional<std::string> sha256 = Sha256Of(options.vectors, error);
+    std::unique_ptr<CaseFileReader> reader;
+    if (sha256) reader = CaseFileReader::Open(options, error);
+    if (!reader) {
+      error = options.vectors + ": " + error;
+      return std::nullopt;
+    }
+    cases.identity.vectors_sha256 = *sha256;
+    all = std::make_unique<FileCases>(std::move(reader), options, cases.identity.cases);
   }
-
-  const std::optional<std::string> text = ReadTextFile(options.vectors, error);
-  if (!text) {
-    error = options.vectors + ": " + error;
-    return std::nullopt;
+  if (options.shard_count == 1) {
+    cases.source = std::move(all);
+  } else {
+    cases.source =
+        std::make_unique<ShardCases>(std::move(all), options.shard_index, options.shard_count);
   }
-  const bool report = IsReport(*text);
-  if (!options.only.empty() && !report) {
-    error = options.vectors + ": --only picks rows of a run's report, and this is none";
-    return std::nullopt;
-  }
-  std::optional<char> op;
-  if (options.ops.size() == 1) op = options.ops[0];
-  VectorReadResult read = report ? ReadReportCases(*text, options.only) : ReadVectorFile(*text, op);
-  if (read.error) {
-    error = options.vectors + ":" + std::to_string(read.error->line) + ": " + read.error->message;
-    return std::nullopt;
-  }
-  if (read.cases.empty() && options.only.empty()) {
-    error = options.vectors + ": no cases";
-    return std::nullopt;
-  }
-  const std::uint64_t all = read.cases.size();
-  cases.count = options.cases_given ? std::min(options.cases, all) : all;
-  if (options.expected_from_file) {
-    for (const VectorCase& vector : read.cases) cases.file_expected.push_back(vector.expected);
-  }
-  cases.source = std::make_unique<VectorCases>(std::move(read.cases));
   return cases;
 }
 

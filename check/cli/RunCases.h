@@ -4,19 +4,29 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "check/cli/RunOptions.h"
-#include "core/TestCase.h"
+#include "check/link/CaseJudge.h"
+#include "check/report/RunManifest.h"
 
 namespace fpw {
 
+// The cases of a run in order, each with its number.
+class NumberedCases {
+ public:
+  virtual ~NumberedCases() = default;
+  // The next case; nothing at the end.
+  virtual std::optional<NumberedCase> Next() = 0;
+  // Why the cases ended early ("FILE:LINE: what is wrong"); empty when they did not.
+  virtual std::string trouble() const { return {}; }
+};
+
 // The cases of a run or of `fpu-check vectors`, as the options choose them.
 struct RunCases {
-  std::unique_ptr<CaseSource> source;
-  std::uint64_t count = 0;  // --cases, or at most all that a level or a file holds
-  // With --expected file, the file's own expected result of each case, in order.
-  std::vector<std::optional<std::uint32_t>> file_expected;
+  std::unique_ptr<NumberedCases> source;
+  std::uint64_t count = 0;  // of this shard: all of them, or every shard_count-th
+  RunManifest::Identity identity;
+  std::string warning;  // about the vector file, for stderr; empty without one
 };
 
 // Where the cases come from, for the replay line: empty for the uniform generator, else
@@ -24,9 +34,11 @@ struct RunCases {
 // as given.
 std::string CaseOriginText(const RunOptions& options);
 
-// Reads the vector file when there is one, whole, before anything is sent. Nothing when it
-// cannot be read or holds a bad line; `error` then says so as "FILE: reason" or
-// "FILE:LINE: what is wrong".
+// The cases the options choose, numbered from 1 (a report's rows keep their numbers),
+// of the shard the options choose. A vector file is read through once first, so that a
+// bad line is found before anything is sent, and read again as the run goes: a file of
+// any length takes the memory of a line. Nothing when the file cannot be read or holds
+// a bad line; `error` then says so as "FILE: reason" or "FILE:LINE: what is wrong".
 std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t seed,
                                      std::string& error);
 

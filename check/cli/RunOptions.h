@@ -45,6 +45,9 @@ struct RunOptions {
   std::string html;                   // the failure map
   bool shrink = false;                // at the end, shrink an example of each top statement
   std::uint64_t shrink_cases = 2000;  // the most cases one shrink may send
+  std::string resume;                 // the report of an interrupted run to finish
+  std::uint64_t shard_index = 1;      // the run takes the cases whose number is shard_index
+  std::uint64_t shard_count = 1;      // modulo shard_count
 };
 
 // What `fpu-check vectors` was asked to write: the cases `cases` chooses (generator,
@@ -70,6 +73,14 @@ struct ExplainOptions {
 struct ShrinkOptions {
   RunOptions run;
   std::vector<TestCase> cases;
+};
+
+// What `fpu-check merge` was asked to join: the reports of the shards of one run.
+struct MergeOptions {
+  std::vector<std::string> reports;
+  std::string report;  // the joined report; its manifest goes beside it
+  std::string junit;
+  std::string html;
 };
 
 // What `fpu-check expect` was asked to calculate.

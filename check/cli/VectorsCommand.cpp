@@ -41,13 +41,15 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
     std::fprintf(err, "fpu-check: vectors with --seed %llu\n",
                  static_cast<unsigned long long>(seed));
   }
-  for (std::uint64_t i = 0; i < cases->count; ++i) {
-    const std::optional<TestCase> test_case = cases->source->Next();
-    if (!test_case) break;
-    const std::string line =
-        VectorLine(*test_case, ExpectedWithFlags(*test_case, run.reading, run.rounding, run.tininess),
-                   options);
+  while (const std::optional<NumberedCase> numbered = cases->source->Next()) {
+    const TestCase& test_case = numbered->test_case;
+    const std::string line = VectorLine(
+        test_case, ExpectedWithFlags(test_case, run.reading, run.rounding, run.tininess), options);
     if (std::fprintf(out, "%s\n", line.c_str()) < 0) break;
+  }
+  if (const std::string trouble = cases->source->trouble(); !trouble.empty()) {
+    std::fprintf(err, "fpu-check: %s\n", trouble.c_str());
+    return kExitTrouble;
   }
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
     std::fprintf(err, "fpu-check: write error\n");

@@ -18,6 +18,14 @@ std::string Milliseconds(Clock::duration duration) {
 
 }  // namespace
 
+void LinkSession::Counts::Add(const Counts& other) {
+  resyncs += other.resyncs;
+  reruns += other.reruns;
+  extra_lines += other.extra_lines;
+  for (std::size_t i = 0; i < reruns_by.size(); ++i) reruns_by[i] += other.reruns_by[i];
+  for (std::size_t i = 0; i < silent_by.size(); ++i) silent_by[i] += other.silent_by[i];
+}
+
 LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, Settings settings)
     : host_(host), judge_(judge), port_(std::move(port)), settings_(std::move(settings)) {
   settings_.in_flight = std::max(settings_.in_flight, 1);

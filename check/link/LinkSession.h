@@ -97,6 +97,9 @@ class LinkSession {
     std::uint64_t extra_lines = 0;  // lines that came when no case was waiting
     std::array<std::uint64_t, static_cast<std::size_t>(RerunReason::kCount)> reruns_by{};
     std::array<std::uint64_t, static_cast<std::size_t>(SilenceReason::kCount)> silent_by{};
+
+    // Adds the counts of another session, as a run of several ports or sessions does.
+    void Add(const Counts& other);
   };
 
   // Held cases above this many stop the sending until they are decided.

@@ -27,8 +27,16 @@ void PortDriver::Stop() {
 
 void PortDriver::Send(std::string_view bytes) {
   traffic_.bytes_sent += bytes.size();
+  // Gathered and written once the event is handled: the cases settled by one read go
+  // out in one write, not one write each.
+  unsent_.append(bytes);
+}
+
+void PortDriver::WriteUnsent() {
+  if (unsent_.empty()) return;
   // A failed write is a lost link, which the transport reports on its own.
-  transport_.Write(bytes);
+  transport_.Write(unsent_);
+  unsent_.clear();
 }
 
 void PortDriver::OnBytesArrived() {
@@ -56,6 +64,7 @@ void PortDriver::OnTimer() {
 }
 
 void PortDriver::AfterEvent() {
+  WriteUnsent();
   if (finished_) return;
   if (!session_.failure().empty() && !Lost()) lost_reason_ = session_.failure();
   if (Lost() || session_.Done()) {

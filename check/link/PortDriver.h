@@ -54,6 +54,7 @@ class PortDriver : public QObject, public Transport::Listener, private LinkSessi
   void Finish(CaseResult result) override { feed_.Finish(std::move(result)); }
   void Send(std::string_view bytes) override;
   void AfterEvent();
+  void WriteUnsent();
   void OnTimer();
 
   Transport& transport_;
@@ -62,6 +63,7 @@ class PortDriver : public QObject, public Transport::Listener, private LinkSessi
   LinkSession session_;
   UnitLineSplitter splitter_;
   std::string buffer_;
+  std::string unsent_;  // sent by the session during the current event
   QTimer timer_;
   std::string lost_reason_;
   Traffic traffic_;

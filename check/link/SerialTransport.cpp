@@ -1,9 +1,13 @@
 #include "check/link/SerialTransport.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace fpw {
 namespace {
@@ -19,6 +23,17 @@ std::string OpenFailure(const std::string& path, const QSerialPort& port) {
   const bool terminal = ::isatty(fd) != 0;
   ::close(fd);
   return terminal ? port.errorString().toStdString() : "not a serial port";
+}
+
+// Whether the terminal on `fd` is a pseudo-terminal: its device number is that of a
+// pseudo-terminal's subsidiary side (majors 136 to 143 for /dev/pts, 3 for the old BSD
+// names) or of the multiplexer.
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode)) return true;
+  const unsigned int major_number = major(status.st_rdev);
+  return (major_number >= 136 && major_number <= 143) || major_number == 3 ||
+         (major_number == 5 && minor(status.st_rdev) == 2);
 }
 
 }  // namespace
@@ -43,6 +58,14 @@ bool SerialTransport::Open(const std::string& path, int baud, std::string& error
     port_.close();
     return false;
   }
+  // Qt's lock file goes by the name; the lock on the open device holds for every name.
+  if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+    error = errno == EWOULDBLOCK ? "the device is in use (another name of it is open)"
+                                 : std::strerror(errno);
+    port_.close();
+    return false;
+  }
+  paced_ = !IsPseudoTerminal(static_cast<int>(port_.handle()));
   // Whatever a unit sent before the run (a banner, a half line) is no answer.
   port_.clear(QSerialPort::Input);
   drained_ = std::make_unique<QSocketNotifier>(port_.handle(), QSocketNotifier::Write);

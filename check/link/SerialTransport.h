@@ -20,9 +20,14 @@ class SerialTransport : public QObject, public Transport {
  public:
   explicit SerialTransport(QObject* parent = nullptr);
 
-  // Opens `path` at `baud`, 8 data bits, no parity, one stop bit, no flow control.
-  // On failure `error` says why, in words for a person ("No such file or directory").
+  // Opens `path` at `baud`, 8 data bits, no parity, one stop bit, no flow control, and
+  // locks the device itself, so that no other name of it (a symlink, a udev alias) can be
+  // opened while the run has it. On failure `error` says why, in words for a person ("No
+  // such file or directory").
   bool Open(const std::string& path, int baud, std::string& error);
+  // Whether the link is a serial port, whose baud rate paces it; false for a
+  // pseudo-terminal, which takes any rate and ignores it.
+  bool paced() const { return paced_; }
 
   void SetListener(Listener* listener) override { listener_ = listener; }
   bool Write(std::string_view bytes) override;
@@ -41,6 +46,7 @@ class SerialTransport : public QObject, public Transport {
   std::string unsent_;
   Listener* listener_ = nullptr;
   bool lost_ = false;
+  bool paced_ = false;
 };
 
 }  // namespace fpw

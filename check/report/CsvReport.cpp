@@ -1,8 +1,12 @@
 #include "check/report/CsvReport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "core/HexWord.h"
 #include "core/Verdict.h"
@@ -26,6 +30,25 @@ void AppendField(std::string& out, const std::string& text) {
   } else {
     AppendQuoted(out, text);
   }
+}
+
+// The offset just past the file's last line end (0 without one).
+std::optional<long> EndOfLastLine(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
+  long end = std::ftell(file);
+  char chunk[4096];
+  while (end > 0) {
+    const long start = std::max(0L, end - static_cast<long>(sizeof chunk));
+    const auto size = static_cast<std::size_t>(end - start);
+    if (std::fseek(file, start, SEEK_SET) != 0 || std::fread(chunk, 1, size, file) != size) {
+      return std::nullopt;
+    }
+    for (std::size_t i = size; i > 0; --i) {
+      if (chunk[i - 1] == '\n') return start + static_cast<long>(i);
+    }
+    end = start;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -68,6 +91,8 @@ std::string CsvRow(const CaseResult& result) {
       row += digits;
     }
   }
+  row += ',';
+  AppendQuoted(row, result.source);
   return row;
 }
 
@@ -76,7 +101,7 @@ CsvReport::~CsvReport() {
   Close(ignored);
 }
 
-bool CsvReport::Open(const std::string& path, const std::string& comment, std::string& error) {
+bool CsvReport::Open(const std::string& path, std::string& error) {
   if (path == "-") {
     file_ = stdout;
   } else {
@@ -87,8 +112,33 @@ bool CsvReport::Open(const std::string& path, const std::string& comment, std::s
     }
     owned_ = true;
   }
-  const std::string head = "# " + comment + "\n" + std::string(kReportHeader) + "\n";
+  const std::string head = std::string(kReportHeader) + "\n";
   if (std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
+  file_ = std::fopen(path.c_str(), "r+b");
+  if (file_ == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  owned_ = true;
+  const std::optional<long> end = EndOfLastLine(file_);
+  if (!end) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::error_code resize_error;
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(*end), resize_error);
+  if (resize_error) {
+    error = resize_error.message();
+    return false;
+  }
+  if (std::fseek(file_, 0, SEEK_END) != 0) {
     error = std::strerror(errno);
     return false;
   }
@@ -97,18 +147,30 @@ bool CsvReport::Open(const std::string& path, const std::string& comment, std::s
 
 bool CsvReport::Write(const CaseResult& result) {
   if (file_ == nullptr) return true;
-  std::string row = CsvRow(result);
-  row += '\n';
-  if (std::fwrite(row.data(), 1, row.size(), file_) != row.size() || std::fflush(file_) != 0) {
-    if (!failed_) error_ = std::strerror(errno);
+  return WriteRow(CsvRow(result) + '\n');
+}
+
+bool CsvReport::WriteRow(std::string_view row) {
+  if (file_ == nullptr) return true;
+  unwritten_ += row;
+  if (unwritten_.size() >= kMaxUnwritten) Flush();
+  return !failed_;
+}
+
+bool CsvReport::Flush() {
+  if (file_ == nullptr || unwritten_.empty() || failed_) return !failed_;
+  if (std::fwrite(unwritten_.data(), 1, unwritten_.size(), file_) != unwritten_.size() ||
+      std::fflush(file_) != 0) {
+    error_ = std::strerror(errno);
     failed_ = true;
   }
+  unwritten_.clear();
   return !failed_;
 }
 
 bool CsvReport::Close(std::string& error) {
   if (file_ == nullptr) return true;
-  bool ok = !failed_ && std::fflush(file_) == 0;
+  bool ok = Flush() && std::fflush(file_) == 0;
   if (owned_) ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (!ok) error = error_.empty() ? std::strerror(errno) : error_;

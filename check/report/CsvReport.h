@@ -8,11 +8,16 @@
 
 namespace fpw {
 
-// The CSV report: lines starting with '#' that say how to replay the run, the header
-//   case,port,a,op,b,expected,got,verdict,ulps,tries,answer
-// and one row per case, written and flushed as the case ends:
-//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,1,"40400001"
-// A failed zero of the wrong sign, at distance 0, has "sign" in its ulps cell.
+// The CSV report: the header
+//   case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,source
+// and one row per case, gathered as cases end and written whole, a batch of rows at a time
+// (Flush), so that a fast run is not one write a case:
+//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,1,"40400001",near_even,,,""
+// The file starts with its header, so that any CSV reader opens it with no options; what
+// replays the run is in its manifest beside it (RunManifest.h). The answer and the source
+// (the report or vector file a case came from) are always quoted, so that a row ends in a
+// quote and a row cut short by a crash can be told from a whole one. A failed zero of the
+// wrong sign, at distance 0, has "sign" in its ulps cell.
 class CsvReport {
  public:
   CsvReport() = default;
@@ -20,17 +25,29 @@ class CsvReport {
   CsvReport& operator=(const CsvReport&) = delete;
   ~CsvReport();
 
-  // Opens `path` ("-" for standard output) and writes the comment and the header.
-  // On failure `error` holds the reason.
-  bool Open(const std::string& path, const std::string& comment, std::string& error);
-  // False when the row could not be written; `error()` then says why.
+  // Opens `path` ("-" for standard output) and writes the header. On failure `error`
+  // holds the reason.
+  bool Open(const std::string& path, std::string& error);
+  // Opens the report of an interrupted run to add rows to it, after dropping what a
+  // crash left of a last row.
+  bool OpenToAppend(const std::string& path, std::string& error);
+  // Adds a row, written at the next Flush or once kMaxUnwritten bytes wait. False when a
+  // write has failed; `error()` then says why.
   bool Write(const CaseResult& result);
+  // The same for a row CsvRow made, with its line end.
+  bool WriteRow(std::string_view row);
+  // Writes the rows that wait, whole; false when a write has failed.
+  bool Flush();
   // False when a write has failed since the report was opened.
   bool Close(std::string& error);
   const std::string& error() const { return error_; }
+  bool failed() const { return failed_; }
 
  private:
+  static constexpr std::size_t kMaxUnwritten = 64 * 1024;
+
   std::FILE* file_ = nullptr;
+  std::string unwritten_;  // whole rows, each with its line end
   bool owned_ = false;
   bool failed_ = false;
   std::string error_;
@@ -38,7 +55,7 @@ class CsvReport {
 
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =
-    "case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags";
+    "case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,source";
 
 // The text of a row's ulps cell, for a row with a distance: the signed distance, or
 // "sign" for a zero of the wrong sign.

@@ -4,13 +4,19 @@ namespace fpw {
 namespace {
 
 constexpr qint64 kTerminalPeriodMs = 100;
-constexpr qint64 kPlainPeriodMs = 10'000;
+// A log of an overnight run gets a status line every ten minutes, not thousands.
+constexpr qint64 kPlainPeriodMs = 10 * 60'000;
 
+// M:SS, or H:MM:SS from an hour on: 75 -> "1:15", 47000 -> "13:03:20".
 std::string Clock(double seconds) {
-  const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
-  char text[32];
-  std::snprintf(text, sizeof text, "%llu:%02llu", static_cast<unsigned long long>(whole / 60),
-                static_cast<unsigned long long>(whole % 60));
+  const auto whole = static_cast<unsigned long long>(seconds + 0.5);
+  char text[48];
+  if (whole < 3600) {
+    std::snprintf(text, sizeof text, "%llu:%02llu", whole / 60, whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", whole / 3600, whole / 60 % 60,
+                  whole % 60);
+  }
   return text;
 }
 

@@ -8,9 +8,10 @@
 namespace fpw {
 
 // The progress of a run on stderr. On a terminal one line, redrawn at most ten times a
-// second:
+// second, with the time left when the run's length is known (a level, a vector file,
+// --cases):
 //   412/1000 cases, 2 failures, 9731 cases/s, 0:01 left
-// Elsewhere (a log file, a CI job) the same text as a plain line every ten seconds.
+// Elsewhere (a log file, a CI job) the same text as a plain line every ten minutes.
 class ProgressMeter {
  public:
   ProgressMeter(std::FILE* out, bool terminal, std::uint64_t total);

@@ -5,7 +5,7 @@
 
 #include "core/Decimal.h"
 #include "core/HexWord.h"
-#include "core/TextLines.h"
+#include "core/PrintableText.h"
 
 namespace fpw {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // older versions lack some of the optional ones and still read.
 enum Column {
   kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kTries, kAnswer, kRounding,
-  kExpectedFlags, kGotFlags, kColumns
+  kExpectedFlags, kGotFlags, kSource, kColumns
 };
 
 struct ColumnName {
@@ -26,7 +26,10 @@ constexpr std::array<ColumnName, kColumns> kColumnNames = {{
     {"case", true}, {"port", true}, {"a", true}, {"op", true}, {"b", true},
     {"expected", true}, {"got", true}, {"verdict", true}, {"ulps", true}, {"tries", false},
     {"answer", true}, {"rounding", false}, {"expected_flags", false}, {"got_flags", false},
+    {"source", false},
 }};
+
+static_assert(kColumns == ReportRows::kColumnCount);
 
 // Where each column stands in a row; a column the header lacks stands nowhere.
 using ColumnPlaces = std::array<std::optional<std::size_t>, kColumns>;
@@ -55,7 +58,7 @@ std::optional<std::vector<std::string>> SplitRow(std::string_view row) {
 
 // The places of the columns a header names; nothing for a line that is no report's header:
 // a name that is no column's, one given twice, or a required column missing.
-std::optional<ColumnPlaces> ReadHeader(std::string_view line) {
+std::optional<ColumnPlaces> ColumnsOfHeader(std::string_view line) {
   const std::optional<std::vector<std::string>> split = SplitRow(line);
   if (!split) return std::nullopt;
   const std::vector<std::string>& names = *split;
@@ -81,6 +84,9 @@ bool ParseOptionalPattern(std::string_view text, std::optional<std::uint32_t>& p
   return pattern.has_value();
 }
 
+// A field as a message quotes it.
+std::string Quoted(const std::string& field) { return "'" + Printable(field) + "'"; }
+
 // Empty, or two hex digits. False for anything else.
 bool ParseOptionalFlags(std::string_view text, std::optional<std::uint8_t>& flags) {
   if (text.empty()) return true;
@@ -89,7 +95,8 @@ bool ParseOptionalFlags(std::string_view text, std::optional<std::uint8_t>& flag
   return value.has_value();
 }
 
-// One row into `result`; the message of what is wrong, or nothing.
+// One row into `result`, which may hold an earlier row; the message of what is wrong, or
+// nothing.
 std::optional<std::string> ReadRow(std::string_view row, const ColumnPlaces& places,
                                    std::size_t field_count, CaseResult& result) {
   const std::optional<std::vector<std::string>> fields = SplitRow(row);
@@ -104,91 +111,152 @@ std::optional<std::string> ReadRow(std::string_view row, const ColumnPlaces& pla
     return place ? (*fields)[*place] : kAbsent;
   };
   const auto number = ParseDecimal(f(kCase));
-  if (!number) return "case number '" + f(kCase) + "' is not a number";
+  if (!number) return "case number " + Quoted(f(kCase)) + " is not a number";
   result.number = *number;
   result.port = f(kPort);
   const std::optional<std::uint32_t> a = ParseHexWord(f(kA));
   const std::optional<std::uint32_t> b = ParseHexWord(f(kB));
-  if (!a) return "operand a '" + f(kA) + "' is not 8 hex digits";
-  if (!b) return "operand b '" + f(kB) + "' is not 8 hex digits";
+  if (!a) return "operand a " + Quoted(f(kA)) + " is not 8 hex digits";
+  if (!b) return "operand b " + Quoted(f(kB)) + " is not 8 hex digits";
   if (f(kOp).size() != 1 || !IsCaseOperator(f(kOp)[0])) {
-    return "operator '" + f(kOp) + "' is none of + - * /";
+    return "operator " + Quoted(f(kOp)) + " is none of + - * /";
   }
   result.test_case = {*a, f(kOp)[0], *b};
+  result.expected.reset();
+  result.got.reset();
+  result.ulps.reset();
+  result.expected_flags.reset();
+  result.got_flags.reset();
   if (!ParseOptionalPattern(f(kExpected), result.expected)) {
-    return "expected '" + f(kExpected) + "' is neither empty nor 8 hex digits";
+    return "expected " + Quoted(f(kExpected)) + " is neither empty nor 8 hex digits";
   }
   if (!ParseOptionalPattern(f(kGot), result.got)) {
-    return "got '" + f(kGot) + "' is neither empty nor 8 hex digits";
+    return "got " + Quoted(f(kGot)) + " is neither empty nor 8 hex digits";
   }
   const std::optional<Verdict> verdict = ParseVerdictName(f(kVerdict));
-  if (!verdict) return "verdict '" + f(kVerdict) + "' is unknown";
+  if (!verdict) return "verdict " + Quoted(f(kVerdict)) + " is unknown";
   result.verdict = *verdict;
   if (f(kUlps) == "sign") {
     result.ulps = 0;
   } else if (!f(kUlps).empty()) {
     result.ulps = ParseSignedDecimal(f(kUlps));
-    if (!result.ulps) return "ulps '" + f(kUlps) + "' is neither a whole number nor sign";
+    if (!result.ulps) return "ulps " + Quoted(f(kUlps)) + " is neither a whole number nor sign";
   }
+  result.tries = 1;
   if (places[kTries]) {
     const auto tries = ParseDecimal(f(kTries), INT32_MAX);
-    if (!tries || *tries < 1) return "tries '" + f(kTries) + "' is not a count from 1";
+    if (!tries || *tries < 1) return "tries " + Quoted(f(kTries)) + " is not a count from 1";
     result.tries = static_cast<int>(*tries);
   }
   result.answer = f(kAnswer);
+  result.rounding = Rounding::kNearEven;
   if (places[kRounding]) {
     const std::optional<Rounding> rounding = ParseRounding(f(kRounding));
-    if (!rounding) return "rounding '" + f(kRounding) + "' is unknown";
+    if (!rounding) return "rounding " + Quoted(f(kRounding)) + " is unknown";
     result.rounding = *rounding;
   }
   if (!ParseOptionalFlags(f(kExpectedFlags), result.expected_flags)) {
-    return "expected_flags '" + f(kExpectedFlags) + "' is neither empty nor 2 hex digits";
+    return "expected_flags " + Quoted(f(kExpectedFlags)) + " is neither empty nor 2 hex digits";
   }
   if (!ParseOptionalFlags(f(kGotFlags), result.got_flags)) {
-    return "got_flags '" + f(kGotFlags) + "' is neither empty nor 2 hex digits";
+    return "got_flags " + Quoted(f(kGotFlags)) + " is neither empty nor 2 hex digits";
   }
+  result.source = f(kSource);
   return std::nullopt;
+}
+
+// Whether the rows under `header` end in a quoted field, as the answer and the source
+// always are: a row cut short then ends in something else.
+bool EndsQuoted(std::string_view header) {
+  return header.ends_with(",answer") || header.ends_with(",source");
 }
 
 }  // namespace
 
-bool IsReport(std::string_view text) {
-  for (const std::string_view line : SplitLines(text)) {
-    if (!IsBlankOrComment(line)) return ReadHeader(line).has_value();
+bool ReportRows::IsHeader(std::string_view line) { return ColumnsOfHeader(line).has_value(); }
+
+ReportRows::ReportRows(LineReader& lines, std::string_view header) : lines_(lines) {
+  TakeHeader(header);
+}
+
+bool ReportRows::TakeHeader(std::string_view line) {
+  places_ = ColumnsOfHeader(line);
+  if (!places_) return false;
+  field_count_ = SplitRow(line)->size();
+  ends_quoted_ = EndsQuoted(line);
+  return true;
+}
+
+bool ReportRows::ReadHeader() {
+  std::string_view line;
+  while (lines_.Next(line)) {
+    if (line.starts_with('#')) {
+      std::string_view comment = line.substr(1);
+      if (comment.starts_with(' ')) comment.remove_prefix(1);
+      comments_.emplace_back(comment);
+      continue;
+    }
+    if (IsBlankOrComment(line)) continue;
+    if (TakeHeader(line)) return true;
+    break;
+  }
+  if (lines_.error()) {
+    error_ = ReadError{lines_.line_number() + 1, *lines_.error()};
+  } else {
+    error_ = ReadError{std::max<std::uint64_t>(lines_.line_number(), 1),
+                       "the report's header line is missing"};
   }
   return false;
 }
 
-ReportReadResult ReadReport(std::string_view text) {
-  ReportReadResult read;
-  std::optional<ColumnPlaces> places;
-  std::size_t field_count = 0;
-  std::uint64_t line_number = 0;
-  for (const std::string_view line : SplitLines(text)) {
-    ++line_number;
-    if (!places) {
-      if (line.starts_with('#')) {
-        std::string_view comment = line.substr(1);
-        if (comment.starts_with(' ')) comment.remove_prefix(1);
-        read.report.comments.emplace_back(comment);
-      } else if ((places = ReadHeader(line))) {
-        field_count = SplitRow(line)->size();
-      } else if (!IsBlankOrComment(line)) {
-        read.error = ReadError{line_number, "the report's header line is missing"};
-        return read;
-      }
-      continue;
-    }
+bool ReportRows::Next(CaseResult& result) {
+  if (error_ || cut_line_) return false;
+  if (!places_ && !ReadHeader()) return false;
+  std::string_view line;
+  while (lines_.Next(line)) {
     if (line.empty()) continue;
-    CaseResult result;
-    if (std::optional<std::string> message = ReadRow(line, *places, field_count, result)) {
-      read.error = ReadError{line_number, std::move(*message)};
-      return read;
+    const std::optional<std::string> message = ReadRow(line, *places_, field_count_, result);
+    // Rows are written whole with their line end: a last line without its end that is
+    // not a whole row is what a crash left of one.
+    if (!lines_.line_ended() && (message || (ends_quoted_ && !line.ends_with('"')))) {
+      cut_line_ = lines_.line_number();
+      return false;
     }
-    read.report.results.push_back(std::move(result));
-    read.report.lines.push_back(line_number);
+    if (message) {
+      error_ = ReadError{lines_.line_number(), *message};
+      return false;
+    }
+    return true;
   }
-  if (!places) read.error = ReadError{line_number, "the report's header line is missing"};
+  if (lines_.error()) error_ = ReadError{lines_.line_number() + 1, *lines_.error()};
+  return false;
+}
+
+bool IsReport(LineReader& lines) {
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (!IsBlankOrComment(line)) return ReportRows::IsHeader(line);
+  }
+  return false;
+}
+
+bool IsReport(std::string_view text) {
+  LineReader lines(text);
+  return IsReport(lines);
+}
+
+ReportReadResult ReadReport(std::string_view text) {
+  LineReader lines(text);
+  ReportRows rows(lines);
+  ReportReadResult read;
+  CaseResult result;
+  while (rows.Next(result)) {
+    read.results.push_back(result);
+    read.lines.push_back(rows.line());
+  }
+  read.comments = rows.comments();
+  read.error = rows.error();
+  read.cut_line = rows.cut_line();
   return read;
 }
 

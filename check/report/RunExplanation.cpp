@@ -100,6 +100,24 @@ std::optional<ReportModel> ModelOfReport(const std::vector<std::string>& comment
   return std::nullopt;
 }
 
+std::optional<ReportModel> ModelOfReportFile(const std::string& path,
+                                             const std::vector<std::string>& comments) {
+  std::string ignored;
+  if (const std::optional<RunManifest> manifest = ReadManifest(ManifestPath(path), ignored)) {
+    if (const std::optional<ReportModel> model = ModelOfManifest(*manifest)) return model;
+  }
+  return ModelOfReport(comments);
+}
+
+std::optional<ReportModel> ModelOfManifest(const RunManifest& manifest) {
+  const std::optional<Reading> reading = ParseReading(manifest.identity.reading);
+  // With modes in turn the manifest lists them all; the first is the run's.
+  const std::string& roundings = manifest.identity.rounding;
+  const std::optional<Rounding> rounding = ParseRounding(roundings.substr(0, roundings.find(',')));
+  if (reading && rounding) return ReportModel{*reading, *rounding};
+  return std::nullopt;
+}
+
 std::string StatementLines(const std::vector<FailureStatement>& statements, Reading reading,
                            Rounding rounding) {
   std::string text;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check/report/RunManifest.h"
 #include "core/CaseFeatures.h"
 #include "core/CaseResult.h"
 #include "core/FailureStatements.h"
@@ -67,6 +68,11 @@ struct ReportModel {
   Rounding rounding = Rounding::kNearEven;
 };
 std::optional<ReportModel> ModelOfReport(const std::vector<std::string>& comments);
+// The same for the report at `path`: from the manifest beside it, or else from the
+// comment lines that older reports began with; and from a manifest alone.
+std::optional<ReportModel> ModelOfReportFile(const std::string& path,
+                                             const std::vector<std::string>& comments);
+std::optional<ReportModel> ModelOfManifest(const RunManifest& manifest);
 
 // The statements as lines for a person, numbered, each with its simplest example:
 //   "1. all 641 failures are ties and multiply, ... \n   simplest: 3F800001*3FC00000

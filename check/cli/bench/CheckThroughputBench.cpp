@@ -1,24 +1,109 @@
-// Throughput of fpu-check against fpu-standin: on a pseudo-terminal unpaced in lock-step
-// and pipelined, and paced by the stand-in to 115200 baud with its echo off and on, where
-// the rate is set beside the line's ceiling; then pipelined over TCP, through the
-// stand-in as a program (exec:), and in the stand-in's command words with flags. Each
-// figure is the rate of one whole run as its summary gives it.
+// Throughput of fpu-check against fpu-standin on pseudo-terminals, each figure the rate
+// of one whole run as its summary gives it:
+//   - lock-step beside a minimal Python loop (os.write a case, os.read its answer) on the
+//     same kind of pseudo-terminal and stand-in, the two taking turns; goal 1.3x;
+//   - pipelined at --in-flight 64 on one port and on four; goal 3x;
+//   - the stand-in paced to 115200 baud with its echo off and on, lock-step and 8 in
+//     flight, each beside the line's ceiling (baud / 10 / the bytes a case takes in the
+//     busier direction), which a paced run never passes;
+//   - pipelined over TCP, through the stand-in as a program (exec:), and in the stand-in's
+//     command words with flags.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 
 namespace {
 
-enum class Link { kPty, kTcp, kExec };
-
-struct Scenario {
-  const char* name;
-  QStringList standin;
-  QStringList check;
-  Link link = Link::kPty;
+// A run's rate and the bytes a case took each way, from its summary.
+struct Rate {
+  double cases_per_second = 0;
+  double sent_per_case = 0;
+  double received_per_case = 0;
+  QString error;
 };
+
+class StandIn {
+ public:
+  explicit StandIn(const QStringList& arguments) {
+    process_.start(FPW_STANDIN, QStringList{"--pty", "--model", "ieee"} + arguments);
+    if (process_.waitForReadyRead(5000)) path_ = QString::fromUtf8(process_.readLine()).trimmed();
+  }
+  ~StandIn() {
+    process_.terminate();
+    process_.waitForFinished(5000);
+  }
+  const QString& path() const { return path_; }
+
+ private:
+  QProcess process_;
+  QString path_;
+};
+
+// fpu-check on `ports` fresh stand-ins.
+Rate CheckRate(const QStringList& standin, const QStringList& check, int ports = 1) {
+  std::vector<std::unique_ptr<StandIn>> units;
+  QStringList arguments = {"run", "--model", "ieee", "--seed", "1"};
+  for (int i = 0; i < ports; ++i) {
+    units.push_back(std::make_unique<StandIn>(standin));
+    arguments << "--port" << units.back()->path();
+  }
+  QProcess process;
+  process.start(FPW_CHECK, arguments + check);
+  process.waitForFinished(600'000);
+  const QString summary = QString::fromUtf8(process.readAllStandardError());
+  const auto match =
+      QRegularExpression("rate (\\d+) cases/s; ([\\d.]+) bytes a case sent, ([\\d.]+) received")
+          .match(summary);
+  Rate rate;
+  if (!match.hasMatch()) {
+    rate.error = "no rate in: " + summary;
+    return rate;
+  }
+  rate.cases_per_second = match.captured(1).toDouble();
+  rate.sent_per_case = match.captured(2).toDouble();
+  rate.received_per_case = match.captured(3).toDouble();
+  return rate;
+}
+
+// The smallest loop that runs cases in lock-step: write one case, read until its line
+// end, as fast as Python's os module allows.
+constexpr char kPythonLoop[] = R"(
+import os, random, sys, time, tty
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
+tty.setraw(fd)
+rng = random.Random(1)
+n = int(sys.argv[2])
+cases = [("%08X%s%08X\r" % (rng.getrandbits(32), "+-*/"[rng.getrandbits(2)],
+                            rng.getrandbits(32))).encode() for _ in range(n)]
+start = time.perf_counter()
+rest = b""
+for case in cases:
+    os.write(fd, case)
+    while b"\n" not in rest:
+        rest += os.read(fd, 4096)
+    rest = rest[rest.index(b"\n") + 1:]
+print(n / (time.perf_counter() - start))
+)";
+
+double PythonRate(int cases) {
+  StandIn unit({});
+  QProcess python;
+  python.start("python3", {"-c", kPythonLoop, unit.path(), QString::number(cases)});
+  python.waitForFinished(600'000);
+  return QString::fromUtf8(python.readAllStandardOutput()).trimmed().toDouble();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+enum class Link { kPty, kTcp, kExec };
 
 const QStringList kWords = {"--send",    "{op} {a} {b} {rm}",
                             "--op-name", "+=ADD",
@@ -28,24 +113,23 @@ const QStringList kWords = {"--send",    "{op} {a} {b} {rm}",
                             "--rm-name", "near_even=RNE",
                             "--answer",  "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$"};
 
-// Runs fpu-check on a fresh stand-in and gives its summary's rate line.
-QString RateLine(const Scenario& scenario) {
-  const QStringList standin_arguments = QStringList{"--model", "ieee"} + scenario.standin;
+// Runs fpu-check on a fresh stand-in over `link` and gives its summary's rate line.
+QString RateLine(Link link, const QStringList& standin_options, const QStringList& check_options) {
+  const QStringList standin_arguments = QStringList{"--model", "ieee"} + standin_options;
   QProcess standin;
   QString port;
-  if (scenario.link == Link::kExec) {
+  if (link == Link::kExec) {
     port = "exec:" + QString(FPW_STANDIN) + " --stdio " + standin_arguments.join(' ');
   } else {
-    const QStringList link =
-        scenario.link == Link::kTcp ? QStringList{"--tcp", "0"} : QStringList{"--pty"};
-    standin.start(FPW_STANDIN, link + standin_arguments);
+    const QStringList serve = link == Link::kTcp ? QStringList{"--tcp", "0"} : QStringList{"--pty"};
+    standin.start(FPW_STANDIN, serve + standin_arguments);
     if (!standin.waitForReadyRead(5000)) return "the stand-in did not start";
     port = QString::fromUtf8(standin.readLine()).trimmed();
-    if (scenario.link == Link::kTcp) port = "tcp:127.0.0.1:" + port;
+    if (link == Link::kTcp) port = "tcp:127.0.0.1:" + port;
   }
   QProcess check;
   check.start(FPW_CHECK, QStringList{"run", "--port", port, "--model", "ieee", "--seed", "1"} +
-                             scenario.check);
+                             check_options);
   check.waitForFinished(600000);
   if (standin.state() != QProcess::NotRunning) {
     standin.terminate();
@@ -60,24 +144,71 @@ QString RateLine(const Scenario& scenario) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  const QStringList pipelined = {"--cases", "2000000", "--in-flight", "64"};
-  const Scenario scenarios[] = {
-      {"unpaced, lock-step", {}, {"--cases", "200000"}},
-      {"unpaced, --in-flight 64", {}, pipelined},
-      {"115200 baud, echo off, lock-step", {"--baud", "115200"}, {"--cases", "5000"}},
-      {"115200 baud, echo on, lock-step", {"--baud", "115200", "--echo"}, {"--cases", "3000"}},
-      {"115200 baud, echo off, --in-flight 8",
-       {"--baud", "115200"},
-       {"--cases", "5000", "--in-flight", "8"}},
-      {"115200 baud, echo on, --in-flight 8",
+
+  // Step 1: lock-step against the Python loop, taking turns, the median of five each.
+  constexpr int kLockStepCases = 100'000;
+  std::vector<double> check_rates;
+  std::vector<double> python_rates;
+  for (int round = 0; round < 5; ++round) {
+    check_rates.push_back(
+        CheckRate({}, {"--cases", QString::number(kLockStepCases)}).cases_per_second);
+    python_rates.push_back(PythonRate(kLockStepCases));
+  }
+  const double check = Median(check_rates);
+  const double python = Median(python_rates);
+  std::printf("lock-step: fpu-check %.0f cases/s, Python loop %.0f cases/s, %.2fx (goal 1.3x)\n",
+              check, python, check / python);
+
+  // Step 2: one port against four at --in-flight 64.
+  const Rate one = CheckRate({}, {"--cases", "1000000", "--in-flight", "64"}, 1);
+  const Rate four = CheckRate({}, {"--cases", "4000000", "--in-flight", "64"}, 4);
+  std::printf("--in-flight 64: 1 port %.0f cases/s, 4 ports %.0f cases/s, %.2fx (goal 3x)\n",
+              one.cases_per_second, four.cases_per_second,
+              four.cases_per_second / one.cases_per_second);
+
+  // Step 3: the paced stand-in beside the line's ceiling.
+  struct Paced {
+    const char* name;
+    QStringList standin;
+    QStringList check;
+  };
+  const Paced paced[] = {
+      {"echo off, lock-step", {"--baud", "115200"}, {"--cases", "5000"}},
+      {"echo off, --in-flight 8", {"--baud", "115200"}, {"--cases", "5000", "--in-flight", "8"}},
+      {"echo on, lock-step", {"--baud", "115200", "--echo"}, {"--cases", "3000"}},
+      {"echo on, --in-flight 8",
        {"--baud", "115200", "--echo"},
        {"--cases", "3000", "--in-flight", "8"}},
-      {"tcp:, --in-flight 64", {}, pipelined, Link::kTcp},
-      {"exec:, --in-flight 64", {}, pipelined, Link::kExec},
-      {"command words, --in-flight 64", {"--dialect", "words"}, pipelined + kWords},
   };
-  for (const auto& scenario : scenarios) {
-    std::printf("%-38s %s\n", scenario.name, RateLine(scenario).toUtf8().constData());
+  for (const Paced& scenario : paced) {
+    const Rate rate = CheckRate(scenario.standin, scenario.check);
+    if (!rate.error.isEmpty()) {
+      std::printf("115200 baud, %s: %s\n", scenario.name, rate.error.toUtf8().constData());
+      continue;
+    }
+    const double ceiling = 115200 / 10.0 / std::max(rate.sent_per_case, rate.received_per_case);
+    std::printf("115200 baud, %-24s %5.0f cases/s, ceiling %4.0f cases/s, %5.1f%% of it\n",
+                (std::string(scenario.name) + ":").c_str(), rate.cases_per_second, ceiling,
+                100 * rate.cases_per_second / ceiling);
+    std::fflush(stdout);
+  }
+
+  // Step 4: pipelined over the other links.
+  const QStringList pipelined = {"--cases", "2000000", "--in-flight", "64"};
+  struct OtherLink {
+    const char* name;
+    Link link;
+    QStringList standin;
+    QStringList check;
+  };
+  const OtherLink others[] = {
+      {"tcp:, --in-flight 64", Link::kTcp, {}, pipelined},
+      {"exec:, --in-flight 64", Link::kExec, {}, pipelined},
+      {"command words, --in-flight 64", Link::kPty, {"--dialect", "words"}, pipelined + kWords},
+  };
+  for (const OtherLink& other : others) {
+    std::printf("%-40s %s\n", (std::string(other.name) + ":").c_str(),
+                RateLine(other.link, other.standin, other.check).toUtf8().constData());
     std::fflush(stdout);
   }
   return 0;

@@ -67,7 +67,7 @@ class CaseFilesTest : public testing::Test {
   std::vector<CaseResult> ReportRows() const {
     const ReportReadResult read = ReadReport(Read("report.csv"));
     EXPECT_FALSE(read.error) << read.error->message;
-    return read.report.results;
+    return read.results;
   }
 
   QTemporaryDir dir_;
@@ -201,9 +201,10 @@ TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
     EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
   }
   QFile::copy(Path("report.csv"), Path("first.csv"));
-  std::vector<TestCase> failed;
+  QFile::copy(Path("report.csv.json"), Path("first.csv.json"));
+  std::vector<std::pair<std::uint64_t, TestCase>> failed;
   for (const CaseResult& row : ReportRows()) {
-    if (row.verdict == Verdict::kFail) failed.push_back(row.test_case);
+    if (row.verdict == Verdict::kFail) failed.emplace_back(row.number, row.test_case);
   }
   ASSERT_EQ(failed.size(), 8u);
 
@@ -218,9 +219,14 @@ TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
   ASSERT_FALSE(sound.path().empty());
   const Outcome again = Run(sound, {"--vectors", Path("first.csv"), "--only", "fail"});
   EXPECT_EQ(again.exit_code, 0) << again.err;
-  std::vector<TestCase> rerun;
-  for (const CaseResult& row : ReportRows()) rerun.push_back(row.test_case);
+  // The rows run again keep their numbers and name the report they came from.
+  std::vector<std::pair<std::uint64_t, TestCase>> rerun;
+  for (const CaseResult& row : ReportRows()) {
+    rerun.emplace_back(row.number, row.test_case);
+    EXPECT_EQ(row.source, Path("first.csv").toStdString());
+  }
   EXPECT_EQ(rerun, failed);
+  EXPECT_EQ(again.err.find("--seed"), std::string::npos) << again.err;
 }
 
 struct FileTroubleCase {

@@ -74,6 +74,23 @@ TEST(ParseCommandLine, RunEveryOptionBothSpellings) {
   EXPECT_EQ(run.max_failures, 3u);
 }
 
+TEST(ParseCommandLine, ShardsResumeAndMerge) {
+  const ParsedCommand shard = Parse({"run", "--port", "p", "--shard=2/3", "--resume", "r.csv"});
+  ASSERT_EQ(shard.kind, ParsedCommand::Kind::kRun) << shard.text;
+  EXPECT_EQ(shard.run.shard_index, 2u);
+  EXPECT_EQ(shard.run.shard_count, 3u);
+  EXPECT_EQ(shard.run.resume, "r.csv");
+  EXPECT_EQ(shard.run.report, "r.csv");
+
+  const ParsedCommand merge =
+      Parse({"merge", "a.csv", "b.csv", "--report", "all.csv", "--html", "m.html"});
+  ASSERT_EQ(merge.kind, ParsedCommand::Kind::kMerge) << merge.text;
+  EXPECT_EQ(merge.merge.reports, (std::vector<std::string>{"a.csv", "b.csv"}));
+  EXPECT_EQ(merge.merge.report, "all.csv");
+  EXPECT_EQ(merge.merge.html, "m.html");
+  EXPECT_EQ(merge.merge.junit, "");
+}
+
 // Unique prefixes stand for their option, an exact name beats a longer one it begins, and
 // after "--" a case that starts with '-' is no option.
 TEST(ParseCommandLine, PrefixesAndOperands) {
@@ -188,11 +205,15 @@ TEST(ParseCommandLine, Profile) {
 
 TEST(ProfileArguments, LinesAndErrors) {
   std::string error;
-  EXPECT_EQ(ProfileArguments("# c\n\nanswer = ^= (?<z>\\w+) # not a comment\nstdio\n", error),
+  const auto arguments = [&error](std::string_view text) {
+    LineReader lines(text);
+    return ProfileArguments(lines, error);
+  };
+  EXPECT_EQ(arguments("# c\n\nanswer = ^= (?<z>\\w+) # not a comment\nstdio\n"),
             (std::vector<std::string>{"--answer=^= (?<z>\\w+) # not a comment", "--stdio"}));
-  EXPECT_FALSE(ProfileArguments("cases = 1\n= 2\n", error));
+  EXPECT_FALSE(arguments("cases = 1\n= 2\n"));
   EXPECT_EQ(error, "2: not 'name = value' with an option's long name");
-  EXPECT_FALSE(ProfileArguments("--cases = 1\n", error));
+  EXPECT_FALSE(arguments("--cases = 1\n"));
 }
 
 TEST(ParseCommandLine, UsageErrorsSayWhat) {
@@ -200,7 +221,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
     QStringList arguments;
     const char* message;
   } cases[] = {
-      {{}, "fpu-check: missing command (run, vectors, map, explain, shrink or expect)\n"},
+      {{}, "fpu-check: missing command (run, vectors, map, merge, explain, shrink or expect)\n"},
       {{"walk"}, "fpu-check: unknown command: 'walk'\n"},
       {{"run"}, "fpu-check: run: missing --port\n"},
       {{"run", "--port"}, "fpu-check: --port: missing value\n"},
@@ -223,7 +244,19 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"expect", "--port", "p", "3F800000+40000000"}, "fpu-check: --port is not for 'expect'\n"},
       {{"expect", "--seed", "1", "3F800000+40000000"}, "fpu-check: --seed is not for 'expect'\n"},
       {{"run", "--port", "p", "--r", "x"},
-       "fpu-check: --r is ambiguous: --rounding, --rm-name, --report\n"},
+       "fpu-check: --r is ambiguous: --rounding, --rm-name, --resume, --report\n"},
+      {{"run", "--port", "p", "--shard", "0/3"},
+       "fpu-check: --shard: not K/N with 1 <= K <= N: '0/3'\n"},
+      {{"run", "--port", "p", "--shard", "4/3"},
+       "fpu-check: --shard: not K/N with 1 <= K <= N: '4/3'\n"},
+      {{"run", "--port", "p", "--shard", "2"},
+       "fpu-check: --shard: not K/N with 1 <= K <= N: '2'\n"},
+      {{"run", "--port", "p", "--resume", "a.csv", "--report", "b.csv"},
+       "fpu-check: --resume adds to the report it names; --report names another\n"},
+      {{"merge", "--report", "all.csv"}, "fpu-check: merge: missing REPORT\n"},
+      {{"merge", "a.csv", "b.csv"}, "fpu-check: merge: missing --report FILE\n"},
+      {{"merge", "a.csv", "--report", "all.csv", "--seed", "1"},
+       "fpu-check: --seed is not for 'merge'\n"},
       {{"run", "--port", "p", "--baud=9600=1"},
        "fpu-check: --baud: not a number from 1 to 2147483647: '9600=1'\n"},
       {{"vectors", "--version=2"}, "fpu-check: --version takes no value\n"},

@@ -41,7 +41,7 @@ std::vector<Row> ReadReport(const QString& path) {
     return word ? fpw::FormatHexWord(*word) : std::string();
   };
   std::vector<Row> rows;
-  for (const fpw::CaseResult& result : read.report.results) {
+  for (const fpw::CaseResult& result : read.results) {
     rows.push_back({result.number, result.port, hex(result.test_case.a),
                     std::string(1, result.test_case.op), hex(result.test_case.b),
                     hex(result.expected), hex(result.got),
@@ -87,7 +87,7 @@ class FpuCheck {
     while (clock.elapsed() < 20000) {
       QFile file(Path("report.csv"));
       if (file.open(QIODevice::ReadOnly) &&
-          static_cast<std::size_t>(file.readAll().count('\n')) >= count + 2) {
+          static_cast<std::size_t>(file.readAll().count('\n')) >= count + 1) {
         return;
       }
       QThread::msleep(20);

@@ -60,7 +60,7 @@ class FpuCheck {
     clock.start();
     while (clock.elapsed() < 20000) {
       QFile file(Report());
-      if (file.open(QIODevice::ReadOnly) && file.readAll().count('\n') >= count + 2) return;
+      if (file.open(QIODevice::ReadOnly) && file.readAll().count('\n') >= count + 1) return;
       QThread::msleep(20);
     }
     ADD_FAILURE() << "the report did not reach " << count << " rows";
@@ -74,7 +74,7 @@ class FpuCheck {
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const fpw::ReportReadResult read = fpw::ReadReport(file.readAll().toStdString());
     EXPECT_FALSE(read.error) << read.error->message;
-    outcome.rows = read.report.results;
+    outcome.rows = read.results;
     return outcome;
   }
   Outcome Run(const QStringList& arguments) {

@@ -1,10 +1,10 @@
-#include "check/report/JunitReport.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include "check/report/JunitReport.h"
 
 namespace fpw {
 namespace {
@@ -64,10 +64,10 @@ TEST(JunitReport, OneTestCasePerOperator) {
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_EQ(test_cases, (std::vector<std::string>{"add", "multiply"}));
-  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,fail,,1,\"40000001\",near_even,,\n"),
+  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,fail,,1,\"40000001\",near_even,,,\"\"\n"),
             std::string::npos);
-  EXPECT_NE(
-      failure.find("\n3,p,3F800000,*,40000000,,,garbled,,1,\"err\xEF\xBF\xBDor\",near_even,,\n"),
+  EXPECT_NE(failure.find(
+                "\n3,p,3F800000,*,40000000,,,garbled,,1,\"err\xEF\xBF\xBDor\",near_even,,,\"\"\n"),
             std::string::npos);
 }
 

@@ -8,20 +8,19 @@
 namespace fpw {
 namespace {
 
-constexpr char kHeader[] = "case,port,a,op,b,expected,got,verdict,ulps,tries,answer\n";
+constexpr char kHeader[] =
+    "case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,"
+    "source\n";
 
 TEST(ReadReport, EveryField) {
-  const std::string text = std::string("# seed 7\n# reading workbench, rounding near_even\n") +
-                           kHeader +
+  const std::string text = std::string(kHeader) +
                            "12,\"COM3,x\",3F800000,-,40000000,BF800000,BF7FFFFF,close,-1,2,"
-                           "\"= BF7FFFFF \"\"ok\"\"\"\r\n"
-                           "13,COM3,3F800000,/,00000000,,,no-answer,,3,\n";
+                           "\"= BF7FFFFF \"\"ok\"\"\",min,01,03,\"runs/first.csv\"\r\n"
+                           "13,COM3,3F800000,/,00000000,,,no-answer,,3,\"\",near_even,,,\"\"\n";
   const ReportReadResult read = ReadReport(text);
   ASSERT_FALSE(read.error) << read.error->message;
-  EXPECT_EQ(read.report.comments,
-            (std::vector<std::string>{"seed 7", "reading workbench, rounding near_even"}));
-  ASSERT_EQ(read.report.results.size(), 2u);
-  const CaseResult& close = read.report.results[0];
+  ASSERT_EQ(read.results.size(), 2u);
+  const CaseResult& close = read.results[0];
   EXPECT_EQ(close.number, 12u);
   EXPECT_EQ(close.port, "COM3,x");
   EXPECT_EQ(close.test_case, (TestCase{0x3F800000, '-', 0x40000000}));
@@ -31,10 +30,76 @@ TEST(ReadReport, EveryField) {
   EXPECT_EQ(close.ulps, -1);
   EXPECT_EQ(close.answer, "= BF7FFFFF \"ok\"");
   EXPECT_EQ(close.tries, 2);
-  const CaseResult& silent = read.report.results[1];
+  EXPECT_EQ(close.rounding, Rounding::kMin);
+  EXPECT_EQ(close.expected_flags, 0x01);
+  EXPECT_EQ(close.got_flags, 0x03);
+  EXPECT_EQ(close.source, "runs/first.csv");
+  const CaseResult& silent = read.results[1];
   EXPECT_EQ(silent.verdict, Verdict::kNoAnswer);
-  EXPECT_FALSE(silent.expected || silent.got || silent.ulps);
-  EXPECT_EQ(read.report.lines, (std::vector<std::uint64_t>{4, 5}));
+  EXPECT_FALSE(silent.expected || silent.got || silent.ulps || silent.expected_flags);
+  EXPECT_EQ(read.lines, (std::vector<std::uint64_t>{2, 3}));
+}
+
+// Reports of earlier versions: '#' lines before the header, and no source column, or
+// neither tries, rounding, flags nor source.
+TEST(ReadReport, EarlierFormats) {
+  const ReportReadResult read = ReadReport(
+      "# seed=7 model=ieee rounding=min\n#  second\n"
+      "case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags\n"
+      "1,p,3F800000,+,40000000,40400000,40400000,pass,0,1,\"40400000\",min,,\n");
+  ASSERT_FALSE(read.error) << read.error->message;
+  ASSERT_EQ(read.results.size(), 1u);
+  EXPECT_EQ(read.results[0].source, "");
+  EXPECT_EQ(read.results[0].rounding, Rounding::kMin);
+  EXPECT_EQ(read.lines[0], 4u);
+  EXPECT_EQ(read.comments, (std::vector<std::string>{"seed=7 model=ieee rounding=min", " second"}));
+
+  const ReportReadResult oldest = ReadReport(
+      "case,port,a,op,b,expected,got,verdict,ulps,answer\n"
+      "1,p,3F800000,+,40000000,40400000,40400000,pass,0,\"40400000\"\n");
+  ASSERT_FALSE(oldest.error) << oldest.error->message;
+  ASSERT_EQ(oldest.results.size(), 1u);
+  EXPECT_EQ(oldest.results[0].source, "");
+}
+
+// A spreadsheet saving as "CSV UTF-8" puts a byte order mark before the header.
+TEST(ReadReport, ByteOrderMarkSkipped) {
+  const ReportReadResult read = ReadReport(std::string("\xEF\xBB\xBF") + kHeader +
+                                           "1,p,3F800000,+,40000000,,,unchecked,,1,\"\",near_even,,,"
+                                           "\"\"\n");
+  ASSERT_FALSE(read.error) << read.error->message;
+  EXPECT_EQ(read.results.size(), 1u);
+}
+
+constexpr char kRow[] =
+    "1,p,3F800000,+,40000000,40400000,40400000,pass,0,1,\"40400000\",near_even,,,\"\"";
+
+// A crash leaves at most one row without its line end: that row is left out and named.
+// A whole row that only lacks the line end (a file saved by an editor) is kept.
+TEST(ReadReport, CutLastRow) {
+  struct Cut {
+    const char* tail;
+    std::size_t rows;
+    std::optional<std::uint64_t> cut_line;
+  };
+  const Cut cuts[] = {
+      {"2,p,3F80", 1, 3},
+      {"2,p,3F800000,+,40000000,40400000,40400000,pass,0,1,\"404", 1, 3},
+      {"2,p,3F800000,+,40000000,40400000,40400000,pass,0,1,\"40400000\",near_even,,,", 1, 3},
+      {"2,p,3F800000,+,40000000,40400000,40400000,pass,0,1,\"40400000\",near_even,,,\"\"", 2,
+       std::nullopt},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.tail);
+    const ReportReadResult read = ReadReport(std::string(kHeader) + kRow + "\n" + cut.tail);
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.results.size(), cut.rows);
+    EXPECT_EQ(read.cut_line, cut.cut_line);
+  }
+  // The same bad row with its line end is no cut but a bad row.
+  const ReportReadResult bad = ReadReport(std::string(kHeader) + "2,p,3F80\n" + kRow + "\n");
+  ASSERT_TRUE(bad.error);
+  EXPECT_EQ(bad.error->line, 2u);
 }
 
 // A report of today's header gives back every field CsvRow wrote, the flags among them.
@@ -57,39 +122,47 @@ TEST(ReadReport, RowsAsWritten) {
                            CsvRow(silent) + "\n";
   const ReportReadResult read = ReadReport(text);
   ASSERT_FALSE(read.error) << read.error->message;
-  EXPECT_EQ(read.report.results, (std::vector<CaseResult>{flags, silent}));
+  EXPECT_EQ(read.results, (std::vector<CaseResult>{flags, silent}));
   EXPECT_TRUE(IsReport(text));
 
   const ReportReadResult bad = ReadReport(std::string(kReportHeader) + "\n" +
-                                          "1,p,3F800000,+,40000000,,,no-answer,,1,\"\",max,1,\n");
+                                          "1,p,3F800000,+,40000000,,,no-answer,,1,\"\",max,1,,\"\"\n");
   ASSERT_TRUE(bad.error);
   EXPECT_EQ(bad.error->message, "expected_flags '1' is neither empty nor 2 hex digits");
 }
 
 struct BadRow {
-  const char* row;
+  std::string row;
   const char* message;
 };
 
-constexpr BadRow kBadRows[] = {
-    {"1,p,3F800000,+,40000000,40400000,40400000,pass,0", "11 fields expected, 9 found"},
-    {"x,p,3F800000,+,40000000,,,unchecked,,1,\"\"", "case number 'x' is not a number"},
-    {"1,p,3F800000,%,40000000,,,unchecked,,1,\"\"", "operator '%' is none of + - * /"},
-    {"1,p,3F800000,+,40000000,404,,fail,,1,\"\"",
-     "expected '404' is neither empty nor 8 hex digits"},
-    {"1,p,3F800000,+,40000000,,,wrong,,1,\"\"", "verdict 'wrong' is unknown"},
-    {"1,p,3F800000,+,40000000,40400000,40400000,pass,zero,1,\"\"",
-     "ulps 'zero' is neither a whole number nor sign"},
-    {"1,p,3F800000,+,40000000,40400000,40400000,pass,0,0,\"\"", "tries '0' is not a count from 1"},
-    {"1,p,3F800000,+,40000000,,,garbled,,1,\"open", "a quoted field is not closed"},
-};
-
 TEST(ReadReport, BadRowGivesItsLine) {
-  for (const BadRow& c : kBadRows) {
-    SCOPED_TRACE(c.row);
-    const ReportReadResult read = ReadReport(std::string("# s\n") + kHeader + c.row + "\n");
+  const BadRow bad_rows[] = {
+      {"1,p,3F800000,+,40000000,40400000,40400000,pass,0,1,\"\"", "15 fields expected, 11 found"},
+      {"x,p,3F800000,+,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",
+       "case number 'x' is not a number"},
+      {"1,p,3F800000,%,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",
+       "operator '%' is none of + - * /"},
+      {"1,p,3F800000,+,40000000,404,,fail,,1,\"\",near_even,,,\"\"",
+       "expected '404' is neither empty nor 8 hex digits"},
+      {"1,p,3F800000,+,40000000,,,wrong,,1,\"\",near_even,,,\"\"", "verdict 'wrong' is unknown"},
+      {"1,p,3F800000,+,40000000,40400000,40400000,pass,zero,1,\"\",near_even,,,\"\"",
+       "ulps 'zero' is neither a whole number nor sign"},
+      {"1,p,3F800000,+,40000000,40400000,40400000,pass,0,0,\"\",near_even,,,\"\"",
+       "tries '0' is not a count from 1"},
+      {"1,p,3F800000,+,40000000,,,unchecked,,1,\"\",sideways,,,\"\"", "rounding 'sideways' is unknown"},
+      {"1,p,3F800000,+,40000000,,,garbled,,1,\"open", "a quoted field is not closed"},
+      // Control bytes are shown, not sent to the terminal, and a NUL does not end the text.
+      {std::string("1,p,3F8") + '\0' + "0000,+,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",
+       "operand a '3F8\\x000000' is not 8 hex digits"},
+      {"1,p,3F800000,+,40000000,,,pass\x1B[2J,,1,\"\",near_even,,,\"\"",
+       "verdict 'pass\\x1B[2J' is unknown"},
+  };
+  for (const BadRow& c : bad_rows) {
+    SCOPED_TRACE(c.message);
+    const ReportReadResult read = ReadReport(std::string(kHeader) + c.row + "\n");
     ASSERT_TRUE(read.error);
-    EXPECT_EQ(read.error->line, 3u);
+    EXPECT_EQ(read.error->line, 2u);
     EXPECT_EQ(read.error->message, c.message);
   }
 }
@@ -100,9 +173,9 @@ TEST(ReadReport, OlderHeaderAndWrongSign) {
       "case,port,a,op,b,expected,got,verdict,ulps,answer\n"
       "1,p,3F800000,-,3F800000,00000000,80000000,fail,sign,\"80000000\"\n");
   ASSERT_FALSE(read.error) << read.error->message;
-  ASSERT_EQ(read.report.results.size(), 1u);
-  EXPECT_EQ(read.report.results[0].tries, 1);
-  EXPECT_EQ(read.report.results[0].ulps, 0);
+  ASSERT_EQ(read.results.size(), 1u);
+  EXPECT_EQ(read.results[0].tries, 1);
+  EXPECT_EQ(read.results[0].ulps, 0);
 }
 
 TEST(ReadReport, HeaderMissing) {
@@ -110,6 +183,16 @@ TEST(ReadReport, HeaderMissing) {
   const ReportReadResult read = ReadReport("# seed 1\n3F800000+40000000\n");
   ASSERT_TRUE(read.error);
   EXPECT_EQ(read.error->line, 2u);
+}
+
+// A file without line ends is refused at the longest line, not read whole.
+TEST(ReadReport, EndlessLineRefused) {
+  const std::string endless(kMaxFileLineBytes + 1, '\0');
+  LineReader lines(endless);
+  ReportRows rows(lines);
+  CaseResult result;
+  EXPECT_FALSE(rows.Next(result));
+  ASSERT_TRUE(rows.error());
 }
 
 }  // namespace

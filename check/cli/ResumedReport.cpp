@@ -1,0 +1,64 @@
+#include "check/cli/ResumedReport.h"
+
+#include "check/report/ReportReader.h"
+#include "core/TextLines.h"
+
+namespace fpw {
+
+std::optional<std::uint64_t> ResumedSeed(const std::string& report) {
+  std::string ignored;
+  const std::optional<RunManifest> manifest = ReadManifest(ManifestPath(report), ignored);
+  if (!manifest) return std::nullopt;
+  return manifest->identity.seed;
+}
+
+std::optional<ResumedReport> ReadResumedReport(const std::string& report,
+                                               const RunManifest::Identity& identity,
+                                               std::uint64_t shard_index, std::uint64_t shard_count,
+                                               const std::function<void(const CaseResult&)>& row,
+                                               std::string& error) {
+  // Step 1: the manifest against the options.
+  const std::string manifest_path = ManifestPath(report);
+  std::optional<RunManifest> manifest = ReadManifest(manifest_path, error);
+  if (!manifest) {
+    error = "--resume " + report + ": " + manifest_path + ": " + error;
+    return std::nullopt;
+  }
+  std::vector<std::string> differences =
+      IdentityDifferences(manifest->identity, "the report", identity, "given");
+  if (manifest->shard_index != shard_index || manifest->shard_count != shard_count) {
+    differences.push_back("--shard: " + std::to_string(manifest->shard_index) + "/" +
+                          std::to_string(manifest->shard_count) + " in the report, " +
+                          std::to_string(shard_index) + "/" + std::to_string(shard_count) +
+                          " given");
+  }
+  if (!differences.empty()) {
+    error = "--resume " + report + ": ";
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+      error += (i == 0 ? "" : "; ") + differences[i];
+    }
+    return std::nullopt;
+  }
+
+  // Step 2: the rows the run has.
+  std::optional<LineReader> lines = LineReader::Open(report, error);
+  if (!lines) {
+    error = "--resume " + report + ": " + error;
+    return std::nullopt;
+  }
+  ReportRows rows(*lines);
+  CaseResult result;
+  while (rows.Next(result)) row(result);
+  if (rows.error()) {
+    error = report + ":" + std::to_string(rows.error()->line) + ": " + rows.error()->message;
+    return std::nullopt;
+  }
+  ResumedReport resumed{std::move(*manifest), {}};
+  if (rows.cut_line()) {
+    resumed.warning = report + ":" + std::to_string(*rows.cut_line()) +
+                      ": the last row is cut short; its case runs again";
+  }
+  return resumed;
+}
+
+}  // namespace fpw

@@ -1,0 +1,288 @@
+// Runs that outlive one process or one unit, end to end against fpu-standin on real
+// pseudo-terminals: resumed after a kill, split into shards and merged, a unit lost
+// mid-run, and a port that has two names.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "check/report/ReportReader.h"
+#include "testing/StandInProcess.h"
+
+namespace fpw {
+namespace {
+
+using test_support::StandInPty;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string err;
+};
+
+// What a row says of its case, leaving out the port it went down.
+using Verdicts = std::vector<std::tuple<std::uint64_t, TestCase, std::optional<std::uint32_t>,
+                                        std::optional<std::uint32_t>, Verdict>>;
+
+class LongRunTest : public testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  static Outcome Check(const QStringList& arguments) {
+    QProcess process;
+    process.start(FPW_CHECK, arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(120'000)) {
+      process.kill();
+      ADD_FAILURE() << "fpu-check did not finish";
+      return outcome;
+    }
+    outcome.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.err = process.readAllStandardError().toStdString();
+    return outcome;
+  }
+
+  // A run on a fresh stand-in for each port.
+  Outcome Run(const QStringList& arguments, int ports = 1) const {
+    std::vector<std::unique_ptr<StandInPty>> units;
+    QStringList port_arguments;
+    for (int i = 0; i < ports; ++i) {
+      units.push_back(std::make_unique<StandInPty>(std::vector<std::string>{"--line-end", "lf"}));
+      port_arguments << "--port" << QString::fromStdString(units.back()->path());
+    }
+    return Check(QStringList{"run", "--line-end", "lf"} + port_arguments + arguments);
+  }
+
+  // The rows of a report in case order, failing the test when it cannot be read.
+  Verdicts Rows(const QString& name) const {
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const ReportReadResult read = ReadReport(file.readAll().toStdString());
+    EXPECT_FALSE(read.error) << read.error->line << ": " << read.error->message;
+    Verdicts rows;
+    for (const CaseResult& r : read.results) {
+      rows.emplace_back(r.number, r.test_case, r.expected, r.got, r.verdict);
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    return rows;
+  }
+
+  // Waits until the report holds at least `count` rows.
+  void WaitForRows(const QString& name, int count) const {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60'000) {
+      QFile file(Path(name));
+      if (file.open(QIODevice::ReadOnly) && file.readAll().count('\n') > count) return;
+      QThread::msleep(10);
+    }
+    ADD_FAILURE() << "the report did not reach " << count << " rows";
+  }
+
+  QTemporaryDir dir_;
+};
+
+const QStringList kLevelCases = {"--generator", "level1", "--ops",  "+*",
+                                 "--cases",     "400",    "--seed", "11"};
+
+// Killed at a case drawn at random, the run resumes to the rows of an uninterrupted one,
+// in lock-step and pipelined.
+TEST_F(LongRunTest, ResumeAfterKillEqualsAWholeRun) {
+  const Outcome whole = Run(kLevelCases + QStringList{"--report", Path("whole.csv")});
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  std::mt19937 random(std::random_device{}());
+  // Each slow enough that the kill comes before the end.
+  for (const auto& [in_flight, delay_ms] : {std::pair{"1", "3"}, std::pair{"8", "25"}}) {
+    SCOPED_TRACE(in_flight);
+    const int kill_after = std::uniform_int_distribution<int>(10, 300)(random);
+    SCOPED_TRACE(kill_after);
+    const QString report = Path(QString("cut-%1.csv").arg(in_flight));
+    const QStringList options = kLevelCases + QStringList{"--in-flight", in_flight};
+    {
+      StandInPty slow({"--line-end", "lf", "--delay-ms", delay_ms});
+      QProcess run;
+      run.start(FPW_CHECK,
+                QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()), "--report", report} +
+                    options);
+      ASSERT_TRUE(run.waitForStarted(5000));
+      WaitForRows(QFileInfo(report).fileName(), kill_after);
+      ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+      run.waitForFinished(5000);
+    }
+    ASSERT_LT(Rows(QFileInfo(report).fileName()).size(), 400u);
+    const Outcome resumed = Run(options + QStringList{"--resume", report});
+    EXPECT_EQ(resumed.exit_code, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find(" of them from the report"), std::string::npos) << resumed.err;
+    EXPECT_EQ(Rows(QFileInfo(report).fileName()), Rows("whole.csv"));
+  }
+}
+
+// A resumed run must choose and judge its cases as the run it finishes did.
+TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
+  const QStringList options = {"--cases", "30", "--seed", "5", "--ops", "+-"};
+  ASSERT_EQ(Run(options + QStringList{"--report", Path("run.csv")}).exit_code, 0);
+  const struct {
+    QStringList changed;
+    const char* difference;
+  } cases[] = {
+      {{"--cases", "30", "--seed", "6", "--ops", "+-"}, "--seed: 5 in the report, 6 given"},
+      {options + QStringList{"--model", "ieee"}, "--model: workbench in the report, ieee given"},
+      {options + QStringList{"--rounding", "max"},
+       "--rounding: near_even in the report, max given"},
+      {options + QStringList{"--rounding", "near_even,max", "--send", "{a}{op}{b} {rm}",
+                             "--rm-name", "near_even=0", "--rm-name", "max=1"},
+       "--rounding: near_even in the report, near_even,max given"},
+      {options + QStringList{"--ulps", "2"}, "--ulps: 0 in the report, 2 given"},
+      {{"--cases", "30", "--seed", "5", "--ops", "+"}, "--ops: +- in the report, + given"},
+      {{"--cases", "31", "--seed", "5", "--ops", "+-"}, "--cases: 30 in the report, 31 given"},
+      {options + QStringList{"--generator", "level1"},
+       "--generator: uniform in the report, level1 given"},
+      {options + QStringList{"--shard", "2/3"}, "--shard: 1/1 in the report, 2/3 given"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.difference);
+    const Outcome outcome = Run(c.changed + QStringList{"--resume", Path("run.csv")});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_EQ(outcome.err,
+              "fpu-check: --resume " + Path("run.csv").toStdString() + ": " + c.difference + "\n");
+  }
+  // A run without a manifest cannot be resumed.
+  QFile::remove(Path("run.csv.json"));
+  const Outcome bare = Run(options + QStringList{"--resume", Path("run.csv")});
+  EXPECT_EQ(bare.exit_code, 2);
+  EXPECT_NE(bare.err.find("run.csv.json: "), std::string::npos) << bare.err;
+}
+
+// Three shards merge to the whole run; a merge with a shard missing or twice is refused
+// with the cases named.
+TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
+  ASSERT_EQ(Run(kLevelCases + QStringList{"--report", Path("whole.csv")}).exit_code, 0);
+  QStringList shards;
+  for (const char* shard : {"1/3", "2/3", "3/3"}) {
+    const QString report = Path(QString("shard-%1.csv").arg(shard[0]));
+    shards << report;
+    const Outcome outcome =
+        Run(kLevelCases + QStringList{"--shard", shard, "--in-flight", "4", "--report", report});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+  }
+  const Outcome merged = Check(QStringList{"merge"} + shards +
+                               QStringList{"--report", Path("all.csv"), "--junit", Path("all.xml"),
+                                           "--html", Path("all.html")});
+  EXPECT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(Rows("all.csv"), Rows("whole.csv"));
+  EXPECT_TRUE(QFile::exists(Path("all.csv.json")));
+  EXPECT_GT(QFileInfo(Path("all.xml")).size(), 0);
+  EXPECT_GT(QFileInfo(Path("all.html")).size(), 0);
+
+  const Outcome gap = Check({"merge", shards[0], shards[2], "--report", Path("gap.csv")});
+  EXPECT_EQ(gap.exit_code, 2);
+  EXPECT_NE(gap.err.find("fpu-check: merge: cases missing: 2, 5, 8, "), std::string::npos)
+      << gap.err;
+  EXPECT_NE(gap.err.find("; no report of shard 2/3\n"), std::string::npos) << gap.err;
+  const Outcome twice =
+      Check(QStringList{"merge"} + shards + QStringList{shards[1], "--report", Path("twice.csv")});
+  EXPECT_EQ(twice.exit_code, 2);
+  EXPECT_NE(twice.err.find("fpu-check: merge: cases in more than one report: 2, 5, 8, "),
+            std::string::npos)
+      << twice.err;
+  EXPECT_NE(twice.err.find("; shard 2/3 twice\n"), std::string::npos) << twice.err;
+  EXPECT_FALSE(QFile::exists(Path("gap.csv")) || QFile::exists(Path("twice.csv")));
+
+  const Outcome other = Run({"--cases", "10", "--seed", "12", "--report", Path("other.csv")});
+  const Outcome mixed = Check({"merge", shards[0], Path("other.csv"), "--report", Path("x.csv")});
+  EXPECT_EQ(mixed.exit_code, 2);
+  EXPECT_NE(mixed.err.find("merge: not one run: --seed: 11 in "), std::string::npos) << mixed.err;
+}
+
+// When one of three units dies, the other two finish its cases, and the summary says
+// which cases moved from which port.
+TEST_F(LongRunTest, LostUnitsCasesMoveToTheOthers) {
+  std::vector<std::unique_ptr<StandInPty>> units;
+  QStringList ports;
+  for (int i = 0; i < 3; ++i) {
+    units.push_back(std::make_unique<StandInPty>(
+        std::vector<std::string>{"--line-end", "lf", "--delay-ms", "2"}));
+    ports << "--port" << QString::fromStdString(units.back()->path());
+  }
+  QProcess run;
+  run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--cases", "600", "--seed", "3",
+                                   "--in-flight", "4", "--report", Path("run.csv")} +
+                           ports);
+  ASSERT_TRUE(run.waitForStarted(5000));
+  WaitForRows("run.csv", 60);
+  units[1]->Terminate();
+  ASSERT_TRUE(run.waitForFinished(60'000));
+  const std::string err = run.readAllStandardError().toStdString();
+  EXPECT_EQ(run.exitCode(), 2) << err;
+  const std::string lost = units[1]->path();
+  EXPECT_NE(err.find("fpu-check: link lost on " + lost), std::string::npos) << err;
+  EXPECT_NE(err.find(" cases of " + lost + " moved to the other ports: "), std::string::npos)
+      << err;
+  const Verdicts rows = Rows("run.csv");
+  ASSERT_EQ(rows.size(), 600u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(std::get<0>(rows[i]), i + 1);
+    EXPECT_FALSE(IsFailure(std::get<4>(rows[i])));
+  }
+}
+
+// The report is plain CSV from its first line: Python's csv module reads its header and
+// rows with no options.
+TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
+  ASSERT_EQ(Run({"--cases", "20", "--seed", "2", "--report", Path("run.csv")}).exit_code, 0);
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import csv, sys\n"
+                           "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
+                           "print(len(rows), rows[0]['case'], ','.join(rows[0]))",
+                           Path("run.csv")});
+  ASSERT_TRUE(python.waitForFinished(30'000));
+  EXPECT_EQ(python.readAllStandardOutput().toStdString(),
+            "20 1 case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
+            "got_flags,source\n")
+      << python.readAllStandardError().toStdString();
+}
+
+// The lock is on the device: while one run has a port open, another cannot open it under
+// a second name. Within one run the two names are one file, a usage error.
+TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
+  StandInPty unit({"--line-end", "lf", "--baud", "9600"});
+  const QString unit_path = QString::fromStdString(unit.path());
+  ASSERT_TRUE(QFile::link(unit_path, Path("unit-link")));
+  const Outcome same_run = Check({"run", "--port", unit_path, "--port", Path("unit-link"),
+                                  "--cases", "5", "--line-end", "lf"});
+  EXPECT_EQ(same_run.exit_code, 2);
+  EXPECT_NE(same_run.err.find("are the same file"), std::string::npos) << same_run.err;
+
+  QProcess first;
+  first.start(FPW_CHECK, {"run", "--port", unit_path, "--cases", "100000", "--line-end", "lf"});
+  ASSERT_TRUE(first.waitForStarted(5000));
+  QThread::msleep(500);
+  const Outcome second =
+      Check({"run", "--port", Path("unit-link"), "--cases", "5", "--line-end", "lf"});
+  first.kill();
+  first.waitForFinished(5000);
+  EXPECT_EQ(second.exit_code, 2);
+  EXPECT_EQ(second.err, "fpu-check: cannot open " + Path("unit-link").toStdString() +
+                            ": the device is in use (another name of it is open)\n");
+}
+
+}  // namespace
+}  // namespace fpw
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

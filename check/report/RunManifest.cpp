@@ -1,0 +1,204 @@
+#include "check/report/RunManifest.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <charconv>
+
+namespace fpw {
+namespace {
+
+constexpr char kFormat[] = "fpu-check run manifest";
+
+QJsonArray Strings(const std::vector<std::string>& items) {
+  QJsonArray array;
+  for (const std::string& item : items) array.append(QString::fromStdString(item));
+  return array;
+}
+
+std::vector<std::string> StringsOf(const QJsonValue& value) {
+  std::vector<std::string> items;
+  for (const QJsonValue& item : value.toArray()) items.push_back(item.toString().toStdString());
+  return items;
+}
+
+std::string StringOf(const QJsonObject& object, const char* key) {
+  return object.value(key).toString().toStdString();
+}
+
+// Counts go as JSON numbers, exact up to 2^53; the seed, which takes all 64 bits, as text.
+std::uint64_t CountOf(const QJsonObject& object, const char* key) {
+  return static_cast<std::uint64_t>(object.value(key).toInteger());
+}
+
+QJsonObject IdentityJson(const RunManifest::Identity& identity) {
+  QJsonObject object;
+  object["seed"] = QString::number(identity.seed);
+  object["reading"] = QString::fromStdString(identity.reading);
+  object["rounding"] = QString::fromStdString(identity.rounding);
+  object["ulps"] = static_cast<qint64>(identity.ulps);
+  if (identity.vectors.empty()) {
+    object["generator"] = QString::fromStdString(identity.generator);
+  } else {
+    object["vectors"] = QString::fromStdString(identity.vectors);
+    object["vectors_sha256"] = QString::fromStdString(identity.vectors_sha256);
+    object["expected"] = identity.expected_from_file ? "file" : "model";
+    object["only"] = Strings(identity.only);
+  }
+  object["ops"] = QString::fromStdString(identity.ops);
+  object["cases"] = static_cast<qint64>(identity.cases);
+  object["numbers"] = identity.numbers_from_report ? "report" : "ordinal";
+  return object;
+}
+
+std::optional<RunManifest::Identity> IdentityOf(const QJsonObject& object) {
+  RunManifest::Identity identity;
+  const std::string seed = StringOf(object, "seed");
+  const auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), identity.seed);
+  if (seed.empty() || error != std::errc() || end != seed.data() + seed.size()) {
+    return std::nullopt;
+  }
+  identity.reading = StringOf(object, "reading");
+  identity.rounding = StringOf(object, "rounding");
+  identity.ulps = static_cast<std::uint32_t>(object.value("ulps").toInteger());
+  identity.generator = StringOf(object, "generator");
+  identity.vectors = StringOf(object, "vectors");
+  identity.vectors_sha256 = StringOf(object, "vectors_sha256");
+  identity.expected_from_file = StringOf(object, "expected") == "file";
+  identity.only = StringsOf(object.value("only"));
+  identity.ops = StringOf(object, "ops");
+  identity.cases = CountOf(object, "cases");
+  identity.numbers_from_report = StringOf(object, "numbers") == "report";
+  return identity;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+  return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+std::string ManifestPath(const std::string& report) { return report + ".json"; }
+
+std::string ManifestTime() {
+  return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+}
+
+bool WriteManifest(const std::string& path, const RunManifest& manifest, std::string& error) {
+  QJsonObject object = IdentityJson(manifest.identity);
+  object["format"] = kFormat;
+  object["version"] = QString::fromStdString(manifest.version);
+  object["command_line"] = Strings(manifest.command_line);
+  object["shard"] = QString("%1/%2").arg(manifest.shard_index).arg(manifest.shard_count);
+  object["ports"] = Strings(manifest.ports);
+  object["baud"] = manifest.baud;
+  object["in_flight"] = manifest.in_flight;
+  object["timeout_ms"] = manifest.timeout_ms;
+  object["started"] = QString::fromStdString(manifest.started);
+  object["ended"] = QString::fromStdString(manifest.ended);
+  object["state"] = QString::fromStdString(manifest.state);
+  QJsonObject counts;
+  counts["done"] = static_cast<qint64>(manifest.done);
+  counts["failures"] = static_cast<qint64>(manifest.failures);
+  for (const auto& [verdict, count] : manifest.verdicts) {
+    counts[QString::fromStdString(verdict)] = static_cast<qint64>(count);
+  }
+  object["counts"] = counts;
+
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+std::optional<RunManifest> ReadManifest(const std::string& path, std::string& error) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = file.errorString().toStdString();
+    return std::nullopt;
+  }
+  // A manifest is a few hundred bytes; anything far larger is some other file.
+  constexpr qint64 kMaxManifestBytes = 1 << 20;
+  QJsonParseError parse_error;
+  const QJsonDocument document =
+      QJsonDocument::fromJson(file.read(kMaxManifestBytes), &parse_error);
+  const QJsonObject object = document.object();
+  std::optional<RunManifest::Identity> identity;
+  if (parse_error.error == QJsonParseError::NoError && object.value("format") == kFormat) {
+    identity = IdentityOf(object);
+  }
+  if (!identity) {
+    error = "not a run manifest";
+    return std::nullopt;
+  }
+  RunManifest manifest;
+  manifest.identity = *identity;
+  manifest.version = StringOf(object, "version");
+  manifest.command_line = StringsOf(object.value("command_line"));
+  const QStringList shard = object.value("shard").toString().split('/');
+  if (shard.size() == 2) {
+    manifest.shard_index = shard[0].toULongLong();
+    manifest.shard_count = shard[1].toULongLong();
+  }
+  if (manifest.shard_count == 0 || manifest.shard_index == 0 ||
+      manifest.shard_index > manifest.shard_count) {
+    error = "not a run manifest: shard '" + object.value("shard").toString().toStdString() + "'";
+    return std::nullopt;
+  }
+  manifest.ports = StringsOf(object.value("ports"));
+  manifest.baud = object.value("baud").toInt();
+  manifest.in_flight = object.value("in_flight").toInt();
+  manifest.timeout_ms = object.value("timeout_ms").toInt();
+  manifest.started = StringOf(object, "started");
+  manifest.ended = StringOf(object, "ended");
+  manifest.state = StringOf(object, "state");
+  const QJsonObject counts = object.value("counts").toObject();
+  manifest.done = CountOf(counts, "done");
+  manifest.failures = CountOf(counts, "failures");
+  for (auto it = counts.begin(); it != counts.end(); ++it) {
+    if (it.key() != "done" && it.key() != "failures") {
+      manifest.verdicts[it.key().toStdString()] = static_cast<std::uint64_t>(it->toInteger());
+    }
+  }
+  return manifest;
+}
+
+std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report,
+                                             const std::string& first_name,
+                                             const RunManifest::Identity& given,
+                                             const std::string& second_name) {
+  std::vector<std::string> differences;
+  const auto differ = [&](const char* option, const std::string& was, const std::string& now) {
+    if (was != now) {
+      differences.push_back(std::string(option) + ": " + (was.empty() ? "none" : was) + " " +
+                            (first_name == "given" ? "" : "in ") + first_name + ", " +
+                            (now.empty() ? "none" : now) + " " +
+                            (second_name == "given" ? "" : "in ") + second_name);
+    }
+  };
+  differ("--seed", std::to_string(report.seed), std::to_string(given.seed));
+  differ("--model", report.reading, given.reading);
+  differ("--rounding", report.rounding, given.rounding);
+  differ("--ulps", std::to_string(report.ulps), std::to_string(given.ulps));
+  differ("--generator", report.generator, given.generator);
+  differ("--vectors", report.vectors, given.vectors);
+  if (report.vectors == given.vectors && report.vectors_sha256 != given.vectors_sha256) {
+    differences.push_back("--vectors: " + report.vectors + " has changed (its SHA-256 differs)");
+  }
+  differ("--expected", report.expected_from_file ? "file" : "model",
+         given.expected_from_file ? "file" : "model");
+  differ("--only", Joined(report.only), Joined(given.only));
+  differ("--ops", report.ops, given.ops);
+  differ("--cases", std::to_string(report.cases), std::to_string(given.cases));
+  return differences;
+}
+
+}  // namespace fpw

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fpw {
+
+// The manifest beside a run's CSV report, REPORT.json: what chose and judged the cases,
+// where they went and how far the run came. A run writes it before its first case and
+// again at its end, so that even a cut run's report says how to replay and resume it:
+//   {"seed": "7", "reading": "workbench", "rounding": "near_even", "ulps": 0,
+//    "generator": "level1", "ops": "+-*/", "cases": 185856, "state": "finished", ...}
+struct RunManifest {
+  // What chose and judged the cases: the same in a resumed run and in every shard.
+  struct Identity {
+    std::uint64_t seed = 0;
+    std::string reading;
+    std::string rounding;
+    std::uint32_t ulps = 0;
+    std::string generator;  // "uniform", "level1" or "level2"; empty with vectors
+    std::string vectors;    // the vector file, as given
+    std::string vectors_sha256;
+    bool expected_from_file = false;
+    std::vector<std::string> only;  // verdict names
+    std::string ops;
+    std::uint64_t cases = 0;  // how many cases the run has
+    // Whether the cases keep the numbers of the report they came from; else they are
+    // numbered 1 to `cases`.
+    bool numbers_from_report = false;
+
+    friend bool operator==(const Identity&, const Identity&) = default;
+  };
+
+  std::string version;
+  std::vector<std::string> command_line;
+  Identity identity;
+  std::uint64_t shard_index = 1;  // this run takes the cases whose number is
+  std::uint64_t shard_count = 1;  // shard_index modulo shard_count
+  std::vector<std::string> ports;
+  int baud = 0;
+  int in_flight = 1;
+  int timeout_ms = 0;
+  std::string started;  // ISO 8601, UTC
+  std::string ended;    // empty while the run goes on
+  std::string state;    // "running", "finished", "interrupted", "lost" or "stopped"
+  std::uint64_t done = 0;
+  std::uint64_t failures = 0;
+  std::map<std::string, std::uint64_t> verdicts;  // by verdict name
+};
+
+// The manifest's path beside the report at `report`.
+std::string ManifestPath(const std::string& report);
+
+// Writes the manifest whole or not at all (through a temporary file); false with the
+// reason in `error`.
+bool WriteManifest(const std::string& path, const RunManifest& manifest, std::string& error);
+
+// Reads a manifest; nothing when it cannot be read or is not one, with the reason in
+// `error`.
+std::optional<RunManifest> ReadManifest(const std::string& path, std::string& error);
+
+// What differs between the identities of two runs, one phrase each, in the words of the
+// options, with `first_name` and `second_name` saying where each value is from:
+//   ("the report", "given") -> {"--seed: 4 in the report, 5 given"}
+// Empty when the runs choose and judge the same cases.
+std::vector<std::string> IdentityDifferences(const RunManifest::Identity& first,
+                                             const std::string& first_name,
+                                             const RunManifest::Identity& second,
+                                             const std::string& second_name);
+
+// The current time as the manifest writes it: "2026-12-22T10:44:48Z".
+std::string ManifestTime();
+
+}  // namespace fpw
