@@ -22,15 +22,15 @@ std::string Alternatives(const std::vector<std::string_view>& words) {
 
 // The row `name` stands for: the one of that name, else the only one it begins; the
 // message of why there is none, or nothing.
-std::optional<std::string> FindRow(std::string_view name, std::span<const OptionSpec> specs,
+std::optional<std::string> FindRow(std::string_view name, std::span<const OptionInfo> infos,
                                    std::size_t& row) {
   std::vector<std::size_t> begun;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    if (specs[i].name == name) {
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    if (infos[i].name == name) {
       row = i;
       return std::nullopt;
     }
-    if (!name.empty() && specs[i].name.starts_with(name)) begun.push_back(i);
+    if (!name.empty() && infos[i].name.starts_with(name)) begun.push_back(i);
   }
   if (begun.size() == 1) {
     row = begun[0];
@@ -39,29 +39,29 @@ std::optional<std::string> FindRow(std::string_view name, std::span<const Option
   if (begun.empty()) return "unknown option: '--" + std::string(name) + "'";
   std::string message = "--" + std::string(name) + " is ambiguous:";
   for (std::size_t i = 0; i < begun.size(); ++i) {
-    message += (i == 0 ? " --" : ", --") + std::string(specs[begun[i]].name);
+    message += (i == 0 ? " --" : ", --") + std::string(infos[begun[i]].name);
   }
   return message;
 }
 
-// Checks `text` against the kind and range of `spec`; the message of what is wrong, or
+// Checks `text` against the kind and range of `info`; the message of what is wrong, or
 // nothing.
-std::optional<std::string> ReadValue(const OptionSpec& spec, std::string_view text,
+std::optional<std::string> ReadValue(const OptionInfo& info, std::string_view text,
                                      OptionValue& value) {
   value.text = text;
   const std::string quoted = "'" + std::string(text) + "'";
-  switch (spec.kind) {
+  switch (info.kind) {
     case OptionKind::kNumber: {
-      const std::optional<std::uint64_t> number = ParseDecimal(text, spec.maximum);
-      if (!number || *number < spec.minimum) {
-        return "not a number from " + std::to_string(spec.minimum) + " to " +
-               std::to_string(spec.maximum) + ": " + quoted;
+      const std::optional<std::uint64_t> number = ParseDecimal(text, info.maximum);
+      if (!number || *number < info.minimum) {
+        return "not a number from " + std::to_string(info.minimum) + " to " +
+               std::to_string(info.maximum) + ": " + quoted;
       }
       value.number = *number;
       return std::nullopt;
     }
     case OptionKind::kWord: {
-      const std::vector<std::string_view> words = SplitFields(spec.words);
+      const std::vector<std::string_view> words = SplitFields(info.words);
       const auto found = std::find(words.begin(), words.end(), text);
       if (found == words.end()) return "not " + Alternatives(words) + ": " + quoted;
       value.word = static_cast<std::size_t>(found - words.begin());
@@ -77,7 +77,7 @@ std::optional<std::string> ReadValue(const OptionSpec& spec, std::string_view te
 }  // namespace
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args,
-                           std::span<const OptionSpec> specs) {
+                           std::span<const OptionInfo> infos) {
   ParsedOptions parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -86,11 +86,11 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
       break;
     }
     if (arg.size() == 2 && arg[0] == '-') {
-      const auto lettered = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) {
-        return spec.letter != '\0' && spec.letter == arg[1] && spec.kind == OptionKind::kFlag;
+      const auto lettered = std::find_if(infos.begin(), infos.end(), [&](const OptionInfo& info) {
+        return info.letter != '\0' && info.letter == arg[1] && info.kind == OptionKind::kFlag;
       });
-      if (lettered != specs.end()) {
-        parsed.given.push_back({static_cast<std::size_t>(lettered - specs.begin()), {}});
+      if (lettered != infos.end()) {
+        parsed.given.push_back({static_cast<std::size_t>(lettered - infos.begin()), {}});
         continue;
       }
     }
@@ -107,14 +107,14 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
     const std::string_view name =
         arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
     std::size_t row = 0;
-    if (std::optional<std::string> message = FindRow(name, specs, row)) {
+    if (std::optional<std::string> message = FindRow(name, infos, row)) {
       parsed.error = std::move(message);
       return parsed;
     }
-    const OptionSpec& spec = specs[row];
-    const std::string option = "--" + std::string(spec.name);
+    const OptionInfo& info = infos[row];
+    const std::string option = "--" + std::string(info.name);
     std::string_view text;
-    if (spec.kind == OptionKind::kFlag) {
+    if (info.kind == OptionKind::kFlag) {
       if (equals != std::string_view::npos) {
         parsed.error = option + " takes no value";
         return parsed;
@@ -128,7 +128,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
       return parsed;
     }
     OptionValue value;
-    if (std::optional<std::string> message = ReadValue(spec, text, value)) {
+    if (std::optional<std::string> message = ReadValue(info, text, value)) {
       parsed.error = option + ": " + *message;
       return parsed;
     }
@@ -137,20 +137,20 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
   return parsed;
 }
 
-bool TakesCommand(const OptionSpec& spec, std::string_view command) {
-  if (spec.commands.empty()) return true;
-  const std::vector<std::string_view> commands = SplitFields(spec.commands);
+bool TakesCommand(const OptionInfo& info, std::string_view command) {
+  if (info.commands.empty()) return true;
+  const std::vector<std::string_view> commands = SplitFields(info.commands);
   return std::find(commands.begin(), commands.end(), command) != commands.end();
 }
 
-std::string OptionHelp(std::span<const OptionSpec> specs, std::string_view command) {
+std::string OptionHelp(std::span<const OptionInfo> infos, std::string_view command) {
   std::string text;
-  for (const OptionSpec& spec : specs) {
-    if (!command.empty() && !TakesCommand(spec, command)) continue;
-    std::string line = "  --" + std::string(spec.name);
-    if (spec.kind != OptionKind::kFlag) line += " " + std::string(spec.value_name);
+  for (const OptionInfo& info : infos) {
+    if (!command.empty() && !TakesCommand(info, command)) continue;
+    std::string line = "  --" + std::string(info.name);
+    if (info.kind != OptionKind::kFlag) line += " " + std::string(info.value_name);
     line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
-    for (const char c : spec.help) {
+    for (const char c : info.help) {
       line += c;
       if (c == '\n') line.append(kHelpColumn, ' ');
     }

@@ -18,7 +18,7 @@ enum class OptionKind {
 };
 
 // One option of a program, as the parser and the help text see it.
-struct OptionSpec {
+struct OptionInfo {
   std::string_view name;      // the long name, without "--"
   std::string_view commands;  // the commands that take it, separated by blanks; empty: all
   OptionKind kind = OptionKind::kFlag;
@@ -43,7 +43,7 @@ struct OptionValue {
 // with it (checks beyond kind and range) or nothing.
 template <typename Settings>
 struct OptionRow {
-  OptionSpec spec;
+  OptionInfo info;
   std::optional<std::string> (*store)(const OptionValue& value, Settings& settings);
 };
 
@@ -63,21 +63,21 @@ struct ParsedOptions {
 //   {"--baud", "fast"} -> "--baud: not a number from 1 to 2147483647: 'fast'"
 //   {"--r", "x"}       -> "--r is ambiguous: --report, --rounding"
 ParsedOptions ParseOptions(std::span<const std::string_view> args,
-                           std::span<const OptionSpec> specs);
+                           std::span<const OptionInfo> infos);
 
-// Whether `spec` belongs to `command`.
-bool TakesCommand(const OptionSpec& spec, std::string_view command);
+// Whether `info` belongs to `command`.
+bool TakesCommand(const OptionInfo& info, std::string_view command);
 
 // The help lines of the options `command` takes (all when it is empty), one an option:
 //   "  --baud N                 Line speed (default 115200).\n"
-std::string OptionHelp(std::span<const OptionSpec> specs, std::string_view command);
+std::string OptionHelp(std::span<const OptionInfo> infos, std::string_view command);
 
 // The options of a table without their stores, for the functions above.
 template <typename Settings>
-std::vector<OptionSpec> SpecsOf(std::span<const OptionRow<Settings>> rows) {
-  std::vector<OptionSpec> specs;
-  for (const OptionRow<Settings>& row : rows) specs.push_back(row.spec);
-  return specs;
+std::vector<OptionInfo> InfosOf(std::span<const OptionRow<Settings>> rows) {
+  std::vector<OptionInfo> infos;
+  for (const OptionRow<Settings>& row : rows) infos.push_back(row.info);
+  return infos;
 }
 
 // Stores every given option into `settings`, in order; the first message of a store that
@@ -89,7 +89,7 @@ std::optional<std::string> StoreOptions(const ParsedOptions& parsed,
   for (const ParsedOptions::Given& given : parsed.given) {
     const OptionRow<Settings>& row = rows[given.row];
     if (std::optional<std::string> message = row.store(given.value, settings)) {
-      return "--" + std::string(row.spec.name) + ": " + *message;
+      return "--" + std::string(row.info.name) + ": " + *message;
     }
   }
   return std::nullopt;

@@ -195,14 +195,14 @@ CommandLine Error(std::string text) {
 }  // namespace
 
 std::string UsageText() {
-  const std::vector<OptionSpec> specs = SpecsOf(std::span<const Row>(kRows));
-  return std::string(kAbout) + OptionHelp(specs, "");
+  const std::vector<OptionInfo> infos = InfosOf(std::span<const Row>(kRows));
+  return std::string(kAbout) + OptionHelp(infos, "");
 }
 
 CommandLine ParseCommandLine(std::span<const char* const> args) {
   const std::vector<std::string_view> texts(args.begin(), args.end());
-  const std::vector<OptionSpec> specs = SpecsOf(std::span<const Row>(kRows));
-  const ParsedOptions parsed = ParseOptions(texts, specs);
+  const std::vector<OptionInfo> infos = InfosOf(std::span<const Row>(kRows));
+  const ParsedOptions parsed = ParseOptions(texts, infos);
   if (parsed.error) return Error(*parsed.error);
   if (!parsed.operands.empty()) {
     return Error("unexpected argument: '" + std::string(parsed.operands[0]) + "'");

@@ -72,7 +72,7 @@ std::string Indented(std::string_view text, std::size_t indent) {
 }
 
 // `fpu-check --help`: the commands and the options every command takes.
-std::string ProgramHelp(std::span<const OptionSpec> specs) {
+std::string ProgramHelp(std::span<const OptionInfo> infos) {
   std::string text;
   for (const Command& command : kCommands) {
     text += std::string(text.empty() ? "Usage: " : "  or:  ") + kProgram + " " +
@@ -85,10 +85,10 @@ std::string ProgramHelp(std::span<const OptionSpec> specs) {
     line.resize(12, ' ');
     text += line + Indented(command.summary, 12) + "\n";
   }
-  const std::vector<OptionSpec> common = [&] {
-    std::vector<OptionSpec> every;
-    std::copy_if(specs.begin(), specs.end(), std::back_inserter(every),
-                 [](const OptionSpec& spec) { return spec.commands.empty(); });
+  const std::vector<OptionInfo> common = [&] {
+    std::vector<OptionInfo> every;
+    std::copy_if(infos.begin(), infos.end(), std::back_inserter(every),
+                 [](const OptionInfo& info) { return info.commands.empty(); });
     return every;
   }();
   text += "\nOptions:\n" + OptionHelp(common, "") + "\nThe options of a command: " + kProgram +
@@ -97,9 +97,9 @@ std::string ProgramHelp(std::span<const OptionSpec> specs) {
 }
 
 // `fpu-check COMMAND --help`: that command and the options it takes.
-std::string CommandHelp(const Command& command, std::span<const OptionSpec> specs) {
+std::string CommandHelp(const Command& command, std::span<const OptionInfo> infos) {
   return "Usage: " + std::string(kProgram) + " " + std::string(command.usage) + "\n" +
-         Indented(command.summary, 0) + "\n\nOptions:\n" + OptionHelp(specs, command.name) + "\n" +
+         Indented(command.summary, 0) + "\n\nOptions:\n" + OptionHelp(infos, command.name) + "\n" +
          kExitStatus;
 }
 
@@ -171,13 +171,13 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
 // the profile's ports give way to ports on the command line. Nothing, with `error` set,
 // when the profile cannot be read or holds a line that is no option of the table.
 std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options,
-                                                    std::span<const OptionSpec> specs,
+                                                    std::span<const OptionInfo> infos,
                                                     std::string& error) {
   std::string path;
   bool ports_given = false;
   for (const ParsedOptions::Given& given : options.given) {
-    if (specs[given.row].name == "profile") path = given.value.text;
-    ports_given = ports_given || specs[given.row].name == "port";
+    if (infos[given.row].name == "profile") path = given.value.text;
+    ports_given = ports_given || infos[given.row].name == "port";
   }
   std::optional<LineReader> lines = LineReader::Open(path, error);
   std::optional<std::vector<std::string>> arguments;
@@ -189,12 +189,12 @@ std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options
   std::vector<std::string> kept;
   for (const std::string& argument : *arguments) {
     const std::string_view one[] = {argument};
-    const ParsedOptions line = ParseOptions(one, specs);
+    const ParsedOptions line = ParseOptions(one, infos);
     if (line.error) {
       error = path + ": " + *line.error;
       return std::nullopt;
     }
-    const std::string_view name = specs[line.given.front().row].name;
+    const std::string_view name = infos[line.given.front().row].name;
     if (name == "profile") {
       error = path + ": a profile names no other profile";
       return std::nullopt;
@@ -235,24 +235,24 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   for (qsizetype i = 1; i < arguments.size(); ++i) texts.push_back(arguments[i].toStdString());
   const std::vector<std::string_view> args(texts.begin(), texts.end());
   const std::span<const OptionRow<ParsedCommand>> rows = CheckOptionTable();
-  const std::vector<OptionSpec> specs = SpecsOf(rows);
-  ParsedOptions options = ParseOptions(args, specs);
+  const std::vector<OptionInfo> infos = InfosOf(rows);
+  ParsedOptions options = ParseOptions(args, infos);
   if (options.error) return UsageError(*options.error);
   if (std::any_of(options.given.begin(), options.given.end(), [&](const auto& option) {
-        return specs[option.row].name == "profile";
+        return infos[option.row].name == "profile";
       })) {
     std::string error;
-    std::optional<std::vector<std::string>> profile = ReadProfile(options, specs, error);
+    std::optional<std::vector<std::string>> profile = ReadProfile(options, infos, error);
     if (!profile) return UsageError(error);
     texts.insert(texts.begin(), profile->begin(), profile->end());
     const std::vector<std::string_view> with_profile(texts.begin(), texts.end());
-    options = ParseOptions(with_profile, specs);
+    options = ParseOptions(with_profile, infos);
     if (options.error) return UsageError(*options.error);
   }
   const auto given = [&](std::string_view name) {
     return std::any_of(
         options.given.begin(), options.given.end(),
-        [&](const ParsedOptions::Given& option) { return specs[option.row].name == name; });
+        [&](const ParsedOptions::Given& option) { return infos[option.row].name == name; });
   };
 
   // Step 2: the command, and --help or --version.
@@ -265,7 +265,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
       return UsageError("unknown command: '" + std::string(options.operands[0]) + "'");
     }
   }
-  if (given("help")) return ShowText(command ? CommandHelp(*command, specs) : ProgramHelp(specs));
+  if (given("help")) return ShowText(command ? CommandHelp(*command, infos) : ProgramHelp(infos));
   if (given("version")) return ShowText(std::string(kProgram) + " " + version + "\n");
   if (command == nullptr) {
     return UsageError("missing command (run, vectors, map, merge, explain, shrink or expect)");
@@ -273,8 +273,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
 
   // Step 3: the options of that command only, stored, and checked against each other.
   for (const ParsedOptions::Given& option : options.given) {
-    if (!TakesCommand(specs[option.row], command->name)) {
-      return UsageError("--" + std::string(specs[option.row].name) + " is not for '" +
+    if (!TakesCommand(infos[option.row], command->name)) {
+      return UsageError("--" + std::string(infos[option.row].name) + " is not for '" +
                         std::string(command->name) + "'");
     }
   }

@@ -33,11 +33,11 @@ std::optional<std::string> ReadUnitDialect(const UnitDialectText& text,
                                            UnitDialect& dialect) {
   std::string error;
   UnitWords words;
-  for (const std::string& spec : text.op_names) {
-    if (!words.AddOperatorName(spec, error)) return "--op-name: " + error;
+  for (const std::string& info : text.op_names) {
+    if (!words.AddOperatorName(info, error)) return "--op-name: " + error;
   }
-  for (const std::string& spec : text.rm_names) {
-    if (!words.AddRoundingName(spec, error)) return "--rm-name: " + error;
+  for (const std::string& info : text.rm_names) {
+    if (!words.AddRoundingName(info, error)) return "--rm-name: " + error;
   }
   const std::string_view send = text.send ? std::string_view(*text.send) : CaseLineFormat::kDefault;
   std::optional<CaseLineFormat> format =

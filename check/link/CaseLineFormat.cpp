@@ -15,35 +15,35 @@ void AppendHexWord(std::uint32_t word, std::string& out) {
 }
 
 // Splits "KEY=TEXT" at its first '=' after the key's first character.
-bool SplitSpec(std::string_view spec, std::string_view& key, std::string_view& text) {
-  const std::size_t equals = spec.find('=', 1);
-  if (spec.empty() || equals == std::string_view::npos) return false;
-  key = spec.substr(0, equals);
-  text = spec.substr(equals + 1);
+bool SplitNaming(std::string_view info, std::string_view& key, std::string_view& text) {
+  const std::size_t equals = info.find('=', 1);
+  if (info.empty() || equals == std::string_view::npos) return false;
+  key = info.substr(0, equals);
+  text = info.substr(equals + 1);
   return true;
 }
 
 }  // namespace
 
-bool UnitWords::AddOperatorName(std::string_view spec, std::string& error) {
+bool UnitWords::AddOperatorName(std::string_view info, std::string& error) {
   std::string_view key;
   std::string_view text;
-  if (!SplitSpec(spec, key, text) || key.size() != 1 ||
+  if (!SplitNaming(info, key, text) || key.size() != 1 ||
       kOperators.find(key[0]) == std::string_view::npos) {
-    error = "not OP=TEXT with OP one of + - * /: '" + std::string(spec) + "'";
+    error = "not OP=TEXT with OP one of + - * /: '" + std::string(info) + "'";
     return false;
   }
   operators_[kOperators.find(key[0])] = std::string(text);
   return true;
 }
 
-bool UnitWords::AddRoundingName(std::string_view spec, std::string& error) {
+bool UnitWords::AddRoundingName(std::string_view info, std::string& error) {
   std::string_view key;
   std::string_view text;
   const std::optional<Rounding> rounding =
-      SplitSpec(spec, key, text) ? ParseRounding(key) : std::nullopt;
+      SplitNaming(info, key, text) ? ParseRounding(key) : std::nullopt;
   if (!rounding) {
-    error = "not MODE=TEXT with MODE a rounding mode: '" + std::string(spec) + "'";
+    error = "not MODE=TEXT with MODE a rounding mode: '" + std::string(info) + "'";
     return false;
   }
   roundings_[static_cast<std::size_t>(*rounding)] = std::string(text);

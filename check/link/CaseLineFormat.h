@@ -19,10 +19,10 @@ class UnitWords {
  public:
   // Reads "OP=TEXT" (--op-name), OP one of + - * /; false, with `error` set, otherwise.
   //   "*=MUL" -> '*' spelled "MUL"
-  bool AddOperatorName(std::string_view spec, std::string& error);
+  bool AddOperatorName(std::string_view info, std::string& error);
   // Reads "MODE=TEXT" (--rm-name), MODE a rounding mode's name.
   //   "minMag=RTZ" -> minMag spelled "RTZ"
-  bool AddRoundingName(std::string_view spec, std::string& error);
+  bool AddRoundingName(std::string_view info, std::string& error);
 
   std::string_view OperatorName(char op) const;
   const std::optional<std::string>& RoundingName(Rounding rounding) const;

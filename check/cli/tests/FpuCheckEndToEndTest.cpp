@@ -393,14 +393,14 @@ TEST(FpuCheckRun, SecondSignalStopsAtOnce) {
 TEST(FpuCheckRun, MostCasesInFlightRunClean) {
   const auto rows = fpw::CheckOptionTable();
   const auto in_flight = std::find_if(rows.begin(), rows.end(),
-                                      [](const auto& row) { return row.spec.name == "in-flight"; });
+                                      [](const auto& row) { return row.info.name == "in-flight"; });
   ASSERT_NE(in_flight, rows.end());
   StandInPty standin({"--model", "ieee"});
   ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
   const CheckOutcome outcome =
       check.Run({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
-                 "20000", "--in-flight", QString::number(in_flight->spec.maximum), "--timeout",
+                 "20000", "--in-flight", QString::number(in_flight->info.maximum), "--timeout",
                  "20000", "--seed", "13"});
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
   ExpectEveryCaseOnce(outcome.rows, 20000);

@@ -11,12 +11,12 @@ namespace {
 UnitWords CommandWords() {
   UnitWords words;
   std::string error;
-  for (const char* spec : {"+=ADD", "-=SUB", "*=MUL", "/=DIV"}) {
-    EXPECT_TRUE(words.AddOperatorName(spec, error)) << error;
+  for (const char* info : {"+=ADD", "-=SUB", "*=MUL", "/=DIV"}) {
+    EXPECT_TRUE(words.AddOperatorName(info, error)) << error;
   }
-  for (const char* spec :
+  for (const char* info :
        {"near_even=RNE", "near_maxMag=RMM", "minMag=RTZ", "min=RDN", "max=RUP"}) {
-    EXPECT_TRUE(words.AddRoundingName(spec, error)) << error;
+    EXPECT_TRUE(words.AddRoundingName(info, error)) << error;
   }
   return words;
 }
