@@ -114,6 +114,8 @@ void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
       }
       return;
     case Phase::kCareful:
+      // An answer that names another case is a late one of that case, not this one's.
+      if (meaning.number && *meaning.number != open_.front().numbered.number) return;
       TakeCarefulLine(line, meaning, now);
       return;
     case Phase::kStreaming:

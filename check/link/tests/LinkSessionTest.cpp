@@ -382,5 +382,43 @@ TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
   EXPECT_EQ(order, "1:pass 2:pass 3:pass 4:fail ");
 }
 
+// Alone on the line for its last try, a case still takes no answer that names another.
+TEST(LinkSession, CarefulTryIgnoresAnswersNumberedForOtherCases) {
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  std::string error;
+  LinkSession::Settings settings = Window(1);
+  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, error);
+  settings.dialect.answers =
+      *AnswerMatcher::Parse(R"(^#(?<n>\d+) = (?<z>\w+)$)", std::nullopt, error);
+  struct OneCase : LinkSession::Host {
+    std::optional<NumberedCase> NextCase() override {
+      if (dealt) return std::nullopt;
+      dealt = true;
+      return NumberedCase{1, {0x3F800000u, '+', 0x3F800000u}};
+    }
+    void Send(std::string_view) override {}
+    void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
+    bool dealt = false;
+    std::vector<CaseResult> rows;
+  } unit;
+  LinkSession session(unit, judge, "unit", settings);
+  Clock::time_point now{};
+  session.Pump(now);
+  // Two timeouts bring case 1 to its careful try.
+  for (int timeouts = 0; timeouts < 2; ++timeouts) {
+    now = *session.Deadline();
+    session.OnTimer(now);
+    now = *session.Deadline();
+    session.OnTimer(now);
+  }
+  ASSERT_TRUE(unit.rows.empty());
+  session.OnLine("#7 = 12345678", now + 1ms);
+  session.OnLine("#1 = 40000000", now + 2ms);
+  while (!session.Done()) session.OnTimer(*session.Deadline());
+  ASSERT_EQ(unit.rows.size(), 1u);
+  EXPECT_EQ(unit.rows[0].verdict, Verdict::kPass);
+  EXPECT_EQ(unit.rows[0].tries, 3);
+}
+
 }  // namespace
 }  // namespace fpw
