@@ -367,12 +367,14 @@ TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
 // longer than the test waits); a second signal ends the run at once, with what it has.
 TEST(FpuCheckRun, SecondSignalStopsAtOnce) {
   // LF line ends: an answer ending in CR would wait for the byte after it.
-  StandInPty standin({"--stall-after", "20", "--stall-ms", "600000", "--line-end", "lf"});
+  // The ieee reading gives every case an expected pattern, so no row waits for the count.
+  StandInPty standin(
+      {"--stall-after", "20", "--stall-ms", "600000", "--line-end", "lf", "--model", "ieee"});
   ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  check.Start({"--port", QString::fromStdString(standin.path()), "--cases", "1000", "--in-flight",
-               "8", "--timeout", "600000", "--junit", check.Path("junit.xml"), "--html",
-               check.Path("map.html")});
+  check.Start({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
+               "1000", "--in-flight", "8", "--timeout", "600000", "--junit",
+               check.Path("junit.xml"), "--html", check.Path("map.html")});
   check.WaitForRows(20);
   check.Signal(SIGINT);
   check.WaitForErr("interrupted by SIGINT");
