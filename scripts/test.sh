@@ -2,6 +2,10 @@
 # Installs what is missing, builds, and runs every test: unit, window and end to end, once
 # in a debug build and once under ASan and UBSan; then each fuzz target briefly from its
 # seed corpus (scripts/fuzz.sh SECONDS runs them for longer).
+#
+# The debug tests spend most of their time waiting on processes, terminals and the X
+# server, so the sanitizer builds run beside them at the lowest priority: on a machine of
+# two cores that saves minutes without taking time from the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,11 +13,32 @@ scripts/install-deps.sh
 echo "== debug build (g++, warnings as errors)"
 cmake --preset debug -Werror=dev -Werror=deprecated >/dev/null
 cmake --build --preset debug
-ctest --preset debug
 
-echo "== asan build (clang, AddressSanitizer and UndefinedBehaviorSanitizer)"
-cmake --preset asan -Werror=dev -Werror=deprecated >/dev/null
-cmake --build --preset asan
+echo "== debug tests, with the asan and fuzz builds beside them"
+debug_log=build/debug/tests.log
+ctest --preset debug >"$debug_log" 2>&1 &
+debug_tests=$!
+build_log=build/sanitizer-builds.log
+(
+  cmake --preset asan -Werror=dev -Werror=deprecated >/dev/null
+  nice -n 19 cmake --build --preset asan
+  cmake --preset fuzz -Werror=dev -Werror=deprecated >/dev/null
+  nice -n 19 cmake --build --preset fuzz
+) >"$build_log" 2>&1 &
+sanitizer_builds=$!
+
+debug_status=0
+wait "$debug_tests" || debug_status=$?
+cat "$debug_log"
+builds_status=0
+wait "$sanitizer_builds" || builds_status=$?
+if [ "$builds_status" -ne 0 ]; then
+  cat "$build_log"
+  echo "the asan or fuzz build failed" >&2
+fi
+[ "$debug_status" -eq 0 ] && [ "$builds_status" -eq 0 ]
+
+echo "== asan tests (clang, AddressSanitizer and UndefinedBehaviorSanitizer)"
 ctest --preset asan
 
 echo "== fuzz targets, 20 s each"
