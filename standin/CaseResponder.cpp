@@ -70,6 +70,7 @@ ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
         FaultyAnswer(read->test_case, reading, rounding, *expected.pattern, faults.seeded);
     if (faults.answer_constant) pattern = *faults.answer_constant;
     if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(pattern, reading);
+    expected.flags = FaultyFlags(expected.flags, faults.seeded);
     if (FallsOn(faults.wrong_flags_every, cases_)) expected.flags ^= kFlagInexact;
     std::string answer;
     if (settings_.dialect == Dialect::kWords) {

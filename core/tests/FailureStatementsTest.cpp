@@ -24,10 +24,11 @@ FailureStatements Statements(const std::string& ops, const Unit& unit) {
     const TestCase test_case = *cases.Next();
     const std::uint32_t expected = *ExpectedPattern(test_case, kI, kEven);
     const std::uint32_t got = unit(test_case, expected);
-    FeatureSet features = CaseFeatures(test_case, kI, kEven);
+    const OperationCase operation_case = FromTestCase(test_case);
+    FeatureSet features = CaseFeatures(operation_case, kI, kEven);
     const bool failed = Judge(expected, got, kI, 0) == Verdict::kFail;
-    if (failed) features |= AnswerFeatures(test_case, kI, kEven, expected, got);
-    statements.Add(test_case, features, failed);
+    if (failed) features |= AnswerFeatures(operation_case, kI, kEven, expected, got);
+    statements.Add(operation_case, features, failed);
   }
   return statements;
 }
@@ -38,7 +39,7 @@ bool Has(const FeatureSet& features, Feature feature) {
 
 // Multiplication breaking ties toward zero instead of to even.
 std::uint32_t MulTiesToZero(const TestCase& test_case, std::uint32_t expected) {
-  if (test_case.op != '*' || !Has(CaseFeatures(test_case, kI, kEven), Feature::kTie)) {
+  if (test_case.op != '*' || !Has(CaseFeatures(FromTestCase(test_case), kI, kEven), Feature::kTie)) {
     return expected;
   }
   return *ExpectedPattern(test_case, kI, Rounding::kMinMag);
@@ -46,7 +47,7 @@ std::uint32_t MulTiesToZero(const TestCase& test_case, std::uint32_t expected) {
 
 // Addition losing the carry of a rounding up into the exponent.
 std::uint32_t AddCarryLost(const TestCase& test_case, std::uint32_t expected) {
-  if (!Has(CaseFeatures(test_case, kI, kEven), Feature::kCarryOut)) return expected;
+  if (!Has(CaseFeatures(FromTestCase(test_case), kI, kEven), Feature::kCarryOut)) return expected;
   return expected - (1u << kFractionBits);
 }
 
@@ -73,9 +74,10 @@ TEST(FailureStatements, NamesTheFeatureAndTheAnswer) {
   // Ties to even that are even already pass: the tie's cases fail only in part.
   EXPECT_GE(top.failures_explained * 10, statements.failures() * 9) << top.text;
   EXPECT_GT(top.cases_with_feature, top.failed_with_feature);
-  EXPECT_EQ(top.example.op, '*');
-  EXPECT_NE(MulTiesToZero(top.example, *ExpectedPattern(top.example, kI, kEven)),
-            *ExpectedPattern(top.example, kI, kEven));
+  const TestCase example = *ToTestCase(top.example);
+  EXPECT_EQ(example.op, '*');
+  EXPECT_NE(MulTiesToZero(example, *ExpectedPattern(example, kI, kEven)),
+            *ExpectedPattern(example, kI, kEven));
 }
 
 TEST(FailureStatements, TwoFaultsGiveTwoStatements) {
@@ -93,7 +95,7 @@ TEST(FailureStatements, TwoFaultsGiveTwoStatements) {
 TEST(FailureStatements, ExampleIsTheSimplestFailure) {
   FailureStatements statements;
   const auto add = [&](const char* line, bool failed) {
-    const TestCase test_case = *ParseCaseLine(line);
+    const OperationCase test_case = *ParseOperationLine(line);
     statements.Add(test_case, CaseFeatures(test_case, kI, kEven), failed);
   };
   const auto add_failure = [&](const char* line) { add(line, true); };
@@ -104,7 +106,7 @@ TEST(FailureStatements, ExampleIsTheSimplestFailure) {
   add_failure("3F800001*BF800000");  // as simple, but with a sign
   const std::vector<FailureStatement> ranked = statements.Ranked(1);
   ASSERT_EQ(ranked.size(), 1u);
-  EXPECT_EQ(FormatCaseLine(ranked[0].example), "3F800000*3F800001");
+  EXPECT_EQ(FormatOperationLine(ranked[0].example), "3F800000*3F800001");
 }
 
 }  // namespace
