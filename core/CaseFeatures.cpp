@@ -31,6 +31,7 @@ constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
     {Feature::kBelowHalf, "below_half", "lie below half an ulp"},
     {Feature::kTie, "tie", "are ties"},
     {Feature::kAboveHalf, "above_half", "lie above half an ulp"},
+    {Feature::kInexact, "inexact", "are inexact"},
     {Feature::kResultZero, "result_zero", "give an exact zero"},
     {Feature::kResultSubnormal, "result_subnormal", "give a subnormal result"},
     {Feature::kResultOverflow, "result_overflow", "overflow"},
@@ -240,6 +241,10 @@ void SetResultClass(const Rounded& rounded, Reading reading,
       reading == Reading::kIeee && expected && (*expected & kMagnitudeMask) == 0;
   if (rounded.subnormal) set(rounded_to_zero ? Feature::kResultZero : Feature::kResultSubnormal);
   if (rounded.situation != Situation::kNone) set(SituationFeature(rounded.situation));
+  if (rounded.overflow ||
+      (rounded.situation != Situation::kNone && rounded.situation != Situation::kExact)) {
+    set(Feature::kInexact);
+  }
 }
 
 // The features of + and - that need finite nonzero operands.

@@ -15,11 +15,13 @@ namespace fpw {
 // exact result and how it rounds. The second describes a wrong answer against the expected
 // one.
 enum class Feature : std::uint8_t {
-  // The exact result against the patterns around it.
+  // The exact result against the patterns around it; inexact for below half, a tie, above
+  // half and an overflow, the cases that raise the inexact flag.
   kExact,
   kBelowHalf,
   kTie,
   kAboveHalf,
+  kInexact,
   // Results and operands; the operand classes other than normal exist in the ieee reading.
   // A result below the normal range that rounds to zero is a zero result, else subnormal.
   kResultZero,
@@ -112,11 +114,11 @@ Feature OperationFeature(Operation operation);
 // operation and the classes of its binary32 operands (c too for fma); where the result is
 // a binary32 its class and where the exact result lies between two patterns; for + and -
 // how the magnitudes align and cancel.
-//   add 3F800000 33800000, ieee near_even   -> tie, gap:24, op:+
-//   add 3F7FFFFF 33000000, ieee near_even   -> tie, gap:24, carry_out, op:+
+//   add 3F800000 33800000, ieee near_even   -> tie, inexact, gap:24, op:+
+//   add 3F7FFFFF 33000000, ieee near_even   -> tie, inexact, gap:24, carry_out, op:+
 //   sub 00800001 00800000, ieee             -> exact, result_subnormal, gap:0,
 //                                              effective_subtraction, cancellation, op:-
-//   fma 3F800001 3F800001 00000000, ieee    -> below_half, operand_zero, op:fma
+//   fma 3F800001 3F800001 00000000, ieee    -> below_half, inexact, operand_zero, op:fma
 //   lt 7FC00000 3F800000, ieee              -> operand_nan, op:lt
 FeatureSet CaseFeatures(const OperationCase& test_case, Reading reading, Rounding rounding);
 
