@@ -347,7 +347,7 @@ std::vector<CaseResult> OtherFailures(const MapTally& tally, const RunExplanatio
   std::vector<CaseResult> others = explanation.FailuresOfNone(statements, kListedPerStatement);
   std::size_t silent = 0;
   for (const CaseResult& result : tally.first_failures()) {
-    if (result.verdict == Verdict::kFail || silent == kListedPerStatement) continue;
+    if (IsWrongAnswer(result.verdict) || silent == kListedPerStatement) continue;
     others.push_back(result);
     ++silent;
   }
