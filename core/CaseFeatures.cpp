@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdlib>
 
 #include "core/ExactValue.h"
 #include "core/ExpectedOperation.h"
 #include "core/PatternFields.h"
-#include "core/StrictIeee.h"
 
 namespace fpw {
 namespace {
@@ -147,8 +145,8 @@ Rounded RoundedOf(const OperationCase& test_case, Reading reading) {
   // infinity (ieee); either still tells the sides apart.
   const Rounding away = value.negative ? Rounding::kMin : Rounding::kMax;
   // (2s - 1 + t) x 2^(e - 1) for 0 < t < 1 lies less than half a unit of s below s x 2^e.
-  const UnroundedResult just_below = {value.negative, value.exponent - 1,
-                                      2 * value.significand - 1, true};
+  const UnroundedResult just_below = {value.negative, value.exponent - 1, 2 * value.significand - 1,
+                                      true};
   if (round(value, away) == rounded.cut) {
     rounded.situation = Situation::kExact;
   } else if (round(value, Rounding::kNearMaxMag) == rounded.cut) {
@@ -276,8 +274,7 @@ void AddSumFeatures(const OperationCase& test_case, Reading reading, const Round
   };
   set(GapFeature(std::abs(aligned(a) - aligned(b))));
   const int larger_binade = std::max(BinadeOf(a, reading), BinadeOf(b, reading));
-  if (subtracts &&
-      (rounded.exact.kind != Kind::kNumber || larger_binade - rounded.binade >= 2)) {
+  if (subtracts && (rounded.exact.kind != Kind::kNumber || larger_binade - rounded.binade >= 2)) {
     set(Feature::kCancellation);
   }
 }
@@ -340,8 +337,8 @@ FeatureSet AnswerFeatures(const OperationCase& test_case, Reading reading, Round
   FeatureSet features;
   const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
   const bool binary32 = InfoOf(test_case.operation).result == ValueKind::kBinary32;
-  const bool both_nan = binary32 && reading == Reading::kIeee && IsIeeeNaN(expected) &&
-                        IsIeeeNaN(got);
+  const bool both_nan =
+      binary32 && reading == Reading::kIeee && IsIeeeNaN(expected) && IsIeeeNaN(got);
   if ((got == expected || both_nan) && flags_differ) {
     set(Feature::kDiffFlags);
     return features;

@@ -77,8 +77,8 @@ ExactValue Product(std::uint32_t a, std::uint32_t b, Reading reading) {
   const std::optional<Term> x = TermOf(a, reading);
   const std::optional<Term> y = TermOf(b, reading);
   if (!x || !y) return {Kind::kZero, {}};
-  return Number({x->negative != y->negative, x->significand * y->significand,
-                 x->exponent + y->exponent});
+  return Number(
+      {x->negative != y->negative, x->significand * y->significand, x->exponent + y->exponent});
 }
 
 // The quotient of significands with their leading 1s at bit 23, the dividend's moved up
@@ -100,9 +100,9 @@ ExactValue Quotient(std::uint32_t a, std::uint32_t b, Reading reading) {
   }
   constexpr int kShift = 26;
   const std::uint64_t dividend = x->significand << kShift;
-  return Number({x->negative != y->negative, dividend / y->significand,
-                 x->exponent - y->exponent - kShift},
-                dividend % y->significand != 0);
+  return Number(
+      {x->negative != y->negative, dividend / y->significand, x->exponent - y->exponent - kShift},
+      dividend % y->significand != 0);
 }
 
 // A root of 25 bits and the rest of it as the sticky part, as the square root rounds it.

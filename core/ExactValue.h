@@ -22,7 +22,7 @@ struct ExactValue {
 
 // The exact result of the case with its operands read in `reading`. Bits that no rounding
 // can reach are kept only as the sticky part, so every rounding of `number` is exact.
-//   add 3F800000 33800000, either -> 0x800001 x 2^-24 (1 + 2^-24), in some scaling
+//   add 3F800000 33800000, either -> 1 + 2^-24, as (2^24 + 1) x 2^-24 scaled up
 //   sub 3F800000 3F800000         -> kZero
 //   div 3F800000 40400000 (1/3)   -> sticky set
 //   sqrt BF800000, ieee           -> kOther (a NaN)

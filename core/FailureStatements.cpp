@@ -11,11 +11,11 @@ namespace {
 // The order in which an answer feature describes failures when several cover as many:
 // the most telling first.
 constexpr std::array<Feature, 14> kAnswerPreference = {
-    Feature::kAnswerIsTruncated, Feature::kDiffSign,         Feature::kDiffExponent,
-    Feature::kDiffFlags,         Feature::kAnswerIsMinMag,   Feature::kAnswerIsNearEven,
-    Feature::kAnswerIsNearMaxMag, Feature::kAnswerIsMin,     Feature::kAnswerIsMax,
-    Feature::kDiffLastBit,       Feature::kDiffTowardZero,   Feature::kDiffAwayFromZero,
-    Feature::kDiffValue,         Feature::kDiffOther,
+    Feature::kAnswerIsTruncated,  Feature::kDiffSign,       Feature::kDiffExponent,
+    Feature::kDiffFlags,          Feature::kAnswerIsMinMag, Feature::kAnswerIsNearEven,
+    Feature::kAnswerIsNearMaxMag, Feature::kAnswerIsMin,    Feature::kAnswerIsMax,
+    Feature::kDiffLastBit,        Feature::kDiffTowardZero, Feature::kDiffAwayFromZero,
+    Feature::kDiffValue,          Feature::kDiffOther,
 };
 static_assert(kAnswerPreference.size() ==
               kFeatureCount - static_cast<std::size_t>(kLastCaseFeature) - 1);
@@ -51,7 +51,8 @@ std::optional<Feature> LeadingAnswerFeature(const FeatureSet& features) {
 
 FailureStatements::FailureStatements() : cells_(kSlots * kSlots) {}
 
-void FailureStatements::Add(const OperationCase& test_case, const FeatureSet& features, bool failed) {
+void FailureStatements::Add(const OperationCase& test_case, const FeatureSet& features,
+                            bool failed) {
   ++cases_;
   failures_ += failed;
   std::array<std::size_t, kSlots> present{};

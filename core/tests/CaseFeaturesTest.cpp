@@ -51,7 +51,8 @@ TEST(CaseFeatures, HandPickedCases) {
       {"3F800000+BF800000", kI, kEven, "result_zero gap:0 effective_subtraction cancellation op:+"},
       // Halfway between 0 and the smallest subnormal: a zero to even, the subnormal in max.
       {"00000001*3F000000", kI, kEven, "tie inexact result_zero operand_subnormal op:*"},
-      {"00000001*3F000000", kI, Rounding::kMax, "tie inexact result_subnormal operand_subnormal op:*"},
+      {"00000001*3F000000", kI, Rounding::kMax,
+       "tie inexact result_subnormal operand_subnormal op:*"},
       // Just below 2^-126, rounding up to it.
       {"00FFFFFF*3F000000", kI, kEven, "tie inexact result_subnormal op:*"},
       {"00000000+3F800000", kI, kEven, "exact operand_zero op:+"},
@@ -135,9 +136,9 @@ TEST(AnswerFeatures, HandPickedAnswers) {
   for (const AnswerRow& row : kRows) {
     SCOPED_TRACE(row.line);
     const OperationCase test_case = *ParseOperationLine(row.line);
-    EXPECT_EQ(Names(AnswerFeatures(test_case, kI, row.rounding, row.expected, row.got,
-                                   row.flags_differ)),
-              row.features);
+    EXPECT_EQ(
+        Names(AnswerFeatures(test_case, kI, row.rounding, row.expected, row.got, row.flags_differ)),
+        row.features);
   }
 }
 
