@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdlib>
 
-#include "core/ExactResult.h"
+#include "core/ExactValue.h"
+#include "core/ExpectedOperation.h"
 #include "core/PatternFields.h"
-#include "core/RoundToPattern.h"
-#include "core/StrictIeee.h"
 
 namespace fpw {
 namespace {
 
-using Kind = ExactResult::Kind;
+using Kind = ExactValue::Kind;
 
 // Every feature: its name in statements and JSON, and what cases with it do, after "cases
 // that" (for an answer feature, what the answers do, after "the answers"). In the order of
@@ -31,6 +29,7 @@ constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
     {Feature::kBelowHalf, "below_half", "lie below half an ulp"},
     {Feature::kTie, "tie", "are ties"},
     {Feature::kAboveHalf, "above_half", "lie above half an ulp"},
+    {Feature::kInexact, "inexact", "are inexact"},
     {Feature::kResultZero, "result_zero", "give an exact zero"},
     {Feature::kResultSubnormal, "result_subnormal", "give a subnormal result"},
     {Feature::kResultOverflow, "result_overflow", "overflow"},
@@ -54,6 +53,22 @@ constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
     {Feature::kOpSubtract, "op:-", "subtract"},
     {Feature::kOpMultiply, "op:*", "multiply"},
     {Feature::kOpDivide, "op:/", "divide"},
+    {Feature::kOpSqrt, "op:sqrt", "take a square root"},
+    {Feature::kOpFma, "op:fma", "multiply and add in one rounding"},
+    {Feature::kOpRem, "op:rem", "take a remainder"},
+    {Feature::kOpMin, "op:min", "take a minimum"},
+    {Feature::kOpMax, "op:max", "take a maximum"},
+    {Feature::kOpEq, "op:eq", "compare for equality"},
+    {Feature::kOpLt, "op:lt", "compare for less"},
+    {Feature::kOpLe, "op:le", "compare for less or equal"},
+    {Feature::kOpEqSignaling, "op:eq_signaling", "compare for equality, signalling on NaNs"},
+    {Feature::kOpLtQuiet, "op:lt_quiet", "compare for less, quiet on NaNs"},
+    {Feature::kOpLeQuiet, "op:le_quiet", "compare for less or equal, quiet on NaNs"},
+    {Feature::kOpF2i, "op:f2i", "convert to an int32"},
+    {Feature::kOpF2u, "op:f2u", "convert to a uint32"},
+    {Feature::kOpI2f, "op:i2f", "convert an int32"},
+    {Feature::kOpU2f, "op:u2f", "convert a uint32"},
+    {Feature::kOpRint, "op:rint", "round to an integral value"},
     {Feature::kDiffSign, "diff:sign", "differ from the expected pattern in the sign only"},
     {Feature::kDiffExponent, "diff:exponent",
      "differ from the expected pattern in the exponent only"},
@@ -61,6 +76,8 @@ constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
      "differ from the expected pattern in the last bit only"},
     {Feature::kDiffTowardZero, "diff:toward_zero", "lie 1 or 2 ulps toward zero"},
     {Feature::kDiffAwayFromZero, "diff:away_from_zero", "lie 1 or 2 ulps away from zero"},
+    {Feature::kDiffFlags, "diff:flags", "are the right patterns with the wrong exception flags"},
+    {Feature::kDiffValue, "diff:value", "are other values"},
     {Feature::kDiffOther, "diff:other", "differ from the expected pattern in several fields"},
     {Feature::kAnswerIsTruncated, "answer_is:truncated",
      "are the exact results cut to 24 bits, not rounded"},
@@ -96,66 +113,48 @@ constexpr int OverflowBinade(Reading reading) {
   return reading == Reading::kIeee ? kBias + 1 : kBias + 2;
 }
 
-// Rounding rules that look only at the remainder, to find where the exact result lies
-// between its two neighbouring patterns.
-bool NeverUp(Rounding, bool, bool, Remainder) { return false; }
-bool UpWhenCutOff(Rounding, bool, bool, Remainder remainder) {
-  return remainder != Remainder::kNone;
-}
-bool UpFromHalf(Rounding, bool, bool, Remainder remainder) {
-  return remainder == Remainder::kHalf || remainder == Remainder::kAboveHalf;
-}
-bool UpAboveHalf(Rounding, bool, bool, Remainder remainder) {
-  return remainder == Remainder::kAboveHalf;
-}
-
-// The binary exponent of the exact magnitude: that of the double nearest it, one lower
-// when the double is a power of two and the exact value lies just below it.
-int BinadeOf(const ExactResult& exact) {
-  const int binade = std::ilogb(exact.magnitude);
-  const bool power_of_two = std::ldexp(1.0, binade) == exact.magnitude;
-  return power_of_two && exact.tail < 0 ? binade - 1 : binade;
-}
-
-// The binary exponent of a finite nonzero operand's magnitude in the reading.
-int BinadeOf(std::uint32_t pattern, Reading reading) {
-  const int field = static_cast<int>(ExponentField(pattern));
-  if (reading == Reading::kWorkbench || field != 0) return field - kBias;
-  return static_cast<int>(std::bit_width(Fraction(pattern))) - 1 + (1 - kBias - kFractionBits);
-}
-
 // Where a nonzero finite result in the reading's range lies between its neighbours.
 enum class Situation { kNone, kExact, kBelowHalf, kTie, kAboveHalf };
 
 struct Rounded {
-  ExactResult exact;
+  ExactValue exact;
+  int binade = 0;          // of a nonzero exact result: 2^binade <= magnitude < 2^(binade + 1)
   bool overflow = false;   // the exact magnitude reaches past the largest pattern
   bool subnormal = false;  // nonzero, below the reading's lowest normal magnitude
   Situation situation = Situation::kNone;
   std::optional<std::uint32_t> cut;  // the exact result cut to 24 bits (minMag)
 };
 
-Rounded RoundedOf(const TestCase& test_case, Reading reading) {
+// Where the exact result lies, from its roundings: on the cut when the mode that rounds
+// away from zero gives the cut too; below half when rounding to nearest with ties away gives
+// it; a tie when a value a little below the exact one rounds to nearest the cut.
+Rounded RoundedOf(const OperationCase& test_case, Reading reading) {
   Rounded rounded;
-  rounded.exact = ExactOperation(test_case, reading);
-  const ExactResult& exact = rounded.exact;
-  if (exact.kind != Kind::kNumber) return rounded;
-  const int binade = BinadeOf(exact);
-  rounded.overflow = binade >= OverflowBinade(reading);
-  rounded.subnormal = binade < LowestNormalBinade(reading);
-  rounded.cut = RoundToPattern(exact, reading, Rounding::kMinMag, NeverUp);
+  rounded.exact = ExactValueOf(test_case, reading);
+  if (rounded.exact.kind != Kind::kNumber) return rounded;
+  const UnroundedResult& value = rounded.exact.number;
+  rounded.binade = static_cast<int>(std::bit_width(value.significand)) - 1 + value.exponent;
+  rounded.overflow = rounded.binade >= OverflowBinade(reading);
+  rounded.subnormal = rounded.binade < LowestNormalBinade(reading);
+  const auto round = [&](const UnroundedResult& unrounded, Rounding rounding) {
+    return RoundBinary32(unrounded, reading, rounding, Tininess::kAfterRounding).pattern;
+  };
+  rounded.cut = round(value, Rounding::kMinMag);
   if (rounded.overflow || !rounded.cut) return rounded;
   // Near the top of the range the upper neighbour may be missing (workbench) or the
   // infinity (ieee); either still tells the sides apart.
-  const auto up = [&](RoundUpRule rule) { return RoundToPattern(exact, reading, {}, rule); };
-  if (up(UpWhenCutOff) == rounded.cut) {
+  const Rounding away = value.negative ? Rounding::kMin : Rounding::kMax;
+  // (2s - 1 + t) x 2^(e - 1) for 0 < t < 1 lies less than half a unit of s below s x 2^e.
+  const UnroundedResult just_below = {value.negative, value.exponent - 1, 2 * value.significand - 1,
+                                      true};
+  if (round(value, away) == rounded.cut) {
     rounded.situation = Situation::kExact;
-  } else if (up(UpAboveHalf) != rounded.cut) {
-    rounded.situation = Situation::kAboveHalf;
-  } else if (up(UpFromHalf) != rounded.cut) {
+  } else if (round(value, Rounding::kNearMaxMag) == rounded.cut) {
+    rounded.situation = Situation::kBelowHalf;
+  } else if (!value.sticky && round(just_below, Rounding::kNearMaxMag) == rounded.cut) {
     rounded.situation = Situation::kTie;
   } else {
-    rounded.situation = Situation::kBelowHalf;
+    rounded.situation = Situation::kAboveHalf;
   }
   return rounded;
 }
@@ -182,26 +181,72 @@ constexpr Feature GapFeature(int gap) {
   return Feature::kGap26Plus;
 }
 
-constexpr Feature OperatorFeature(char op) {
-  switch (op) {
-    case '+':
-      return Feature::kOpAdd;
-    case '-':
-      return Feature::kOpSubtract;
-    case '*':
-      return Feature::kOpMultiply;
-    default:
-      return Feature::kOpDivide;
-  }
-}
-
 bool IsEdgeField(std::uint32_t pattern) {
   const std::uint32_t field = ExponentField(pattern);
   return field == 0 || field == kFieldMask;
 }
 
+// The binary exponent of a finite nonzero operand's magnitude in the reading.
+int BinadeOf(std::uint32_t pattern, Reading reading) {
+  const int field = static_cast<int>(ExponentField(pattern));
+  if (reading == Reading::kWorkbench || field != 0) return field - kBias;
+  return static_cast<int>(std::bit_width(Fraction(pattern))) - 1 + (1 - kBias - kFractionBits);
+}
+
+void SetOperandClass(std::uint32_t operand, Reading reading, FeatureSet& features) {
+  const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
+  switch (ClassOfOperand(operand, reading)) {
+    case OperandClass::kZero:
+      set(Feature::kOperandZero);
+      break;
+    case OperandClass::kSubnormal:
+      set(Feature::kOperandSubnormal);
+      break;
+    case OperandClass::kInfinity:
+      set(Feature::kOperandInfinity);
+      break;
+    case OperandClass::kQuietNaN:
+    case OperandClass::kSignallingNaN:
+      set(Feature::kOperandNaN);
+      break;
+    case OperandClass::kNormal:
+      break;
+  }
+}
+
+// The class of a binary32 result: of the exact result, and for a tiny one as its expected
+// pattern has it, a zero where it rounds to one.
+void SetResultClass(const Rounded& rounded, Reading reading,
+                    const std::optional<std::uint32_t>& expected, FeatureSet& features) {
+  const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
+  switch (rounded.exact.kind) {
+    case Kind::kZero:
+      set(Feature::kResultZero);
+      return;
+    case Kind::kOther:
+      if (expected && reading == Reading::kIeee && IsIeeeNaN(*expected)) set(Feature::kResultNaN);
+      return;
+    case Kind::kNumber:
+      break;
+  }
+  const bool rounded_to_infinity =
+      reading == Reading::kIeee && expected && (*expected & kMagnitudeMask) == kInfinity;
+  const bool past_workbench_top = reading == Reading::kWorkbench && !expected && !rounded.subnormal;
+  if (rounded.overflow || rounded_to_infinity || past_workbench_top) {
+    set(Feature::kResultOverflow);
+  }
+  const bool rounded_to_zero =
+      reading == Reading::kIeee && expected && (*expected & kMagnitudeMask) == 0;
+  if (rounded.subnormal) set(rounded_to_zero ? Feature::kResultZero : Feature::kResultSubnormal);
+  if (rounded.situation != Situation::kNone) set(SituationFeature(rounded.situation));
+  if (rounded.overflow ||
+      (rounded.situation != Situation::kNone && rounded.situation != Situation::kExact)) {
+    set(Feature::kInexact);
+  }
+}
+
 // The features of + and - that need finite nonzero operands.
-void AddSumFeatures(const TestCase& test_case, Reading reading, const Rounded& rounded,
+void AddSumFeatures(const OperationCase& test_case, Reading reading, const Rounded& rounded,
                     const std::optional<std::uint32_t>& expected, FeatureSet& features) {
   const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
   const auto is_number = [&](std::uint32_t pattern) {
@@ -211,26 +256,25 @@ void AddSumFeatures(const TestCase& test_case, Reading reading, const Rounded& r
   const auto is_finite = [&](std::uint32_t pattern) {
     return is_number(pattern) || ClassOfOperand(pattern, reading) == OperandClass::kZero;
   };
-  if (!is_finite(test_case.a) || !is_finite(test_case.b)) return;
-  const bool b_negative = IsNegative(test_case.b) != (test_case.op == '-');
-  const bool subtracts = IsNegative(test_case.a) != b_negative;
+  const auto [a, b, c] = test_case.operands;
+  if (!is_finite(a) || !is_finite(b)) return;
+  const bool b_negative = IsNegative(b) != (test_case.operation == Operation::kSubtract);
+  const bool subtracts = IsNegative(a) != b_negative;
   if (subtracts) set(Feature::kEffectiveSubtraction);
   // A rounding up that reaches the next binade: the cut pattern's fraction is all ones.
   if (expected && rounded.cut && *expected != *rounded.cut && Fraction(*expected) == 0 &&
       ExponentField(*expected) != ExponentField(*rounded.cut)) {
     set(Feature::kCarryOut);
   }
-  if (!is_number(test_case.a) || !is_number(test_case.b)) return;
+  if (!is_number(a) || !is_number(b)) return;
   // The gap as the adder aligns them: subnormals stand at the lowest exponent.
   const auto aligned = [&](std::uint32_t pattern) {
     const int field = static_cast<int>(ExponentField(pattern));
     return reading == Reading::kIeee && field == 0 ? 1 : field;
   };
-  set(GapFeature(std::abs(aligned(test_case.a) - aligned(test_case.b))));
-  const ExactResult& exact = rounded.exact;
-  const int larger_binade =
-      std::max(BinadeOf(test_case.a, reading), BinadeOf(test_case.b, reading));
-  if (subtracts && (exact.kind != Kind::kNumber || larger_binade - BinadeOf(exact) >= 2)) {
+  set(GapFeature(std::abs(aligned(a) - aligned(b))));
+  const int larger_binade = std::max(BinadeOf(a, reading), BinadeOf(b, reading));
+  if (subtracts && (rounded.exact.kind != Kind::kNumber || larger_binade - rounded.binade >= 2)) {
     set(Feature::kCancellation);
   }
 }
@@ -256,75 +300,54 @@ OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading) {
   return (fraction & kQuietBit) != 0 ? OperandClass::kQuietNaN : OperandClass::kSignallingNaN;
 }
 
-FeatureSet CaseFeatures(const TestCase& test_case, Reading reading, Rounding rounding) {
+Feature OperationFeature(Operation operation) {
+  return static_cast<Feature>(static_cast<int>(Feature::kOpAdd) + static_cast<int>(operation));
+}
+static_assert(static_cast<int>(Feature::kOpRint) - static_cast<int>(Feature::kOpAdd) ==
+              static_cast<int>(Operation::kRint));
+
+FeatureSet CaseFeatures(const OperationCase& test_case, Reading reading, Rounding rounding) {
   FeatureSet features;
-  if (!IsCaseOperator(test_case.op)) return features;
-  const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
-  set(OperatorFeature(test_case.op));
-  for (const std::uint32_t operand : {test_case.a, test_case.b}) {
-    switch (ClassOfOperand(operand, reading)) {
-      case OperandClass::kZero:
-        set(Feature::kOperandZero);
-        break;
-      case OperandClass::kSubnormal:
-        set(Feature::kOperandSubnormal);
-        break;
-      case OperandClass::kInfinity:
-        set(Feature::kOperandInfinity);
-        break;
-      case OperandClass::kQuietNaN:
-      case OperandClass::kSignallingNaN:
-        set(Feature::kOperandNaN);
-        break;
-      case OperandClass::kNormal:
-        break;
+  const OperationInfo& info = InfoOf(test_case.operation);
+  features.set(static_cast<std::size_t>(OperationFeature(test_case.operation)));
+  if (info.operands == ValueKind::kBinary32) {
+    for (int i = 0; i < info.operand_count; ++i) {
+      SetOperandClass(test_case.operands[static_cast<std::size_t>(i)], reading, features);
     }
   }
+  if (info.result != ValueKind::kBinary32) return features;
 
   const Rounded rounded = RoundedOf(test_case, reading);
-  const std::optional<std::uint32_t> expected = RoundToPattern(rounded.exact, reading, rounding);
-  switch (rounded.exact.kind) {
-    case Kind::kZero:
-    case Kind::kCancellation:
-      set(Feature::kResultZero);
-      break;
-    case Kind::kNaN:
-      set(Feature::kResultNaN);
-      break;
-    case Kind::kInfinity:
-      break;
-    case Kind::kNumber: {
-      const bool rounded_to_infinity =
-          reading == Reading::kIeee && expected && (*expected & kMagnitudeMask) == kInfinity;
-      const bool past_workbench_top =
-          reading == Reading::kWorkbench && !expected && !rounded.subnormal;
-      if (rounded.overflow || rounded_to_infinity || past_workbench_top) {
-        set(Feature::kResultOverflow);
-      }
-      // A tiny result is as its expected pattern has it: a zero where it rounds to one.
-      const bool rounded_to_zero =
-          reading == Reading::kIeee && expected && (*expected & kMagnitudeMask) == 0;
-      if (rounded.subnormal)
-        set(rounded_to_zero ? Feature::kResultZero : Feature::kResultSubnormal);
-      if (rounded.situation != Situation::kNone) set(SituationFeature(rounded.situation));
-      break;
-    }
+  const std::optional<std::uint32_t> expected =
+      ExpectedOperation(test_case, reading, rounding, Tininess::kAfterRounding).pattern;
+  SetResultClass(rounded, reading, expected, features);
+  const auto [a, b, c] = test_case.operands;
+  if (reading == Reading::kWorkbench &&
+      (IsEdgeField(a) || IsEdgeField(b) || (expected && IsEdgeField(*expected)))) {
+    features.set(static_cast<std::size_t>(Feature::kWorkbenchEdge));
   }
-  if (reading == Reading::kWorkbench && (IsEdgeField(test_case.a) || IsEdgeField(test_case.b) ||
-                                         (expected && IsEdgeField(*expected)))) {
-    set(Feature::kWorkbenchEdge);
-  }
-  if (test_case.op == '+' || test_case.op == '-') {
+  if (test_case.operation == Operation::kAdd || test_case.operation == Operation::kSubtract) {
     AddSumFeatures(test_case, reading, rounded, expected, features);
   }
   return features;
 }
 
-FeatureSet AnswerFeatures(const TestCase& test_case, Reading reading, Rounding rounding,
-                          std::uint32_t expected, std::uint32_t got) {
+FeatureSet AnswerFeatures(const OperationCase& test_case, Reading reading, Rounding rounding,
+                          std::uint32_t expected, std::uint32_t got, bool flags_differ) {
   FeatureSet features;
-  if (got == expected) return features;
   const auto set = [&](Feature feature) { features.set(static_cast<std::size_t>(feature)); };
+  const bool binary32 = InfoOf(test_case.operation).result == ValueKind::kBinary32;
+  const bool both_nan =
+      binary32 && reading == Reading::kIeee && IsIeeeNaN(expected) && IsIeeeNaN(got);
+  if ((got == expected || both_nan) && flags_differ) {
+    set(Feature::kDiffFlags);
+    return features;
+  }
+  if (got == expected) return features;
+  if (!binary32) {
+    set(Feature::kDiffValue);
+    return features;
+  }
   const std::uint32_t difference = got ^ expected;
   constexpr std::uint32_t kExponentMask = kFieldMask << kFractionBits;
   bool described = true;
@@ -355,7 +378,8 @@ FeatureSet AnswerFeatures(const TestCase& test_case, Reading reading, Rounding r
   }
   for (int mode = 0; mode <= static_cast<int>(Rounding::kMax); ++mode) {
     const auto other = static_cast<Rounding>(mode);
-    if (other != rounding && RoundToPattern(rounded.exact, reading, other) == got) {
+    if (other != rounding &&
+        ExpectedOperation(test_case, reading, other, Tininess::kAfterRounding).pattern == got) {
       set(AnswerIsFeature(other));
     }
   }

@@ -10,11 +10,12 @@ namespace {
 
 // The order in which an answer feature describes failures when several cover as many:
 // the most telling first.
-constexpr std::array<Feature, 12> kAnswerPreference = {
-    Feature::kAnswerIsTruncated, Feature::kDiffSign,         Feature::kDiffExponent,
-    Feature::kAnswerIsMinMag,    Feature::kAnswerIsNearEven, Feature::kAnswerIsNearMaxMag,
-    Feature::kAnswerIsMin,       Feature::kAnswerIsMax,      Feature::kDiffLastBit,
-    Feature::kDiffTowardZero,    Feature::kDiffAwayFromZero, Feature::kDiffOther,
+constexpr std::array<Feature, 14> kAnswerPreference = {
+    Feature::kAnswerIsTruncated,  Feature::kDiffSign,       Feature::kDiffExponent,
+    Feature::kDiffFlags,          Feature::kAnswerIsMinMag, Feature::kAnswerIsNearEven,
+    Feature::kAnswerIsNearMaxMag, Feature::kAnswerIsMin,    Feature::kAnswerIsMax,
+    Feature::kDiffLastBit,        Feature::kDiffTowardZero, Feature::kDiffAwayFromZero,
+    Feature::kDiffValue,          Feature::kDiffOther,
 };
 static_assert(kAnswerPreference.size() ==
               kFeatureCount - static_cast<std::size_t>(kLastCaseFeature) - 1);
@@ -27,7 +28,7 @@ constexpr double kOverlapShare = 0.8;
 // The cases of a statement fail at least this many times as often as the run's cases do.
 constexpr double kSeparation = 2;
 
-void KeepSimpler(std::optional<TestCase>& kept, const TestCase& test_case) {
+void KeepSimpler(std::optional<OperationCase>& kept, const OperationCase& test_case) {
   if (!kept || IsSimpler(test_case, *kept)) kept = test_case;
 }
 
@@ -50,7 +51,8 @@ std::optional<Feature> LeadingAnswerFeature(const FeatureSet& features) {
 
 FailureStatements::FailureStatements() : cells_(kSlots * kSlots) {}
 
-void FailureStatements::Add(const TestCase& test_case, const FeatureSet& features, bool failed) {
+void FailureStatements::Add(const OperationCase& test_case, const FeatureSet& features,
+                            bool failed) {
   ++cases_;
   failures_ += failed;
   std::array<std::size_t, kSlots> present{};

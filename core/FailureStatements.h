@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/CaseFeatures.h"
-#include "core/TestCase.h"
+#include "core/OperationCase.h"
 
 namespace fpw {
 
@@ -20,13 +20,13 @@ struct FailureStatement {
   std::uint64_t failures_explained = 0;   // failures with the features (and the answer)
   std::uint64_t cases_with_feature = 0;   // cases with the features
   std::uint64_t failed_with_feature = 0;  // of those, the failures
-  TestCase example;                       // the simplest failure with the features
+  OperationCase example;                  // the simplest failure with the features
   std::string text;
 };
 
 // The answer feature that tells most of how an answer differs, where it has several:
-// answer_is:truncated, then diff:sign, diff:exponent, the other modes' results, and the
-// distances last. Nothing when `features` holds no answer feature.
+// answer_is:truncated, then diff:sign, diff:exponent, diff:flags, the other modes' results,
+// and the distances last. Nothing when `features` holds no answer feature.
 std::optional<Feature> LeadingAnswerFeature(const FeatureSet& features);
 
 // The failure statements of a stream of judged cases, in memory bounded by the number of
@@ -37,7 +37,7 @@ class FailureStatements {
   FailureStatements();
 
   // `features` holds the case's features and, for a failure, those of its answer.
-  void Add(const TestCase& test_case, const FeatureSet& features, bool failed);
+  void Add(const OperationCase& test_case, const FeatureSet& features, bool failed);
 
   std::uint64_t cases() const { return cases_; }
   std::uint64_t failures() const { return failures_; }
@@ -60,7 +60,7 @@ class FailureStatements {
     std::uint64_t cases = 0;
     std::uint64_t failures = 0;
     std::array<std::uint64_t, kAnswerFeatures> answers{};  // failures by answer feature
-    std::optional<TestCase> example;
+    std::optional<OperationCase> example;
   };
 
   Cell& At(std::size_t i, std::size_t j) { return cells_[i * kSlots + j]; }
@@ -69,7 +69,7 @@ class FailureStatements {
   std::uint64_t cases_ = 0;
   std::uint64_t failures_ = 0;
   std::vector<Cell> cells_;
-  std::array<std::optional<TestCase>, kAnswerFeatures> answer_examples_;
+  std::array<std::optional<OperationCase>, kAnswerFeatures> answer_examples_;
 };
 
 }  // namespace fpw

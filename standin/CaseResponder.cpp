@@ -72,6 +72,7 @@ std::string CaseResponder::Answer(const WordsCase& read) const {
     result = kind == ValueKind::kBoolean ? *faults.answer_constant & 1u : *faults.answer_constant;
   }
   if (FallsOn(faults.wrong_every, cases_)) result = WrongResult(result, kind, reading);
+  expected.flags = FaultyFlags(expected.flags, faults.seeded);
   if (FallsOn(faults.wrong_flags_every, cases_)) expected.flags ^= kFlagInexact;
 
   std::string answer = FormatResult(result, kind);

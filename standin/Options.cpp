@@ -161,10 +161,10 @@ const Row kRows[] = {
    Fault<&FaultSettings::garble_every>},
   {{"fault", "", kWord, 0, 0,
     "mul-ties-to-zero add-sticky-lost-beyond-24 add-carry-lost mul-flush-subnormal "
-    "div-truncate zero-sign-min", "NAME",
+    "div-truncate zero-sign-min inexact-never", "NAME",
     "a design fault in the arithmetic, repeatable: mul-ties-to-zero,\n"
     "add-sticky-lost-beyond-24, add-carry-lost, mul-flush-subnormal,\n"
-    "div-truncate or zero-sign-min"},
+    "div-truncate, zero-sign-min or inexact-never (words)"},
    SeededFaultOption},
   {{"wrong-flags-every", "", kNumber, 1, kU32Max, "", "N",
     "flip the inexact flag of every N-th case's answer (words)"},

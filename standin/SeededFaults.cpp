@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "core/CaseFeatures.h"
-#include "core/ExactResult.h"
+#include "core/ExactValue.h"
+#include "core/ExceptionFlags.h"
 #include "core/PatternFields.h"
 
 namespace fpw {
@@ -14,6 +15,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(SeededFault::kCo
     "mul-ties-to-zero", "add-sticky-lost-beyond-24",
     "add-carry-lost",   "mul-flush-subnormal",
     "div-truncate",     "zero-sign-min",
+    "inexact-never",
 };
 
 bool IsSum(const TestCase& test_case) { return test_case.op == '+' || test_case.op == '-'; }
@@ -66,7 +68,8 @@ std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding 
                            std::uint32_t right, const SeededFaults& faults) {
   const auto on = [&](SeededFault fault) { return faults.test(static_cast<std::size_t>(fault)); };
   if (faults.none()) return right;
-  const FeatureSet features = CaseFeatures(test_case, reading, rounding);
+  const OperationCase operation_case = FromTestCase(test_case);
+  const FeatureSet features = CaseFeatures(operation_case, reading, rounding);
   switch (test_case.op) {
     case '*':
       if (on(SeededFault::kMulTiesToZero) && Has(features, Feature::kTie)) {
@@ -87,7 +90,8 @@ std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding 
   }
   if (!IsSum(test_case)) return right;
   if (on(SeededFault::kZeroSignMin) && rounding == Rounding::kMin &&
-      ExactOperation(test_case, reading).kind == ExactResult::Kind::kCancellation) {
+      Has(features, Feature::kEffectiveSubtraction) &&
+      ExactValueOf(operation_case, reading).kind == ExactValue::Kind::kZero) {
     return 0;
   }
   if (on(SeededFault::kAddCarryLost) && Has(features, Feature::kCarryOut)) {
@@ -95,6 +99,13 @@ std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding 
   }
   if (on(SeededFault::kAddStickyLostBeyond24)) {
     return SumWithoutSticky(test_case, reading, right);
+  }
+  return right;
+}
+
+std::uint8_t FaultyFlags(std::uint8_t right, const SeededFaults& faults) {
+  if (faults.test(static_cast<std::size_t>(SeededFault::kInexactNever))) {
+    return static_cast<std::uint8_t>(right & ~kFlagInexact);
   }
   return right;
 }

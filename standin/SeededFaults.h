@@ -21,13 +21,14 @@ enum class SeededFault {
   kMulFlushSubnormal,      // ieee: subnormal products flushed to a zero of their sign
   kDivTruncate,            // quotients cut to 24 bits, never rounded
   kZeroSignMin,            // an exact zero sum of opposite operands is +0 even in min
+  kInexactNever,           // the inexact flag is never raised
   kCount,
 };
 
 using SeededFaults = std::bitset<static_cast<std::size_t>(SeededFault::kCount)>;
 
 // "mul-ties-to-zero", "add-sticky-lost-beyond-24", "add-carry-lost", "mul-flush-subnormal",
-// "div-truncate", "zero-sign-min"; nothing for any other name.
+// "div-truncate", "zero-sign-min", "inexact-never"; nothing for any other name.
 std::optional<SeededFault> ParseSeededFault(std::string_view name);
 std::string_view SeededFaultName(SeededFault fault);
 
@@ -37,5 +38,9 @@ std::string_view SeededFaultName(SeededFault fault);
 //   3F800003*3FC00000, near_even, mul-ties-to-zero: right 3FC00004 -> 3FC00004 (even)
 std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding rounding,
                            std::uint32_t right, const SeededFaults& faults);
+
+// The exception flags of a unit with `faults` whose right flags are `right`.
+//   01 (inexact), inexact-never -> 00     05 (inexact, overflow), inexact-never -> 04
+std::uint8_t FaultyFlags(std::uint8_t right, const SeededFaults& faults);
 
 }  // namespace fpw

@@ -296,11 +296,12 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (parsed.kind != ParsedCommand::Kind::kRun && !parsed.run.roundings.empty()) {
     return UsageError("--rounding: a list of modes is for 'run' only");
   }
-  if (parsed.kind == ParsedCommand::Kind::kRun) {
-    std::vector<Rounding> roundings = parsed.run.roundings;
-    if (roundings.empty()) roundings.push_back(parsed.run.rounding);
+  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kShrink) {
+    RunOptions& run = parsed.kind == ParsedCommand::Kind::kRun ? parsed.run : parsed.shrink.run;
+    std::vector<Rounding> roundings = run.roundings;
+    if (roundings.empty()) roundings.push_back(run.rounding);
     if (const std::optional<std::string> message =
-            ReadUnitDialect(parsed.run.dialect_text, roundings, parsed.run.dialect)) {
+            ReadUnitDialect(run.dialect_text, roundings, run.dialect)) {
       return UsageError(*message);
     }
   }

@@ -20,7 +20,7 @@ std::string Pattern(const std::optional<std::uint32_t>& pattern) {
 ShrinkChain ShrinkOnUnit(UnitQueries& unit, const CaseResult& original, const FeatureSet& required,
                          const RunOptions& options) {
   const auto fails_the_same_way = [&](const CaseResult& result) {
-    if (result.verdict != Verdict::kFail) return false;
+    if (!IsWrongAnswer(result.verdict)) return false;
     const FeatureSet features = FeaturesOfResult(result, options.reading, options.rounding);
     return (features & required) == required;
   };
@@ -54,7 +54,7 @@ int RunShrink(const ShrinkOptions& options, std::FILE* out, std::FILE* err) {
     if (first.empty()) break;
     const CaseResult& original = first[0];
     const std::string line = FormatCaseLine(test_case);
-    if (original.verdict != Verdict::kFail) {
+    if (!IsWrongAnswer(original.verdict)) {
       std::fprintf(out, "%s: %s (answer \"%s\"), nothing to shrink\n", line.c_str(),
                    std::string(VerdictName(original.verdict)).c_str(), original.answer.c_str());
       continue;

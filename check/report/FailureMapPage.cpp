@@ -222,13 +222,16 @@ std::string BinLabel(const UlpBin& bin) {
   return side + "2^" + Text(bin.magnitude) + "..";
 }
 
-// The failures a histogram of distances cannot place: answers of the wrong sign.
+// The failures a histogram of distances cannot place: answers of the wrong sign, and right
+// patterns with the wrong flags.
 void AppendUnplotted(std::string& html, const MapTally& tally) {
   html += "<table id=\"unplotted\">\n<tr><th>wrong-signed zeros</th><td>" +
           Text(tally.wrong_signed_zeros()) +
           "</td></tr>\n<tr><th>other answers of the wrong "
           "sign</th><td>" +
-          Text(tally.wrong_signs()) + "</td></tr>\n</table>\n";
+          Text(tally.wrong_signs()) +
+          "</td></tr>\n<tr><th>right patterns with the wrong flags</th><td>" +
+          Text(tally.wrong_flags()) + "</td></tr>\n</table>\n";
 }
 
 void AppendHistogram(std::string& html, const MapTally& tally) {
@@ -344,7 +347,7 @@ std::vector<CaseResult> OtherFailures(const MapTally& tally, const RunExplanatio
   std::vector<CaseResult> others = explanation.FailuresOfNone(statements, kListedPerStatement);
   std::size_t silent = 0;
   for (const CaseResult& result : tally.first_failures()) {
-    if (result.verdict == Verdict::kFail || silent == kListedPerStatement) continue;
+    if (IsWrongAnswer(result.verdict) || silent == kListedPerStatement) continue;
     others.push_back(result);
     ++silent;
   }
@@ -397,7 +400,7 @@ void AppendStatements(std::string& html, const RunExplanation& explanation,
             Attribute("data-answer", Escape(name(statement.answer))) +
             Attribute("data-explained", Text(statement.failures_explained)) + ">" +
             Escape(statement.text) + "<br>simplest: <span class=\"bits\">" +
-            FormatCaseLine(statement.example) + "</span></li>\n";
+            FormatOperationLine(statement.example) + "</span></li>\n";
   }
   html += "</ol>\n</section>\n";
 }

@@ -21,6 +21,7 @@ void MapTally::Add(const CaseResult& result) {
     ++cell.cases;
     cell.failures += IsFailure(result.verdict);
   }
+  wrong_flags_ += result.verdict == Verdict::kFlags;
   const bool expected_negative = result.expected && IsNegative(*result.expected);
   if (result.got && result.expected && IsNegative(*result.got) != expected_negative) {
     if ((*result.got ^ *result.expected) == kSignBit && ExponentField(*result.got) == 0 &&

@@ -69,6 +69,8 @@ class MapTally {
   std::uint64_t wrong_signed_zeros() const { return wrong_signed_zeros_; }
   // Other answers of the sign opposite to the expected one.
   std::uint64_t wrong_signs() const { return wrong_signs_; }
+  // Failures that are the expected pattern with other exception flags (the flags verdict).
+  std::uint64_t wrong_flags() const { return wrong_flags_; }
   // The first kListedFailures failing results, in the order they were added.
   const std::vector<CaseResult>& first_failures() const { return first_failures_; }
 
@@ -79,6 +81,7 @@ class MapTally {
   std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [toward zero][magnitude]
   std::uint64_t wrong_signed_zeros_ = 0;
   std::uint64_t wrong_signs_ = 0;
+  std::uint64_t wrong_flags_ = 0;
   std::vector<CaseResult> first_failures_;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/ExpectedOperation.h"
 #include "core/HexWord.h"
 
 namespace fpw {
@@ -27,13 +28,13 @@ RunExplanation::RunExplanation(Reading reading, Rounding rounding)
     : reading_(reading), rounding_(rounding) {}
 
 void RunExplanation::Add(const CaseResult& result) {
-  const bool failed = result.verdict == Verdict::kFail;
+  const bool failed = IsWrongAnswer(result.verdict);
   if (!result.expected ||
       (!failed && result.verdict != Verdict::kPass && result.verdict != Verdict::kClose)) {
     return;
   }
   const FeatureSet features = FeaturesOfResult(result, reading_, rounding_);
-  statements_.Add(result.test_case, features, failed);
+  statements_.Add(CaseOfResult(result), features, failed);
   if (!failed) return;
   bool wanted = false;
   for (std::size_t i = 0; i < kFeatureCount; ++i) {
@@ -72,10 +73,16 @@ std::vector<CaseResult> RunExplanation::FailuresOfNone(
   return failures;
 }
 
+OperationCase CaseOfResult(const CaseResult& result) { return FromTestCase(result.test_case); }
+
 FeatureSet FeaturesOfResult(const CaseResult& result, Reading reading, Rounding rounding) {
-  FeatureSet features = CaseFeatures(result.test_case, reading, rounding);
-  if (result.verdict == Verdict::kFail && result.expected && result.got) {
-    features |= AnswerFeatures(result.test_case, reading, rounding, *result.expected, *result.got);
+  const OperationCase test_case = CaseOfResult(result);
+  FeatureSet features = CaseFeatures(test_case, reading, rounding);
+  if (IsWrongAnswer(result.verdict) && result.expected && result.got) {
+    const bool flags_differ =
+        result.expected_flags && result.got_flags && *result.expected_flags != *result.got_flags;
+    features |=
+        AnswerFeatures(test_case, reading, rounding, *result.expected, *result.got, flags_differ);
   }
   return features;
 }
@@ -124,8 +131,10 @@ std::string StatementLines(const std::vector<FailureStatement>& statements, Read
   for (std::size_t i = 0; i < statements.size(); ++i) {
     const FailureStatement& statement = statements[i];
     text += std::to_string(i + 1) + ". " + statement.text +
-            "\n   simplest: " + FormatCaseLine(statement.example);
-    if (const auto expected = ExpectedPattern(statement.example, reading, rounding)) {
+            "\n   simplest: " + FormatOperationLine(statement.example);
+    if (const auto expected =
+            ExpectedOperation(statement.example, reading, rounding, Tininess::kAfterRounding)
+                .pattern) {
       text += " (expected " + FormatHexWord(*expected) + ")";
     }
     text += "\n";
@@ -149,7 +158,7 @@ std::string StatementsJson(std::uint64_t failures,
         {"failures_explained", static_cast<qint64>(statement.failures_explained)},
         {"cases_with_feature", static_cast<qint64>(statement.cases_with_feature)},
         {"failed_with_feature", static_cast<qint64>(statement.failed_with_feature)},
-        {"example", QString::fromStdString(FormatCaseLine(statement.example))},
+        {"example", QString::fromStdString(FormatOperationLine(statement.example))},
         {"text", QString::fromStdString(statement.text)},
     });
   }

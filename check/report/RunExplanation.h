@@ -20,7 +20,8 @@ inline constexpr std::size_t kSamplesPerFeature = 4;
 
 // Why a run fails: the failure statements of its rows, counted row by row in memory
 // bounded by the number of features. Only rows with an expected pattern and a verdict of
-// pass, close or fail take part; a fail is a failure, pass and close are not.
+// pass, close, fail or flags take part; fail and flags are failures (IsWrongAnswer), pass
+// and close are not.
 class RunExplanation {
  public:
   RunExplanation(Reading reading, Rounding rounding);
@@ -54,8 +55,17 @@ class RunExplanation {
   std::array<std::size_t, kFeatureCount> samples_with_{};
 };
 
-// The features of a row in the reading and rounding: those of its case, and for a fail
-// those of its answer.
+// The verdicts of an answer that a failure statement explains: a wrong pattern, or the
+// right one with the wrong flags.
+constexpr bool IsWrongAnswer(Verdict verdict) {
+  return verdict == Verdict::kFail || verdict == Verdict::kFlags;
+}
+
+// The case of a row, as the features read it.
+OperationCase CaseOfResult(const CaseResult& result);
+
+// The features of a row in the reading and rounding: those of its case, and for a wrong
+// answer those of its answer.
 FeatureSet FeaturesOfResult(const CaseResult& result, Reading reading, Rounding rounding);
 
 // Whether a failure of the run has every feature of the statement, and its answer.

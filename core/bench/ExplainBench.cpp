@@ -20,6 +20,12 @@ std::vector<TestCase> LevelOneCases() {
   return cases;
 }
 
+std::vector<OperationCase> LevelOneOperationCases() {
+  std::vector<OperationCase> cases;
+  for (const TestCase& test_case : LevelOneCases()) cases.push_back(FromTestCase(test_case));
+  return cases;
+}
+
 void BM_ExpectedPatternOfLevelOne(benchmark::State& state) {
   const std::vector<TestCase> cases = LevelOneCases();
   std::size_t i = 0;
@@ -31,7 +37,7 @@ void BM_ExpectedPatternOfLevelOne(benchmark::State& state) {
 BENCHMARK(BM_ExpectedPatternOfLevelOne);
 
 void BM_CaseFeatures(benchmark::State& state) {
-  const std::vector<TestCase> cases = LevelOneCases();
+  const std::vector<OperationCase> cases = LevelOneOperationCases();
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
@@ -42,9 +48,9 @@ BENCHMARK(BM_CaseFeatures);
 
 // A passing case and a failing one in turn, each with its features.
 void BM_StatementsAdd(benchmark::State& state) {
-  const std::vector<TestCase> cases = LevelOneCases();
+  const std::vector<OperationCase> cases = LevelOneOperationCases();
   std::vector<FeatureSet> features;
-  for (const TestCase& test_case : cases) {
+  for (const OperationCase& test_case : cases) {
     features.push_back(CaseFeatures(test_case, Reading::kIeee, Rounding::kNearEven));
   }
   FailureStatements statements;

@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "core/EdgeCases.h"
+#include "core/ExpectedOperation.h"
+#include "core/ExpectedResult.h"
 #include "core/FailureStatements.h"
+#include "core/OperationEdgeCases.h"
 #include "core/PatternFields.h"
 
 namespace fpw {
@@ -24,10 +27,11 @@ FailureStatements Statements(const std::string& ops, const Unit& unit) {
     const TestCase test_case = *cases.Next();
     const std::uint32_t expected = *ExpectedPattern(test_case, kI, kEven);
     const std::uint32_t got = unit(test_case, expected);
-    FeatureSet features = CaseFeatures(test_case, kI, kEven);
+    const OperationCase operation_case = FromTestCase(test_case);
+    FeatureSet features = CaseFeatures(operation_case, kI, kEven);
     const bool failed = Judge(expected, got, kI, 0) == Verdict::kFail;
-    if (failed) features |= AnswerFeatures(test_case, kI, kEven, expected, got);
-    statements.Add(test_case, features, failed);
+    if (failed) features |= AnswerFeatures(operation_case, kI, kEven, expected, got);
+    statements.Add(operation_case, features, failed);
   }
   return statements;
 }
@@ -38,7 +42,8 @@ bool Has(const FeatureSet& features, Feature feature) {
 
 // Multiplication breaking ties toward zero instead of to even.
 std::uint32_t MulTiesToZero(const TestCase& test_case, std::uint32_t expected) {
-  if (test_case.op != '*' || !Has(CaseFeatures(test_case, kI, kEven), Feature::kTie)) {
+  if (test_case.op != '*' ||
+      !Has(CaseFeatures(FromTestCase(test_case), kI, kEven), Feature::kTie)) {
     return expected;
   }
   return *ExpectedPattern(test_case, kI, Rounding::kMinMag);
@@ -46,7 +51,7 @@ std::uint32_t MulTiesToZero(const TestCase& test_case, std::uint32_t expected) {
 
 // Addition losing the carry of a rounding up into the exponent.
 std::uint32_t AddCarryLost(const TestCase& test_case, std::uint32_t expected) {
-  if (!Has(CaseFeatures(test_case, kI, kEven), Feature::kCarryOut)) return expected;
+  if (!Has(CaseFeatures(FromTestCase(test_case), kI, kEven), Feature::kCarryOut)) return expected;
   return expected - (1u << kFractionBits);
 }
 
@@ -73,9 +78,10 @@ TEST(FailureStatements, NamesTheFeatureAndTheAnswer) {
   // Ties to even that are even already pass: the tie's cases fail only in part.
   EXPECT_GE(top.failures_explained * 10, statements.failures() * 9) << top.text;
   EXPECT_GT(top.cases_with_feature, top.failed_with_feature);
-  EXPECT_EQ(top.example.op, '*');
-  EXPECT_NE(MulTiesToZero(top.example, *ExpectedPattern(top.example, kI, kEven)),
-            *ExpectedPattern(top.example, kI, kEven));
+  const TestCase example = *ToTestCase(top.example);
+  EXPECT_EQ(example.op, '*');
+  EXPECT_NE(MulTiesToZero(example, *ExpectedPattern(example, kI, kEven)),
+            *ExpectedPattern(example, kI, kEven));
 }
 
 TEST(FailureStatements, TwoFaultsGiveTwoStatements) {
@@ -90,10 +96,88 @@ TEST(FailureStatements, TwoFaultsGiveTwoStatements) {
             statements.failures() * 9);
 }
 
+// A unit that never raises inexact: every inexact case fails, with the right pattern.
+TEST(FailureStatements, MissingInexactFlagIsTheInexactCases) {
+  FailureStatements statements;
+  EdgeCases cases(EdgeLevel::kOne, "+-*/", 1);
+  for (int i = 0; i < kCases; ++i) {
+    const TestCase test_case = *cases.Next();
+    const OperationCase operation_case = FromTestCase(test_case);
+    const ExpectedResult expected = ExpectedWithFlags(test_case, kI, kEven);
+    const bool failed = (expected.flags & kFlagInexact) != 0;
+    FeatureSet features = CaseFeatures(operation_case, kI, kEven);
+    if (failed) {
+      features |=
+          AnswerFeatures(operation_case, kI, kEven, *expected.pattern, *expected.pattern, true);
+    }
+    statements.Add(operation_case, features, failed);
+  }
+  ASSERT_GT(statements.failures(), 0u);
+  const std::vector<FailureStatement> ranked = statements.Ranked(3);
+  ASSERT_EQ(ranked.size(), 1u);
+  EXPECT_EQ(ranked[0].feature, Feature::kInexact) << ranked[0].text;
+  EXPECT_EQ(ranked[0].answer, Feature::kDiffFlags) << ranked[0].text;
+  EXPECT_EQ(ranked[0].cases_with_feature, statements.failures());
+  EXPECT_EQ(ranked[0].failures_explained, statements.failures());
+}
+
+// A fault in one operation among correct additions, and the features that must name it.
+struct OperationFault {
+  Operation operation;
+  std::function<std::uint32_t(const OperationCase&, std::uint32_t expected)> answer;
+  Feature naming;
+  Feature answer_feature;
+};
+
+TEST(FailureStatements, NameFaultsOfTheOtherOperations) {
+  const auto has = [](const OperationCase& c, Feature feature) {
+    return Has(CaseFeatures(c, kI, kEven), feature);
+  };
+  const auto min_mag = [](const OperationCase& c) {
+    return *ExpectedOperation(c, kI, Rounding::kMinMag, Tininess::kAfterRounding).pattern;
+  };
+  const OperationFault kFaults[] = {
+      {Operation::kFma,
+       [&](const OperationCase& c, std::uint32_t e) {
+         return has(c, Feature::kTie) ? min_mag(c) : e;
+       },
+       Feature::kTie, Feature::kAnswerIsMinMag},
+      {Operation::kSqrt, [&](const OperationCase& c, std::uint32_t) { return min_mag(c); },
+       Feature::kAboveHalf, Feature::kAnswerIsTruncated},
+      {Operation::kLt,
+       [&](const OperationCase& c, std::uint32_t e) {
+         return has(c, Feature::kOperandNaN) ? 1 - e : e;
+       },
+       Feature::kOperandNaN, Feature::kDiffValue},
+  };
+  for (const OperationFault& fault : kFaults) {
+    SCOPED_TRACE(std::string(InfoOf(fault.operation).name));
+    FailureStatements statements;
+    OperationEdgeCases faulty(EdgeLevel::kOne, fault.operation, 1);
+    OperationEdgeCases sums(EdgeLevel::kOne, Operation::kAdd, 1);
+    for (int i = 0; i < kCases; ++i) {
+      const OperationCase test_case = *(i % 2 == 0 ? faulty : sums).Next();
+      const std::uint32_t expected =
+          *ExpectedOperation(test_case, kI, kEven, Tininess::kAfterRounding).pattern;
+      const std::uint32_t got =
+          test_case.operation == fault.operation ? fault.answer(test_case, expected) : expected;
+      FeatureSet features = CaseFeatures(test_case, kI, kEven);
+      const bool failed = got != expected;
+      if (failed) features |= AnswerFeatures(test_case, kI, kEven, expected, got);
+      statements.Add(test_case, features, failed);
+    }
+    const std::vector<FailureStatement> ranked = statements.Ranked(3);
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_TRUE(Names(ranked[0], fault.naming)) << ranked[0].text;
+    EXPECT_EQ(ranked[0].answer, fault.answer_feature) << ranked[0].text;
+    EXPECT_EQ(ranked[0].example.operation, fault.operation);
+  }
+}
+
 TEST(FailureStatements, ExampleIsTheSimplestFailure) {
   FailureStatements statements;
   const auto add = [&](const char* line, bool failed) {
-    const TestCase test_case = *ParseCaseLine(line);
+    const OperationCase test_case = *ParseOperationLine(line);
     statements.Add(test_case, CaseFeatures(test_case, kI, kEven), failed);
   };
   const auto add_failure = [&](const char* line) { add(line, true); };
@@ -104,7 +188,7 @@ TEST(FailureStatements, ExampleIsTheSimplestFailure) {
   add_failure("3F800001*BF800000");  // as simple, but with a sign
   const std::vector<FailureStatement> ranked = statements.Ranked(1);
   ASSERT_EQ(ranked.size(), 1u);
-  EXPECT_EQ(FormatCaseLine(ranked[0].example), "3F800000*3F800001");
+  EXPECT_EQ(FormatOperationLine(ranked[0].example), "3F800000*3F800001");
 }
 
 }  // namespace

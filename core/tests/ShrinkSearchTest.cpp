@@ -31,8 +31,8 @@ std::vector<CaseResult> AskMulTiesToZero(const std::vector<TestCase>& cases) {
     CaseResult result;
     result.test_case = test_case;
     result.expected = ExpectedPattern(test_case, kI, kEven);
-    const bool tie =
-        CaseFeatures(test_case, kI, kEven).test(static_cast<std::size_t>(Feature::kTie));
+    const bool tie = CaseFeatures(FromTestCase(test_case), kI, kEven)
+                         .test(static_cast<std::size_t>(Feature::kTie));
     result.got = tie ? ExpectedPattern(test_case, kI, Rounding::kMinMag) : result.expected;
     result.verdict = Judge(*result.expected, *result.got, kI, 0);
     results.push_back(result);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ExceptionFlags.h"
 #include "standin/SeededFaults.h"
 
 namespace fpw {
@@ -47,6 +48,14 @@ TEST(SeededFaults, EachFaultOnlyWhereItApplies) {
     EXPECT_EQ(FaultyAnswer(test_case, row.reading, row.rounding, right, faults), row.answer);
     EXPECT_EQ(FaultyAnswer(test_case, row.reading, row.rounding, right, {}), right);
   }
+}
+
+TEST(SeededFaults, InexactNeverClearsOnlyInexact) {
+  SeededFaults faults;
+  faults.set(static_cast<std::size_t>(SeededFault::kInexactNever));
+  EXPECT_EQ(FaultyFlags(kFlagInexact | kFlagOverflow, faults), kFlagOverflow);
+  EXPECT_EQ(FaultyFlags(kFlagInvalid, faults), kFlagInvalid);
+  EXPECT_EQ(FaultyFlags(kFlagInexact | kFlagOverflow, {}), kFlagInexact | kFlagOverflow);
 }
 
 TEST(SeededFaults, NamesParseBack) {

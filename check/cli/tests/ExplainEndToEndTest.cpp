@@ -63,12 +63,26 @@ std::optional<fpw::TestCase> LastStep(const QString& chain) {
 
 int SetFractionBits(std::uint32_t pattern) { return std::popcount(fpw::Fraction(pattern)); }
 
+// How fpu-check talks to a stand-in in the words dialect, which answers with its flags.
+const QStringList kWordsDialect = {"--send",    "{op} {a} {b} {rm}",
+                                   "--op-name", "+=ADD",
+                                   "--op-name", "-=SUB",
+                                   "--op-name", "*=MUL",
+                                   "--op-name", "/=DIV",
+                                   "--answer",  "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$",
+                                   "--rm-name", "near_even=RNE",
+                                   "--rm-name", "near_maxMag=RMM",
+                                   "--rm-name", "minMag=RTZ",
+                                   "--rm-name", "min=RDN",
+                                   "--rm-name", "max=RUP"};
+
 struct FaultCase {
   const char* fault;
   const char* model;
   const char* rounding;
   const char* ops;
   std::set<QString> naming;  // the features that name the fault, one of them at the top
+  bool words = false;        // the stand-in answers in the words dialect, with flags
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.fault; }
@@ -80,13 +94,16 @@ TEST_P(SeededFault, TopStatementNamesItAndShrinkFindsFewBits) {
   QTemporaryDir dir;
   const QString report = dir.filePath("run.csv");
   const QStringList model = {"--model", c.model, "--rounding", c.rounding};
+  const QStringList unit_arguments = QStringList{"--fault", c.fault} + model +
+                                     (c.words ? QStringList{"--dialect", "words"} : QStringList());
+  const QStringList dialect = c.words ? kWordsDialect : QStringList();
   {
-    StandIn unit(QStringList{"--fault", c.fault} + model);
+    StandIn unit(unit_arguments);
     ASSERT_FALSE(unit.path().isEmpty());
     const Outcome run =
         RunCheck(QStringList{"run", "--port", unit.path(), "--generator", "level1", "--ops", c.ops,
                              "--seed", "1", "--in-flight", "16", "--report", report} +
-                 model);
+                 model + dialect);
     ASSERT_EQ(run.exit_code, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("why it fails")) << run.err.toStdString();
   }
@@ -102,9 +119,9 @@ TEST_P(SeededFault, TopStatementNamesItAndShrinkFindsFewBits) {
       << explain.out.toStdString();
   EXPECT_GT(top["failures_explained"].toInteger(), root["failures"].toInteger() / 2);
 
-  StandIn unit(QStringList{"--fault", c.fault} + model);
-  const Outcome shrink =
-      RunCheck(QStringList{"shrink", "--port", unit.path(), top["example"].toString()} + model);
+  StandIn unit(unit_arguments);
+  const Outcome shrink = RunCheck(
+      QStringList{"shrink", "--port", unit.path(), top["example"].toString()} + model + dialect);
   ASSERT_EQ(shrink.exit_code, 1) << shrink.out.toStdString() << shrink.err.toStdString();
   const std::optional<fpw::TestCase> simplest = LastStep(shrink.out);
   ASSERT_TRUE(simplest) << shrink.out.toStdString();
@@ -121,29 +138,36 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"add-carry-lost", "workbench", "near_even", "+-", {"carry_out"}},
         FaultCase{"mul-flush-subnormal", "ieee", "near_even", "*", {"result_subnormal"}},
         FaultCase{"div-truncate", "workbench", "near_even", "*/", {"answer_is:truncated"}},
-        FaultCase{"zero-sign-min", "ieee", "min", "+-", {"result_zero"}}),
+        FaultCase{"zero-sign-min", "ieee", "min", "+-", {"result_zero"}},
+        FaultCase{"inexact-never", "ieee", "near_even", "+-*/", {"diff:flags"}, true}),
     [](const testing::TestParamInfo<FaultCase>& param) {
       std::string name = param.param.fault;
       std::erase(name, '-');
       return name;
     });
 
+// In both dialects: a unit that answers with its flags gives them right too.
 TEST(Explain, CleanRunGivesNoStatements) {
-  QTemporaryDir dir;
-  const QString report = dir.filePath("run.csv");
-  {
-    StandIn unit({"--model", "ieee"});
-    const Outcome run =
-        RunCheck({"run", "--port", unit.path(), "--model", "ieee", "--generator", "level1",
-                  "--cases", "20000", "--in-flight", "16", "--report", report});
-    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains("why it fails"));
+  for (const bool words : {false, true}) {
+    SCOPED_TRACE(words ? "words" : "hex");
+    QTemporaryDir dir;
+    const QString report = dir.filePath("run.csv");
+    {
+      StandIn unit(QStringList{"--model", "ieee"} +
+                   (words ? QStringList{"--dialect", "words"} : QStringList()));
+      const Outcome run = RunCheck(QStringList{"run", "--port", unit.path(), "--model", "ieee",
+                                               "--generator", "level1", "--cases", "20000",
+                                               "--in-flight", "16", "--report", report} +
+                                   (words ? kWordsDialect : QStringList()));
+      ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+      EXPECT_FALSE(run.err.contains("why it fails"));
+    }
+    const Outcome explain = RunCheck({"explain", report, "--json"});
+    ASSERT_EQ(explain.exit_code, 0) << explain.err.toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(explain.out.toUtf8()).object();
+    EXPECT_EQ(root["failures"].toInteger(), 0);
+    EXPECT_TRUE(root["statements"].toArray().isEmpty());
   }
-  const Outcome explain = RunCheck({"explain", report, "--json"});
-  ASSERT_EQ(explain.exit_code, 0) << explain.err.toStdString();
-  const QJsonObject root = QJsonDocument::fromJson(explain.out.toUtf8()).object();
-  EXPECT_EQ(root["failures"].toInteger(), 0);
-  EXPECT_TRUE(root["statements"].toArray().isEmpty());
 }
 
 // Correct IEEE hardware checked in the default reading fails on fields 0 and 255.

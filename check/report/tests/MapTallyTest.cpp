@@ -61,6 +61,17 @@ TEST(UlpHistogram, WrongSignsApart) {
   EXPECT_EQ(tally.UlpHistogram()[0].count, 1u);
 }
 
+// A right pattern with the wrong flags is a failure the histogram cannot place.
+TEST(MapTally, WrongFlagsApart) {
+  CaseResult flags = Result(0x3F800000, '+', 0x33800000, Verdict::kFlags, 0);
+  flags.expected = flags.got = 0x3F800000;
+  const MapTally tally = Tally({flags, Result(0, '+', 0, Verdict::kPass, 0)});
+  EXPECT_EQ(tally.wrong_flags(), 1u);
+  EXPECT_EQ(tally.wrong_signed_zeros() + tally.wrong_signs(), 0u);
+  EXPECT_TRUE(tally.UlpHistogram().empty());
+  EXPECT_EQ(tally.first_failures().size(), 1u);
+}
+
 // The extreme distances of the pattern order (about 2^32 both ways) still find their bin.
 TEST(UlpHistogram, WidestDistances) {
   const std::vector<UlpBin> bins =
