@@ -85,6 +85,8 @@ void CheckRun::PortFeed::Finish(CaseResult result) {
 }
 
 void CheckRun::PortFeed::HandOver() {
+  // Called every time the port's loop is about to wait: most often with nothing to hand.
+  if (rows_.empty()) return;
   // Step 1: only the rows of cases the port still holds count; those of a lost port have
   // gone to the others.
   std::size_t kept = 0;
@@ -98,10 +100,18 @@ void CheckRun::PortFeed::HandOver() {
     }
   }
   // Step 2: the rows into the run.
-  const std::lock_guard lock(run_.mutex_);
-  for (std::size_t i = 0; i < kept; ++i) run_.Finish(rows_[i], texts_[i]);
-  if (kept > 0) run_.AfterRows();
-  run_.WriteRows();
+  {
+    const std::lock_guard lock(run_.mutex_);
+    for (std::size_t i = 0; i < kept; ++i) run_.Finish(rows_[i], texts_[i]);
+    if (kept > 0) run_.AfterRows();
+    run_.WriteRows();
+  }
+  // Step 3: into the explanation, the costliest part, under a lock of its own: one port
+  // explains its rows while another hands its rows to the run.
+  {
+    const std::lock_guard lock(run_.explanation_mutex_);
+    for (std::size_t i = 0; i < kept; ++i) run_.explanation_.Add(rows_[i]);
+  }
   rows_.clear();
   texts_.clear();
 }
@@ -131,6 +141,7 @@ CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_
   late_rows_.setSingleShot(true);
   connect(&late_rows_, &QTimer::timeout, this, [this] {
     const std::lock_guard lock(mutex_);
+    late_rows_asked_ = false;
     WriteRows();
   });
 }
@@ -202,6 +213,7 @@ bool CheckRun::Resume() {
         if (!done_.Insert(result.number)) return;
         ++resumed_rows_;
         Record(result);
+        explanation_.Add(result);
       },
       error);
   if (!resumed) {
@@ -371,7 +383,10 @@ void CheckRun::WriteRows() {
   // a few rows each time, holding the lock.
   constexpr qint64 kRowsEveryMs = 20;
   if (!csv_.failed() && flushed_.isValid() && flushed_.elapsed() < kRowsEveryMs) {
-    // The rows still go out soon even when no more come, as from a unit that stalls.
+    // The rows still go out soon even when no more come, as from a unit that stalls. The
+    // run's thread is woken for that once an interval, not once a batch.
+    if (late_rows_asked_) return;
+    late_rows_asked_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -394,7 +409,6 @@ void CheckRun::Record(const CaseResult& result) {
   tally_.Add(result);
   if (!options_.junit.empty()) junit_.Add(result);
   if (!options_.html.empty()) map_.Add(result);
-  explanation_.Add(result);
 }
 
 void CheckRun::Finish(const CaseResult& result, const std::string& row) {
@@ -609,7 +623,7 @@ std::string CheckRun::ShrinkText() {
     threads_[i]->Use([this, i](Transport&) { feeds_[i]->HandOver(); });
   }
   {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(explanation_mutex_);
     statements = explanation_.Ranked(kSummaryStatements);
   }
   const auto live = std::find_if(ports_.begin(), ports_.end(),

@@ -87,6 +87,7 @@ class CheckRun : public QObject {
   bool Resume();
   // These run under `mutex_`.
   std::optional<NumberedCase> NextCase();
+  // Counts a row in the tallies, all but the explanation.
   void Record(const CaseResult& result);
   // `row` is the result's CSV row with its line end.
   void Finish(const CaseResult& result, const std::string& row);
@@ -132,12 +133,14 @@ class CheckRun : public QObject {
   RunTally tally_;
   MapTally map_;  // only with --html
   RunManifest manifest_;
+  std::mutex explanation_mutex_;  // for explanation_, which the ports fill apart from mutex_
   RunExplanation explanation_;
   std::optional<ProgressMeter> progress_;  // from the first case on
   bool err_is_terminal_;
   QElapsedTimer clock_;
   QElapsedTimer flushed_;  // since the rows were last written
   QTimer late_rows_;       // writes the rows held back by the interval
+  bool late_rows_asked_ = false;  // of the run's thread, and late_rows_ not yet fired
   bool stopping_ = false;
   bool interrupted_ = false;
   bool abandoned_ = false;  // a second signal: the answers in flight are not awaited
