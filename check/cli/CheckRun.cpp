@@ -59,17 +59,7 @@ std::string SignalName(int signal_number) {
 }  // namespace
 
 std::optional<NumberedCase> CheckRun::PortFeed::NextCase() {
-  if (taken_.empty()) {
-    HandOver();
-    const std::lock_guard lock(run_.mutex_);
-    const std::lock_guard held_lock(mutex_);
-    while (taken_.size() < batch_) {
-      std::optional<NumberedCase> numbered = run_.NextCase();
-      if (!numbered) break;
-      held_.emplace(numbered->number, *numbered);
-      taken_.push_back(*numbered);
-    }
-  }
+  if (taken_.empty()) Exchange(true);
   if (taken_.empty()) return std::nullopt;
   const NumberedCase numbered = taken_.front();
   taken_.pop_front();
@@ -86,7 +76,10 @@ void CheckRun::PortFeed::Finish(CaseResult result) {
 
 void CheckRun::PortFeed::HandOver() {
   // Called every time the port's loop is about to wait: most often with nothing to hand.
-  if (rows_.empty()) return;
+  if (!rows_.empty()) Exchange(false);
+}
+
+void CheckRun::PortFeed::Exchange(bool take_cases) {
   // Step 1: only the rows of cases the port still holds count; those of a lost port have
   // gone to the others.
   std::size_t kept = 0;
@@ -99,21 +92,44 @@ void CheckRun::PortFeed::HandOver() {
       ++kept;
     }
   }
+  // Steps 2 to 4 take the three locks that every port takes, one at a time, so that one
+  // port can take cases while another hands its rows to the run and a third explains its
+  // own.
   // Step 2: the rows into the run.
-  {
+  if (kept > 0) {
     const std::lock_guard lock(run_.mutex_);
     for (std::size_t i = 0; i < kept; ++i) run_.Finish(rows_[i], texts_[i]);
-    if (kept > 0) run_.AfterRows();
+    run_.AfterRows();
     run_.WriteRows();
   }
-  // Step 3: into the explanation, the costliest part, under a lock of its own: one port
-  // explains its rows while another hands its rows to the run.
-  {
-    const std::lock_guard lock(run_.explanation_mutex_);
-    for (std::size_t i = 0; i < kept; ++i) run_.explanation_.Add(rows_[i]);
+  // Step 3: the next cases.
+  if (take_cases) {
+    const std::lock_guard cases_lock(run_.cases_mutex_);
+    const std::lock_guard held_lock(mutex_);
+    while (taken_.size() < batch_) {
+      std::optional<NumberedCase> numbered = run_.NextCase();
+      if (!numbered) break;
+      held_.emplace(numbered->number, *numbered);
+      taken_.push_back(*numbered);
+    }
   }
+  // Step 4: the rows into the explanation, the costliest part. While another port
+  // explains, they wait for a later turn rather than for the lock, up to a bound.
+  for (std::size_t i = 0; i < kept; ++i) unexplained_.push_back(std::move(rows_[i]));
   rows_.clear();
   texts_.clear();
+  constexpr std::size_t kMostUnexplained = 4096;
+  std::unique_lock lock(run_.explanation_mutex_, std::try_to_lock);
+  if (!lock && unexplained_.size() < kMostUnexplained) return;
+  if (!lock) lock.lock();
+  for (const CaseResult& result : unexplained_) run_.explanation_.Add(result);
+  unexplained_.clear();
+}
+
+void CheckRun::PortFeed::ExplainWaiting() {
+  const std::lock_guard lock(run_.explanation_mutex_);
+  for (const CaseResult& result : unexplained_) run_.explanation_.Add(result);
+  unexplained_.clear();
 }
 
 std::vector<NumberedCase> CheckRun::PortFeed::TakeHeld() {
@@ -305,6 +321,7 @@ int CheckRun::Exec() {
   std::string shrink_text;
   if (options_.shrink && !interrupted_ && !lost_) shrink_text = ShrinkText();
   for (auto& thread : threads_) thread->Finish();
+  for (auto& feed : feeds_) feed->ExplainWaiting();
   if (const std::string trouble = cases_.source->trouble(); !trouble.empty()) {
     Say(trouble);
     lost_ = true;
@@ -428,6 +445,7 @@ void CheckRun::MoveCasesOf(std::size_t port) {
   const std::vector<NumberedCase> held = feeds_[port]->TakeHeld();
   if (held.empty()) return;
   CaseRanges ranges;
+  const std::lock_guard cases_lock(cases_mutex_);
   for (const NumberedCase& numbered : held) {
     ranges.Add(numbered.number);
     moved_.push_back(numbered);
@@ -466,6 +484,7 @@ void CheckRun::OnPortFinished(std::size_t port, bool lost, bool gave_up, const Q
       StopAll();
     }
   }
+  const std::lock_guard cases_lock(cases_mutex_);
   if (!stopping_ && !moved_.empty()) RestartIdlePorts();
 }
 
@@ -485,6 +504,7 @@ bool CheckRun::AllDone() {
     if (!port.finished) return false;
   }
   const std::lock_guard lock(mutex_);
+  const std::lock_guard cases_lock(cases_mutex_);
   return moved_.empty() || stopping_ || !AnyLive();
 }
 
@@ -620,7 +640,10 @@ std::string CheckRun::ShrinkText() {
   std::vector<FailureStatement> statements;
   for (std::size_t i = 0; i < threads_.size(); ++i) {
     // The rows each port still holds, into the run first, so that every failure counts.
-    threads_[i]->Use([this, i](Transport&) { feeds_[i]->HandOver(); });
+    threads_[i]->Use([this, i](Transport&) {
+      feeds_[i]->HandOver();
+      feeds_[i]->ExplainWaiting();
+    });
   }
   {
     const std::lock_guard lock(explanation_mutex_);
