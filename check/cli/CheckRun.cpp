@@ -43,6 +43,16 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+RunManifest::Dialect DialectOf(const UnitDialectText& text) {
+  RunManifest::Dialect dialect;
+  dialect.send = text.send.value_or("");
+  dialect.op_names = text.op_names;
+  dialect.rm_names = text.rm_names;
+  dialect.answer = text.answer.value_or("");
+  dialect.flag_names = text.flag_names.value_or("");
+  return dialect;
+}
+
 std::string SignalName(int signal_number) {
   switch (signal_number) {
     case SIGINT:
@@ -223,7 +233,8 @@ void CheckRun::WriteManifest(const std::string& state) {
 bool CheckRun::Resume() {
   std::string error;
   const std::optional<ResumedReport> resumed = ReadResumedReport(
-      options_.resume, cases_.identity, options_.shard_index, options_.shard_count,
+      options_.resume, cases_.identity, DialectOf(options_.dialect_text), options_.shard_index,
+      options_.shard_count,
       [this](const CaseResult& result) {
         // A row twice in the report (a run resumed by hand) counts once.
         if (!done_.Insert(result.number)) return;
@@ -263,6 +274,7 @@ bool CheckRun::OpenOutputs() {
     manifest_.command_line.push_back(argument.toStdString());
   }
   manifest_.identity = cases_.identity;
+  manifest_.dialect = DialectOf(options_.dialect_text);
   manifest_.shard_index = options_.shard_index;
   manifest_.shard_count = options_.shard_count;
   manifest_.ports = options_.ports;

@@ -151,7 +151,7 @@ class CheckRun : public QObject {
   QElapsedTimer clock_;
   QElapsedTimer flushed_;  // since the rows were last written
   QTimer late_rows_;       // writes the rows held back by the interval
-  bool late_rows_asked_ = false;  // of the run's thread, and late_rows_ not yet fired
+  bool late_rows_asked_ = false;        // of the run's thread, and late_rows_ not yet fired
   std::atomic<bool> stopping_ = false;  // read by the ports as they take cases
   bool interrupted_ = false;
   bool abandoned_ = false;  // a second signal: the answers in flight are not awaited
