@@ -27,6 +27,7 @@ using test_support::StandInPty;
 
 struct Outcome {
   int exit_code = -1;
+  std::string out;
   std::string err;
 };
 
@@ -48,6 +49,7 @@ class LongRunTest : public testing::Test {
       return outcome;
     }
     outcome.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput().toStdString();
     outcome.err = process.readAllStandardError().toStdString();
     return outcome;
   }
@@ -274,6 +276,23 @@ TEST_F(LongRunTest, LostUnitsCasesMoveToTheOthers) {
     EXPECT_EQ(std::get<0>(rows[i]), i + 1);
     EXPECT_FALSE(IsFailure(std::get<4>(rows[i])));
   }
+}
+
+// Ports hand their rows to the run's explanation in batches that may wait for one
+// another; in the end each row counts once, as when the report is explained afresh.
+TEST_F(LongRunTest, SeveralPortsExplainEveryRowOnce) {
+  const Outcome run = Run({"--generator", "level1", "--ops", "+*", "--seed", "1", "--in-flight",
+                           "64", "--report", Path("run.csv")},
+                          4, {"--fault", "mul-ties-to-zero"});
+  ASSERT_EQ(run.exit_code, 1) << run.err;
+  const Outcome explain = Check({"explain", Path("run.csv")});
+  ASSERT_EQ(explain.exit_code, 0) << explain.err;
+  // The top statement counts its failures and the cases that share its features.
+  const std::size_t top = explain.out.find("1. ");
+  ASSERT_NE(top, std::string::npos) << explain.out;
+  const std::string statement = explain.out.substr(top, explain.out.find('\n', top) - top);
+  EXPECT_NE(run.err.find("  " + statement + "\n"), std::string::npos)
+      << "explained afresh: " << statement << "\nthe run's summary:\n" << run.err;
 }
 
 // The report is plain CSV from its first line: Python's csv module reads its header and
