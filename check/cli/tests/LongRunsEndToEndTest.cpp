@@ -292,7 +292,8 @@ TEST_F(LongRunTest, SeveralPortsExplainEveryRowOnce) {
   ASSERT_NE(top, std::string::npos) << explain.out;
   const std::string statement = explain.out.substr(top, explain.out.find('\n', top) - top);
   EXPECT_NE(run.err.find("  " + statement + "\n"), std::string::npos)
-      << "explained afresh: " << statement << "\nthe run's summary:\n" << run.err;
+      << "explained afresh: " << statement << "\nthe run's summary:\n"
+      << run.err;
 }
 
 // The report is plain CSV from its first line: Python's csv module reads its header and
