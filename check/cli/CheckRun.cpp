@@ -43,6 +43,16 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+RunManifest::Dialect DialectOf(const UnitDialectText& text) {
+  RunManifest::Dialect dialect;
+  dialect.send = text.send.value_or("");
+  dialect.op_names = text.op_names;
+  dialect.rm_names = text.rm_names;
+  dialect.answer = text.answer.value_or("");
+  dialect.flag_names = text.flag_names.value_or("");
+  return dialect;
+}
+
 std::string SignalName(int signal_number) {
   switch (signal_number) {
     case SIGINT:
@@ -59,17 +69,7 @@ std::string SignalName(int signal_number) {
 }  // namespace
 
 std::optional<NumberedCase> CheckRun::PortFeed::NextCase() {
-  if (taken_.empty()) {
-    HandOver();
-    const std::lock_guard lock(run_.mutex_);
-    const std::lock_guard held_lock(mutex_);
-    while (taken_.size() < batch_) {
-      std::optional<NumberedCase> numbered = run_.NextCase();
-      if (!numbered) break;
-      held_.emplace(numbered->number, *numbered);
-      taken_.push_back(*numbered);
-    }
-  }
+  if (taken_.empty()) Exchange(true);
   if (taken_.empty()) return std::nullopt;
   const NumberedCase numbered = taken_.front();
   taken_.pop_front();
@@ -85,6 +85,11 @@ void CheckRun::PortFeed::Finish(CaseResult result) {
 }
 
 void CheckRun::PortFeed::HandOver() {
+  // Called every time the port's loop is about to wait: most often with nothing to hand.
+  if (!rows_.empty()) Exchange(false);
+}
+
+void CheckRun::PortFeed::Exchange(bool take_cases) {
   // Step 1: only the rows of cases the port still holds count; those of a lost port have
   // gone to the others.
   std::size_t kept = 0;
@@ -97,13 +102,44 @@ void CheckRun::PortFeed::HandOver() {
       ++kept;
     }
   }
+  // Steps 2 to 4 take the three locks that every port takes, one at a time, so that one
+  // port can take cases while another hands its rows to the run and a third explains its
+  // own.
   // Step 2: the rows into the run.
-  const std::lock_guard lock(run_.mutex_);
-  for (std::size_t i = 0; i < kept; ++i) run_.Finish(rows_[i], texts_[i]);
-  if (kept > 0) run_.AfterRows();
-  run_.WriteRows();
+  if (kept > 0) {
+    const std::lock_guard lock(run_.mutex_);
+    for (std::size_t i = 0; i < kept; ++i) run_.Finish(rows_[i], texts_[i]);
+    run_.AfterRows();
+    run_.WriteRows();
+  }
+  // Step 3: the next cases.
+  if (take_cases) {
+    const std::lock_guard cases_lock(run_.cases_mutex_);
+    const std::lock_guard held_lock(mutex_);
+    while (taken_.size() < batch_) {
+      std::optional<NumberedCase> numbered = run_.NextCase();
+      if (!numbered) break;
+      held_.emplace(numbered->number, *numbered);
+      taken_.push_back(*numbered);
+    }
+  }
+  // Step 4: the rows into the explanation, the costliest part. While another port
+  // explains, they wait for a later turn rather than for the lock, up to a bound.
+  for (std::size_t i = 0; i < kept; ++i) unexplained_.push_back(std::move(rows_[i]));
   rows_.clear();
   texts_.clear();
+  constexpr std::size_t kMostUnexplained = 4096;
+  std::unique_lock lock(run_.explanation_mutex_, std::try_to_lock);
+  if (!lock && unexplained_.size() < kMostUnexplained) return;
+  if (!lock) lock.lock();
+  for (const CaseResult& result : unexplained_) run_.explanation_.Add(result);
+  unexplained_.clear();
+}
+
+void CheckRun::PortFeed::ExplainWaiting() {
+  const std::lock_guard lock(run_.explanation_mutex_);
+  for (const CaseResult& result : unexplained_) run_.explanation_.Add(result);
+  unexplained_.clear();
 }
 
 std::vector<NumberedCase> CheckRun::PortFeed::TakeHeld() {
@@ -131,6 +167,7 @@ CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_
   late_rows_.setSingleShot(true);
   connect(&late_rows_, &QTimer::timeout, this, [this] {
     const std::lock_guard lock(mutex_);
+    late_rows_asked_ = false;
     WriteRows();
   });
 }
@@ -196,12 +233,14 @@ void CheckRun::WriteManifest(const std::string& state) {
 bool CheckRun::Resume() {
   std::string error;
   const std::optional<ResumedReport> resumed = ReadResumedReport(
-      options_.resume, cases_.identity, options_.shard_index, options_.shard_count,
+      options_.resume, cases_.identity, DialectOf(options_.dialect_text), options_.shard_index,
+      options_.shard_count,
       [this](const CaseResult& result) {
         // A row twice in the report (a run resumed by hand) counts once.
         if (!done_.Insert(result.number)) return;
         ++resumed_rows_;
         Record(result);
+        explanation_.Add(result);
       },
       error);
   if (!resumed) {
@@ -235,6 +274,7 @@ bool CheckRun::OpenOutputs() {
     manifest_.command_line.push_back(argument.toStdString());
   }
   manifest_.identity = cases_.identity;
+  manifest_.dialect = DialectOf(options_.dialect_text);
   manifest_.shard_index = options_.shard_index;
   manifest_.shard_count = options_.shard_count;
   manifest_.ports = options_.ports;
@@ -293,6 +333,7 @@ int CheckRun::Exec() {
   std::string shrink_text;
   if (options_.shrink && !interrupted_ && !lost_) shrink_text = ShrinkText();
   for (auto& thread : threads_) thread->Finish();
+  for (auto& feed : feeds_) feed->ExplainWaiting();
   if (const std::string trouble = cases_.source->trouble(); !trouble.empty()) {
     Say(trouble);
     lost_ = true;
@@ -371,7 +412,10 @@ void CheckRun::WriteRows() {
   // a few rows each time, holding the lock.
   constexpr qint64 kRowsEveryMs = 20;
   if (!csv_.failed() && flushed_.isValid() && flushed_.elapsed() < kRowsEveryMs) {
-    // The rows still go out soon even when no more come, as from a unit that stalls.
+    // The rows still go out soon even when no more come, as from a unit that stalls. The
+    // run's thread is woken for that once an interval, not once a batch.
+    if (late_rows_asked_) return;
+    late_rows_asked_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -394,7 +438,6 @@ void CheckRun::Record(const CaseResult& result) {
   tally_.Add(result);
   if (!options_.junit.empty()) junit_.Add(result);
   if (!options_.html.empty()) map_.Add(result);
-  explanation_.Add(result);
 }
 
 void CheckRun::Finish(const CaseResult& result, const std::string& row) {
@@ -414,6 +457,7 @@ void CheckRun::MoveCasesOf(std::size_t port) {
   const std::vector<NumberedCase> held = feeds_[port]->TakeHeld();
   if (held.empty()) return;
   CaseRanges ranges;
+  const std::lock_guard cases_lock(cases_mutex_);
   for (const NumberedCase& numbered : held) {
     ranges.Add(numbered.number);
     moved_.push_back(numbered);
@@ -452,6 +496,7 @@ void CheckRun::OnPortFinished(std::size_t port, bool lost, bool gave_up, const Q
       StopAll();
     }
   }
+  const std::lock_guard cases_lock(cases_mutex_);
   if (!stopping_ && !moved_.empty()) RestartIdlePorts();
 }
 
@@ -471,6 +516,7 @@ bool CheckRun::AllDone() {
     if (!port.finished) return false;
   }
   const std::lock_guard lock(mutex_);
+  const std::lock_guard cases_lock(cases_mutex_);
   return moved_.empty() || stopping_ || !AnyLive();
 }
 
@@ -606,10 +652,13 @@ std::string CheckRun::ShrinkText() {
   std::vector<FailureStatement> statements;
   for (std::size_t i = 0; i < threads_.size(); ++i) {
     // The rows each port still holds, into the run first, so that every failure counts.
-    threads_[i]->Use([this, i](Transport&) { feeds_[i]->HandOver(); });
+    threads_[i]->Use([this, i](Transport&) {
+      feeds_[i]->HandOver();
+      feeds_[i]->ExplainWaiting();
+    });
   }
   {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(explanation_mutex_);
     statements = explanation_.Ranked(kSummaryStatements);
   }
   const auto live = std::find_if(ports_.begin(), ports_.end(),

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -61,12 +62,18 @@ class CheckRun : public QObject {
     void Finish(CaseResult result) override;
     // Hands the rows over; from the port's thread, whenever its loop is about to wait.
     void HandOver();
+    // Explains the rows whose explanation waited for a busy lock; from the port's thread,
+    // or once it has ended.
+    void ExplainWaiting();
     // The cases the port holds, which it gives up: those of a lost link.
     std::vector<NumberedCase> TakeHeld();
     // Cases sent and without a row; once the port's thread has ended.
     std::size_t Unfinished() const;
 
    private:
+    // Hands the rows over and, with `take_cases`, takes the next batch of cases.
+    void Exchange(bool take_cases);
+
     CheckRun& run_;
     std::size_t batch_;
     mutable std::mutex mutex_;  // for held_, which the run's thread takes from a lost port
@@ -75,6 +82,7 @@ class CheckRun : public QObject {
     std::deque<NumberedCase> taken_;  // from the run, not yet sent
     std::vector<CaseResult> rows_;    // finished, not yet handed over
     std::vector<std::string> texts_;  // their CSV rows
+    std::vector<CaseResult> unexplained_;  // handed over, not yet in the explanation
   };
 
   // What the run's own thread knows of a port.
@@ -85,8 +93,10 @@ class CheckRun : public QObject {
 
   bool OpenOutputs();
   bool Resume();
-  // These run under `mutex_`.
+  // Runs under `cases_mutex_`.
   std::optional<NumberedCase> NextCase();
+  // These run under `mutex_`.
+  // Counts a row in the tallies, all but the explanation.
   void Record(const CaseResult& result);
   // `row` is the result's CSV row with its line end.
   void Finish(const CaseResult& result, const std::string& row);
@@ -120,6 +130,8 @@ class CheckRun : public QObject {
   std::FILE* err_;
   CaseJudge judge_;
   std::mutex mutex_;
+  // For moved_ and the cases: ports take cases and hand rows in at once.
+  std::mutex cases_mutex_;
   std::vector<std::unique_ptr<PortFeed>> feeds_;
   std::vector<std::unique_ptr<PortThread>> threads_;
   std::vector<PortState> ports_;
@@ -132,13 +144,15 @@ class CheckRun : public QObject {
   RunTally tally_;
   MapTally map_;  // only with --html
   RunManifest manifest_;
+  std::mutex explanation_mutex_;  // for explanation_, which the ports fill apart from mutex_
   RunExplanation explanation_;
   std::optional<ProgressMeter> progress_;  // from the first case on
   bool err_is_terminal_;
   QElapsedTimer clock_;
   QElapsedTimer flushed_;  // since the rows were last written
   QTimer late_rows_;       // writes the rows held back by the interval
-  bool stopping_ = false;
+  bool late_rows_asked_ = false;        // of the run's thread, and late_rows_ not yet fired
+  std::atomic<bool> stopping_ = false;  // read by the ports as they take cases
   bool interrupted_ = false;
   bool abandoned_ = false;  // a second signal: the answers in flight are not awaited
   std::string cut_short_;   // why the run ended early; empty when it ran to its end

@@ -14,6 +14,7 @@ std::optional<std::uint64_t> ResumedSeed(const std::string& report) {
 
 std::optional<ResumedReport> ReadResumedReport(const std::string& report,
                                                const RunManifest::Identity& identity,
+                                               const RunManifest::Dialect& dialect,
                                                std::uint64_t shard_index, std::uint64_t shard_count,
                                                const std::function<void(const CaseResult&)>& row,
                                                std::string& error) {
@@ -26,6 +27,10 @@ std::optional<ResumedReport> ReadResumedReport(const std::string& report,
   }
   std::vector<std::string> differences =
       IdentityDifferences(manifest->identity, "the report", identity, "given");
+  for (std::string& difference :
+       DialectDifferences(manifest->dialect, "the report", dialect, "given")) {
+    differences.push_back(std::move(difference));
+  }
   if (manifest->shard_index != shard_index || manifest->shard_count != shard_count) {
     differences.push_back("--shard: " + std::to_string(manifest->shard_index) + "/" +
                           std::to_string(manifest->shard_count) + " in the report, " +

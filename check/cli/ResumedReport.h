@@ -21,12 +21,14 @@ struct ResumedReport {
 };
 
 // Step 1 of --resume: checks that the manifest of the report at `report` describes the
-// same cases, judged the same way, as `identity` and the shard of the resumed run, then
-// gives every row of the report to `row`. Nothing when the manifest or the report
-// cannot be read or when the runs differ; `error` then says what differs:
+// same cases, judged the same way, as `identity` and the shard of the resumed run, sent
+// and read in the same `dialect`, then gives every row of the report to `row`. Nothing
+// when the manifest or the report cannot be read or when the runs differ; `error` then
+// says what differs:
 //   "--resume run.csv: --seed: 4 in the report, 5 given; --ops: +- in the report, + given"
 std::optional<ResumedReport> ReadResumedReport(const std::string& report,
                                                const RunManifest::Identity& identity,
+                                               const RunManifest::Dialect& dialect,
                                                std::uint64_t shard_index, std::uint64_t shard_count,
                                                const std::function<void(const CaseResult&)>& row,
                                                std::string& error);

@@ -153,6 +153,10 @@ RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) 
     identity.rounding += "," + std::string(RoundingName(options.roundings[i]));
   }
   identity.ulps = options.ulps;
+  // When tininess is decided matters only to the flags of an answer.
+  if (options.dialect.answers.GivesFlags()) {
+    identity.tininess = std::string(TininessName(options.tininess));
+  }
   if (options.vectors.empty()) identity.generator = GeneratorName(options.generator);
   identity.vectors = options.vectors;
   identity.expected_from_file = options.expected_from_file;

@@ -40,6 +40,7 @@ QJsonObject IdentityJson(const RunManifest::Identity& identity) {
   object["reading"] = QString::fromStdString(identity.reading);
   object["rounding"] = QString::fromStdString(identity.rounding);
   object["ulps"] = static_cast<qint64>(identity.ulps);
+  if (!identity.tininess.empty()) object["tininess"] = QString::fromStdString(identity.tininess);
   if (identity.vectors.empty()) {
     object["generator"] = QString::fromStdString(identity.generator);
   } else {
@@ -64,6 +65,7 @@ std::optional<RunManifest::Identity> IdentityOf(const QJsonObject& object) {
   identity.reading = StringOf(object, "reading");
   identity.rounding = StringOf(object, "rounding");
   identity.ulps = static_cast<std::uint32_t>(object.value("ulps").toInteger());
+  identity.tininess = StringOf(object, "tininess");
   identity.generator = StringOf(object, "generator");
   identity.vectors = StringOf(object, "vectors");
   identity.vectors_sha256 = StringOf(object, "vectors_sha256");
@@ -75,10 +77,42 @@ std::optional<RunManifest::Identity> IdentityOf(const QJsonObject& object) {
   return identity;
 }
 
+QJsonObject DialectJson(const RunManifest::Dialect& dialect) {
+  QJsonObject object;
+  object["send"] = QString::fromStdString(dialect.send);
+  object["op_names"] = Strings(dialect.op_names);
+  object["rm_names"] = Strings(dialect.rm_names);
+  object["answer"] = QString::fromStdString(dialect.answer);
+  object["flag_names"] = QString::fromStdString(dialect.flag_names);
+  return object;
+}
+
+// A manifest from before the dialect was kept reads as the default dialect.
+RunManifest::Dialect DialectOf(const QJsonObject& object) {
+  RunManifest::Dialect dialect;
+  dialect.send = StringOf(object, "send");
+  dialect.op_names = StringsOf(object.value("op_names"));
+  dialect.rm_names = StringsOf(object.value("rm_names"));
+  dialect.answer = StringOf(object, "answer");
+  dialect.flag_names = StringOf(object, "flag_names");
+  return dialect;
+}
+
 std::string Joined(const std::vector<std::string>& items) {
   std::string text;
   for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
   return text.empty() ? "none" : text;
+}
+
+// "--seed: 4 in the report, 5 given", when `was` and `now` differ.
+void AddDifference(const char* option, const std::string& was, const std::string& first_name,
+                   const std::string& now, const std::string& second_name,
+                   std::vector<std::string>& differences) {
+  if (was == now) return;
+  differences.push_back(std::string(option) + ": " + (was.empty() ? "none" : was) + " " +
+                        (first_name == "given" ? "" : "in ") + first_name + ", " +
+                        (now.empty() ? "none" : now) + " " + (second_name == "given" ? "" : "in ") +
+                        second_name);
 }
 
 }  // namespace
@@ -92,6 +126,7 @@ std::string ManifestTime() {
 bool WriteManifest(const std::string& path, const RunManifest& manifest, std::string& error) {
   QJsonObject object = IdentityJson(manifest.identity);
   object["format"] = kFormat;
+  object["dialect"] = DialectJson(manifest.dialect);
   object["version"] = QString::fromStdString(manifest.version);
   object["command_line"] = Strings(manifest.command_line);
   object["shard"] = QString("%1/%2").arg(manifest.shard_index).arg(manifest.shard_count);
@@ -141,6 +176,7 @@ std::optional<RunManifest> ReadManifest(const std::string& path, std::string& er
   }
   RunManifest manifest;
   manifest.identity = *identity;
+  manifest.dialect = DialectOf(object.value("dialect").toObject());
   manifest.version = StringOf(object, "version");
   manifest.command_line = StringsOf(object.value("command_line"));
   const QStringList shard = object.value("shard").toString().split('/');
@@ -177,17 +213,13 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report
                                              const std::string& second_name) {
   std::vector<std::string> differences;
   const auto differ = [&](const char* option, const std::string& was, const std::string& now) {
-    if (was != now) {
-      differences.push_back(std::string(option) + ": " + (was.empty() ? "none" : was) + " " +
-                            (first_name == "given" ? "" : "in ") + first_name + ", " +
-                            (now.empty() ? "none" : now) + " " +
-                            (second_name == "given" ? "" : "in ") + second_name);
-    }
+    AddDifference(option, was, first_name, now, second_name, differences);
   };
   differ("--seed", std::to_string(report.seed), std::to_string(given.seed));
   differ("--model", report.reading, given.reading);
   differ("--rounding", report.rounding, given.rounding);
   differ("--ulps", std::to_string(report.ulps), std::to_string(given.ulps));
+  differ("--tininess", report.tininess, given.tininess);
   differ("--generator", report.generator, given.generator);
   differ("--vectors", report.vectors, given.vectors);
   if (report.vectors == given.vectors && report.vectors_sha256 != given.vectors_sha256) {
@@ -198,6 +230,22 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report
   differ("--only", Joined(report.only), Joined(given.only));
   differ("--ops", report.ops, given.ops);
   differ("--cases", std::to_string(report.cases), std::to_string(given.cases));
+  return differences;
+}
+
+std::vector<std::string> DialectDifferences(const RunManifest::Dialect& report,
+                                            const std::string& first_name,
+                                            const RunManifest::Dialect& given,
+                                            const std::string& second_name) {
+  std::vector<std::string> differences;
+  const auto differ = [&](const char* option, const std::string& was, const std::string& now) {
+    AddDifference(option, was, first_name, now, second_name, differences);
+  };
+  differ("--send", report.send, given.send);
+  differ("--op-name", Joined(report.op_names), Joined(given.op_names));
+  differ("--rm-name", Joined(report.rm_names), Joined(given.rm_names));
+  differ("--answer", report.answer, given.answer);
+  differ("--flag-names", report.flag_names, given.flag_names);
   return differences;
 }
 

@@ -20,6 +20,7 @@ struct RunManifest {
     std::string reading;
     std::string rounding;
     std::uint32_t ulps = 0;
+    std::string tininess;   // "after" or "before" when flags are judged; else empty
     std::string generator;  // "uniform", "level1" or "level2"; empty with vectors
     std::string vectors;    // the vector file, as given
     std::string vectors_sha256;
@@ -34,9 +35,23 @@ struct RunManifest {
     friend bool operator==(const Identity&, const Identity&) = default;
   };
 
+  // How the unit's lines read, as given: what a case is sent as and how its answer is
+  // read. A resumed run must send and read as the run it finishes did; the shards of a
+  // run may go to units of different dialects.
+  struct Dialect {
+    std::string send;  // empty: the default line
+    std::vector<std::string> op_names;
+    std::vector<std::string> rm_names;
+    std::string answer;      // empty: one hex token
+    std::string flag_names;  // empty: two hex digits
+
+    friend bool operator==(const Dialect&, const Dialect&) = default;
+  };
+
   std::string version;
   std::vector<std::string> command_line;
   Identity identity;
+  Dialect dialect;
   std::uint64_t shard_index = 1;  // this run takes the cases whose number is
   std::uint64_t shard_count = 1;  // shard_index modulo shard_count
   std::vector<std::string> ports;
@@ -70,6 +85,14 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& first,
                                              const std::string& first_name,
                                              const RunManifest::Identity& second,
                                              const std::string& second_name);
+
+// The same for the dialects of two runs, in the words of --send, --op-name, --rm-name,
+// --answer and --flag-names:
+//   --op-name: *=MUL in the report, *=TIMES given
+std::vector<std::string> DialectDifferences(const RunManifest::Dialect& first,
+                                            const std::string& first_name,
+                                            const RunManifest::Dialect& second,
+                                            const std::string& second_name);
 
 // The current time as the manifest writes it: "2026-12-22T10:44:48Z".
 std::string ManifestTime();

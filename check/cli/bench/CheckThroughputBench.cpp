@@ -1,21 +1,30 @@
 // Throughput of fpu-check against fpu-standin on pseudo-terminals, each figure the rate
 // of one whole run as its summary gives it:
 //   - lock-step beside a minimal Python loop (os.write a case, os.read its answer) on the
-//     same kind of pseudo-terminal and stand-in, the two taking turns; goal 1.3x;
-//   - pipelined at --in-flight 64 on one port and on four; goal 3x;
+//     same kind of pseudo-terminal and stand-in, goal 1.3x, and beside the same loop in
+//     C++, the most that any client that waits for each answer gets from the line and
+//     the stand-in; the three take turns;
+//   - pipelined at --in-flight 64 on one port and on four, goal 3x, and four one-port
+//     runs at once, as separate programs: what the machine gives four ports that share
+//     nothing; the three take turns;
 //   - the stand-in paced to 115200 baud with its echo off and on, lock-step and 8 in
 //     flight, each beside the line's ceiling (baud / 10 / the bytes a case takes in the
 //     busier direction), which a paced run never passes;
 //   - pipelined over TCP, through the stand-in as a program (exec:), and in the stand-in's
 //     command words with flags.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <vector>
-
 
 namespace {
 
@@ -44,30 +53,52 @@ class StandIn {
   QString path_;
 };
 
-// fpu-check on `ports` fresh stand-ins.
-Rate CheckRate(const QStringList& standin, const QStringList& check, int ports = 1) {
-  std::vector<std::unique_ptr<StandIn>> units;
-  QStringList arguments = {"run", "--model", "ieee", "--seed", "1"};
-  for (int i = 0; i < ports; ++i) {
-    units.push_back(std::make_unique<StandIn>(standin));
-    arguments << "--port" << units.back()->path();
+// fpu-check on `ports` fresh stand-ins, started at once; Finish waits for its end.
+class RunningCheck {
+ public:
+  RunningCheck(const QStringList& standin, const QStringList& check, int ports) {
+    QStringList arguments = {"run", "--model", "ieee", "--seed", "1"};
+    for (int i = 0; i < ports; ++i) {
+      units_.push_back(std::make_unique<StandIn>(standin));
+      arguments << "--port" << units_.back()->path();
+    }
+    process_.start(FPW_CHECK, arguments + check);
   }
-  QProcess process;
-  process.start(FPW_CHECK, arguments + check);
-  process.waitForFinished(600'000);
-  const QString summary = QString::fromUtf8(process.readAllStandardError());
-  const auto match =
-      QRegularExpression("rate (\\d+) cases/s; ([\\d.]+) bytes a case sent, ([\\d.]+) received")
-          .match(summary);
-  Rate rate;
-  if (!match.hasMatch()) {
-    rate.error = "no rate in: " + summary;
+
+  Rate Finish() {
+    process_.waitForFinished(600'000);
+    const QString summary = QString::fromUtf8(process_.readAllStandardError());
+    const auto match =
+        QRegularExpression("rate (\\d+) cases/s; ([\\d.]+) bytes a case sent, ([\\d.]+) received")
+            .match(summary);
+    Rate rate;
+    if (!match.hasMatch()) {
+      rate.error = "no rate in: " + summary;
+      return rate;
+    }
+    rate.cases_per_second = match.captured(1).toDouble();
+    rate.sent_per_case = match.captured(2).toDouble();
+    rate.received_per_case = match.captured(3).toDouble();
     return rate;
   }
-  rate.cases_per_second = match.captured(1).toDouble();
-  rate.sent_per_case = match.captured(2).toDouble();
-  rate.received_per_case = match.captured(3).toDouble();
-  return rate;
+
+ private:
+  std::vector<std::unique_ptr<StandIn>> units_;
+  QProcess process_;
+};
+
+Rate CheckRate(const QStringList& standin, const QStringList& check, int ports = 1) {
+  return RunningCheck(standin, check, ports).Finish();
+}
+
+// The total rate of `runs` one-port runs of fpu-check at once, each on its own stand-in.
+double SeparateRunsRate(int runs, const QStringList& check) {
+  std::vector<std::unique_ptr<RunningCheck>> running;
+  for (int i = 0; i < runs; ++i)
+    running.push_back(std::make_unique<RunningCheck>(QStringList{}, check, 1));
+  double total = 0;
+  for (const auto& run : running) total += run->Finish().cases_per_second;
+  return total;
 }
 
 // The smallest loop that runs cases in lock-step: write one case, read until its line
@@ -96,6 +127,40 @@ double PythonRate(int cases) {
   python.start("python3", {"-c", kPythonLoop, unit.path(), QString::number(cases)});
   python.waitForFinished(600'000);
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed().toDouble();
+}
+
+// The Python loop in C++: write a case, read until its line end, blocking in each call.
+double NativeLoopRate(int cases) {
+  StandIn unit({});
+  const int fd = ::open(unit.path().toUtf8().constData(), O_RDWR | O_NOCTTY);
+  if (fd < 0) return 0;
+  termios settings{};
+  ::tcgetattr(fd, &settings);
+  ::cfmakeraw(&settings);
+  ::tcsetattr(fd, TCSANOW, &settings);
+  std::mt19937 random(1);
+  std::vector<std::string> lines;
+  for (int i = 0; i < cases; ++i) {
+    char line[32];
+    const auto a = static_cast<unsigned>(random());
+    const char op = "+-*/"[random() % 4];
+    const auto b = static_cast<unsigned>(random());
+    std::snprintf(line, sizeof line, "%08X%c%08X\r", a, op, b);
+    lines.emplace_back(line);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  char answer[4096];
+  for (const std::string& line : lines) {
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
+    // One answer a case: its line end is the last byte read.
+    ssize_t got = 0;
+    do {
+      got = ::read(fd, answer, sizeof answer);
+    } while (got > 0 && answer[got - 1] != '\n');
+  }
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  ::close(fd);
+  return cases / seconds.count();
 }
 
 double Median(std::vector<double> values) {
@@ -128,8 +193,8 @@ QString RateLine(Link link, const QStringList& standin_options, const QStringLis
     if (link == Link::kTcp) port = "tcp:127.0.0.1:" + port;
   }
   QProcess check;
-  check.start(FPW_CHECK, QStringList{"run", "--port", port, "--model", "ieee", "--seed", "1"} +
-                             check_options);
+  check.start(FPW_CHECK,
+              QStringList{"run", "--port", port, "--model", "ieee", "--seed", "1"} + check_options);
   check.waitForFinished(600000);
   if (standin.state() != QProcess::NotRunning) {
     standin.terminate();
@@ -145,26 +210,47 @@ QString RateLine(Link link, const QStringList& standin_options, const QStringLis
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
 
-  // Step 1: lock-step against the Python loop, taking turns, the median of five each.
+  // Step 1: lock-step against the Python loop and the C++ loop, taking turns, the median
+  // of five each.
   constexpr int kLockStepCases = 100'000;
   std::vector<double> check_rates;
   std::vector<double> python_rates;
+  std::vector<double> native_rates;
   for (int round = 0; round < 5; ++round) {
     check_rates.push_back(
         CheckRate({}, {"--cases", QString::number(kLockStepCases)}).cases_per_second);
     python_rates.push_back(PythonRate(kLockStepCases));
+    native_rates.push_back(NativeLoopRate(kLockStepCases));
   }
   const double check = Median(check_rates);
   const double python = Median(python_rates);
-  std::printf("lock-step: fpu-check %.0f cases/s, Python loop %.0f cases/s, %.2fx (goal 1.3x)\n",
-              check, python, check / python);
+  const double native = Median(native_rates);
+  std::printf(
+      "lock-step: fpu-check %.0f cases/s, Python loop %.0f cases/s, %.2fx (goal 1.3x);\n"
+      "  the C++ loop %.0f cases/s, %.2fx the Python loop\n",
+      check, python, check / python, native, native / python);
+  std::fflush(stdout);
 
-  // Step 2: one port against four at --in-flight 64.
-  const Rate one = CheckRate({}, {"--cases", "1000000", "--in-flight", "64"}, 1);
-  const Rate four = CheckRate({}, {"--cases", "4000000", "--in-flight", "64"}, 4);
-  std::printf("--in-flight 64: 1 port %.0f cases/s, 4 ports %.0f cases/s, %.2fx (goal 3x)\n",
-              one.cases_per_second, four.cases_per_second,
-              four.cases_per_second / one.cases_per_second);
+  // Step 2: one port against four at --in-flight 64, and against four separate runs, taking
+  // turns, the median of three each.
+  const QStringList pipelined_port = {"--cases", "1000000", "--in-flight", "64"};
+  std::vector<double> one_rates;
+  std::vector<double> four_rates;
+  std::vector<double> separate_rates;
+  for (int round = 0; round < 3; ++round) {
+    one_rates.push_back(CheckRate({}, pipelined_port, 1).cases_per_second);
+    four_rates.push_back(
+        CheckRate({}, {"--cases", "4000000", "--in-flight", "64"}, 4).cases_per_second);
+    separate_rates.push_back(SeparateRunsRate(4, pipelined_port));
+  }
+  const double one = Median(one_rates);
+  const double four = Median(four_rates);
+  const double separate = Median(separate_rates);
+  std::printf(
+      "--in-flight 64: 1 port %.0f cases/s, 4 ports %.0f cases/s, %.2fx (goal 3x);\n"
+      "  4 separate one-port runs at once %.0f cases/s in total, %.2fx\n",
+      one, four, four / one, separate, separate / one);
+  std::fflush(stdout);
 
   // Step 3: the paced stand-in beside the line's ceiling.
   struct Paced {

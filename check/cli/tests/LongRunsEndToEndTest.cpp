@@ -27,6 +27,7 @@ using test_support::StandInPty;
 
 struct Outcome {
   int exit_code = -1;
+  std::string out;
   std::string err;
 };
 
@@ -48,16 +49,20 @@ class LongRunTest : public testing::Test {
       return outcome;
     }
     outcome.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput().toStdString();
     outcome.err = process.readAllStandardError().toStdString();
     return outcome;
   }
 
-  // A run on a fresh stand-in for each port.
-  Outcome Run(const QStringList& arguments, int ports = 1) const {
+  // A run on a fresh stand-in for each port, started with `standin` beside its line end.
+  Outcome Run(const QStringList& arguments, int ports = 1,
+              const std::vector<std::string>& standin = {}) const {
     std::vector<std::unique_ptr<StandInPty>> units;
     QStringList port_arguments;
     for (int i = 0; i < ports; ++i) {
-      units.push_back(std::make_unique<StandInPty>(std::vector<std::string>{"--line-end", "lf"}));
+      std::vector<std::string> standin_arguments = {"--line-end", "lf"};
+      standin_arguments.insert(standin_arguments.end(), standin.begin(), standin.end());
+      units.push_back(std::make_unique<StandInPty>(standin_arguments));
       port_arguments << "--port" << QString::fromStdString(units.back()->path());
     }
     return Check(QStringList{"run", "--line-end", "lf"} + port_arguments + arguments);
@@ -128,34 +133,70 @@ TEST_F(LongRunTest, ResumeAfterKillEqualsAWholeRun) {
   }
 }
 
-// A resumed run must choose and judge its cases as the run it finishes did.
+// A resumed run must choose, send, read and judge its cases as the run it finishes did.
 TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
   const QStringList options = {"--cases", "30", "--seed", "5", "--ops", "+-"};
   ASSERT_EQ(Run(options + QStringList{"--report", Path("run.csv")}).exit_code, 0);
+  // The stand-in's command words, whose answers carry the flags.
+  const QString flags_answer = "^= (?<z>[0-9A-F]{8}) (?<flags>[0-9A-F]{2})$";
+  const QStringList words =
+      options + QStringList{"--model",   "ieee",          "--send",    "{op} {a} {b} {rm}",
+                            "--op-name", "+=ADD",         "--op-name", "-=SUB",
+                            "--rm-name", "near_even=RNE", "--answer",  flags_answer};
+  const Outcome words_run = Run(words + QStringList{"--report", Path("words.csv")}, 1,
+                                {"--dialect", "words", "--model", "ieee"});
+  ASSERT_EQ(words_run.exit_code, 0) << words_run.err;
   const struct {
+    const char* report;
     QStringList changed;
     const char* difference;
   } cases[] = {
-      {{"--cases", "30", "--seed", "6", "--ops", "+-"}, "--seed: 5 in the report, 6 given"},
-      {options + QStringList{"--model", "ieee"}, "--model: workbench in the report, ieee given"},
-      {options + QStringList{"--rounding", "max"},
+      {"run.csv",
+       {"--cases", "30", "--seed", "6", "--ops", "+-"},
+       "--seed: 5 in the report, 6 given"},
+      {"run.csv", options + QStringList{"--model", "ieee"},
+       "--model: workbench in the report, ieee given"},
+      {"run.csv", options + QStringList{"--rounding", "max"},
        "--rounding: near_even in the report, max given"},
-      {options + QStringList{"--rounding", "near_even,max", "--send", "{a}{op}{b} {rm}",
+      {"run.csv",
+       options + QStringList{"--rounding", "near_even,max", "--send", "{a}{op}{b} {rm}",
                              "--rm-name", "near_even=0", "--rm-name", "max=1"},
-       "--rounding: near_even in the report, near_even,max given"},
-      {options + QStringList{"--ulps", "2"}, "--ulps: 0 in the report, 2 given"},
-      {{"--cases", "30", "--seed", "5", "--ops", "+"}, "--ops: +- in the report, + given"},
-      {{"--cases", "31", "--seed", "5", "--ops", "+-"}, "--cases: 30 in the report, 31 given"},
-      {options + QStringList{"--generator", "level1"},
+       "--rounding: near_even in the report, near_even,max given; --send: none in the report, "
+       "{a}{op}{b} {rm} given; --rm-name: none in the report, near_even=0,max=1 given"},
+      {"run.csv", options + QStringList{"--ulps", "2"}, "--ulps: 0 in the report, 2 given"},
+      {"run.csv",
+       {"--cases", "30", "--seed", "5", "--ops", "+"},
+       "--ops: +- in the report, + given"},
+      {"run.csv",
+       {"--cases", "31", "--seed", "5", "--ops", "+-"},
+       "--cases: 30 in the report, 31 given"},
+      {"run.csv", options + QStringList{"--generator", "level1"},
        "--generator: uniform in the report, level1 given"},
-      {options + QStringList{"--shard", "2/3"}, "--shard: 1/1 in the report, 2/3 given"},
+      {"run.csv", options + QStringList{"--shard", "2/3"}, "--shard: 1/1 in the report, 2/3 given"},
+      // Tininess counts only where the answers carry flags.
+      {"run.csv", options + QStringList{"--tininess", "before"}, nullptr},
+      {"words.csv", words + QStringList{"--tininess", "before"},
+       "--tininess: after in the report, before given"},
+      {"words.csv", options + QStringList{"--model", "ieee"},
+       "--tininess: after in the report, none given; --send: {op} {a} {b} {rm} in the report, "
+       "none given; --op-name: +=ADD,-=SUB in the report, none given; --rm-name: "
+       "near_even=RNE in the report, none given; --answer: ^= (?<z>[0-9A-F]{8}) "
+       "(?<flags>[0-9A-F]{2})$ in the report, none given"},
+      {"words.csv", words + QStringList{"--op-name", "+=PLUS"},
+       "--op-name: +=ADD,-=SUB in the report, +=ADD,-=SUB,+=PLUS given"},
+      {"words.csv", words + QStringList{"--flag-names", "NX,UF,OF,DZ,NV"},
+       "--flag-names: none in the report, NX,UF,OF,DZ,NV given"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.difference);
-    const Outcome outcome = Run(c.changed + QStringList{"--resume", Path("run.csv")});
+    SCOPED_TRACE(c.difference == nullptr ? "no difference" : c.difference);
+    const Outcome outcome = Run(c.changed + QStringList{"--resume", Path(c.report)});
+    if (c.difference == nullptr) {
+      EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+      continue;
+    }
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_EQ(outcome.err,
-              "fpu-check: --resume " + Path("run.csv").toStdString() + ": " + c.difference + "\n");
+              "fpu-check: --resume " + Path(c.report).toStdString() + ": " + c.difference + "\n");
   }
   // A run without a manifest cannot be resumed.
   QFile::remove(Path("run.csv.json"));
@@ -235,6 +276,24 @@ TEST_F(LongRunTest, LostUnitsCasesMoveToTheOthers) {
     EXPECT_EQ(std::get<0>(rows[i]), i + 1);
     EXPECT_FALSE(IsFailure(std::get<4>(rows[i])));
   }
+}
+
+// Ports hand their rows to the run's explanation in batches that may wait for one
+// another; in the end each row counts once, as when the report is explained afresh.
+TEST_F(LongRunTest, SeveralPortsExplainEveryRowOnce) {
+  const Outcome run = Run({"--generator", "level1", "--ops", "+*", "--seed", "1", "--in-flight",
+                           "64", "--report", Path("run.csv")},
+                          4, {"--fault", "mul-ties-to-zero"});
+  ASSERT_EQ(run.exit_code, 1) << run.err;
+  const Outcome explain = Check({"explain", Path("run.csv")});
+  ASSERT_EQ(explain.exit_code, 0) << explain.err;
+  // The top statement counts its failures and the cases that share its features.
+  const std::size_t top = explain.out.find("1. ");
+  ASSERT_NE(top, std::string::npos) << explain.out;
+  const std::string statement = explain.out.substr(top, explain.out.find('\n', top) - top);
+  EXPECT_NE(run.err.find("  " + statement + "\n"), std::string::npos)
+      << "explained afresh: " << statement << "\nthe run's summary:\n"
+      << run.err;
 }
 
 // The report is plain CSV from its first line: Python's csv module reads its header and
