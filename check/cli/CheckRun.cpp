@@ -125,7 +125,8 @@ CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_
     : options_(std::move(options)),
       cases_(std::move(cases)),
       err_(err),
-      judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess),
+      judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess,
+             options_.int_overflow),
       explanation_(options_.reading, options_.rounding),
       err_is_terminal_(err_is_terminal) {
   late_rows_.setSingleShot(true);
@@ -159,6 +160,9 @@ std::string CheckRun::ReplayText() const {
                      " rounding=" + roundings + " ulps=" + std::to_string(options_.ulps);
   if (options_.dialect.answers.GivesFlags()) {
     text += " tininess=" + std::string(TininessName(options_.tininess));
+  }
+  if (options_.int_overflow != IntOverflow::kRiscV) {
+    text += " int_overflow=" + std::string(IntOverflowName(options_.int_overflow));
   }
   text += CaseOriginText(options_);
   if (options_.shard_count > 1) {
@@ -487,7 +491,7 @@ std::string CheckRun::Summary(double seconds) const {
   text += line;
   const std::vector<OperatorCounts> operators = tally_.ByOperator();
   for (const OperatorCounts& op : operators) {
-    std::snprintf(line, sizeof line, " %9c", op.op);
+    std::snprintf(line, sizeof line, " %9s", std::string(OperationLabel(op.op)).c_str());
     text += line;
   }
   text += "     total\n";

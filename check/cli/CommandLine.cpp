@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "check/cases/OperationList.h"
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/Profile.h"
@@ -128,6 +129,7 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       if (operands.empty()) return "expect: missing CASE";
       parsed.expect.reading = parsed.run.reading;
       parsed.expect.rounding = parsed.run.rounding;
+      parsed.expect.int_overflow = parsed.run.int_overflow;
       for (const std::string_view text : operands) parsed.expect.cases.emplace_back(text);
       return std::nullopt;
     case ParsedCommand::Kind::kMap:
@@ -296,11 +298,15 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (parsed.kind != ParsedCommand::Kind::kRun && !parsed.run.roundings.empty()) {
     return UsageError("--rounding: a list of modes is for 'run' only");
   }
+  if (const std::optional<std::string> message = CheckOddRounding(parsed.run)) {
+    return UsageError(*message);
+  }
   if (parsed.kind == ParsedCommand::Kind::kRun) {
     std::vector<Rounding> roundings = parsed.run.roundings;
     if (roundings.empty()) roundings.push_back(parsed.run.rounding);
     if (const std::optional<std::string> message =
-            ReadUnitDialect(parsed.run.dialect_text, roundings, parsed.run.dialect)) {
+            ReadUnitDialect(parsed.run.dialect_text, roundings, OperationsOf(parsed.run.ops),
+                            parsed.run.dialect)) {
       return UsageError(*message);
     }
   }

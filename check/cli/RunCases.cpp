@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "check/cases/CaseSourceFactory.h"
+#include "check/cases/OperationList.h"
 #include "check/cases/VectorFile.h"
 #include "check/cli/ReportCases.h"
 #include "check/report/ReportReader.h"
@@ -15,18 +16,18 @@ namespace {
 // A generator's first `count` cases.
 class GeneratedCases : public NumberedCases {
  public:
-  GeneratedCases(std::unique_ptr<CaseSource> source, std::uint64_t count)
+  GeneratedCases(std::unique_ptr<OperationCaseSource> source, std::uint64_t count)
       : source_(std::move(source)), count_(count) {}
 
   std::optional<NumberedCase> Next() override {
     if (made_ == count_) return std::nullopt;
-    const std::optional<TestCase> test_case = source_->Next();
+    const std::optional<OperationCase> test_case = source_->Next();
     if (!test_case) return std::nullopt;
     return NumberedCase{++made_, *test_case};
   }
 
  private:
-  std::unique_ptr<CaseSource> source_;
+  std::unique_ptr<OperationCaseSource> source_;
   std::uint64_t count_;
   std::uint64_t made_ = 0;
 };
@@ -44,8 +45,11 @@ class CaseFileReader {
     if (IsReport(*probe)) {
       reader->report_.emplace(reader->lines_, options.only);
     } else {
-      std::optional<char> op;
-      if (options.ops.size() == 1) op = options.ops[0];
+      std::optional<Operation> op;
+      if (const std::vector<Operation> operations = OperationsOf(options.ops);
+          operations.size() == 1) {
+        op = operations.front();
+      }
       reader->vectors_.emplace(reader->lines_, op);
     }
     return reader;
@@ -128,9 +132,11 @@ std::string GeneratorName(CaseGenerator generator) {
     case CaseGenerator::kLevel1:
       return "level1";
     case CaseGenerator::kLevel2:
+      return "level2";
+    case CaseGenerator::kExhaustive:
       break;
   }
-  return "level2";
+  return "exhaustive";
 }
 
 std::optional<std::string> Sha256Of(const std::string& path, std::string& error) {
@@ -158,6 +164,7 @@ RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) 
   identity.expected_from_file = options.expected_from_file;
   for (const Verdict verdict : options.only) identity.only.emplace_back(VerdictName(verdict));
   identity.ops = options.ops;
+  identity.int_overflow = IntOverflowName(options.int_overflow);
   return identity;
 }
 
@@ -231,8 +238,8 @@ std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t se
     cases.identity.cases = count;
     const std::uint64_t first = options.shard_index;
     cases.count = first > count ? 0 : (count - first) / options.shard_count + 1;
-    all = std::make_unique<GeneratedCases>(MakeCaseSource(options.generator, options.ops, seed),
-                                           count);
+    all = std::make_unique<GeneratedCases>(
+        MakeCaseSource(options.generator, options.ops, seed, options.seed.has_value()), count);
   } else {
     if (!CheckVectorFile(options, cases, error)) return std::nullopt;
     const std::optional<std::string> sha256 = Sha256Of(options.vectors, error);

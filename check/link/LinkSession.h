@@ -147,7 +147,7 @@ class LinkSession {
     Clock::time_point sent_at;
     Clock::time_point first_sent_at;
     std::string line;                       // as sent, without its end
-    std::optional<std::uint32_t> expected;  // the pattern its answer is judged against
+    std::optional<std::uint32_t> expected;  // the result its answer is judged against
     std::optional<CaseResult> result;  // its line, judged; nothing while it awaits one
     bool decided = false;              // the line fits the case
     bool doubtful = false;             // the line fits another case: to run again
@@ -161,6 +161,7 @@ class LinkSession {
   };
 
   struct Recent {
+    Operation operation;
     std::optional<std::uint32_t> expected;
     Clock::time_point first_sent_at;
   };

@@ -32,8 +32,11 @@ void RunExplanation::Add(const CaseResult& result) {
       (!failed && result.verdict != Verdict::kPass && result.verdict != Verdict::kClose)) {
     return;
   }
+  // The statements speak of + - * / alone.
+  const std::optional<TestCase> four = ToTestCase(result.test_case);
+  if (!four) return;
   const FeatureSet features = FeaturesOfResult(result, reading_, rounding_);
-  statements_.Add(result.test_case, features, failed);
+  statements_.Add(*four, features, failed);
   if (!failed) return;
   bool wanted = false;
   for (std::size_t i = 0; i < kFeatureCount; ++i) {
@@ -73,9 +76,11 @@ std::vector<CaseResult> RunExplanation::FailuresOfNone(
 }
 
 FeatureSet FeaturesOfResult(const CaseResult& result, Reading reading, Rounding rounding) {
-  FeatureSet features = CaseFeatures(result.test_case, reading, rounding);
+  const std::optional<TestCase> four = ToTestCase(result.test_case);
+  if (!four) return {};
+  FeatureSet features = CaseFeatures(*four, reading, rounding);
   if (result.verdict == Verdict::kFail && result.expected && result.got) {
-    features |= AnswerFeatures(result.test_case, reading, rounding, *result.expected, *result.got);
+    features |= AnswerFeatures(*four, reading, rounding, *result.expected, *result.got);
   }
   return features;
 }

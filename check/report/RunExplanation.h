@@ -55,7 +55,7 @@ class RunExplanation {
 };
 
 // The features of a row in the reading and rounding: those of its case, and for a fail
-// those of its answer.
+// those of its answer. None for an operation other than + - * /.
 FeatureSet FeaturesOfResult(const CaseResult& result, Reading reading, Rounding rounding);
 
 // Whether a failure of the run has every feature of the statement, and its answer.
