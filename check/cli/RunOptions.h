@@ -92,8 +92,8 @@ struct MergeOptions {
 struct ExpectOptions {
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
-  IntOverflow int_overflow = IntOverflow::kRiscV;
   std::vector<std::string> cases;
+  IntOverflow int_overflow = IntOverflow::kRiscV;
 };
 
 }  // namespace fpw

@@ -51,7 +51,7 @@ class SimulatedUnit : public LinkSession::Host {
 
   std::optional<NumberedCase> NextCase() override {
     if (to_deal_.empty()) return std::nullopt;
-    const NumberedCase next{++dealt_, to_deal_.front()};
+    const NumberedCase next{++dealt_, FromTestCase(to_deal_.front())};
     to_deal_.pop_front();
     return next;
   }
@@ -342,8 +342,8 @@ TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
     std::optional<NumberedCase> NextCase() override {
       if (dealt_ == 4) return std::nullopt;
       ++dealt_;
-      return NumberedCase{dealt_, {0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1), '+',
-                                   0x3F800000u}};
+      return NumberedCase{dealt_, FromTestCase({0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1),
+                                                '+', 0x3F800000u})};
     }
     void Send(std::string_view bytes) override { sent += bytes; }
     void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
@@ -357,7 +357,7 @@ TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
   std::string error;
   LinkSession::Settings settings = Window(4);
   settings.line_end = "\n";
-  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, error);
+  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, {}, error);
   settings.dialect.answers =
       *AnswerMatcher::Parse(R"(^#(?<n>\d+) = (?<z>\w+)$)", std::nullopt, error);
   Recorder unit;
@@ -387,14 +387,14 @@ TEST(LinkSession, CarefulTryIgnoresAnswersNumberedForOtherCases) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   std::string error;
   LinkSession::Settings settings = Window(1);
-  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, error);
+  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, {}, error);
   settings.dialect.answers =
       *AnswerMatcher::Parse(R"(^#(?<n>\d+) = (?<z>\w+)$)", std::nullopt, error);
   struct OneCase : LinkSession::Host {
     std::optional<NumberedCase> NextCase() override {
       if (dealt) return std::nullopt;
       dealt = true;
-      return NumberedCase{1, {0x3F800000u, '+', 0x3F800000u}};
+      return NumberedCase{1, FromTestCase({0x3F800000u, '+', 0x3F800000u})};
     }
     void Send(std::string_view) override {}
     void Finish(CaseResult result) override { rows.push_back(std::move(result)); }

@@ -10,7 +10,7 @@ namespace {
 CaseResult Result(std::uint32_t a, char op, std::uint32_t b, Verdict verdict,
                   std::optional<std::int64_t> ulps = std::nullopt) {
   CaseResult result;
-  result.test_case = {a, op, b};
+  result.test_case = FromTestCase({a, op, b});
   result.verdict = verdict;
   result.ulps = ulps;
   return result;
@@ -83,7 +83,7 @@ TEST(MapTally, CountsCasesAndFailuresPerBin) {
       Result(0x00000000, '+', 0x7F800000, Verdict::kFail),
   };
   const MapTally tally = Tally(results);
-  const HeatMap& map = tally.HeatMapOf('*');
+  const HeatMap& map = tally.HeatMapOf(Operation::kMultiply);
   // Field 0 and field 255 have bins of their own; fields 1 to 15 share one.
   EXPECT_EQ(map[0][17].cases, 2u);
   EXPECT_EQ(map[0][17].failures, 2u);
