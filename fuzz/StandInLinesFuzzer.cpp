@@ -44,6 +44,8 @@ std::string Answers(std::string_view stream, std::uint8_t seed) {
 
 bool IsAnswerLine(std::string_view line) {
   if (line == "error: not a case" || line == "error: overflow") return true;
+  // A named operation, refused in the workbench reading.
+  if (line.starts_with("error: ") && line.ends_with(" needs --model ieee")) return true;
   if (line.size() != 8) return false;
   for (const char c : line) {
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;

@@ -2,10 +2,9 @@
 
 #include <optional>
 
-#include "core/ExpectedResult.h"
+#include "core/ExpectedOperation.h"
 #include "core/HexWord.h"
 #include "core/PatternFields.h"
-#include "core/TestCase.h"
 
 namespace fpw {
 namespace {
@@ -18,11 +17,20 @@ constexpr std::string_view kBanner = "FPU-3000 build 20261222";
 
 bool FallsOn(std::uint32_t every, std::uint64_t count) { return every != 0 && count % every == 0; }
 
-// The right pattern with its last bit flipped; but where the ieee reading gives a NaN,
-// which any other NaN would match, the infinity of its sign.
-std::uint32_t WrongPattern(std::uint32_t pattern, Reading reading) {
-  if (reading == Reading::kIeee && IsIeeeNaN(pattern)) return pattern & ~kFractionMask;
-  return pattern ^ 1u;
+// The right result with its last bit flipped, which swaps a comparison's 0 and 1; but
+// where the ieee reading gives a NaN, which any other NaN would match, the infinity of
+// its sign.
+std::uint32_t WrongResult(std::uint32_t result, ValueKind kind, Reading reading) {
+  if (kind == ValueKind::kBinary32 && reading == Reading::kIeee && IsIeeeNaN(result)) {
+    return result & ~kFractionMask;
+  }
+  return result ^ 1u;
+}
+
+// A comparison's one digit; eight upper-case hex digits for every other result.
+std::string FormatResult(std::uint32_t result, ValueKind kind) {
+  if (kind == ValueKind::kBoolean) return std::string(1, result != 0 ? '1' : '0');
+  return FormatHexWord(result);
 }
 
 }  // namespace
@@ -36,9 +44,41 @@ void CaseResponder::AppendLine(std::string_view text, std::string& out) const {
 
 std::optional<WordsCase> CaseResponder::ReadCase(std::string_view line) const {
   if (settings_.dialect == Dialect::kWords) return ParseWordsCase(line);
-  const std::optional<TestCase> test_case = ParseCaseLine(line);
+  const std::optional<OperationCase> test_case = ParseOperationLine(line);
   if (!test_case) return std::nullopt;
   return WordsCase{*test_case, std::nullopt};
+}
+
+std::string CaseResponder::Answer(const WordsCase& read) const {
+  const FaultSettings& faults = settings_.faults;
+  const OperationCase& test_case = read.test_case;
+  const ValueKind kind = InfoOf(test_case.operation).result;
+  const Rounding rounding = read.rounding.value_or(settings_.rounding);
+  const auto expected_in = [&](Reading reading) {
+    return ExpectedOperation(test_case, reading, rounding, settings_.tininess,
+                             settings_.int_overflow);
+  };
+  Reading reading = settings_.reading;
+  ExpectedResult expected = expected_in(reading);
+  if (!expected.pattern) {
+    reading = Reading::kIeee;
+    expected = expected_in(reading);
+  }
+  std::uint32_t result = *expected.pattern;
+  if (const std::optional<TestCase> operator_case = ToTestCase(test_case)) {
+    result = FaultyAnswer(*operator_case, reading, rounding, result, faults.seeded);
+  }
+  if (faults.answer_constant) {
+    result = kind == ValueKind::kBoolean ? *faults.answer_constant & 1u : *faults.answer_constant;
+  }
+  if (FallsOn(faults.wrong_every, cases_)) result = WrongResult(result, kind, reading);
+  if (FallsOn(faults.wrong_flags_every, cases_)) expected.flags ^= kFlagInexact;
+
+  std::string answer = FormatResult(result, kind);
+  if (settings_.dialect == Dialect::kCaseLines) return answer;
+  std::string words;
+  AppendWordsAnswer(answer, expected.flags, words);
+  return words;
 }
 
 ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
@@ -46,6 +86,11 @@ ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
   const std::optional<WordsCase> read = ReadCase(line);
   if (!read) {
     AppendLine(kNotACase, out);
+    return {};
+  }
+  const OperationInfo& info = InfoOf(read->test_case.operation);
+  if (info.symbol == '\0' && settings_.reading != Reading::kIeee) {
+    AppendLine("error: " + std::string(info.name) + " needs --model ieee", out);
     return {};
   }
   ++cases_;
@@ -58,25 +103,7 @@ ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
   } else if (FallsOn(faults.garble_every, cases_)) {
     AppendLine(kGarbled, out);
   } else {
-    const Rounding rounding = read->rounding.value_or(settings_.rounding);
-    Reading reading = settings_.reading;
-    ExpectedResult expected =
-        ExpectedWithFlags(read->test_case, reading, rounding, settings_.tininess);
-    if (!expected.pattern) {
-      reading = Reading::kIeee;
-      expected = ExpectedWithFlags(read->test_case, reading, rounding, settings_.tininess);
-    }
-    std::uint32_t pattern =
-        FaultyAnswer(read->test_case, reading, rounding, *expected.pattern, faults.seeded);
-    if (faults.answer_constant) pattern = *faults.answer_constant;
-    if (FallsOn(faults.wrong_every, cases_)) pattern = WrongPattern(pattern, reading);
-    if (FallsOn(faults.wrong_flags_every, cases_)) expected.flags ^= kFlagInexact;
-    std::string answer;
-    if (settings_.dialect == Dialect::kWords) {
-      AppendWordsAnswer(pattern, expected.flags, answer);
-    } else {
-      answer = FormatHexWord(pattern);
-    }
+    const std::string answer = Answer(*read);
     AppendLine(answer, out);
     if (FallsOn(faults.duplicate_every, cases_)) AppendLine(answer, out);
   }

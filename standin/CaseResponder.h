@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Conversions.h"
 #include "core/ExceptionFlags.h"
 #include "core/LineEnd.h"
 #include "core/Verdict.h"
@@ -16,7 +17,8 @@ namespace fpw {
 // Faults, each on every N-th case (0: never). Where two fall on one case, a dropped
 // answer wins over a garbled one, and a garbled one over a wrong one.
 struct FaultSettings {
-  std::uint32_t wrong_every = 0;        // the last bit of the pattern flipped (a NaN: infinity)
+  // The last bit of the result flipped (a comparison's 0 and 1 swapped; a NaN: infinity).
+  std::uint32_t wrong_every = 0;
   std::uint32_t drop_every = 0;         // no answer at all
   std::uint32_t garble_every = 0;       // "error: overflow" instead of a pattern
   std::uint32_t wrong_flags_every = 0;  // the right pattern with the inexact flag flipped
@@ -26,8 +28,9 @@ struct FaultSettings {
   std::uint32_t delay_every = 0;   // the answer is slow (see the server's delay)
   std::uint32_t banner_after = 0;  // once, after this case: a restart's banner and prompt
   std::uint32_t stall_after = 0;   // once, after this case: the unit stalls
-  SeededFaults seeded;             // on every case they apply to
-  // Every answer this pattern instead of the right one (a NaN, say, or 1.0).
+  SeededFaults seeded;             // on every case of + - * / they apply to
+  // Every answer this pattern instead of the right one (a NaN, say, or 1.0); a
+  // comparison's answer its last bit.
   std::optional<std::uint32_t> answer_constant;
 };
 
@@ -39,7 +42,7 @@ struct ResponseTiming {
 
 // The syntax of the lines a unit reads and writes.
 enum class Dialect {
-  kCaseLines,  // "3F800000+40000000" answered "40400000"
+  kCaseLines,  // "3F800000+40000000" answered "40400000", "sqrt 40800000" "40000000"
   kWords,      // "ADD 3F800000 40000000 RTZ" answered "= 40400000 00" (see WordsDialect.h)
 };
 
@@ -48,23 +51,31 @@ struct ResponderSettings {
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;  // where the line names no mode
   Tininess tininess = Tininess::kAfterRounding;
+  IntOverflow int_overflow = IntOverflow::kRiscV;  // f2i and f2u out of range or of a NaN
   LineEnd line_end = LineEnd::kCrLf;
   FaultSettings faults;
 };
 
 // Answers the lines a unit receives, as a single-precision unit would. A case line
-// (17 characters, hex digits of either case) is answered with the expected pattern in
-// eight upper-case hex digits and the line end:
-//   "3F800000+40000000" -> "40400000\r\n"
-//   "3f800000/00000000" -> "7F800000\r\n"
-// In the workbench reading, a case whose exact result has no pattern there gets the ieee
-// pattern under the same rounding, as binary32 hardware would give it:
-//   "3F800000-3F800000" -> "00000000\r\n"
+// (hex digits of either case) is answered with the expected result and the line end: a
+// binary32, int32 or uint32 result in eight upper-case hex digits, a comparison in one
+// digit, 0 or 1. The four operators keep their 17 characters; every other operation is
+// its name and its operands, one space apart (core/OperationCase.h):
+//   "3F800000+40000000"               -> "40400000\r\n"
+//   "3f800000/00000000"               -> "7F800000\r\n"
+//   "sqrt 40800000"                   -> "40000000\r\n"
+//   "lt 3F800000 40000000"            -> "1\r\n"
+// In the workbench reading, a case of + - * / whose exact result has no pattern there gets
+// the ieee pattern under the same rounding, as binary32 hardware would give it, and a case
+// of any other operation an error line that names the reading it needs:
+//   "3F800000-3F800000"               -> "00000000\r\n"
+//   "sqrt 40800000"                   -> "error: sqrt needs --model ieee\r\n"
 // In the words dialect the answer carries the IEEE flags of the model as well, in the mode
 // the line names:
-//   "MUL 7F7FFFFF 40000000 RTZ" -> "= 7F7FFFFF 05\r\n"
+//   "MUL 7F7FFFFF 40000000 RTZ"       -> "= 7F7FFFFF 05\r\n"
+//   "LT 7FC00000 3F800000"            -> "= 0 10\r\n"
 // An empty line gets nothing and any other line "error: not a case". The faults are
-// counted over the case lines only.
+// counted over the answered case lines only.
 class CaseResponder {
  public:
   explicit CaseResponder(const ResponderSettings& settings);
@@ -74,6 +85,8 @@ class CaseResponder {
 
  private:
   void AppendLine(std::string_view text, std::string& out) const;
+  // The answer to a case in the dialect, the faults of this case applied.
+  std::string Answer(const WordsCase& read) const;
   // The case a line holds in the dialect, with the mode it names; nothing for no case.
   std::optional<WordsCase> ReadCase(std::string_view line) const;
 

@@ -12,9 +12,12 @@ namespace {
 constexpr std::string_view kAbout =
     "Usage: fpu-standin [OPTION]...\n"
     "A stand-in for a single-precision floating-point unit behind a serial line. Each\n"
-    "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of + - * /) is answered with\n"
-    "the eight hex digits of the result. Without --pty or --tcp it serves its standard\n"
-    "input and output, as a program inside a terminal window or behind a pipe.\n"
+    "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of + - * /) or NAME A [B [C]]\n"
+    "(NAME one of sqrt fma rem min max eq lt le eq_signaling lt_quiet le_quiet f2i f2u\n"
+    "i2f u2f rint, operands of eight hex digits, in the ieee reading) is answered with the\n"
+    "eight hex digits of the result, or 0 or 1 for a comparison. Without --pty or --tcp it\n"
+    "serves its standard input and output, as a program inside a terminal window or\n"
+    "behind a pipe.\n"
     "\n";
 
 using Row = OptionRow<CommandLine>;
@@ -81,6 +84,11 @@ Stored RoundingMode(const OptionValue& value, CommandLine& c) {
   return std::nullopt;
 }
 
+Stored IntOverflowPolicy(const OptionValue& value, CommandLine& c) {
+  c.options.int_overflow = ParseIntOverflow(value.text).value_or(c.options.int_overflow);
+  return std::nullopt;
+}
+
 Stored AnswerLineEnd(const OptionValue& value, CommandLine& c) {
   c.options.line_end = static_cast<LineEnd>(value.word);  // kLineEndNames is in enum order
   return std::nullopt;
@@ -114,15 +122,22 @@ const Row kRows[] = {
   {{"stdio", "", kFlag, 0, 0, "", "", "serve standard input and output (the default)"},
    Set<&StandInOptions::stdio>},
   {{"dialect", "", kWord, 0, 0, "case words", "NAME",
-    "case (default) or words: ADD|SUB|MUL|DIV A B [RNE|RTZ|RDN|RUP|RMM]\n"
-    "answered = Z FF, the result and its IEEE flags"},
+    "case (default) or words: WORD A [B [C]] [RNE|RTZ|RDN|RUP|RMM|ROD],\n"
+    "WORD one of ADD SUB MUL DIV SQRT FMA REM MIN MAX EQ LT LE\n"
+    "EQ_SIGNALING LT_QUIET LE_QUIET F2I F2U I2F U2F RINT, answered\n"
+    "= Z FF, the result (0 or 1 for a comparison) and its IEEE flags"},
    UnitDialect},
   {{"model", "", kWord, 0, 0, "workbench ieee", "READING",
     "workbench or ieee (default workbench): how the patterns are read"},
    Model},
-  {{"rounding", "", kWord, 0, 0, "near_even near_maxMag minMag min max", "MODE",
-    "near_even (default), near_maxMag, minMag, min or max"},
+  {{"rounding", "", kWord, 0, 0, "near_even near_maxMag minMag min max odd", "MODE",
+    "near_even (default), near_maxMag, minMag, min, max or odd\n"
+    "(round to odd; toward zero for f2i, f2u and rint)"},
    RoundingMode},
+  {{"int-overflow", "", kWord, 0, 0, "riscv x86", "POLICY",
+    "what f2i and f2u give for a NaN or out of range: riscv (default,\n"
+    "the nearest end of the range) or x86 (80000000, FFFFFFFF unsigned)"},
+   IntOverflowPolicy},
   {{"tininess", "", kWord, 0, 0, "after before", "WHEN",
     "after (default) or before rounding: when a result is tiny\n"
     "for the underflow flag"},

@@ -19,6 +19,7 @@ struct StandInOptions {
   Tininess tininess = Tininess::kAfterRounding;
   Reading reading = Reading::kWorkbench;  // as fpu-check reads them by default
   Rounding rounding = Rounding::kNearEven;
+  IntOverflow int_overflow = IntOverflow::kRiscV;
   FaultSettings faults;
   std::optional<LineEnd> line_end;  // nothing: CR LF, but LF on a terminal that adds the CR
   bool echo = false;

@@ -2,44 +2,66 @@
 
 #include <array>
 #include <cstdio>
-#include <vector>
 
 #include "core/HexWord.h"
 
 namespace fpw {
 namespace {
 
-struct Word {
+struct OperatorWord {
   std::string_view text;
-  char op;
+  Operation operation;
 };
-constexpr Word kOperatorWords[] = {{"ADD", '+'}, {"SUB", '-'}, {"MUL", '*'}, {"DIV", '/'}};
+constexpr OperatorWord kOperatorWords[] = {{"ADD", Operation::kAdd},
+                                           {"SUB", Operation::kSubtract},
+                                           {"MUL", Operation::kMultiply},
+                                           {"DIV", Operation::kDivide}};
 
 struct ModeWord {
   std::string_view text;
   Rounding rounding;
 };
-constexpr ModeWord kModeWords[] = {{"RNE", Rounding::kNearEven},
-                                   {"RMM", Rounding::kNearMaxMag},
-                                   {"RTZ", Rounding::kMinMag},
-                                   {"RDN", Rounding::kMin},
-                                   {"RUP", Rounding::kMax}};
+constexpr ModeWord kModeWords[] = {{"RNE", Rounding::kNearEven}, {"RMM", Rounding::kNearMaxMag},
+                                   {"RTZ", Rounding::kMinMag},   {"RDN", Rounding::kMin},
+                                   {"RUP", Rounding::kMax},      {"ROD", Rounding::kOdd}};
 
-bool SameWord(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
-    if (c != upper[i]) return false;
+// The operation word, the most operands any operation takes, and a mode.
+constexpr std::size_t kMostWords = 5;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
   }
   return true;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// ADD SUB MUL DIV for the four operators; for every other operation, its name.
+std::optional<Operation> OperationOfWord(std::string_view word) {
+  for (const OperatorWord& operator_word : kOperatorWords) {
+    if (SameWord(word, operator_word.text)) return operator_word.operation;
+  }
+  for (const OperationInfo& info : kOperations) {
+    if (info.symbol == '\0' && SameWord(word, info.name)) return info.operation;
+  }
+  return std::nullopt;
+}
+
+std::optional<Rounding> RoundingOfWord(std::string_view word) {
+  for (const ModeWord& mode : kModeWords) {
+    if (SameWord(word, mode.text)) return mode.rounding;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<WordsCase> ParseWordsCase(std::string_view line) {
-  std::array<std::string_view, 4> words;
+  std::array<std::string_view, kMostWords> words;
   std::size_t count = 0;
   for (std::size_t i = 0; i < line.size();) {
     if (IsBlank(line[i])) {
@@ -52,30 +74,30 @@ std::optional<WordsCase> ParseWordsCase(std::string_view line) {
     words[count++] = line.substr(i, end - i);
     i = end;
   }
-  if (count < 3) return std::nullopt;
-  WordsCase words_case;
-  const Word* op = nullptr;
-  for (const Word& word : kOperatorWords) {
-    if (SameWord(words[0], word.text)) op = &word;
+  if (count == 0) return std::nullopt;
+  const std::optional<Operation> operation = OperationOfWord(words[0]);
+  if (!operation) return std::nullopt;
+  const auto operands = static_cast<std::size_t>(InfoOf(*operation).operand_count);
+  if (count != 1 + operands && count != 2 + operands) return std::nullopt;
+
+  WordsCase words_case{{*operation, {}}, std::nullopt};
+  for (std::size_t i = 0; i < operands; ++i) {
+    const std::optional<std::uint32_t> operand = ParseHexWord(words[1 + i]);
+    if (!operand) return std::nullopt;
+    words_case.test_case.operands[i] = *operand;
   }
-  const auto a = ParseHexWord(words[1]);
-  const auto b = ParseHexWord(words[2]);
-  if (op == nullptr || !a || !b) return std::nullopt;
-  words_case.test_case = {*a, op->op, *b};
-  if (count == 4) {
-    for (const ModeWord& mode : kModeWords) {
-      if (SameWord(words[3], mode.text)) words_case.rounding = mode.rounding;
-    }
+  if (count == 2 + operands) {
+    words_case.rounding = RoundingOfWord(words[count - 1]);
     if (!words_case.rounding) return std::nullopt;
   }
   return words_case;
 }
 
-void AppendWordsAnswer(std::uint32_t pattern, std::uint8_t flags, std::string& out) {
+void AppendWordsAnswer(std::string_view result, std::uint8_t flags, std::string& out) {
   char flag_digits[3];
   std::snprintf(flag_digits, sizeof flag_digits, "%02X", flags);
   out += "= ";
-  out += FormatHexWord(pattern);
+  out += result;
   out += ' ';
   out += flag_digits;
 }

@@ -63,6 +63,14 @@ TEST(ParseCommandLine, PrefixesAndHelp) {
   EXPECT_NE(UsageText().find("  --garble-every N"), std::string::npos);
 }
 
+TEST(ParseCommandLine, OddRoundingAndX86Overflow) {
+  const CommandLine command_line = Parse({"--rounding", "odd", "--int-overflow=x86"});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
+  EXPECT_EQ(command_line.options.rounding, Rounding::kOdd);
+  EXPECT_EQ(command_line.options.int_overflow, IntOverflow::kX86);
+  EXPECT_EQ(Parse({}).options.int_overflow, IntOverflow::kRiscV);
+}
+
 TEST(ParseCommandLine, FaultsRepeat) {
   const CommandLine command_line =
       Parse({"--fault", "div-truncate", "--fault=zero-sign-min", "--fault", "div-truncate"});
@@ -88,6 +96,7 @@ TEST(ParseCommandLine, ErrorsNameTheOption) {
        "--wrong-every: not a number from 1 to 4294967295: '4294967296'"},
       {{"--delay-ms", " 5"}, "--delay-ms: not a number from 0 to 4294967295: ' 5'"},
       {{"--line-end", "nl"}, "--line-end: not cr, lf or crlf: 'nl'"},
+      {{"--int-overflow", "arm"}, "--int-overflow: not riscv or x86: 'arm'"},
       {{"--record="}, "--record: the file name is empty"},
       {{"--answer-constant", "7FC0000"}, "--answer-constant: not eight hex digits: '7FC0000'"},
       {{"--d", "5"},

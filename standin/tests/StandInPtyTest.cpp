@@ -45,7 +45,8 @@ struct AnswerCase {
   const char* answer;
 };
 
-// Each reading and rounding answers a table of cases chosen where they differ.
+// Each reading, rounding and dialect answers a table of cases chosen where they differ,
+// and a line of every operation in both dialects.
 struct ModelCase {
   const char* name;
   std::vector<std::string> args;
@@ -109,6 +110,54 @@ INSTANTIATE_TEST_SUITE_P(
                       {"3F800000+33800001", "3F800001"},
                       {"BF800000-33800001", "BF800000"},
                   }},
+        ModelCase{"IeeeEveryOperation",
+                  {"--model=ieee"},
+                  {
+                      {"3F800000+40000000", "40400000"},
+                      {"40400000-40400000", "00000000"},
+                      {"3F800000*C0A00000", "C0A00000"},
+                      {"3F800000/00000000", "7F800000"},
+                      {"sqrt 40800000", "40000000"},
+                      {"fma 3F800000 3F800000 BF800000", "00000000"},  // exact cancellation
+                      {"rem 40400000 40000000", "BF800000"},
+                      {"min 7FC00000 3F800000", "3F800000"},
+                      {"max 80000000 00000000", "00000000"},
+                      {"eq 3F800000 40000000", "0"},
+                      {"lt 3F800000 40000000", "1"},
+                      {"le 7FC00000 7FC00000", "0"},
+                      {"eq_signaling 3F800000 3F800000", "1"},
+                      {"lt_quiet 40000000 3F800000", "0"},
+                      {"le_quiet 3F800000 3F800000", "1"},
+                      {"f2i 4F000000", "7FFFFFFF"},  // 2^31: the top of the range
+                      {"f2u bf800000", "00000000"},  // -1: the bottom
+                      {"i2f 00000001", "3F800000"},
+                      {"u2f 00000010", "41800000"},
+                      {"rint 3FC00000", "40000000"},
+                  }},
+        ModelCase{"WordsEveryOperation",
+                  {"--model=ieee", "--dialect", "words", "--int-overflow", "x86"},
+                  {
+                      {"ADD 3F800000 40000000", "= 40400000 00"},
+                      {"SUB 3F800000 3F800000 RDN", "= 80000000 00"},
+                      {"MUL 3F800001 3F800001 ROD", "= 3F800003 01"},  // 1 + 2^-22 + 2^-46
+                      {"DIV 3F800000 40400000", "= 3EAAAAAB 01"},
+                      {"SQRT 3F800000", "= 3F800000 00"},
+                      {"FMA 3F800000 40000000 40400000", "= 40A00000 00"},
+                      {"REM 40A00000 40000000", "= 3F800000 00"},
+                      {"MIN 80000000 00000000", "= 80000000 00"},
+                      {"MAX 7FC00000 BF800000", "= BF800000 00"},
+                      {"EQ 3F800000 3F800000", "= 1 00"},
+                      {"LT 7FC00000 3F800000", "= 0 10"},
+                      {"LE 3F800000 40000000", "= 1 00"},
+                      {"EQ_SIGNALING 7FC00000 3F800000", "= 0 10"},
+                      {"LT_QUIET 7FC00000 3F800000", "= 0 00"},
+                      {"LE_QUIET 40000000 3F800000", "= 0 00"},
+                      {"F2I 4F000000", "= 80000000 10"},
+                      {"F2U 40400000", "= 00000003 00"},
+                      {"I2F 80000000", "= CF000000 00"},
+                      {"U2F 80000000", "= 4F000000 00"},
+                      {"RINT 40200000 RUP", "= 40400000 01"},
+                  }},
         ModelCase{"WorkbenchByDefault",
                   {},
                   {
@@ -119,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // No workbench pattern: what binary32 hardware answers.
                       {"40400000-40400000", "00000000"},
                       {"7F000000*7F000000", "7F800000"},
+                      {"sqrt 40800000", "error: sqrt needs --model ieee"},
                   }}),
     [](const ::testing::TestParamInfo<ModelCase>& param) { return std::string(param.param.name); });
 
