@@ -89,7 +89,7 @@ TEST_F(CaseFilesTest, LevelOneRunMatchesItsVectors) {
 
   std::string from_report;
   for (const CaseResult& row : ReportRows()) {
-    from_report += FormatCaseLine(row.test_case);
+    from_report += FormatOperationLine(row.test_case);
     if (row.expected) from_report += " " + FormatHexWord(*row.expected);
     from_report += "\n";
   }
@@ -161,7 +161,7 @@ TEST_F(CaseFilesTest, VectorFileAndItsExpectedResults) {
   EXPECT_EQ(by_model.exit_code, 0) << by_model.err;
   std::vector<CaseResult> rows = ReportRows();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2].test_case, (TestCase{0x40000000, '+', 0x40000000}));
+  EXPECT_EQ(FormatOperationLine(rows[2].test_case), "40000000+40000000");
   EXPECT_EQ(rows[2].expected, 0x40800000u);
 
   StandInPty second({"--model", "ieee"});  // a stand-in serves one client
@@ -202,7 +202,7 @@ TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
   }
   QFile::copy(Path("report.csv"), Path("first.csv"));
   QFile::copy(Path("report.csv.json"), Path("first.csv.json"));
-  std::vector<std::pair<std::uint64_t, TestCase>> failed;
+  std::vector<std::pair<std::uint64_t, OperationCase>> failed;
   for (const CaseResult& row : ReportRows()) {
     if (row.verdict == Verdict::kFail) failed.emplace_back(row.number, row.test_case);
   }
@@ -220,7 +220,7 @@ TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
   const Outcome again = Run(sound, {"--vectors", Path("first.csv"), "--only", "fail"});
   EXPECT_EQ(again.exit_code, 0) << again.err;
   // The rows run again keep their numbers and name the report they came from.
-  std::vector<std::pair<std::uint64_t, TestCase>> rerun;
+  std::vector<std::pair<std::uint64_t, OperationCase>> rerun;
   for (const CaseResult& row : ReportRows()) {
     rerun.emplace_back(row.number, row.test_case);
     EXPECT_EQ(row.source, Path("first.csv").toStdString());

@@ -31,7 +31,7 @@ struct Outcome {
 };
 
 // What a row says of its case, leaving out the port it went down.
-using Verdicts = std::vector<std::tuple<std::uint64_t, TestCase, std::optional<std::uint32_t>,
+using Verdicts = std::vector<std::tuple<std::uint64_t, OperationCase, std::optional<std::uint32_t>,
                                         std::optional<std::uint32_t>, Verdict>>;
 
 class LongRunTest : public testing::Test {
