@@ -249,7 +249,7 @@ TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
                            Path("run.csv")});
   ASSERT_TRUE(python.waitForFinished(30'000));
   EXPECT_EQ(python.readAllStandardOutput().toStdString(),
-            "20 1 case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
+            "20 1 case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
             "got_flags,source\n")
       << python.readAllStandardError().toStdString();
 }
