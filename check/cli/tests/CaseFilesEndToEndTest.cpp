@@ -118,6 +118,44 @@ TEST_F(CaseFilesTest, VectorsRunBackAgainstTheirOwnResults) {
   }
 }
 
+// A vector file of each operation's layout, its operands alone or with a result, gets
+// TestFloat's lines with the model's result and flags, worked out here by hand.
+TEST_F(CaseFilesTest, VectorsOfEachLayout) {
+  struct Layout {
+    const char* op;
+    const char* file;
+    const char* out;
+  };
+  const Layout layouts[] = {
+      {"sqrt", "40800000\nBF800000 00000000 00\n", "40800000 40000000 00\nBF800000 7FC00000 10\n"},
+      {"i2f", "FFFFFFFF\n7FFFFFFF\n", "FFFFFFFF BF800000 00\n7FFFFFFF 4F000000 01\n"},
+      {"f2i", "C0200000\n7FC00000\n", "C0200000 FFFFFFFE 01\n7FC00000 7FFFFFFF 10\n"},
+      // 5 rem 2: the quotient 2.5 is halfway, and rounds to the even 2.
+      {"rem", "40A00000 40000000\n", "40A00000 40000000 3F800000 00\n"},
+      {"lt", "3F800000 40000000 0 00\n7FC00000 3F800000\n",
+       "3F800000 40000000 1 00\n7FC00000 3F800000 0 10\n"},
+      {"fma", "3F800000 40000000 40400000\n", "3F800000 40000000 40400000 40A00000 00\n"},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.op);
+    Write("layout.vec", layout.file);
+    const Outcome vectors = Check({"vectors", "--vectors", Path("layout.vec"), "--op", layout.op,
+                                   "--model", "ieee", "--format", "testfloat"});
+    EXPECT_EQ(vectors.exit_code, 0) << vectors.err;
+    EXPECT_EQ(vectors.out, layout.out);
+  }
+}
+
+// A line of another operation's layout is refused with its line number.
+TEST_F(CaseFilesTest, VectorLineOfTheWrongLayout) {
+  Write("fma.vec", "40800000\n3F800000 40000000 40A00000 00\n");
+  const Outcome vectors =
+      Check({"vectors", "--vectors", Path("fma.vec"), "--op", "sqrt", "--model", "ieee"});
+  EXPECT_EQ(vectors.exit_code, 2);
+  EXPECT_EQ(vectors.err, "fpu-check: " + Path("fma.vec").toStdString() +
+                             ":2: 4 fields: a line of sqrt is A [Z FF], or a case line\n");
+}
+
 // Cases that a dropped answer puts out of step run again, and are judged again against the
 // file's results, not the model's: every result in this file is wrong (one ulp off, or a
 // zero for a NaN, since any NaN answers a NaN), so no case may pass however often it runs.
