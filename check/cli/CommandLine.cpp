@@ -285,6 +285,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (const std::optional<std::string> message = StoreOptions(options, rows, parsed)) {
     return UsageError(*message);
   }
+  parsed.run.seed_given = given("seed");
   if (const std::optional<std::string> message =
           ReadOperands(parsed, std::span(options.operands).subspan(1))) {
     return UsageError(*message);

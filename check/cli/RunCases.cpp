@@ -125,7 +125,9 @@ class ShardCases : public NumberedCases {
   std::uint64_t count_;
 };
 
-std::string GeneratorName(CaseGenerator generator) {
+// The generator as the manifest names it; an exhaustive run in the order of its seed is
+// another run than one in increasing order.
+std::string GeneratorName(CaseGenerator generator, bool seed_given) {
   switch (generator) {
     case CaseGenerator::kUniform:
       return "uniform";
@@ -136,7 +138,7 @@ std::string GeneratorName(CaseGenerator generator) {
     case CaseGenerator::kExhaustive:
       break;
   }
-  return "exhaustive";
+  return seed_given ? "exhaustive-shuffled" : "exhaustive";
 }
 
 std::optional<std::string> Sha256Of(const std::string& path, std::string& error) {
@@ -159,7 +161,9 @@ RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) 
     identity.rounding += "," + std::string(RoundingName(options.roundings[i]));
   }
   identity.ulps = options.ulps;
-  if (options.vectors.empty()) identity.generator = GeneratorName(options.generator);
+  if (options.vectors.empty()) {
+    identity.generator = GeneratorName(options.generator, options.seed_given);
+  }
   identity.vectors = options.vectors;
   identity.expected_from_file = options.expected_from_file;
   for (const Verdict verdict : options.only) identity.only.emplace_back(VerdictName(verdict));
@@ -214,7 +218,7 @@ bool CheckVectorFile(const RunOptions& options, RunCases& cases, std::string& er
 std::string CaseOriginText(const RunOptions& options) {
   if (options.vectors.empty()) {
     if (options.generator == CaseGenerator::kUniform) return "";
-    return " generator=" + GeneratorName(options.generator);
+    return " generator=" + GeneratorName(options.generator, options.seed_given);
   }
   std::string text = " vectors=" + options.vectors;
   if (options.expected_from_file) text += " expected=file";
@@ -239,7 +243,7 @@ std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t se
     const std::uint64_t first = options.shard_index;
     cases.count = first > count ? 0 : (count - first) / options.shard_count + 1;
     all = std::make_unique<GeneratedCases>(
-        MakeCaseSource(options.generator, options.ops, seed, options.seed.has_value()), count);
+        MakeCaseSource(options.generator, options.ops, seed, options.seed_given), count);
   } else {
     if (!CheckVectorFile(options, cases, error)) return std::nullopt;
     const std::optional<std::string> sha256 = Sha256Of(options.vectors, error);

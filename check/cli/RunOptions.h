@@ -25,6 +25,9 @@ struct RunOptions {
   std::string ops = "+-*/";
   IntOverflow int_overflow = IntOverflow::kRiscV;  // what invalid conversions to integers give
   std::optional<std::uint64_t> seed;  // nothing: draw a fresh one
+  // --seed was on the command line (a resumed run takes its seed from the report): the
+  // exhaustive generator then takes its operands in the seed's order.
+  bool seed_given = false;
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
   // With two or more, the cases take these modes in turn, `rounding` being the first.

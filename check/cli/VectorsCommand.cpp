@@ -44,8 +44,8 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
     std::fprintf(err, "fpu-check: %s\n", error.c_str());
     return kExitTrouble;
   }
-  // A file's cases need no seed to be written again.
-  if (!run.seed && run.vectors.empty()) {
+  // A file's cases, and every operand in order, need no seed to be written again.
+  if (!run.seed && run.vectors.empty() && run.generator != CaseGenerator::kExhaustive) {
     std::fprintf(err, "fpu-check: vectors with --seed %llu\n",
                  static_cast<unsigned long long>(seed));
   }

@@ -20,7 +20,8 @@ struct RunManifest {
     std::string reading;
     std::string rounding;
     std::uint32_t ulps = 0;
-    std::string generator;  // "uniform", "level1", "level2" or "exhaustive"; empty with vectors
+    std::string generator;  // "uniform", "level1", "level2", "exhaustive" or
+                            // "exhaustive-shuffled"; empty with vectors
     std::string vectors;    // the vector file, as given
     std::string vectors_sha256;
     bool expected_from_file = false;

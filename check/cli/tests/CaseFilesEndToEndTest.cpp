@@ -146,6 +146,21 @@ TEST_F(CaseFilesTest, VectorsOfEachLayout) {
   }
 }
 
+// Every operand in increasing order, or in the order of a seed, the same for the same seed.
+TEST_F(CaseFilesTest, ExhaustiveOperands) {
+  const QStringList sqrt = {"vectors", "--generator", "exhaustive", "--op", "sqrt", "--model",
+                            "ieee", "--cases", "3"};
+  const Outcome in_order = Check(sqrt);
+  EXPECT_EQ(in_order.exit_code, 0) << in_order.err;
+  EXPECT_EQ(in_order.out,
+            "sqrt 00000000 00000000\nsqrt 00000001 1A3504F3\nsqrt 00000002 1A800000\n");
+  EXPECT_EQ(in_order.err, "");
+  const Outcome seeded = Check(sqrt + QStringList{"--seed", "3"});
+  EXPECT_EQ(seeded.exit_code, 0) << seeded.err;
+  EXPECT_NE(seeded.out, in_order.out);
+  EXPECT_EQ(Check(sqrt + QStringList{"--seed", "3"}).out, seeded.out);
+}
+
 // A line of another operation's layout is refused with its line number.
 TEST_F(CaseFilesTest, VectorLineOfTheWrongLayout) {
   Write("fma.vec", "40800000\n3F800000 40000000 40A00000 00\n");
