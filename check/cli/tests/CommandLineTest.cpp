@@ -177,6 +177,25 @@ TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
   EXPECT_TRUE(run.dialect.answers.GivesFlags());
 }
 
+// --op and --ops name any operation; the overflow policy of conversions is stored.
+TEST(ParseCommandLine, OperationsByNameAndSymbol) {
+  const ParsedCommand one = Parse({"vectors", "--model", "ieee", "--op", "f2u", "--int-overflow",
+                                   "x86", "--rounding", "odd"});
+  ASSERT_EQ(one.kind, ParsedCommand::Kind::kVectors) << one.text;
+  EXPECT_EQ(one.vectors.cases.ops, "f2u");
+  EXPECT_EQ(one.vectors.cases.int_overflow, IntOverflow::kX86);
+  EXPECT_EQ(one.vectors.cases.rounding, Rounding::kOdd);
+  const ParsedCommand symbol = Parse({"vectors", "--op", "mul"});
+  ASSERT_EQ(symbol.kind, ParsedCommand::Kind::kVectors) << symbol.text;
+  EXPECT_EQ(symbol.vectors.cases.ops, "*");
+  const ParsedCommand list = Parse({"run", "--port", "p", "--model", "ieee", "--ops", "sqrt,fma,+"});
+  ASSERT_EQ(list.kind, ParsedCommand::Kind::kRun) << list.text;
+  EXPECT_EQ(list.run.ops, "sqrt,fma,+");
+  EXPECT_EQ(list.run.dialect.format.Line(*ParseOperationLine("fma 3F800000 40000000 40400000"),
+                                         Rounding::kNearEven, 1),
+            "fma 3F800000 40000000 40400000");
+}
+
 // A profile's lines go before the command line, which overrides them; its --port gives
 // way to the command line's.
 TEST(ParseCommandLine, Profile) {
