@@ -5,9 +5,7 @@
 namespace fpw {
 namespace {
 
-bool IsComparison(Operation operation) {
-  return InfoOf(operation).result == ValueKind::kBoolean;
-}
+bool IsComparison(Operation operation) { return InfoOf(operation).result == ValueKind::kBoolean; }
 
 }  // namespace
 

@@ -21,7 +21,8 @@ ShrinkChain ShrinkFailure(const CaseResult& original, std::uint64_t budget, cons
     const CaseResult* simplest = nullptr;
     for (const CaseResult& result : results) {
       if (fails_the_same_way(result) &&
-          (simplest == nullptr || IsSimpler(*ToTestCase(result.test_case), *ToTestCase(simplest->test_case)))) {
+          (simplest == nullptr ||
+           IsSimpler(*ToTestCase(result.test_case), *ToTestCase(simplest->test_case)))) {
         simplest = &result;
       }
     }

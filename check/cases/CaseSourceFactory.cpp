@@ -34,9 +34,8 @@ class FourOperatorCases : public OperationCaseSource {
 
 }  // namespace
 
-std::unique_ptr<OperationCaseSource> MakeCaseSource(CaseGenerator generator,
-                                                    const std::string& ops, std::uint64_t seed,
-                                                    bool seed_given) {
+std::unique_ptr<OperationCaseSource> MakeCaseSource(CaseGenerator generator, const std::string& ops,
+                                                    std::uint64_t seed, bool seed_given) {
   const bool named = IsNamedOperationList(ops);
   switch (generator) {
     case CaseGenerator::kUniform:

@@ -15,9 +15,8 @@ namespace fpw {
 // a level for each operation, in turn; or every operand of each one-operand operation, in
 // order, or in an order of `seed` where `seed_given`. A set of + - * / draws the cases it
 // always has.
-std::unique_ptr<OperationCaseSource> MakeCaseSource(CaseGenerator generator,
-                                                    const std::string& ops, std::uint64_t seed,
-                                                    bool seed_given);
+std::unique_ptr<OperationCaseSource> MakeCaseSource(CaseGenerator generator, const std::string& ops,
+                                                    std::uint64_t seed, bool seed_given);
 
 // How many cases the chosen generator makes before it ends: nothing for the endless
 // uniform one, 46,464 per two-operand operation for level 1, 2^32 per operation for

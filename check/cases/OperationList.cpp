@@ -36,9 +36,8 @@ std::optional<std::string> NormalOperationList(std::string_view text, std::strin
     }
     operations.push_back(*operation);
   }
-  const bool all_symbols = std::all_of(operations.begin(), operations.end(), [](Operation op) {
-    return InfoOf(op).symbol != '\0';
-  });
+  const bool all_symbols = std::all_of(operations.begin(), operations.end(),
+                                       [](Operation op) { return InfoOf(op).symbol != '\0'; });
   std::string ops;
   for (const Operation operation : operations) {
     if (!all_symbols && !ops.empty()) ops += ',';

@@ -42,8 +42,7 @@ std::optional<std::string> ReadExpected(std::string_view field, VectorCase& vect
   const Operation operation = vector.test_case.operation;
   vector.expected = ParseResult(operation, field);
   if (vector.expected) return std::nullopt;
-  return "expected result '" + Printable(field) + "' is not " +
-         std::string(ResultShape(operation));
+  return "expected result '" + Printable(field) + "' is not " + std::string(ResultShape(operation));
 }
 
 // A line that starts with an operation's name: its operands and perhaps its result.

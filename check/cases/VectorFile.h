@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ReadError.h"
 #include "core/OperationCase.h"
+#include "core/ReadError.h"
 #include "core/TextLines.h"
 
 namespace fpw {

@@ -83,8 +83,8 @@ std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testf
 
 std::optional<std::string> CheckOddRounding(const RunOptions& options) {
   const bool odd = options.rounding == Rounding::kOdd ||
-                   std::find(options.roundings.begin(), options.roundings.end(),
-                             Rounding::kOdd) != options.roundings.end();
+                   std::find(options.roundings.begin(), options.roundings.end(), Rounding::kOdd) !=
+                       options.roundings.end();
   if (odd && options.reading != Reading::kIeee) {
     return "--rounding odd: round to odd is a mode of the ieee reading; add --model ieee";
   }

@@ -5,8 +5,8 @@
 #include "check/cases/OperationList.h"
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
-#include "check/cli/Profile.h"
 #include "check/cli/FileClash.h"
+#include "check/cli/Profile.h"
 
 namespace fpw {
 namespace {
@@ -305,9 +305,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (parsed.kind == ParsedCommand::Kind::kRun) {
     std::vector<Rounding> roundings = parsed.run.roundings;
     if (roundings.empty()) roundings.push_back(parsed.run.rounding);
-    if (const std::optional<std::string> message =
-            ReadUnitDialect(parsed.run.dialect_text, roundings, OperationsOf(parsed.run.ops),
-                            parsed.run.dialect)) {
+    if (const std::optional<std::string> message = ReadUnitDialect(
+            parsed.run.dialect_text, roundings, OperationsOf(parsed.run.ops), parsed.run.dialect)) {
       return UsageError(*message);
     }
   }

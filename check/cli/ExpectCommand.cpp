@@ -43,14 +43,15 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
     }
     const Operation operation = test_case->operation;
     if (InfoOf(operation).symbol == '\0' && options.reading != Reading::kIeee) {
-      std::fprintf(err, "fpu-check: '%s': the workbench reading has + - * / only; add --model ieee\n",
+      std::fprintf(err,
+                   "fpu-check: '%s': the workbench reading has + - * / only; add --model ieee\n",
                    text.c_str());
       status = kExitTrouble;
       continue;
     }
     const std::optional<std::uint32_t> expected =
-        ExpectedOperation(*test_case, options.reading, options.rounding,
-                          Tininess::kAfterRounding, options.int_overflow)
+        ExpectedOperation(*test_case, options.reading, options.rounding, Tininess::kAfterRounding,
+                          options.int_overflow)
             .pattern;
     const std::string line = FormatOperationLine(*test_case);
     if (expected) {

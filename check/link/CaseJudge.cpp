@@ -70,8 +70,7 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
     // Flags are the model's; a vector file's own results come without them.
     if (meaning.flags && reading_ == Reading::kIeee && !numbered.expected_given) {
       result.expected_flags =
-          ExpectedOperation(numbered.test_case, reading_, result.rounding, tininess_,
-                            int_overflow_)
+          ExpectedOperation(numbered.test_case, reading_, result.rounding, tininess_, int_overflow_)
               .flags;
       result.got_flags = meaning.flags;
       if (result.verdict == Verdict::kPass && result.expected_flags != result.got_flags) {

@@ -147,8 +147,8 @@ std::optional<CaseLineFormat> CaseLineFormat::Parse(std::string_view format, Uni
   return line_format;
 }
 
-void CaseLineFormat::Append(const OperationCase& test_case, Rounding rounding,
-                            std::uint64_t number, std::string& out) const {
+void CaseLineFormat::Append(const OperationCase& test_case, Rounding rounding, std::uint64_t number,
+                            std::string& out) const {
   const OperationInfo& info = InfoOf(test_case.operation);
   const auto& [a, b, c] = test_case.operands;
   const bool named = info.symbol == '\0' && !named_pieces_.empty();

@@ -125,8 +125,7 @@ void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   }
 }
 
-void LinkSession::TakeLine(std::string_view line, const LineMeaning& read,
-                           Clock::time_point now) {
+void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock::time_point now) {
   if (AllAnswered()) {
     ++counts_.extra_lines;
     // The doubt falls on the first case held by order alone, if there is one.

@@ -33,8 +33,9 @@ namespace fpw {
 //      Every case not yet decided is then run again, but only after the line has been
 //      quiet for the settle time: at least the timeout, and longer than the slowest
 //      answer seen, so that no late answer can still arrive. NaNs, zeros and
-//      infinities of the ieee reading, which many cases share, fit a neighbour by chance
-//      too often to show a shift: their cases are run again, and that is all.
+//      infinities of the ieee reading, a comparison's 0 or 1, and the integers that many
+//      conversions give (CaseJudge::Distinctive), which many cases share, fit a neighbour
+//      by chance too often to show a shift: their cases are run again, and that is all.
 //   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
 //      case without an expected pattern) is held for its case by order and count. Held
 //      cases are decided by the next distinctive line that fits its own case, or else once every

@@ -209,8 +209,7 @@ void AppendHeatMap(std::string& html, Operation operation, const HeatMap& map) {
   const std::string label(OperationLabel(operation));
   const std::optional<MapAxes> axes = AxesOf(operation);
   if (!axes) {
-    html += "<p class=\"no-map\"" + Attribute("data-op", Escape(label)) + ">" +
-            Escape(label) +
+    html += "<p class=\"no-map\"" + Attribute("data-op", Escape(label)) + ">" + Escape(label) +
             ": the operand is an integer, which has no exponent field; its cases are counted "
             "in the summary.</p>\n";
     return;

@@ -13,10 +13,14 @@ namespace {
 // + - * / keep the long names their test cases have always had.
 QString OperationName(Operation operation) {
   switch (operation) {
-    case Operation::kSubtract: return "subtract";
-    case Operation::kMultiply: return "multiply";
-    case Operation::kDivide: return "divide";
-    default: return QString::fromLatin1(InfoOf(operation).name);
+    case Operation::kSubtract:
+      return "subtract";
+    case Operation::kMultiply:
+      return "multiply";
+    case Operation::kDivide:
+      return "divide";
+    default:
+      return QString::fromLatin1(InfoOf(operation).name);
   }
 }
 

@@ -20,7 +20,8 @@ std::uint32_t ProductField(std::uint32_t a, std::uint32_t b) {
   const std::int64_t b_field = ExponentField(b);
   if (a_field == 255 || b_field == 255) return 255;
   if (a_field == 0 || b_field == 0) return 0;
-  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(a_field + b_field - std::int64_t{kBias}, 1, 254));
+  return static_cast<std::uint32_t>(
+      std::clamp<std::int64_t>(a_field + b_field - std::int64_t{kBias}, 1, 254));
 }
 
 void MapTally::Add(const CaseResult& result) {

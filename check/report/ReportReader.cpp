@@ -14,8 +14,23 @@ namespace {
 // The columns a report may have, in the order of the header written today. Reports of
 // older versions lack some of the optional ones and still read.
 enum Column {
-  kCase, kPort, kA, kOp, kB, kC, kExpected, kGot, kVerdict, kUlps, kTries, kAnswer, kRounding,
-  kExpectedFlags, kGotFlags, kSource, kColumns
+  kCase,
+  kPort,
+  kA,
+  kOp,
+  kB,
+  kC,
+  kExpected,
+  kGot,
+  kVerdict,
+  kUlps,
+  kTries,
+  kAnswer,
+  kRounding,
+  kExpectedFlags,
+  kGotFlags,
+  kSource,
+  kColumns
 };
 
 struct ColumnName {
@@ -24,9 +39,21 @@ struct ColumnName {
 };
 
 constexpr std::array<ColumnName, kColumns> kColumnNames = {{
-    {"case", true}, {"port", true}, {"a", true}, {"op", true}, {"b", true}, {"c", false},
-    {"expected", true}, {"got", true}, {"verdict", true}, {"ulps", true}, {"tries", false},
-    {"answer", true}, {"rounding", false}, {"expected_flags", false}, {"got_flags", false},
+    {"case", true},
+    {"port", true},
+    {"a", true},
+    {"op", true},
+    {"b", true},
+    {"c", false},
+    {"expected", true},
+    {"got", true},
+    {"verdict", true},
+    {"ulps", true},
+    {"tries", false},
+    {"answer", true},
+    {"rounding", false},
+    {"expected_flags", false},
+    {"got_flags", false},
     {"source", false},
 }};
 
@@ -128,8 +155,9 @@ std::optional<std::string> ReadRow(std::string_view row, const ColumnPlaces& pla
     const std::string& text = f(column);
     const std::string name = "operand " + std::string(1, static_cast<char>('a' + i));
     if (i >= operand_count) {
-      if (!text.empty()) return name + " " + Quoted(text) + " is given, and " +
-                                std::string(InfoOf(*operation).name) + " takes no such operand";
+      if (!text.empty())
+        return name + " " + Quoted(text) + " is given, and " +
+               std::string(InfoOf(*operation).name) + " takes no such operand";
       continue;
     }
     const std::optional<std::uint32_t> operand = ParseHexWord(text);

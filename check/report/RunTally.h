@@ -21,8 +21,8 @@ struct OperatorCounts {
   VerdictCounts counts;
 };
 
-// Counts of the finished cases of a run, by verdict, by operation and by rounding mode: the one count of each
-// case, which the summary, the JUnit report and the failure map all read.
+// Counts of the finished cases of a run, by verdict, by operation and by rounding mode: the one
+// count of each case, which the summary, the JUnit report and the failure map all read.
 class RunTally {
  public:
   void Add(const CaseResult& result);

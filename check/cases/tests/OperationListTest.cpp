@@ -1,8 +1,7 @@
-#include "check/cases/OperationList.h"
-
 #include <gtest/gtest.h>
 
 #include "check/cases/CaseSourceFactory.h"
+#include "check/cases/OperationList.h"
 
 namespace fpw {
 namespace {

@@ -148,8 +148,8 @@ TEST_F(CaseFilesTest, VectorsOfEachLayout) {
 
 // Every operand in increasing order, or in the order of a seed, the same for the same seed.
 TEST_F(CaseFilesTest, ExhaustiveOperands) {
-  const QStringList sqrt = {"vectors", "--generator", "exhaustive", "--op", "sqrt", "--model",
-                            "ieee", "--cases", "3"};
+  const QStringList sqrt = {"vectors", "--generator", "exhaustive", "--op", "sqrt",
+                            "--model", "ieee",        "--cases",    "3"};
   const Outcome in_order = Check(sqrt);
   EXPECT_EQ(in_order.exit_code, 0) << in_order.err;
   EXPECT_EQ(in_order.out,

@@ -172,15 +172,16 @@ TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
   EXPECT_EQ(run.rounding, Rounding::kMinMag);
   EXPECT_EQ(run.roundings, (std::vector<Rounding>{Rounding::kMinMag, Rounding::kNearEven}));
   EXPECT_EQ(run.tininess, Tininess::kBeforeRounding);
-  EXPECT_EQ(run.dialect.format.Line(FromTestCase({0x3F800000, '+', 0x40000000}), Rounding::kMinMag, 1),
-            "ADD 3F800000 RTZ");
+  EXPECT_EQ(
+      run.dialect.format.Line(FromTestCase({0x3F800000, '+', 0x40000000}), Rounding::kMinMag, 1),
+      "ADD 3F800000 RTZ");
   EXPECT_TRUE(run.dialect.answers.GivesFlags());
 }
 
 // --op and --ops name any operation; the overflow policy of conversions is stored.
 TEST(ParseCommandLine, OperationsByNameAndSymbol) {
-  const ParsedCommand one = Parse({"vectors", "--model", "ieee", "--op", "f2u", "--int-overflow",
-                                   "x86", "--rounding", "odd"});
+  const ParsedCommand one = Parse(
+      {"vectors", "--model", "ieee", "--op", "f2u", "--int-overflow", "x86", "--rounding", "odd"});
   ASSERT_EQ(one.kind, ParsedCommand::Kind::kVectors) << one.text;
   EXPECT_EQ(one.vectors.cases.ops, "f2u");
   EXPECT_EQ(one.vectors.cases.int_overflow, IntOverflow::kX86);
@@ -188,7 +189,8 @@ TEST(ParseCommandLine, OperationsByNameAndSymbol) {
   const ParsedCommand symbol = Parse({"vectors", "--op", "mul"});
   ASSERT_EQ(symbol.kind, ParsedCommand::Kind::kVectors) << symbol.text;
   EXPECT_EQ(symbol.vectors.cases.ops, "*");
-  const ParsedCommand list = Parse({"run", "--port", "p", "--model", "ieee", "--ops", "sqrt,fma,+"});
+  const ParsedCommand list =
+      Parse({"run", "--port", "p", "--model", "ieee", "--ops", "sqrt,fma,+"});
   ASSERT_EQ(list.kind, ParsedCommand::Kind::kRun) << list.text;
   EXPECT_EQ(list.run.ops, "sqrt,fma,+");
   EXPECT_EQ(list.run.dialect.format.Line(*ParseOperationLine("fma 3F800000 40000000 40400000"),

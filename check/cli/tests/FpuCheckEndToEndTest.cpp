@@ -44,8 +44,7 @@ std::vector<Row> ReadReport(const QString& path) {
   for (const fpw::CaseResult& result : read.results) {
     rows.push_back({result.number, result.port, hex(result.test_case.operands[0]),
                     std::string(fpw::OperationLabel(result.test_case.operation)),
-                    hex(result.test_case.operands[1]),
-                    hex(result.expected), hex(result.got),
+                    hex(result.test_case.operands[1]), hex(result.expected), hex(result.got),
                     std::string(fpw::VerdictName(result.verdict)),
                     result.ulps ? std::to_string(*result.ulps) : std::string(), result.answer});
   }

@@ -296,14 +296,15 @@ QString AllOperations() {
 // The options that make fpu-check speak the stand-in's command words for every operation,
 // in every mode, round to odd among them.
 QStringList EveryOperationInWords() {
-  QStringList options = {"--send", "{op} {operands} {rm}", "--answer",
-                         "^= (?<z>[0-9A-F]{1,8}) (?<flags>[0-9A-F]{2})$", "--rm-name", "odd=ROD"};
+  QStringList options = {"--send",    "{op} {operands} {rm}",
+                         "--answer",  "^= (?<z>[0-9A-F]{1,8}) (?<flags>[0-9A-F]{2})$",
+                         "--rm-name", "odd=ROD"};
   const char* kFourWords[] = {"ADD", "SUB", "MUL", "DIV"};
   for (const fpw::OperationInfo& info : fpw::kOperations) {
     const QString label = QString::fromLatin1(fpw::OperationLabel(info.operation));
     const auto index = static_cast<std::size_t>(info.operation);
-    const QString word = index < 4 ? QString(kFourWords[index])
-                                   : QString::fromLatin1(info.name).toUpper();
+    const QString word =
+        index < 4 ? QString(kFourWords[index]) : QString::fromLatin1(info.name).toUpper();
     options << "--op-name" << label + "=" + word;
   }
   return options + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP");
@@ -313,10 +314,9 @@ QStringList EveryOperationInWords() {
 // words with every mode in turn.
 TEST(Operations, EveryOperationInEitherDialect) {
   const QStringList case_lines = {"--port", StandInCommand("")};
-  const QStringList words =
-      QStringList{"--port", StandInCommand("--dialect words"), "--rounding",
-                  "near_even,near_maxMag,minMag,min,max,odd"} +
-      EveryOperationInWords();
+  const QStringList words = QStringList{"--port", StandInCommand("--dialect words"), "--rounding",
+                                        "near_even,near_maxMag,minMag,min,max,odd"} +
+                            EveryOperationInWords();
   for (const QStringList& dialect : {case_lines, words}) {
     SCOPED_TRACE(dialect.join(' ').toStdString());
     FpuCheck check;
@@ -352,9 +352,8 @@ std::uint32_t WrongResult(const fpw::CaseResult& row) {
 // NaN neighbour: then no case is run again, and the stand-in's count stays the case number.
 TEST(Operations, EverySeventhAnswerWrong) {
   FpuCheck check;
-  const Outcome outcome =
-      check.Run({"--port", StandInCommand("--wrong-every 7"), "--ops",
-                 "sqrt,rem,min,max,rint,i2f,u2f", "--cases", "700"});
+  const Outcome outcome = check.Run({"--port", StandInCommand("--wrong-every 7"), "--ops",
+                                     "sqrt,rem,min,max,rint,i2f,u2f", "--cases", "700"});
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
   ASSERT_EQ(outcome.rows.size(), 700u);
   ExpectCasesFromOne(outcome.rows);
@@ -376,8 +375,8 @@ TEST(Operations, EverySeventhAnswerWrong) {
 TEST(Operations, EveryAnswerWrongFailsEveryCase) {
   FpuCheck check;
   const Outcome outcome =
-      check.Run({"--port", StandInCommand("--wrong-every 1"), "--ops", AllOperations(),
-                 "--cases", "200", "--in-flight", "8", "--timeout", "200"});
+      check.Run({"--port", StandInCommand("--wrong-every 1"), "--ops", AllOperations(), "--cases",
+                 "200", "--in-flight", "8", "--timeout", "200"});
   EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
   ASSERT_EQ(outcome.rows.size(), 200u);
   for (const auto& row : outcome.rows) {

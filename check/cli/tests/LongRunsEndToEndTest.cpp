@@ -248,9 +248,10 @@ TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
                            "print(len(rows), rows[0]['case'], ','.join(rows[0]))",
                            Path("run.csv")});
   ASSERT_TRUE(python.waitForFinished(30'000));
-  EXPECT_EQ(python.readAllStandardOutput().toStdString(),
-            "20 1 case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
-            "got_flags,source\n")
+  EXPECT_EQ(
+      python.readAllStandardOutput().toStdString(),
+      "20 1 case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
+      "got_flags,source\n")
       << python.readAllStandardError().toStdString();
 }
 

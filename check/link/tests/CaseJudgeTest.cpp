@@ -1,8 +1,7 @@
-#include "check/link/CaseJudge.h"
-
 #include <gtest/gtest.h>
 
 #include "check/link/AnswerMatcher.h"
+#include "check/link/CaseJudge.h"
 
 namespace fpw {
 namespace {
@@ -44,8 +43,8 @@ TEST(CaseJudge, ResultKinds) {
 // The flags are the model's for every operation, round to odd among the modes.
 TEST(CaseJudge, FlagsOfEveryOperation) {
   std::string error;
-  const auto matcher = AnswerMatcher::Parse("^= (?<z>[0-9A-F]{1,8}) (?<flags>[0-9A-F]{2})$",
-                                            std::nullopt, error);
+  const auto matcher =
+      AnswerMatcher::Parse("^= (?<z>[0-9A-F]{1,8}) (?<flags>[0-9A-F]{2})$", std::nullopt, error);
   ASSERT_TRUE(matcher) << error;
   const CaseJudge judge(Reading::kIeee, Rounding::kOdd, 0);
   const auto verdict = [&](const char* test_case, const char* answer) {

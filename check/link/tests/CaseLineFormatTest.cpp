@@ -34,8 +34,7 @@ TEST(CaseLineFormat, SentBytes) {
   };
   const Row rows[] = {
       {"{a}{op}{b}", "0000ABCD/FFFFFFFF", Rounding::kMax, 1, "0000ABCDDIVFFFFFFFF"},
-      {"{op} {a} {b} {rm}", "3F800000*40000000", Rounding::kMinMag, 7,
-       "MUL 3F800000 40000000 RTZ"},
+      {"{op} {a} {b} {rm}", "3F800000*40000000", Rounding::kMinMag, 7, "MUL 3F800000 40000000 RTZ"},
       {"#{n}: {a} {op} {b}", "00000001-00000002", Rounding::kMin, 18446744073709551615u,
        "#18446744073709551615: 00000001 SUB 00000002"},
       {"{{{a}}} }}{{", "00000001+00000002", Rounding::kNearEven, 1, "{00000001} }{"},
@@ -55,7 +54,7 @@ TEST(CaseLineFormat, SentBytes) {
   ASSERT_TRUE(words.AddOperatorName("fma=FMA", error));
   ASSERT_TRUE(words.AddRoundingName("odd=ROD", error));
   const Rounding all[] = {Rounding::kNearEven, Rounding::kNearMaxMag, Rounding::kMinMag,
-                          Rounding::kMin, Rounding::kMax, Rounding::kOdd};
+                          Rounding::kMin,      Rounding::kMax,        Rounding::kOdd};
   const Operation operations[] = {Operation::kAdd, Operation::kFma};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.format);

@@ -1,5 +1,3 @@
-#include "check/link/LinkSession.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "check/link/LinkSession.h"
 #include "core/ExpectedOperation.h"
 #include "core/ResultText.h"
 
@@ -345,8 +344,9 @@ TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
     std::optional<NumberedCase> NextCase() override {
       if (dealt_ == 4) return std::nullopt;
       ++dealt_;
-      return NumberedCase{dealt_, FromTestCase({0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1),
-                                                '+', 0x3F800000u})};
+      return NumberedCase{
+          dealt_, FromTestCase({0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1), '+',
+                                0x3F800000u})};
     }
     void Send(std::string_view bytes) override { sent += bytes; }
     void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
@@ -443,10 +443,9 @@ class ModelUnit : public LinkSession::Host {
       ASSERT_TRUE(test_case) << bytes.substr(0, end);
       bytes.remove_prefix(end + 1);
       const std::string answer = FormatResult(
-          test_case->operation,
-          *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
-                             Tininess::kAfterRounding)
-               .pattern);
+          test_case->operation, *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
+                                                   Tininess::kAfterRounding)
+                                     .pattern);
       const auto fault = faults_.find(++received_);
       if (fault != faults_.end() && fault->second == Fault::kDrop) continue;
       output_.push_back(answer);
@@ -454,7 +453,9 @@ class ModelUnit : public LinkSession::Host {
     }
   }
 
-  void Finish(CaseResult result) override { verdicts_[result.number] += VerdictName(result.verdict); }
+  void Finish(CaseResult result) override {
+    verdicts_[result.number] += VerdictName(result.verdict);
+  }
 
   void Run(LinkSession& session) {
     Clock::time_point now{};
@@ -494,10 +495,10 @@ class ModelUnit : public LinkSession::Host {
 TEST(LinkSession, AnswersThatManyCasesShareNeverBlameACorrectUnit) {
   std::vector<OperationCase> cases;
   for (const char* line :
-       {"lt 3F800000 40000000", "lt 40000000 3F800000", "eq 3F800000 3F800000",
-        "f2i 00000000", "f2i 7FC00000", "sqrt 40800000", "le 7FC00000 3F800000",
-        "fma 3F800000 40000000 40400000", "f2u BF800000", "eq_signaling 00000000 80000000",
-        "i2f 00000003", "max 7FC00000 3F800000"}) {
+       {"lt 3F800000 40000000", "lt 40000000 3F800000", "eq 3F800000 3F800000", "f2i 00000000",
+        "f2i 7FC00000", "sqrt 40800000", "le 7FC00000 3F800000", "fma 3F800000 40000000 40400000",
+        "f2u BF800000", "eq_signaling 00000000 80000000", "i2f 00000003",
+        "max 7FC00000 3F800000"}) {
     cases.push_back(*ParseOperationLine(line));
   }
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
@@ -505,8 +506,8 @@ TEST(LinkSession, AnswersThatManyCasesShareNeverBlameACorrectUnit) {
       {}, {{2, Fault::kDrop}}, {{3, Fault::kTwice}}, {{4, Fault::kDrop}, {8, Fault::kTwice}}};
   for (const int in_flight : {1, 4, 8}) {
     for (const auto& faults : fault_sets) {
-      SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", " +
-                   std::to_string(faults.size()) + " faults");
+      SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", " + std::to_string(faults.size()) +
+                   " faults");
       ModelUnit unit(cases, faults);
       LinkSession session(unit, judge, "unit", Window(in_flight));
       unit.Run(session);

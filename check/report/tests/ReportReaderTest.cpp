@@ -139,8 +139,9 @@ TEST(ReadReport, RowsAsWritten) {
   EXPECT_EQ(read.results, rows);
   EXPECT_TRUE(IsReport(text));
 
-  const ReportReadResult bad = ReadReport(std::string(kReportHeader) + "\n" +
-                                          "1,p,3F800000,+,40000000,,,,no-answer,,1,\"\",max,1,,\"\"\n");
+  const ReportReadResult bad =
+      ReadReport(std::string(kReportHeader) + "\n" +
+                 "1,p,3F800000,+,40000000,,,,no-answer,,1,\"\",max,1,,\"\"\n");
   ASSERT_TRUE(bad.error);
   EXPECT_EQ(bad.error->message, "expected_flags '1' is neither empty nor 2 hex digits");
 }
@@ -171,7 +172,8 @@ TEST(ReadReport, BadRowGivesItsLine) {
        "ulps 'zero' is neither a whole number nor sign"},
       {"1,p,3F800000,+,40000000,40400000,40400000,pass,0,0,\"\",near_even,,,\"\"",
        "tries '0' is not a count from 1"},
-      {"1,p,3F800000,+,40000000,,,unchecked,,1,\"\",sideways,,,\"\"", "rounding 'sideways' is unknown"},
+      {"1,p,3F800000,+,40000000,,,unchecked,,1,\"\",sideways,,,\"\"",
+       "rounding 'sideways' is unknown"},
       {"1,p,3F800000,+,40000000,,,garbled,,1,\"open", "a quoted field is not closed"},
       // Control bytes are shown, not sent to the terminal, and a NUL does not end the text.
       {std::string("1,p,3F8") + '\0' + "0000,+,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",
