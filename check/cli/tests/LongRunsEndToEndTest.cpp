@@ -149,6 +149,8 @@ TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
       {options + QStringList{"--generator", "level1"},
        "--generator: uniform in the report, level1 given"},
       {options + QStringList{"--shard", "2/3"}, "--shard: 1/1 in the report, 2/3 given"},
+      {options + QStringList{"--int-overflow", "x86"},
+       "--int-overflow: riscv in the report, x86 given"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.difference);
@@ -157,6 +159,21 @@ TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
     EXPECT_EQ(outcome.err,
               "fpu-check: --resume " + Path("run.csv").toStdString() + ": " + c.difference + "\n");
   }
+  // Rows are appended under today's columns only: a report of an older version is refused.
+  {
+    QFile file(Path("run.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("case,port,a,op,b,c,", "case,port,a,op,b,");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+  }
+  const Outcome old_columns = Run(options + QStringList{"--resume", Path("run.csv")});
+  EXPECT_EQ(old_columns.exit_code, 2);
+  EXPECT_NE(old_columns.err.find("its columns are not those this version writes"),
+            std::string::npos)
+      << old_columns.err;
   // A run without a manifest cannot be resumed.
   QFile::remove(Path("run.csv.json"));
   const Outcome bare = Run(options + QStringList{"--resume", Path("run.csv")});
