@@ -310,14 +310,18 @@ QStringList EveryOperationInWords() {
   return options + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP");
 }
 
-// A correct unit passes every case of every operation, in the case lines and in command
-// words with every mode in turn.
+// The stand-in in the case lines, and in command words with every mode in turn, with its
+// options `faults`.
+std::vector<QStringList> EitherDialect(const QString& faults) {
+  return {{"--port", StandInCommand(faults)},
+          QStringList{"--port", StandInCommand("--dialect words " + faults), "--rounding",
+                      "near_even,near_maxMag,minMag,min,max,odd"} +
+              EveryOperationInWords()};
+}
+
+// A correct unit passes every case of every operation, in either dialect.
 TEST(Operations, EveryOperationInEitherDialect) {
-  const QStringList case_lines = {"--port", StandInCommand("")};
-  const QStringList words = QStringList{"--port", StandInCommand("--dialect words"), "--rounding",
-                                        "near_even,near_maxMag,minMag,min,max,odd"} +
-                            EveryOperationInWords();
-  for (const QStringList& dialect : {case_lines, words}) {
+  for (const QStringList& dialect : EitherDialect("")) {
     SCOPED_TRACE(dialect.join(' ').toStdString());
     FpuCheck check;
     const Outcome outcome = check.Run(QStringList{"--ops", AllOperations(), "--cases", "3000",
@@ -351,22 +355,26 @@ std::uint32_t WrongResult(const fpw::CaseResult& row) {
 // answer. The operations give no infinities, whose wrong answer is a NaN and so fits any
 // NaN neighbour: then no case is run again, and the stand-in's count stays the case number.
 TEST(Operations, EverySeventhAnswerWrong) {
-  FpuCheck check;
-  const Outcome outcome = check.Run({"--port", StandInCommand("--wrong-every 7"), "--ops",
-                                     "sqrt,rem,min,max,rint,i2f,u2f", "--cases", "700"});
-  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
-  ASSERT_EQ(outcome.rows.size(), 700u);
-  ExpectCasesFromOne(outcome.rows);
-  for (const auto& row : outcome.rows) {
-    SCOPED_TRACE("case " + std::to_string(row.number) + " " +
-                 fpw::FormatOperationLine(row.test_case) + " " + row.answer);
-    if (row.number % 7 != 0) {
-      EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
-      continue;
+  for (const QStringList& dialect : EitherDialect("--wrong-every 7")) {
+    SCOPED_TRACE(dialect.join(' ').toStdString());
+    FpuCheck check;
+    const Outcome outcome =
+        check.Run(QStringList{"--ops", "sqrt,rem,min,max,rint,i2f,u2f", "--cases", "700"} +
+                  dialect);
+    EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+    ASSERT_EQ(outcome.rows.size(), 700u);
+    ExpectCasesFromOne(outcome.rows);
+    for (const auto& row : outcome.rows) {
+      SCOPED_TRACE("case " + std::to_string(row.number) + " " +
+                   fpw::FormatOperationLine(row.test_case) + " " + row.answer);
+      if (row.number % 7 != 0) {
+        EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
+        continue;
+      }
+      EXPECT_EQ(row.verdict, fpw::Verdict::kFail);
+      ASSERT_TRUE(row.got);
+      EXPECT_EQ(*row.got, WrongResult(row));
     }
-    EXPECT_EQ(row.verdict, fpw::Verdict::kFail);
-    ASSERT_TRUE(row.got);
-    EXPECT_EQ(*row.got, WrongResult(row));
   }
 }
 
