@@ -358,9 +358,8 @@ TEST(Operations, EverySeventhAnswerWrong) {
   for (const QStringList& dialect : EitherDialect("--wrong-every 7")) {
     SCOPED_TRACE(dialect.join(' ').toStdString());
     FpuCheck check;
-    const Outcome outcome =
-        check.Run(QStringList{"--ops", "sqrt,rem,min,max,rint,i2f,u2f", "--cases", "700"} +
-                  dialect);
+    const Outcome outcome = check.Run(
+        QStringList{"--ops", "sqrt,rem,min,max,rint,i2f,u2f", "--cases", "700"} + dialect);
     EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
     ASSERT_EQ(outcome.rows.size(), 700u);
     ExpectCasesFromOne(outcome.rows);
