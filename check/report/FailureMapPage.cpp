@@ -387,16 +387,18 @@ void AppendFailureTable(std::string& html, const std::vector<CaseResult>& failur
   html += "</table>\n";
 }
 
-// The failures no statement describes: wrong answers of their own, and the cases without
-// an answer or with a garbled one, first come first.
+// The failures no statement describes: wrong answers of their own, the cases without an
+// answer or with a garbled one, and the wrong answers of the operations other than + - * /,
+// which the statements do not speak of, first come first.
 std::vector<CaseResult> OtherFailures(const MapTally& tally, const RunExplanation& explanation,
                                       const std::vector<FailureStatement>& statements) {
   std::vector<CaseResult> others = explanation.FailuresOfNone(statements, kListedPerStatement);
-  std::size_t silent = 0;
+  std::size_t listed = 0;
   for (const CaseResult& result : tally.first_failures()) {
-    if (result.verdict == Verdict::kFail || silent == kListedPerStatement) continue;
+    const bool explained = result.verdict == Verdict::kFail && ToTestCase(result.test_case);
+    if (explained || listed == kListedPerStatement) continue;
     others.push_back(result);
-    ++silent;
+    ++listed;
   }
   std::sort(others.begin(), others.end(),
             [](const CaseResult& x, const CaseResult& y) { return x.number < y.number; });
