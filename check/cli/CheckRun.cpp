@@ -173,8 +173,12 @@ std::string CheckRun::ReplayText() const {
 }
 
 std::string CheckRun::ReplayHint() const {
-  // A vector file gives the same cases whatever the seed; a generator needs it.
+  // A vector file gives the same cases whatever the seed, and so does the exhaustive
+  // generator in increasing order; a generator needs it.
   if (!options_.vectors.empty()) return "replay with --vectors " + options_.vectors;
+  if (options_.generator == CaseGenerator::kExhaustive && !options_.seed_given) {
+    return "replay with --generator exhaustive";
+  }
   return "replay with --seed " + std::to_string(cases_.identity.seed);
 }
 
