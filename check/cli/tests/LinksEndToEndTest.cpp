@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check/report/ReportReader.h"
+#include "core/ExpectedOperation.h"
 #include "core/ExpectedResult.h"
 #include "core/Operation.h"
 #include "core/OperationCase.h"
@@ -337,6 +338,37 @@ TEST(Operations, EveryOperationInEitherDialect) {
       seen.insert(row.test_case.operation);
     }
     EXPECT_EQ(seen.size(), fpw::kOperations.size());
+  }
+}
+
+// The overflow policy of conversions reaches the judge: a unit of the other policy fails
+// exactly the invalid conversions, those whose two policies' results differ. Its wrong
+// answers are integers that many cases share, so their cases run again with care: a short
+// timeout keeps that quick.
+TEST(Operations, IntegerOverflowPolicy) {
+  for (const char* standin_policy : {"x86", "riscv"}) {
+    SCOPED_TRACE(standin_policy);
+    FpuCheck check;
+    const Outcome outcome = check.Run(
+        {"--port", StandInCommand(QString("--int-overflow ") + standin_policy), "--ops",
+         "f2i,f2u", "--int-overflow", "x86", "--cases", "600", "--in-flight", "8", "--timeout",
+         "250"});
+    ASSERT_EQ(outcome.rows.size(), 600u);
+    int failures = 0;
+    for (const auto& row : outcome.rows) {
+      const auto riscv = fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee,
+                                                row.rounding, fpw::Tininess::kAfterRounding,
+                                                fpw::IntOverflow::kRiscV);
+      const bool differs = riscv.pattern != row.expected;
+      const bool should_fail = std::string(standin_policy) == "riscv" && differs;
+      EXPECT_EQ(row.verdict, should_fail ? fpw::Verdict::kFail : fpw::Verdict::kPass)
+          << fpw::FormatOperationLine(row.test_case) << " " << row.answer;
+      failures += should_fail;
+    }
+    EXPECT_EQ(outcome.exit_code, failures > 0 ? 1 : 0) << outcome.err;
+    if (std::string(standin_policy) == "riscv") {
+      EXPECT_GT(failures, 30);
+    }
   }
 }
 
