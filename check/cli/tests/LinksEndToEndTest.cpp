@@ -350,15 +350,14 @@ TEST(Operations, IntegerOverflowPolicy) {
     SCOPED_TRACE(standin_policy);
     FpuCheck check;
     const Outcome outcome = check.Run(
-        {"--port", StandInCommand(QString("--int-overflow ") + standin_policy), "--ops",
-         "f2i,f2u", "--int-overflow", "x86", "--cases", "600", "--in-flight", "8", "--timeout",
-         "250"});
+        {"--port", StandInCommand(QString("--int-overflow ") + standin_policy), "--ops", "f2i,f2u",
+         "--int-overflow", "x86", "--cases", "600", "--in-flight", "8", "--timeout", "250"});
     ASSERT_EQ(outcome.rows.size(), 600u);
     int failures = 0;
     for (const auto& row : outcome.rows) {
-      const auto riscv = fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee,
-                                                row.rounding, fpw::Tininess::kAfterRounding,
-                                                fpw::IntOverflow::kRiscV);
+      const auto riscv =
+          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding,
+                                 fpw::Tininess::kAfterRounding, fpw::IntOverflow::kRiscV);
       const bool differs = riscv.pattern != row.expected;
       const bool should_fail = std::string(standin_policy) == "riscv" && differs;
       EXPECT_EQ(row.verdict, should_fail ? fpw::Verdict::kFail : fpw::Verdict::kPass)
