@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/TestCase.h"
+#include "core/OperationCase.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -13,7 +13,9 @@ namespace fpw {
 struct CaseResult {
   std::uint64_t number = 0;  // from 1, in the order the cases were made
   std::string port;          // the link the case went down
-  TestCase test_case;
+  OperationCase test_case;
+  // The results as values of the operation's result kind: a binary32 pattern, 0 or 1, or
+  // an integer's bits.
   std::optional<std::uint32_t> expected;  // nothing when unchecked
   std::optional<std::uint32_t> got;       // nothing when the unit gave no pattern
   Verdict verdict = Verdict::kNoAnswer;

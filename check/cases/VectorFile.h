@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/OperationCase.h"
 #include "core/ReadError.h"
-#include "core/TestCase.h"
 #include "core/TextLines.h"
 
 namespace fpw {
@@ -15,7 +15,7 @@ namespace fpw {
 struct VectorCase {
   std::uint64_t line = 0;    // from 1
   std::uint64_t number = 0;  // of a report's row, its case number; 0 for other files
-  TestCase test_case;
+  OperationCase test_case;
   std::optional<std::uint32_t> expected;
 };
 
@@ -28,13 +28,16 @@ struct VectorReadResult {
 // '#' comments are skipped. A line is one of
 //   3F800000+40000000              a case line
 //   3F800000+40000000 40400000     a case line and its expected result
-//   3F800000 40000000              two operands, the operator from `op`
-//   3F800000 40000000 40400000 00  two operands, the expected result and the exception
-//                                  flags (read and not used), the operator from `op`
-// `op` is the operator of lines that carry none.
+//   sqrt 40800000 [40000000]       a case line of a named operation [and its result]
+// or the operands of `op`, the one operation of lines that carry none, as many as it
+// takes, alone or followed by the expected result and the exception flags (read and not
+// used):
+//   3F800000 40000000 [40400000 00]          two operands (a comparison: result 0 or 1)
+//   40800000 [40000000 00]                   one operand (i2f, u2f: the integer's bits)
+//   3F800000 40000000 40400000 [40A00000 00] three operands (fma)
 class VectorReader {
  public:
-  VectorReader(LineReader& lines, std::optional<char> op) : lines_(lines), op_(op) {}
+  VectorReader(LineReader& lines, std::optional<Operation> op) : lines_(lines), op_(op) {}
 
   // The next case into `vector`; false at the end and on trouble (error()).
   bool Next(VectorCase& vector);
@@ -42,12 +45,12 @@ class VectorReader {
 
  private:
   LineReader& lines_;
-  std::optional<char> op_;
+  std::optional<Operation> op_;
   std::optional<ReadError> error_;
 };
 
 // Every case of a vector file in memory, for small files and tests; after a bad line no
 // case is kept.
-VectorReadResult ReadVectorFile(std::string_view text, std::optional<char> op);
+VectorReadResult ReadVectorFile(std::string_view text, std::optional<Operation> op);
 
 }  // namespace fpw

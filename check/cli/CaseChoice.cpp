@@ -1,5 +1,9 @@
 #include "check/cli/CaseChoice.h"
 
+#include <algorithm>
+
+#include "check/cases/OperationList.h"
+
 namespace fpw {
 namespace {
 
@@ -10,15 +14,51 @@ bool EachOperatorAtMostOnce(const std::string& ops) {
   return !ops.empty();
 }
 
+bool EachOperationAtMostOnce(std::vector<Operation> operations) {
+  std::sort(operations.begin(), operations.end());
+  return std::adjacent_find(operations.begin(), operations.end()) == operations.end();
+}
+
+// The option that chose the operations, as a message names it.
+std::string OpsOption(const RunOptions& options,
+                      const std::function<bool(std::string_view)>& given) {
+  return (given("op") ? "--op " : "--ops ") + options.ops;
+}
+
+// Step 1 of the checks: the operations, for the generator and the reading.
+std::optional<std::string> CheckOperations(const RunOptions& options,
+                                           const std::function<bool(std::string_view)>& given) {
+  const std::vector<Operation> operations = OperationsOf(options.ops);
+  const bool named = IsNamedOperationList(options.ops);
+  if (options.generator == CaseGenerator::kLevel1 || options.generator == CaseGenerator::kLevel2) {
+    if (!named && !EachOperatorAtMostOnce(options.ops)) {
+      return "--ops: a level takes each of + - * / at most once: '" + options.ops + "'";
+    }
+    if (named && !EachOperationAtMostOnce(operations)) {
+      return "--ops: a level takes each operation at most once: '" + options.ops + "'";
+    }
+  }
+  if (options.generator == CaseGenerator::kExhaustive) {
+    for (const Operation operation : operations) {
+      if (InfoOf(operation).operand_count != 1) {
+        return "--generator exhaustive: for operations of one operand only (sqrt f2i f2u i2f "
+               "u2f rint), not " +
+               std::string(OperationLabel(operation));
+      }
+    }
+  }
+  if (options.reading != Reading::kIeee && named) {
+    return OpsOption(options, given) + ": the workbench reading has + - * / only; add --model ieee";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testfloat_format,
                                            const std::function<bool(std::string_view)>& given) {
-  // Step 1: the source and the operators.
   if (given("op") && given("ops")) return "--op and --ops exclude each other";
-  if (options.generator != CaseGenerator::kUniform && !EachOperatorAtMostOnce(options.ops)) {
-    return "--ops: a level takes each of + - * / at most once: '" + options.ops + "'";
-  }
+  if (std::optional<std::string> message = CheckOperations(options, given)) return message;
 
   // Step 2: a vector file instead of a generator, and what is judged against.
   if (!options.vectors.empty()) {
@@ -30,11 +70,23 @@ std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testf
   }
   if (given("only") && options.vectors.empty()) return "--only needs --vectors REPORT";
 
-  // Step 3: the line format of `vectors`. TestFloat's lines name no operator and end with
+  // Step 3: the line format of `vectors`. TestFloat's lines name no operation and end with
   // IEEE exception flags, which the model gives in every rounding.
   if (testfloat_format) {
-    if (options.ops.size() != 1) return "--format testfloat: one operator (--op) only";
+    if (OperationsOf(options.ops).size() != 1) {
+      return "--format testfloat: one operation (--op) only";
+    }
     if (options.reading != Reading::kIeee) return "--format testfloat: needs --model ieee";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckOddRounding(const RunOptions& options) {
+  const bool odd = options.rounding == Rounding::kOdd ||
+                   std::find(options.roundings.begin(), options.roundings.end(), Rounding::kOdd) !=
+                       options.roundings.end();
+  if (odd && options.reading != Reading::kIeee) {
+    return "--rounding odd: round to odd is a mode of the ieee reading; add --model ieee";
   }
   return std::nullopt;
 }

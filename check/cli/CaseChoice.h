@@ -14,7 +14,13 @@ namespace fpw {
 // command line. `testfloat_format` is vectors' --format testfloat. The usage error's
 // message, or nothing:
 //   run --generator level1 --ops "++"  -> "--ops: a level takes each of + - * / at most once: '++'"
+//   run --op sqrt                      -> "--op sqrt: the workbench reading has + - * / only;
+//                                          add --model ieee"
 std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testfloat_format,
                                            const std::function<bool(std::string_view)>& given);
+
+// Round to odd is a mode of the ieee reading alone: the usage error's message where one of
+// the modes of `options` is odd in the workbench reading, or nothing.
+std::optional<std::string> CheckOddRounding(const RunOptions& options);
 
 }  // namespace fpw

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "check/cases/OperationList.h"
+#include "core/Conversions.h"
 #include "core/Decimal.h"
 
 namespace fpw {
@@ -67,8 +69,26 @@ Stored Cases(const OptionValue& value, ParsedCommand& parsed) {
 }
 
 Stored Ops(const OptionValue& value, ParsedCommand& parsed) {
-  if (value.text.empty()) return "the set is empty";
-  parsed.run.ops = value.text;
+  std::string error;
+  const std::optional<std::string> ops = NormalOperationList(value.text, error);
+  if (!ops) return error;
+  parsed.run.ops = *ops;
+  return std::nullopt;
+}
+
+Stored Op(const OptionValue& value, ParsedCommand& parsed) {
+  const std::optional<Operation> operation = ParseOperation(value.text);
+  if (!operation) {
+    return "not an operation's name or symbol: '" + std::string(value.text) + "'";
+  }
+  parsed.run.ops = OperationLabel(*operation);
+  return std::nullopt;
+}
+
+Stored IntegerOverflow(const OptionValue& value, ParsedCommand& parsed) {
+  if (const std::optional<IntOverflow> policy = ParseIntOverflow(value.text)) {
+    parsed.run.int_overflow = *policy;
+  }
   return std::nullopt;
 }
 
@@ -79,7 +99,7 @@ Stored SentLineEnd(const OptionValue& value, ParsedCommand& parsed) {
 
 Stored Generator(const OptionValue& value, ParsedCommand& parsed) {
   constexpr CaseGenerator kGenerators[] = {CaseGenerator::kUniform, CaseGenerator::kLevel1,
-                                           CaseGenerator::kLevel2};
+                                           CaseGenerator::kLevel2, CaseGenerator::kExhaustive};
   parsed.run.generator = kGenerators[value.word];
   return std::nullopt;
 }
@@ -152,21 +172,30 @@ const Row kRows[] = {
    InRun<&RunOptions::baud>},
   {{"cases", "run vectors", kNumber, 1, kU64Max, "", "N",
     "Number of cases (default 1000; a level or --vectors: all)."}, Cases},
-  {{"ops", "run vectors", kText, 0, 0, "", "SET", "Operators to draw from (default +-*/)."}, Ops},
-  {{"op", "run vectors", kWord, 0, 0, "+ - * /", "OP",
-    "The one operator of the cases, or of vector lines without one."}, InRun<&RunOptions::ops>},
+  {{"ops", "run vectors", kText, 0, 0, "", "SET|LIST",
+    "Operators to draw from (default +-*/), or a comma list of\n"
+    "operations (sqrt,fma,+); repeats are drawn more often."}, Ops},
+  {{"op", "run vectors", kText, 0, 0, "", "OP",
+    "The one operation of the cases, or of vector lines without one:\n"
+    "+ - * / sqrt fma rem min max eq lt le eq_signaling lt_quiet\n"
+    "le_quiet f2i f2u i2f u2f rint (all but + - * / need --model ieee)."}, Op},
   {{"seed", "run vectors", kNumber, 0, kU64Max, "", "N",
     "Seed of the cases (default: a fresh one)."}, InRun<&RunOptions::seed>},
   {{"model", "run vectors shrink expect", kWord, 0, 0, "workbench ieee", "NAME",
     "Reading of patterns: workbench (default) or ieee."}, InRun<&RunOptions::reading>},
   {{"rounding", "run vectors shrink expect", kText, 0, 0, "", "MODE",
-    "near_even (default), near_maxMag, minMag, min, max or odd;\n"
-    "run: a list (near_even,minMag) or all, taken in turn."}, Roundings},
+    "near_even (default), near_maxMag, minMag, min, max or odd\n"
+    "(round to odd, --model ieee only); run: a list\n"
+    "(near_even,minMag) or all, taken in turn."}, Roundings},
   {{"tininess", "run vectors", kWord, 0, 0, "after before", "WHEN",
     "When a result is tiny for underflow: after (default) or before rounding."},
    InRun<&RunOptions::tininess>},
-  {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2", "NAME",
-    "uniform (default), level1 or level2 (edge-weighted)."}, Generator},
+  {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2 exhaustive", "NAME",
+    "uniform (default), level1 or level2 (edge-weighted), or\n"
+    "exhaustive (every operand of one-operand operations)."}, Generator},
+  {{"int-overflow", "run vectors expect", kWord, 0, 0, "riscv x86", "NAME",
+    "What invalid conversions to integers give: riscv (default;\n"
+    "the nearest end of the range) or x86 (80000000, FFFFFFFF)."}, IntegerOverflow},
   {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",
     "case (default) or testfloat lines."}, Format},
   {{"ulps", "run shrink", kNumber, 0, kU32Max, "", "N",
@@ -181,10 +210,11 @@ const Row kRows[] = {
   {{"line-end", "run shrink", kWord, 0, 0, kLineEndNames, "END",
     "End of a sent case: cr (default), lf or crlf."}, SentLineEnd},
   {{"send", "run shrink", kText, 0, 0, "", "FORMAT",
-    "Line sent for a case (default {a}{op}{b}); fields {a} {b} {op}\n{rm} {n}, {{ and }} braces."},
+    "Line sent for a case (default {a}{op}{b}, and {op} {operands}\n"
+    "for named operations); fields {a} {b} {c} {operands} {op}\n{rm} {n}, {{ and }} braces."},
    InDialect<&UnitDialectText::send>},
   {{"op-name", "run shrink", kText, 0, 0, "", "OP=TEXT",
-    "Spelling of an operator in {op}, as *=MUL; repeatable."},
+    "Spelling of an operation in {op}, as *=MUL or sqrt=SQRT;\nrepeatable."},
    InDialect<&UnitDialectText::op_names>},
   {{"rm-name", "run shrink", kText, 0, 0, "", "MODE=TEXT",
     "Spelling of a rounding mode in {rm}, as minMag=RTZ; repeatable."},

@@ -161,7 +161,8 @@ CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_
     : options_(std::move(options)),
       cases_(std::move(cases)),
       err_(err),
-      judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess),
+      judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess,
+             options_.int_overflow),
       explanation_(options_.reading, options_.rounding),
       err_is_terminal_(err_is_terminal) {
   late_rows_.setSingleShot(true);
@@ -197,6 +198,9 @@ std::string CheckRun::ReplayText() const {
   if (options_.dialect.answers.GivesFlags()) {
     text += " tininess=" + std::string(TininessName(options_.tininess));
   }
+  if (options_.int_overflow != IntOverflow::kRiscV) {
+    text += " int_overflow=" + std::string(IntOverflowName(options_.int_overflow));
+  }
   text += CaseOriginText(options_);
   if (options_.shard_count > 1) {
     text += " shard=" + std::to_string(options_.shard_index) + "/" +
@@ -206,8 +210,12 @@ std::string CheckRun::ReplayText() const {
 }
 
 std::string CheckRun::ReplayHint() const {
-  // A vector file gives the same cases whatever the seed; a generator needs it.
+  // A vector file gives the same cases whatever the seed, and so does the exhaustive
+  // generator in increasing order; a generator needs it.
   if (!options_.vectors.empty()) return "replay with --vectors " + options_.vectors;
+  if (options_.generator == CaseGenerator::kExhaustive && !options_.seed_given) {
+    return "replay with --generator exhaustive";
+  }
   return "replay with --seed " + std::to_string(cases_.identity.seed);
 }
 
@@ -533,7 +541,7 @@ std::string CheckRun::Summary(double seconds) const {
   text += line;
   const std::vector<OperatorCounts> operators = tally_.ByOperator();
   for (const OperatorCounts& op : operators) {
-    std::snprintf(line, sizeof line, " %9c", op.op);
+    std::snprintf(line, sizeof line, " %9s", std::string(OperationLabel(op.op)).c_str());
     text += line;
   }
   text += "     total\n";

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "check/cases/OperationList.h"
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
-#include "check/cli/Profile.h"
 #include "check/cli/FileClash.h"
+#include "check/cli/Profile.h"
 
 namespace fpw {
 namespace {
@@ -128,6 +129,7 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       if (operands.empty()) return "expect: missing CASE";
       parsed.expect.reading = parsed.run.reading;
       parsed.expect.rounding = parsed.run.rounding;
+      parsed.expect.int_overflow = parsed.run.int_overflow;
       for (const std::string_view text : operands) parsed.expect.cases.emplace_back(text);
       return std::nullopt;
     case ParsedCommand::Kind::kMap:
@@ -283,6 +285,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (const std::optional<std::string> message = StoreOptions(options, rows, parsed)) {
     return UsageError(*message);
   }
+  parsed.run.seed_given = given("seed");
   if (const std::optional<std::string> message =
           ReadOperands(parsed, std::span(options.operands).subspan(1))) {
     return UsageError(*message);
@@ -296,12 +299,15 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (parsed.kind != ParsedCommand::Kind::kRun && !parsed.run.roundings.empty()) {
     return UsageError("--rounding: a list of modes is for 'run' only");
   }
+  if (const std::optional<std::string> message = CheckOddRounding(parsed.run)) {
+    return UsageError(*message);
+  }
   if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kShrink) {
     RunOptions& run = parsed.kind == ParsedCommand::Kind::kRun ? parsed.run : parsed.shrink.run;
     std::vector<Rounding> roundings = run.roundings;
     if (roundings.empty()) roundings.push_back(run.rounding);
     if (const std::optional<std::string> message =
-            ReadUnitDialect(run.dialect_text, roundings, run.dialect)) {
+            ReadUnitDialect(run.dialect_text, roundings, OperationsOf(run.ops), run.dialect)) {
       return UsageError(*message);
     }
   }

@@ -1,28 +1,62 @@
 #include "check/cli/ExpectCommand.h"
 
 #include "check/cli/ExitStatus.h"
+#include "core/ExpectedOperation.h"
 #include "core/FormatShort.h"
-#include "core/HexWord.h"
+#include "core/OperationCase.h"
 #include "core/PatternValue.h"
-#include "core/TestCase.h"
+#include "core/ResultText.h"
 #include "core/Verdict.h"
 
 namespace fpw {
+namespace {
+
+// The value of a result as a person reads it: a number, a signed or unsigned integer, or
+// true or false.
+std::string ValueText(Operation operation, std::uint32_t result, Reading reading) {
+  switch (InfoOf(operation).result) {
+    case ValueKind::kBoolean:
+      return result != 0 ? "true" : "false";
+    case ValueKind::kInt32:
+      return std::to_string(static_cast<std::int32_t>(result));
+    case ValueKind::kUint32:
+      return std::to_string(result);
+    case ValueKind::kBinary32:
+      break;
+  }
+  return FormatShort(PatternValue(result, reading));
+}
+
+}  // namespace
 
 int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
   int status = kExitPassed;
   for (const auto& text : options.cases) {
-    const auto test_case = ParseCaseLine(text);
+    const std::optional<OperationCase> test_case = ParseOperationLine(text);
     if (!test_case) {
-      std::fprintf(err, "fpu-check: not a case of 17 characters: '%s'\n", text.c_str());
+      std::fprintf(err,
+                   "fpu-check: not a case of 17 characters, nor an operation's name and "
+                   "operands: '%s'\n",
+                   text.c_str());
       status = kExitTrouble;
       continue;
     }
-    const auto expected = ExpectedPattern(*test_case, options.reading, options.rounding);
-    const std::string line = FormatCaseLine(*test_case);
+    const Operation operation = test_case->operation;
+    if (InfoOf(operation).symbol == '\0' && options.reading != Reading::kIeee) {
+      std::fprintf(err,
+                   "fpu-check: '%s': the workbench reading has + - * / only; add --model ieee\n",
+                   text.c_str());
+      status = kExitTrouble;
+      continue;
+    }
+    const std::optional<std::uint32_t> expected =
+        ExpectedOperation(*test_case, options.reading, options.rounding, Tininess::kAfterRounding,
+                          options.int_overflow)
+            .pattern;
+    const std::string line = FormatOperationLine(*test_case);
     if (expected) {
-      std::fprintf(out, "%s %s %s\n", line.c_str(), FormatHexWord(*expected).c_str(),
-                   FormatShort(PatternValue(*expected, options.reading)).c_str());
+      std::fprintf(out, "%s %s %s\n", line.c_str(), FormatResult(operation, *expected).c_str(),
+                   ValueText(operation, *expected, options.reading).c_str());
     } else {
       std::fprintf(out, "%s none none\n", line.c_str());
     }

@@ -7,11 +7,15 @@
 
 namespace fpw {
 
-// `fpu-check expect`: one line on `out` per case, its expected pattern and the short
-// decimal text of that pattern in the chosen reading:
-//   3F800000+40000000 -> "3F800000+40000000 40400000 3"
+// `fpu-check expect`: one line on `out` per case, its expected result and the value of
+// that result as a person reads it, in the chosen reading:
+//   3F800000+40000000         -> "3F800000+40000000 40400000 3"
+//   sqrt 40800000 (ieee)      -> "sqrt 40800000 40000000 2"
+//   lt 3F800000 40000000      -> "lt 3F800000 40000000 1 true"
+//   f2i BF800000              -> "f2i BF800000 FFFFFFFF -1"
 // A case whose result has no pattern in the reading gives "none" for both. A text that
-// is no case is reported on `err` and makes the status 2; the other cases still print.
+// is no case, or an operation other than + - * / outside the ieee reading, is reported on
+// `err` and makes the status 2; the other cases still print.
 int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err);
 
 }  // namespace fpw

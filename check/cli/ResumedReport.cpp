@@ -1,9 +1,23 @@
 #include "check/cli/ResumedReport.h"
 
+#include "check/report/CsvReport.h"
 #include "check/report/ReportReader.h"
 #include "core/TextLines.h"
 
 namespace fpw {
+namespace {
+
+// Whether the report's header is the one this version writes, so that the rows a resumed
+// run appends stand under their own columns.
+bool HasTodaysHeader(LineReader& lines) {
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (!IsBlankOrComment(line)) return line == kReportHeader;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::optional<std::uint64_t> ResumedSeed(const std::string& report) {
   std::string ignored;
@@ -45,10 +59,18 @@ std::optional<ResumedReport> ReadResumedReport(const std::string& report,
     return std::nullopt;
   }
 
-  // Step 2: the rows the run has.
-  std::optional<LineReader> lines = LineReader::Open(report, error);
+  // Step 2: the rows the run has, under today's columns.
+  std::optional<LineReader> probe = LineReader::Open(report, error);
+  std::optional<LineReader> lines;
+  if (probe) lines = LineReader::Open(report, error);
   if (!lines) {
     error = "--resume " + report + ": " + error;
+    return std::nullopt;
+  }
+  if (!HasTodaysHeader(*probe)) {
+    error = "--resume " + report +
+            ": its columns are not those this version writes (a report of an older version "
+            "lacks the column c); run it again, or take its cases with --vectors";
     return std::nullopt;
   }
   ReportRows rows(*lines);

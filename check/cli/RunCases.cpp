@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "check/cases/CaseSourceFactory.h"
+#include "check/cases/OperationList.h"
 #include "check/cases/VectorFile.h"
 #include "check/cli/ReportCases.h"
 #include "check/report/ReportReader.h"
@@ -15,18 +16,18 @@ namespace {
 // A generator's first `count` cases.
 class GeneratedCases : public NumberedCases {
  public:
-  GeneratedCases(std::unique_ptr<CaseSource> source, std::uint64_t count)
+  GeneratedCases(std::unique_ptr<OperationCaseSource> source, std::uint64_t count)
       : source_(std::move(source)), count_(count) {}
 
   std::optional<NumberedCase> Next() override {
     if (made_ == count_) return std::nullopt;
-    const std::optional<TestCase> test_case = source_->Next();
+    const std::optional<OperationCase> test_case = source_->Next();
     if (!test_case) return std::nullopt;
     return NumberedCase{++made_, *test_case};
   }
 
  private:
-  std::unique_ptr<CaseSource> source_;
+  std::unique_ptr<OperationCaseSource> source_;
   std::uint64_t count_;
   std::uint64_t made_ = 0;
 };
@@ -44,8 +45,11 @@ class CaseFileReader {
     if (IsReport(*probe)) {
       reader->report_.emplace(reader->lines_, options.only);
     } else {
-      std::optional<char> op;
-      if (options.ops.size() == 1) op = options.ops[0];
+      std::optional<Operation> op;
+      if (const std::vector<Operation> operations = OperationsOf(options.ops);
+          operations.size() == 1) {
+        op = operations.front();
+      }
       reader->vectors_.emplace(reader->lines_, op);
     }
     return reader;
@@ -121,16 +125,20 @@ class ShardCases : public NumberedCases {
   std::uint64_t count_;
 };
 
-std::string GeneratorName(CaseGenerator generator) {
+// The generator as the manifest names it; an exhaustive run in the order of its seed is
+// another run than one in increasing order.
+std::string GeneratorName(CaseGenerator generator, bool seed_given) {
   switch (generator) {
     case CaseGenerator::kUniform:
       return "uniform";
     case CaseGenerator::kLevel1:
       return "level1";
     case CaseGenerator::kLevel2:
+      return "level2";
+    case CaseGenerator::kExhaustive:
       break;
   }
-  return "level2";
+  return seed_given ? "exhaustive-shuffled" : "exhaustive";
 }
 
 std::optional<std::string> Sha256Of(const std::string& path, std::string& error) {
@@ -157,11 +165,14 @@ RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) 
   if (options.dialect.answers.GivesFlags()) {
     identity.tininess = std::string(TininessName(options.tininess));
   }
-  if (options.vectors.empty()) identity.generator = GeneratorName(options.generator);
+  if (options.vectors.empty()) {
+    identity.generator = GeneratorName(options.generator, options.seed_given);
+  }
   identity.vectors = options.vectors;
   identity.expected_from_file = options.expected_from_file;
   for (const Verdict verdict : options.only) identity.only.emplace_back(VerdictName(verdict));
   identity.ops = options.ops;
+  identity.int_overflow = IntOverflowName(options.int_overflow);
   return identity;
 }
 
@@ -211,7 +222,7 @@ bool CheckVectorFile(const RunOptions& options, RunCases& cases, std::string& er
 std::string CaseOriginText(const RunOptions& options) {
   if (options.vectors.empty()) {
     if (options.generator == CaseGenerator::kUniform) return "";
-    return " generator=" + GeneratorName(options.generator);
+    return " generator=" + GeneratorName(options.generator, options.seed_given);
   }
   std::string text = " vectors=" + options.vectors;
   if (options.expected_from_file) text += " expected=file";
@@ -235,8 +246,8 @@ std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t se
     cases.identity.cases = count;
     const std::uint64_t first = options.shard_index;
     cases.count = first > count ? 0 : (count - first) / options.shard_count + 1;
-    all = std::make_unique<GeneratedCases>(MakeCaseSource(options.generator, options.ops, seed),
-                                           count);
+    all = std::make_unique<GeneratedCases>(
+        MakeCaseSource(options.generator, options.ops, seed, options.seed_given), count);
   } else {
     if (!CheckVectorFile(options, cases, error)) return std::nullopt;
     const std::optional<std::string> sha256 = Sha256Of(options.vectors, error);

@@ -8,6 +8,7 @@
 #include "check/cases/CaseGenerator.h"
 #include "check/cli/UnitOptions.h"
 #include "check/link/UnitDialect.h"
+#include "core/Conversions.h"
 #include "core/ExceptionFlags.h"
 #include "core/LineEnd.h"
 #include "core/TestCase.h"
@@ -20,8 +21,13 @@ struct RunOptions {
   std::vector<std::string> ports;
   int baud = 115200;
   std::uint64_t cases = 1000;
+  // The operations, as NormalOperationList writes them: a set of + - * / or a comma list.
   std::string ops = "+-*/";
+  IntOverflow int_overflow = IntOverflow::kRiscV;  // what invalid conversions to integers give
   std::optional<std::uint64_t> seed;  // nothing: draw a fresh one
+  // --seed was on the command line (a resumed run takes its seed from the report): the
+  // exhaustive generator then takes its operands in the seed's order.
+  bool seed_given = false;
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
   // With two or more, the cases take these modes in turn, `rounding` being the first.
@@ -54,7 +60,9 @@ struct RunOptions {
 // operators, count, seed, reading, rounding), one line each.
 struct VectorsOptions {
   RunOptions cases;
-  bool testfloat_format = false;  // AAAAAAAA BBBBBBBB ZZZZZZZZ FF instead of case lines
+  // TestFloat's lines of the one operation (A B Z FF, A Z FF, A B C Z FF) instead of case
+  // lines.
+  bool testfloat_format = false;
 };
 
 // What `fpu-check map` was asked to draw.
@@ -88,6 +96,7 @@ struct ExpectOptions {
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
   std::vector<std::string> cases;
+  IntOverflow int_overflow = IntOverflow::kRiscV;
 };
 
 }  // namespace fpw

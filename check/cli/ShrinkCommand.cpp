@@ -32,8 +32,8 @@ ShrinkChain ShrinkOnUnit(UnitQueries& unit, const CaseResult& original, const Fe
 std::string ChainText(const ShrinkChain& chain) {
   std::string text;
   for (const CaseResult& step : chain.steps) {
-    text += "  " + FormatCaseLine(step.test_case) + " -> " + Pattern(step.got) + " (expected " +
-            Pattern(step.expected) + ")\n";
+    text += "  " + FormatOperationLine(step.test_case) + " -> " + Pattern(step.got) +
+            " (expected " + Pattern(step.expected) + ")\n";
   }
   return text;
 }

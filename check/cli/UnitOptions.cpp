@@ -30,6 +30,7 @@ std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text) {
 
 std::optional<std::string> ReadUnitDialect(const UnitDialectText& text,
                                            const std::vector<Rounding>& roundings,
+                                           const std::vector<Operation>& operations,
                                            UnitDialect& dialect) {
   std::string error;
   UnitWords words;
@@ -39,14 +40,17 @@ std::optional<std::string> ReadUnitDialect(const UnitDialectText& text,
   for (const std::string& info : text.rm_names) {
     if (!words.AddRoundingName(info, error)) return "--rm-name: " + error;
   }
-  const std::string_view send = text.send ? std::string_view(*text.send) : CaseLineFormat::kDefault;
-  std::optional<CaseLineFormat> format =
-      CaseLineFormat::Parse(send, std::move(words), roundings, error);
-  if (!format) return "--send " + Quoted(send) + ": " + error;
-  if (roundings.size() > 1 && !format->UsesRounding()) {
+  if (text.send) {
+    std::optional<CaseLineFormat> format =
+        CaseLineFormat::Parse(*text.send, std::move(words), roundings, operations, error);
+    if (!format) return "--send " + Quoted(*text.send) + ": " + error;
+    dialect.format = std::move(*format);
+  } else {
+    dialect.format = CaseLineFormat::Default(std::move(words));
+  }
+  if (roundings.size() > 1 && !dialect.format.UsesRounding()) {
     return "--rounding: the cases take the modes in turn, so --send needs {rm}";
   }
-  dialect.format = std::move(*format);
 
   std::optional<FlagWords> flag_words;
   if (text.flag_names) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/link/UnitDialect.h"
+#include "core/Operation.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -25,11 +26,12 @@ struct UnitDialectText {
   std::optional<std::string> flag_names;  // --flag-names
 };
 
-// Reads `text` into `dialect`, for a run whose cases take `roundings`. The message of a
-// usage error, or nothing:
+// Reads `text` into `dialect`, for a run whose cases take `roundings` and `operations`.
+// The message of a usage error, or nothing:
 //   --answer '(?<x>.*)': no group z for the result, as in (?<z>[0-9A-Fa-f]{8})
 std::optional<std::string> ReadUnitDialect(const UnitDialectText& text,
                                            const std::vector<Rounding>& roundings,
+                                           const std::vector<Operation>& operations,
                                            UnitDialect& dialect);
 
 }  // namespace fpw

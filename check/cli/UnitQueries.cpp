@@ -32,7 +32,7 @@ std::vector<CaseResult> UnitQueries::Ask(const std::vector<TestCase>& cases) {
 std::optional<NumberedCase> UnitQueries::NextCase() {
   if (asked_ == nullptr || dealt_ == asked_->size()) return std::nullopt;
   ++dealt_;
-  return NumberedCase{dealt_, (*asked_)[dealt_ - 1]};
+  return NumberedCase{dealt_, FromTestCase((*asked_)[dealt_ - 1])};
 }
 
 void UnitQueries::Finish(CaseResult result) {

@@ -1,20 +1,42 @@
 #include "check/link/CaseJudge.h"
 
+#include "core/ExpectedOperation.h"
 #include "core/ExpectedResult.h"
 #include "core/PatternFields.h"
 
 namespace fpw {
+namespace {
 
-CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps, Tininess tininess)
-    : reading_(reading), rounding_(rounding), ulps_(ulps), tininess_(tininess) {}
-
-std::optional<std::uint32_t> CaseJudge::Expected(const TestCase& test_case) const {
-  return ExpectedPattern(test_case, reading_, rounding_);
+bool HasBinary32Result(Operation operation) {
+  return InfoOf(operation).result == ValueKind::kBinary32;
 }
+
+}  // namespace
+
+CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps, Tininess tininess,
+                     IntOverflow int_overflow)
+    : reading_(reading),
+      rounding_(rounding),
+      ulps_(ulps),
+      tininess_(tininess),
+      int_overflow_(int_overflow) {}
 
 std::optional<std::uint32_t> CaseJudge::Expected(const NumberedCase& numbered) const {
   if (numbered.expected_given) return numbered.expected;
-  return ExpectedPattern(numbered.test_case, reading_, numbered.rounding.value_or(rounding_));
+  const Rounding rounding = numbered.rounding.value_or(rounding_);
+  // + - * / take the model's shorter path, which works out no flags.
+  if (const std::optional<TestCase> four = ToTestCase(numbered.test_case)) {
+    return ExpectedPattern(*four, reading_, rounding);
+  }
+  return ExpectedOperation(numbered.test_case, reading_, rounding, tininess_, int_overflow_)
+      .pattern;
+}
+
+LineMeaning CaseJudge::ForCase(Operation operation, const LineMeaning& meaning) {
+  if (!meaning.lone_digit || InfoOf(operation).result == ValueKind::kBoolean) return meaning;
+  LineMeaning garbled;
+  garbled.kind = LineMeaning::Kind::kGarbled;
+  return garbled;
 }
 
 CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<UnitAnswer>& answer,
@@ -30,7 +52,8 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
     result.verdict = Verdict::kNoAnswer;
     return result;
   }
-  const LineMeaning& meaning = answer->meaning;
+  const Operation operation = numbered.test_case.operation;
+  const LineMeaning meaning = ForCase(operation, answer->meaning);
   result.answer = std::string(answer->line);
   if (meaning.kind == LineMeaning::Kind::kPattern) result.got = meaning.pattern;
   if (!result.got) {
@@ -38,12 +61,17 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
   } else if (!expected) {
     result.verdict = Verdict::kUnchecked;
   } else {
-    result.verdict = fpw::Judge(*expected, *result.got, reading_, ulps_);
-    result.ulps = UlpDistance(*expected, *result.got, reading_);
+    if (HasBinary32Result(operation)) {
+      result.verdict = fpw::Judge(*expected, *result.got, reading_, ulps_);
+      result.ulps = UlpDistance(*expected, *result.got, reading_);
+    } else {
+      result.verdict = *expected == *result.got ? Verdict::kPass : Verdict::kFail;
+    }
     // Flags are the model's; a vector file's own results come without them.
     if (meaning.flags && reading_ == Reading::kIeee && !numbered.expected_given) {
       result.expected_flags =
-          ExpectedWithFlags(numbered.test_case, reading_, result.rounding, tininess_).flags;
+          ExpectedOperation(numbered.test_case, reading_, result.rounding, tininess_, int_overflow_)
+              .flags;
       result.got_flags = meaning.flags;
       if (result.verdict == Verdict::kPass && result.expected_flags != result.got_flags) {
         result.verdict = Verdict::kFlags;
@@ -53,11 +81,21 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
   return result;
 }
 
-bool CaseJudge::Accepts(std::uint32_t expected, std::uint32_t got) const {
+bool CaseJudge::Accepts(Operation operation, std::uint32_t expected, std::uint32_t got) const {
+  if (!HasBinary32Result(operation)) return expected == got;
   return fpw::Judge(expected, got, reading_, ulps_) != Verdict::kFail;
 }
 
-bool CaseJudge::Distinctive(std::uint32_t got) const {
+bool CaseJudge::Distinctive(Operation operation, std::uint32_t got) const {
+  switch (InfoOf(operation).result) {
+    case ValueKind::kBoolean:
+      return false;
+    case ValueKind::kInt32:
+    case ValueKind::kUint32:
+      return got != 0 && got != 0x7FFFFFFF && got != 0x80000000 && got != 0xFFFFFFFF;
+    case ValueKind::kBinary32:
+      break;
+  }
   if (reading_ != Reading::kIeee) return true;
   const std::uint32_t magnitude = got & kMagnitudeMask;
   return magnitude != 0 && magnitude < kInfinity;

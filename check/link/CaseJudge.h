@@ -7,8 +7,9 @@
 
 #include "check/link/LineProtocol.h"
 #include "core/CaseResult.h"
+#include "core/Conversions.h"
 #include "core/ExceptionFlags.h"
-#include "core/TestCase.h"
+#include "core/OperationCase.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -16,7 +17,7 @@ namespace fpw {
 // A case of a run with its number (from 1, in the order the cases were made).
 struct NumberedCase {
   std::uint64_t number = 0;
-  TestCase test_case;
+  OperationCase test_case;
   // Set when the run judges against a vector file's own results (--expected file) rather
   // than the model: `expected` is then the file's result, nothing where it gives none.
   bool expected_given = false;
@@ -32,18 +33,24 @@ struct UnitAnswer {
 };
 
 // Turns a unit's line for a case into a report row, in one reading and rounding.
-// The verdict is no-answer without a line, garbled for a line without a pattern,
-// unchecked for a pattern when the reading has no pattern for the result, and otherwise
-// pass, close or fail against the expected pattern. Where the unit's line gives flags and
-// the reading is ieee, a pass whose flags are not the model's is flags.
+// The verdict is no-answer without a line, garbled for a line without a result,
+// unchecked for a result when the reading has none for the case, and otherwise pass,
+// close or fail against the expected result: within the allowed ulps for a binary32
+// result, an exact match for a comparison's 0 or 1 and for an integer's bits. Where the
+// unit's line gives flags and the reading is ieee, a pass whose flags are not the model's
+// is flags.
 class CaseJudge {
  public:
   CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps,
-            Tininess tininess = Tininess::kAfterRounding);
+            Tininess tininess = Tininess::kAfterRounding,
+            IntOverflow int_overflow = IntOverflow::kRiscV);
 
-  std::optional<std::uint32_t> Expected(const TestCase& test_case) const;
-  // The pattern a case is judged against: the one given with it, or the model's.
+  // The result a case is judged against: the one given with it, or the model's.
   std::optional<std::uint32_t> Expected(const NumberedCase& numbered) const;
+
+  // What a line means as the answer to a case of `operation`: a lone digit answers a
+  // comparison only, and is garbled for any other case.
+  static LineMeaning ForCase(Operation operation, const LineMeaning& meaning);
 
   // `answer` is nothing when the unit gave none.
   CaseResult Judge(const NumberedCase& numbered, const std::optional<UnitAnswer>& answer,
@@ -51,17 +58,20 @@ class CaseJudge {
 
   Rounding rounding() const { return rounding_; }
 
-  // Whether `got` is an acceptable answer (pass or close) to `expected`.
-  bool Accepts(std::uint32_t expected, std::uint32_t got) const;
-  // Whether `got` tells by itself which case it answers: in the ieee reading not a NaN,
-  // which answers every NaN alike, nor a zero or an infinity, which many cases share.
-  bool Distinctive(std::uint32_t got) const;
+  // Whether `got` is an acceptable answer (pass or close) to `expected` of `operation`.
+  bool Accepts(Operation operation, std::uint32_t expected, std::uint32_t got) const;
+  // Whether `got`, answering a case of `operation`, tells by itself which case it answers:
+  // never a comparison's 0 or 1, nor the integers many conversions share (0, 7FFFFFFF,
+  // 80000000, FFFFFFFF); in the ieee reading not a NaN, which answers every NaN alike,
+  // nor a zero or an infinity.
+  bool Distinctive(Operation operation, std::uint32_t got) const;
 
  private:
   Reading reading_;
   Rounding rounding_;
   std::uint32_t ulps_;
   Tininess tininess_;
+  IntOverflow int_overflow_;
 };
 
 }  // namespace fpw

@@ -1,11 +1,10 @@
 #include "check/link/CaseLineFormat.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace fpw {
 namespace {
-
-constexpr std::string_view kOperators = "+-*/";
 
 void AppendHexWord(std::uint32_t word, std::string& out) {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -25,15 +24,24 @@ bool SplitNaming(std::string_view info, std::string_view& key, std::string_view&
 
 }  // namespace
 
+std::array<std::string, kOperations.size()> UnitWords::Labels() {
+  std::array<std::string, kOperations.size()> labels;
+  for (const OperationInfo& info : kOperations) {
+    labels[static_cast<std::size_t>(info.operation)] = std::string(OperationLabel(info.operation));
+  }
+  return labels;
+}
+
 bool UnitWords::AddOperatorName(std::string_view info, std::string& error) {
   std::string_view key;
   std::string_view text;
-  if (!SplitNaming(info, key, text) || key.size() != 1 ||
-      kOperators.find(key[0]) == std::string_view::npos) {
-    error = "not OP=TEXT with OP one of + - * /: '" + std::string(info) + "'";
+  const std::optional<Operation> operation =
+      SplitNaming(info, key, text) ? ParseOperation(key) : std::nullopt;
+  if (!operation) {
+    error = "not OP=TEXT with OP an operation's name or symbol: '" + std::string(info) + "'";
     return false;
   }
-  operators_[kOperators.find(key[0])] = std::string(text);
+  operations_[static_cast<std::size_t>(*operation)] = std::string(text);
   return true;
 }
 
@@ -50,27 +58,30 @@ bool UnitWords::AddRoundingName(std::string_view info, std::string& error) {
   return true;
 }
 
-std::string_view UnitWords::OperatorName(char op) const {
-  const std::size_t index = kOperators.find(op);
-  return index == std::string_view::npos ? std::string_view() : operators_[index];
+std::string_view UnitWords::OperatorName(Operation operation) const {
+  return operations_[static_cast<std::size_t>(operation)];
 }
 
 const std::optional<std::string>& UnitWords::RoundingName(Rounding rounding) const {
   return roundings_[static_cast<std::size_t>(rounding)];
 }
 
-CaseLineFormat::CaseLineFormat(std::vector<Piece> pieces, UnitWords words)
-    : pieces_(std::move(pieces)), words_(std::move(words)) {
+CaseLineFormat::CaseLineFormat(std::vector<Piece> pieces, std::vector<Piece> named_pieces,
+                               UnitWords words)
+    : pieces_(std::move(pieces)), named_pieces_(std::move(named_pieces)), words_(std::move(words)) {
   for (const Piece& piece : pieces_)
     uses_rounding_ = uses_rounding_ || piece.field == Field::kRounding;
 }
 
-CaseLineFormat CaseLineFormat::Default() {
-  return CaseLineFormat({{Field::kA, ""}, {Field::kOp, ""}, {Field::kB, ""}}, UnitWords());
+CaseLineFormat CaseLineFormat::Default(UnitWords words) {
+  return CaseLineFormat({{Field::kA, ""}, {Field::kOp, ""}, {Field::kB, ""}},
+                        {{Field::kOp, ""}, {Field::kText, " "}, {Field::kOperands, ""}},
+                        std::move(words));
 }
 
 std::optional<CaseLineFormat> CaseLineFormat::Parse(std::string_view format, UnitWords words,
                                                     std::span<const Rounding> roundings,
+                                                    std::span<const Operation> operations,
                                                     std::string& error) {
   std::vector<Piece> pieces;
   const auto add_text = [&pieces](std::string_view text) {
@@ -109,14 +120,22 @@ std::optional<CaseLineFormat> CaseLineFormat::Parse(std::string_view format, Uni
     } else if (name == "n") {
       pieces.push_back({Field::kNumber, ""});
     } else if (name == "c") {
-      error = "{c}: the operators + - * / take no third operand";
-      return std::nullopt;
+      const bool any_third = std::any_of(operations.begin(), operations.end(), [](Operation op) {
+        return InfoOf(op).operand_count == 3;
+      });
+      if (!any_third) {
+        error = "{c}: no operation of the run takes a third operand";
+        return std::nullopt;
+      }
+      pieces.push_back({Field::kC, ""});
+    } else if (name == "operands") {
+      pieces.push_back({Field::kOperands, ""});
     } else {
       error = "unknown field {" + std::string(name) + "}";
       return std::nullopt;
     }
   }
-  CaseLineFormat line_format(std::move(pieces), std::move(words));
+  CaseLineFormat line_format(std::move(pieces), {}, std::move(words));
   if (line_format.uses_rounding_) {
     for (Rounding rounding : roundings) {
       if (!line_format.words_.RoundingName(rounding)) {
@@ -128,21 +147,33 @@ std::optional<CaseLineFormat> CaseLineFormat::Parse(std::string_view format, Uni
   return line_format;
 }
 
-void CaseLineFormat::Append(const TestCase& test_case, Rounding rounding, std::uint64_t number,
+void CaseLineFormat::Append(const OperationCase& test_case, Rounding rounding, std::uint64_t number,
                             std::string& out) const {
-  for (const Piece& piece : pieces_) {
+  const OperationInfo& info = InfoOf(test_case.operation);
+  const auto& [a, b, c] = test_case.operands;
+  const bool named = info.symbol == '\0' && !named_pieces_.empty();
+  for (const Piece& piece : named ? named_pieces_ : pieces_) {
     switch (piece.field) {
       case Field::kText:
         out += piece.text;
         break;
       case Field::kA:
-        AppendHexWord(test_case.a, out);
+        AppendHexWord(a, out);
         break;
       case Field::kB:
-        AppendHexWord(test_case.b, out);
+        AppendHexWord(b, out);
+        break;
+      case Field::kC:
+        AppendHexWord(c, out);
+        break;
+      case Field::kOperands:
+        for (int i = 0; i < info.operand_count; ++i) {
+          if (i > 0) out += ' ';
+          AppendHexWord(test_case.operands[static_cast<std::size_t>(i)], out);
+        }
         break;
       case Field::kOp:
-        out += words_.OperatorName(test_case.op);
+        out += words_.OperatorName(test_case.operation);
         break;
       case Field::kRounding:
         if (const auto& name = words_.RoundingName(rounding)) out += *name;
@@ -157,7 +188,7 @@ void CaseLineFormat::Append(const TestCase& test_case, Rounding rounding, std::u
   }
 }
 
-std::string CaseLineFormat::Line(const TestCase& test_case, Rounding rounding,
+std::string CaseLineFormat::Line(const OperationCase& test_case, Rounding rounding,
                                  std::uint64_t number) const {
   std::string line;
   Append(test_case, rounding, number, line);

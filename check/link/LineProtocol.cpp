@@ -32,6 +32,8 @@ bool IsBlankOrPrompt(std::string_view line) {
 LineMeaning ReadHexToken(std::string_view line) {
   std::optional<std::uint32_t> found;
   int tokens_found = 0;
+  int tokens = 0;
+  std::string_view last_token;
   for (std::size_t i = 0; i < line.size();) {
     if (!IsAlnum(line[i])) {
       ++i;
@@ -39,13 +41,21 @@ LineMeaning ReadHexToken(std::string_view line) {
     }
     std::size_t end = i;
     while (end < line.size() && IsAlnum(line[end])) ++end;
-    if (const auto pattern = TokenPattern(line.substr(i, end - i))) {
+    last_token = line.substr(i, end - i);
+    ++tokens;
+    if (const auto pattern = TokenPattern(last_token)) {
       found = pattern;
       ++tokens_found;
     }
     i = end;
   }
   LineMeaning meaning;
+  if (tokens == 1 && (last_token == "0" || last_token == "1")) {
+    meaning.kind = LineMeaning::Kind::kPattern;
+    meaning.pattern = last_token == "1" ? 1 : 0;
+    meaning.lone_digit = true;
+    return meaning;
+  }
   meaning.kind = tokens_found == 1 ? LineMeaning::Kind::kPattern : LineMeaning::Kind::kGarbled;
   if (tokens_found == 1) meaning.pattern = *found;
   return meaning;

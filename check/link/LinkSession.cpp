@@ -125,8 +125,7 @@ void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   }
 }
 
-void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
-                           Clock::time_point now) {
+void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock::time_point now) {
   if (AllAnswered()) {
     ++counts_.extra_lines;
     // The doubt falls on the first case held by order alone, if there is one.
@@ -137,18 +136,20 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
                                   : std::optional<std::size_t>(held - open_.begin()));
     return;
   }
+  Open& own = open_[first_waiting_];
+  const Operation operation = own.numbered.test_case.operation;
+  const LineMeaning meaning = CaseJudge::ForCase(operation, read);
   if (meaning.kind == LineMeaning::Kind::kGarbled) {
     OutOfStep(RerunReason::kGarbled, now, first_waiting_);
     return;
   }
-  Open& own = open_[first_waiting_];
-  const bool fits = own.expected && judge_.Accepts(*own.expected, meaning.pattern);
+  const bool fits = own.expected && judge_.Accepts(operation, *own.expected, meaning.pattern);
   const std::optional<Clock::time_point> other =
       fits ? std::nullopt : NeighbourFitting(meaning.pattern);
   const bool doubtful = other.has_value();
   // A value many cases share (a NaN, a zero, an infinity) may fit a neighbour by chance:
   // its case is run again all the same, but only distinctive lines show a shift.
-  const bool shift_shown = doubtful && judge_.Distinctive(meaning.pattern);
+  const bool shift_shown = doubtful && judge_.Distinctive(operation, meaning.pattern);
   if (shift_shown) {
     // Most likely a late answer, which took up to as long as since that case was first
     // sent; a case sent long ago and often says little, hence the bound.
@@ -179,11 +180,11 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
   } else if (!fits) {
     ++held_;
   }
-  last_given_ = Recent{own.expected, own.first_sent_at};
+  last_given_ = Recent{operation, own.expected, own.first_sent_at};
   ++first_waiting_;
   // A line in step here shows that the held lines before it were in step too, unless it
   // is a value many cases share and so may fit by chance.
-  if (fits && held_ > 0 && judge_.Distinctive(meaning.pattern)) {
+  if (fits && held_ > 0 && judge_.Distinctive(operation, meaning.pattern)) {
     DecideHeld();
   } else {
     Emit();
@@ -191,15 +192,18 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& meaning,
 }
 
 std::optional<Clock::time_point> LinkSession::NeighbourFitting(std::uint32_t got) const {
-  const auto fits = [&](const std::optional<std::uint32_t>& expected) {
-    return expected && judge_.Accepts(*expected, got);
+  const auto fits = [&](Operation operation, const std::optional<std::uint32_t>& expected) {
+    return expected && judge_.Accepts(operation, *expected, got);
   };
   // The line of the case after, when a line went missing before it.
-  if (first_waiting_ + 1 < open_.size() && fits(open_[first_waiting_ + 1].expected)) {
-    return open_[first_waiting_ + 1].first_sent_at;
+  if (first_waiting_ + 1 < open_.size()) {
+    const Open& next = open_[first_waiting_ + 1];
+    if (fits(next.numbered.test_case.operation, next.expected)) return next.first_sent_at;
   }
   // A second line for the case before, or the line after an unasked one.
-  if (last_given_ && fits(last_given_->expected)) return last_given_->first_sent_at;
+  if (last_given_ && fits(last_given_->operation, last_given_->expected)) {
+    return last_given_->first_sent_at;
+  }
   return std::nullopt;
 }
 

@@ -33,8 +33,9 @@ namespace fpw {
 //      Every case not yet decided is then run again, but only after the line has been
 //      quiet for the settle time: at least the timeout, and longer than the slowest
 //      answer seen, so that no late answer can still arrive. NaNs, zeros and
-//      infinities of the ieee reading, which many cases share, fit a neighbour by chance
-//      too often to show a shift: their cases are run again, and that is all.
+//      infinities of the ieee reading, a comparison's 0 or 1, and the integers that many
+//      conversions give (CaseJudge::Distinctive), which many cases share, fit a neighbour
+//      by chance too often to show a shift: their cases are run again, and that is all.
 //   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
 //      case without an expected pattern) is held for its case by order and count. Held
 //      cases are decided by the next distinctive line that fits its own case, or else once every
@@ -147,7 +148,7 @@ class LinkSession {
     Clock::time_point sent_at;
     Clock::time_point first_sent_at;
     std::string line;                       // as sent, without its end
-    std::optional<std::uint32_t> expected;  // the pattern its answer is judged against
+    std::optional<std::uint32_t> expected;  // the result its answer is judged against
     std::optional<CaseResult> result;  // its line, judged; nothing while it awaits one
     bool decided = false;              // the line fits the case
     bool doubtful = false;             // the line fits another case: to run again
@@ -161,6 +162,7 @@ class LinkSession {
   };
 
   struct Recent {
+    Operation operation;
     std::optional<std::uint32_t> expected;
     Clock::time_point first_sent_at;
   };

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/HexWord.h"
+#include "core/ResultText.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -64,15 +65,19 @@ std::string CsvRow(const CaseResult& result) {
   row += ',';
   AppendField(row, result.port);
   row += ',';
-  row += FormatHexWord(result.test_case.a);
+  const Operation operation = result.test_case.operation;
+  const int operand_count = InfoOf(operation).operand_count;
+  row += FormatHexWord(result.test_case.operands[0]);
   row += ',';
-  row += result.test_case.op;
+  row += OperationLabel(operation);
+  for (int i = 1; i < 3; ++i) {
+    row += ',';
+    if (i < operand_count) row += FormatHexWord(result.test_case.operands[i]);
+  }
   row += ',';
-  row += FormatHexWord(result.test_case.b);
+  if (result.expected) row += FormatResult(operation, *result.expected);
   row += ',';
-  if (result.expected) row += FormatHexWord(*result.expected);
-  row += ',';
-  if (result.got) row += FormatHexWord(*result.got);
+  if (result.got) row += FormatResult(operation, *result.got);
   row += ',';
   row += VerdictName(result.verdict);
   row += ',';

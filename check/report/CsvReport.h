@@ -9,10 +9,14 @@
 namespace fpw {
 
 // The CSV report: the header
-//   case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,source
+//   case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,
+//   source
 // and one row per case, gathered as cases end and written whole, a batch of rows at a time
 // (Flush), so that a fast run is not one write a case:
-//   7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,1,"40400001",near_even,,,""
+//   7,/dev/ttyUSB0,3F800000,+,40000000,,40400000,40400001,fail,1,1,"40400001",near_even,,,""
+//   8,/dev/ttyUSB0,3F800000,lt,40000000,,1,1,pass,,1,"1",near_even,,,""
+// The op column holds the operation's symbol or name; an operand the operation does not
+// take is empty, and a comparison's results are one digit.
 // The file starts with its header, so that any CSV reader opens it with no options; what
 // replays the run is in its manifest beside it (RunManifest.h). The answer and the source
 // (the report or vector file a case came from) are always quoted, so that a row ends in a
@@ -55,7 +59,8 @@ class CsvReport {
 
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =
-    "case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,source";
+    "case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,"
+    "source";
 
 // The text of a row's ulps cell, for a row with a distance: the signed distance, or
 // "sign" for a zero of the wrong sign.

@@ -127,6 +127,13 @@ void AppendVerdictHeader(std::string& html) {
   html += "</tr>\n";
 }
 
+// How the summary and the maps name an operation's cases: "A + B", "sqrt".
+std::string CasesName(Operation operation) {
+  const char symbol = InfoOf(operation).symbol;
+  if (symbol != '\0') return std::string("A ") + symbol + " B";
+  return std::string(InfoOf(operation).name);
+}
+
 void AppendCountsRow(std::string& html, std::string_view label, const VerdictCounts& counts) {
   html += "<tr><th>" + Escape(label) + "</th><td>" + Text(counts.cases) + "</td>";
   for (const std::uint64_t count : counts.by_verdict) html += "<td>" + Text(count) + "</td>";
@@ -144,19 +151,37 @@ void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
   html += "<table id=\"counts\">\n";
   AppendVerdictHeader(html);
   for (const OperatorCounts& op : counts.ByOperator()) {
-    AppendCountsRow(html, std::string("A ") + op.op + " B", op.counts);
+    AppendCountsRow(html, CasesName(op.op), op.counts);
   }
   AppendCountsRow(html, "all", all);
   html += "</table>\n</section>\n";
 }
 
-void AppendHeatCell(std::string& html, int a_bin, int b_bin, const HeatCell& cell) {
+// How an operation's cases are placed in its map: the values of its two axes, or of one.
+struct MapAxes {
+  std::string first;   // across
+  std::string second;  // up; empty for a row of one value
+};
+
+std::optional<MapAxes> AxesOf(Operation operation) {
+  const OperationInfo& info = InfoOf(operation);
+  if (info.operands != ValueKind::kBinary32) return std::nullopt;
+  if (operation == Operation::kFma) return MapAxes{"A*B", "C"};
+  if (info.operand_count == 2) return MapAxes{"A", "B"};
+  return MapAxes{"A", ""};
+}
+
+void AppendHeatCell(std::string& html, const MapAxes& axes, int rows, int a_bin, int b_bin,
+                    const HeatCell& cell) {
   const int x = kHeatLeft + a_bin * kCellSize;
-  const int y = kHeatTop + (kFieldBins - 1 - b_bin) * kCellSize;
+  const int y = kHeatTop + (rows - 1 - b_bin) * kCellSize;
+  std::string where = axes.first + " fields " + FieldRange(a_bin);
+  if (!axes.second.empty()) where += ", " + axes.second + " fields " + FieldRange(b_bin);
   html += "<g class=\"cell\"" + Attribute("data-a", FieldRange(a_bin)) +
-          Attribute("data-b", FieldRange(b_bin)) + Attribute("data-cases", Text(cell.cases)) +
+          (axes.second.empty() ? std::string() : Attribute("data-b", FieldRange(b_bin))) +
+          Attribute("data-cases", Text(cell.cases)) +
           Attribute("data-failures", Text(cell.failures)) + ">";
-  html += "<title>A fields " + FieldRange(a_bin) + ", B fields " + FieldRange(b_bin) + ": " +
+  html += "<title>" + Escape(where) + ": " +
           (cell.cases == 0 ? std::string("no cases")
                            : Text(cell.failures) + " of " + Text(cell.cases) + " failed") +
           "</title>";
@@ -178,38 +203,55 @@ void AppendHeatCell(std::string& html, int a_bin, int b_bin, const HeatCell& cel
   html += "</g>\n";
 }
 
-void AppendHeatMap(std::string& html, char op, const HeatMap& map) {
+// The map of one operation: a grid of two values' exponent fields, or a row of one; for an
+// integer operand, which has no exponent field, a line that says so.
+void AppendHeatMap(std::string& html, Operation operation, const HeatMap& map) {
+  const std::string label(OperationLabel(operation));
+  const std::optional<MapAxes> axes = AxesOf(operation);
+  if (!axes) {
+    html += "<p class=\"no-map\"" + Attribute("data-op", Escape(label)) + ">" + Escape(label) +
+            ": the operand is an integer, which has no exponent field; its cases are counted "
+            "in the summary.</p>\n";
+    return;
+  }
+  const int rows = axes->second.empty() ? 1 : kFieldBins;
   const int grid = kFieldBins * kCellSize;
   const int width = kHeatLeft + grid + 8;
-  const int height = kHeatTop + grid + kHeatBottom;
-  html += "<figure class=\"heat-map\"" + Attribute("data-op", Escape(std::string(1, op))) +
-          ">\n<figcaption>A " + std::string(1, op) +
-          " B: failures (top) of cases (below) by exponent field</figcaption>\n";
+  const int height = kHeatTop + rows * kCellSize + kHeatBottom;
+  html += "<figure class=\"heat-map\"" + Attribute("data-op", Escape(label)) + ">\n<figcaption>" +
+          Escape(CasesName(operation)) +
+          ": failures (top) of cases (below) by exponent field</figcaption>\n";
   html += "<svg xmlns=\"http://www.w3.org/2000/svg\"" + Attribute("width", Text(width)) +
           Attribute("height", Text(height)) + ">\n";
   for (int a_bin = 0; a_bin < kFieldBins; ++a_bin) {
-    for (int b_bin = 0; b_bin < kFieldBins; ++b_bin) {
-      AppendHeatCell(html, a_bin, b_bin,
+    for (int b_bin = 0; b_bin < rows; ++b_bin) {
+      AppendHeatCell(html, *axes, rows, a_bin, b_bin,
                      map[static_cast<std::size_t>(a_bin)][static_cast<std::size_t>(b_bin)]);
     }
   }
   for (int bin = 0; bin < kFieldBins; ++bin) {
     const std::string field = Text(FirstFieldOfBin(bin));
     html += "<text" + Attribute("x", Text(kHeatLeft + bin * kCellSize + kCellSize / 2)) +
-            Attribute("y", Text(kHeatTop + grid + 14)) +
+            Attribute("y", Text(kHeatTop + rows * kCellSize + 14)) +
             " text-anchor=\"middle\" font-size=\"10\">" + field + "</text>";
+    if (rows == 1) continue;
     html +=
         "<text" + Attribute("x", Text(kHeatLeft - 4)) +
         Attribute("y", Text(kHeatTop + (kFieldBins - 1 - bin) * kCellSize + kCellSize / 2 + 4)) +
         " text-anchor=\"end\" font-size=\"10\">" + field + "</text>";
   }
+  const std::string product_note =
+      operation == Operation::kFma ? ", the sum of the exponents of A and B" : "";
   html += "<text" + Attribute("x", Text(kHeatLeft + grid / 2)) +
-          Attribute("y", Text(kHeatTop + grid + 36)) +
-          " text-anchor=\"middle\" font-size=\"12\">exponent field of A (0 and 255 alone, "
-          "between them bins of " +
+          Attribute("y", Text(kHeatTop + rows * kCellSize + 36)) +
+          " text-anchor=\"middle\" font-size=\"12\">exponent field of " +
+          Escape(axes->first + product_note) + " (0 and 255 alone, between them bins of " +
           Text(kFieldsPerBin) + ")</text>";
-  html += "<text transform=\"translate(14 " + Text(kHeatTop + grid / 2) +
-          ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">exponent field of B</text>\n";
+  if (rows > 1) {
+    html += "<text transform=\"translate(14 " + Text(kHeatTop + grid / 2) +
+            ") rotate(-90)\" text-anchor=\"middle\" font-size=\"12\">exponent field of " +
+            Escape(axes->second) + "</text>\n";
+  }
   html += "</svg>\n</figure>\n";
 }
 
@@ -315,7 +357,8 @@ void AppendFailureTable(std::string& html, const std::vector<CaseResult>& failur
       "<table>\n<tr><th>case</th><th>verdict</th><th></th><th>hex</th>"
       "<th class=\"bits\">sign, exponent, fraction</th></tr>\n";
   for (const CaseResult& result : failures) {
-    const TestCase& c = result.test_case;
+    const OperationCase& c = result.test_case;
+    const OperationInfo& info = InfoOf(c.operation);
     const std::string cell = UlpsCell(result);
     std::string detail = cell.empty()       ? ""
                          : cell == "sign"   ? ", wrong sign"
@@ -324,12 +367,19 @@ void AppendFailureTable(std::string& html, const std::vector<CaseResult>& failur
       detail = ": expected " + FlagWords(*result.expected_flags) + ", got " +
                FlagWords(*result.got_flags);
     }
-    html += "<tbody class=\"case\"><tr><td rowspan=\"4\">" + Text(result.number) +
-            "</td><td rowspan=\"4\">" + std::string(VerdictName(result.verdict)) + Escape(detail) +
-            "</td>";
-    AppendPatternRow(html, "A", c.a, std::nullopt, "");
-    html += "<tr>";
-    AppendPatternRow(html, std::string(1, c.op) + " B", c.b, std::nullopt, "");
+    const std::string rows = Text(static_cast<std::uint64_t>(info.operand_count + 2));
+    html += "<tbody class=\"case\"><tr><td rowspan=\"" + rows + "\">" + Text(result.number) +
+            "</td><td rowspan=\"" + rows + "\">" + std::string(VerdictName(result.verdict)) +
+            Escape(detail) + "</td>";
+    // + - * / read "A", "+ B"; the others name the operation before A.
+    AppendPatternRow(html, info.symbol != '\0' ? "A" : Escape(std::string(info.name)) + " A",
+                     c.operands[0], std::nullopt, "");
+    for (int i = 1; i < info.operand_count; ++i) {
+      html += "<tr>";
+      const std::string name(1, static_cast<char>('A' + i));
+      AppendPatternRow(html, info.symbol != '\0' ? std::string(1, info.symbol) + " " + name : name,
+                       c.operands[static_cast<std::size_t>(i)], std::nullopt, "");
+    }
     html += "<tr>";
     AppendPatternRow(html, "expected", result.expected, std::nullopt, "none (unchecked)");
     html += "<tr>";
@@ -345,11 +395,11 @@ void AppendFailureTable(std::string& html, const std::vector<CaseResult>& failur
 std::vector<CaseResult> OtherFailures(const MapTally& tally, const RunExplanation& explanation,
                                       const std::vector<FailureStatement>& statements) {
   std::vector<CaseResult> others = explanation.FailuresOfNone(statements, kListedPerStatement);
-  std::size_t silent = 0;
+  std::size_t listed = 0;
   for (const CaseResult& result : tally.first_failures()) {
-    if (IsWrongAnswer(result.verdict) || silent == kListedPerStatement) continue;
+    if (IsWrongAnswer(result.verdict) || listed == kListedPerStatement) continue;
     others.push_back(result);
-    ++silent;
+    ++listed;
   }
   std::sort(others.begin(), others.end(),
             [](const CaseResult& x, const CaseResult& y) { return x.number < y.number; });

@@ -10,13 +10,17 @@
 namespace fpw {
 namespace {
 
-QString OperatorName(char op) {
-  switch (op) {
-    case '+': return "add";
-    case '-': return "subtract";
-    case '*': return "multiply";
-    case '/': return "divide";
-    default: return QString("operator %1").arg(QChar(op));
+// + - * / keep the long names their test cases have always had.
+QString OperationName(Operation operation) {
+  switch (operation) {
+    case Operation::kSubtract:
+      return "subtract";
+    case Operation::kMultiply:
+      return "multiply";
+    case Operation::kDivide:
+      return "divide";
+    default:
+      return QString::fromLatin1(InfoOf(operation).name);
   }
 }
 
@@ -33,7 +37,7 @@ QString XmlText(const std::string& row) {
 
 void JunitReport::Add(const CaseResult& result) {
   if (!IsFailure(result.verdict)) return;
-  std::vector<std::string>& rows = failed_rows_[result.test_case.op];
+  std::vector<std::string>& rows = failed_rows_[result.test_case.operation];
   if (rows.size() < kMaxRows) rows.push_back(CsvRow(result));
 }
 
@@ -69,7 +73,7 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
   for (const OperatorCounts& op : operators) {
     xml.writeStartElement("testcase");
     xml.writeAttribute("classname", "fpu-check");
-    xml.writeAttribute("name", OperatorName(op.op));
+    xml.writeAttribute("name", OperationName(op.op));
     const std::uint64_t failed_cases = op.counts.failures;
     if (failed_cases > 0) {
       const auto found = failed_rows_.find(op.op);

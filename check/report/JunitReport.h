@@ -26,7 +26,7 @@ class JunitReport {
             const RunTally& counts, const std::string& cut_short, std::string& error) const;
 
  private:
-  std::map<char, std::vector<std::string>> failed_rows_;  // the first of each operator
+  std::map<Operation, std::vector<std::string>> failed_rows_;  // the first of each operation
 };
 
 }  // namespace fpw

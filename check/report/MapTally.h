@@ -36,8 +36,16 @@ struct HeatCell {
   std::uint64_t failures = 0;
 };
 
-// The cases of one operator by the exponent field bins of A (first index) and B.
+// The cases of one operation by the exponent field bins of two of its values (first index,
+// second index): A and B for two operands; A*B and C for fma; A alone, second index 0, for
+// one binary32 operand.
 using HeatMap = std::array<std::array<HeatCell, kFieldBins>, kFieldBins>;
+
+// The exponent field of A*B as the sum of the unbiased exponents of A and B gives it,
+// biased again: 255 where A or B has field 255, 0 where either has field 0, and otherwise
+// kept within 1 to 254, so that products beyond the range of binary32 fall in the end bins.
+//   3F800000 x 40000000 (1 x 2) -> 128      7F000000 x 7F000000 -> 254
+std::uint32_t ProductField(std::uint32_t a, std::uint32_t b);
 
 // A bin of ulp distances of answers with the expected sign: those whose magnitude lies in
 // [2^k, 2^(k+1) - 1] for k = `magnitude`, toward zero or away from it.
@@ -56,8 +64,8 @@ class MapTally {
  public:
   void Add(const CaseResult& result);
 
-  // The cases of one of kCaseOperators.
-  const HeatMap& HeatMapOf(char op) const;
+  // The cases of one operation; all empty for an integer operand, which has no exponent.
+  const HeatMap& HeatMapOf(Operation operation) const;
   // The bins from the one toward zero of the largest magnitude of any distance down to 1
   // toward zero, then from 1 away from zero up to that magnitude, so that both sides show
   // the same scale; empty when every answer was exact or missing. Answers of the wrong
@@ -65,6 +73,7 @@ class MapTally {
   //   ulps -1, 1, 5 of positive results -> toward [4,7] 0, [2,3] 0, 1 1; away 1 1, [2,3] 0,
   //   [4,7] 1
   std::vector<UlpBin> UlpHistogram() const;
+  // Of binary32 results only:
   // Failures that are the expected pattern with the sign flipped, both of them zeros.
   std::uint64_t wrong_signed_zeros() const { return wrong_signed_zeros_; }
   // Other answers of the sign opposite to the expected one.
@@ -77,7 +86,7 @@ class MapTally {
  private:
   static constexpr int kMagnitudes = 64;
 
-  std::array<HeatMap, kCaseOperators.size()> heat_maps_{};
+  std::array<HeatMap, kOperations.size()> heat_maps_{};
   std::array<std::array<std::uint64_t, kMagnitudes>, 2> ulp_bins_{};  // [toward zero][magnitude]
   std::uint64_t wrong_signed_zeros_ = 0;
   std::uint64_t wrong_signs_ = 0;

@@ -6,6 +6,7 @@
 #include "core/Decimal.h"
 #include "core/HexWord.h"
 #include "core/PrintableText.h"
+#include "core/ResultText.h"
 
 namespace fpw {
 namespace {
@@ -13,8 +14,23 @@ namespace {
 // The columns a report may have, in the order of the header written today. Reports of
 // older versions lack some of the optional ones and still read.
 enum Column {
-  kCase, kPort, kA, kOp, kB, kExpected, kGot, kVerdict, kUlps, kTries, kAnswer, kRounding,
-  kExpectedFlags, kGotFlags, kSource, kColumns
+  kCase,
+  kPort,
+  kA,
+  kOp,
+  kB,
+  kC,
+  kExpected,
+  kGot,
+  kVerdict,
+  kUlps,
+  kTries,
+  kAnswer,
+  kRounding,
+  kExpectedFlags,
+  kGotFlags,
+  kSource,
+  kColumns
 };
 
 struct ColumnName {
@@ -23,9 +39,21 @@ struct ColumnName {
 };
 
 constexpr std::array<ColumnName, kColumns> kColumnNames = {{
-    {"case", true}, {"port", true}, {"a", true}, {"op", true}, {"b", true},
-    {"expected", true}, {"got", true}, {"verdict", true}, {"ulps", true}, {"tries", false},
-    {"answer", true}, {"rounding", false}, {"expected_flags", false}, {"got_flags", false},
+    {"case", true},
+    {"port", true},
+    {"a", true},
+    {"op", true},
+    {"b", true},
+    {"c", false},
+    {"expected", true},
+    {"got", true},
+    {"verdict", true},
+    {"ulps", true},
+    {"tries", false},
+    {"answer", true},
+    {"rounding", false},
+    {"expected_flags", false},
+    {"got_flags", false},
     {"source", false},
 }};
 
@@ -77,11 +105,13 @@ std::optional<ColumnPlaces> ColumnsOfHeader(std::string_view line) {
   return places;
 }
 
-// An optional pattern: empty, or eight hex digits. False for anything else.
-bool ParseOptionalPattern(std::string_view text, std::optional<std::uint32_t>& pattern) {
+// An optional result of `operation`: empty, or as FormatResult writes it. False for
+// anything else.
+bool ParseOptionalResult(Operation operation, std::string_view text,
+                         std::optional<std::uint32_t>& result) {
   if (text.empty()) return true;
-  pattern = ParseHexWord(text);
-  return pattern.has_value();
+  result = ParseResult(operation, text);
+  return result.has_value();
 }
 
 // A field as a message quotes it.
@@ -114,24 +144,37 @@ std::optional<std::string> ReadRow(std::string_view row, const ColumnPlaces& pla
   if (!number) return "case number " + Quoted(f(kCase)) + " is not a number";
   result.number = *number;
   result.port = f(kPort);
-  const std::optional<std::uint32_t> a = ParseHexWord(f(kA));
-  const std::optional<std::uint32_t> b = ParseHexWord(f(kB));
-  if (!a) return "operand a " + Quoted(f(kA)) + " is not 8 hex digits";
-  if (!b) return "operand b " + Quoted(f(kB)) + " is not 8 hex digits";
-  if (f(kOp).size() != 1 || !IsCaseOperator(f(kOp)[0])) {
-    return "operator " + Quoted(f(kOp)) + " is none of + - * /";
+  const std::optional<Operation> operation = ParseOperation(f(kOp));
+  if (!operation) return "operation " + Quoted(f(kOp)) + " is no operation's symbol or name";
+  result.test_case = {*operation, {}};
+  // A row of + - * / has its b even in reports written before the column c.
+  const int operand_count = InfoOf(*operation).operand_count;
+  constexpr Column kOperandColumns[] = {kA, kB, kC};
+  for (int i = 0; i < 3; ++i) {
+    const Column column = kOperandColumns[i];
+    const std::string& text = f(column);
+    const std::string name = "operand " + std::string(1, static_cast<char>('a' + i));
+    if (i >= operand_count) {
+      if (!text.empty())
+        return name + " " + Quoted(text) + " is given, and " +
+               std::string(InfoOf(*operation).name) + " takes no such operand";
+      continue;
+    }
+    const std::optional<std::uint32_t> operand = ParseHexWord(text);
+    if (!operand) return name + " " + Quoted(text) + " is not 8 hex digits";
+    result.test_case.operands[static_cast<std::size_t>(i)] = *operand;
   }
-  result.test_case = {*a, f(kOp)[0], *b};
   result.expected.reset();
   result.got.reset();
   result.ulps.reset();
   result.expected_flags.reset();
   result.got_flags.reset();
-  if (!ParseOptionalPattern(f(kExpected), result.expected)) {
-    return "expected " + Quoted(f(kExpected)) + " is neither empty nor 8 hex digits";
+  const std::string shape(ResultShape(*operation));
+  if (!ParseOptionalResult(*operation, f(kExpected), result.expected)) {
+    return "expected " + Quoted(f(kExpected)) + " is neither empty nor " + shape;
   }
-  if (!ParseOptionalPattern(f(kGot), result.got)) {
-    return "got " + Quoted(f(kGot)) + " is neither empty nor 8 hex digits";
+  if (!ParseOptionalResult(*operation, f(kGot), result.got)) {
+    return "got " + Quoted(f(kGot)) + " is neither empty nor " + shape;
   }
   const std::optional<Verdict> verdict = ParseVerdictName(f(kVerdict));
   if (!verdict) return "verdict " + Quoted(f(kVerdict)) + " is unknown";

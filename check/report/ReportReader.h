@@ -27,7 +27,7 @@ class ReportRows {
   explicit ReportRows(LineReader& lines) : lines_(lines) {}
 
   // How many columns a report may have.
-  static constexpr std::size_t kColumnCount = 15;
+  static constexpr std::size_t kColumnCount = 16;
 
   // Whether `line` is a report's header.
   static bool IsHeader(std::string_view line);

@@ -34,7 +34,7 @@ void RunExplanation::Add(const CaseResult& result) {
     return;
   }
   const FeatureSet features = FeaturesOfResult(result, reading_, rounding_);
-  statements_.Add(CaseOfResult(result), features, failed);
+  statements_.Add(result.test_case, features, failed);
   if (!failed) return;
   bool wanted = false;
   for (std::size_t i = 0; i < kFeatureCount; ++i) {
@@ -73,10 +73,8 @@ std::vector<CaseResult> RunExplanation::FailuresOfNone(
   return failures;
 }
 
-OperationCase CaseOfResult(const CaseResult& result) { return FromTestCase(result.test_case); }
-
 FeatureSet FeaturesOfResult(const CaseResult& result, Reading reading, Rounding rounding) {
-  const OperationCase test_case = CaseOfResult(result);
+  const OperationCase& test_case = result.test_case;
   FeatureSet features = CaseFeatures(test_case, reading, rounding);
   if (IsWrongAnswer(result.verdict) && result.expected && result.got) {
     const bool flags_differ =

@@ -61,9 +61,6 @@ constexpr bool IsWrongAnswer(Verdict verdict) {
   return verdict == Verdict::kFail || verdict == Verdict::kFlags;
 }
 
-// The case of a row, as the features read it.
-OperationCase CaseOfResult(const CaseResult& result);
-
 // The features of a row in the reading and rounding: those of its case, and for a wrong
 // answer those of its answer.
 FeatureSet FeaturesOfResult(const CaseResult& result, Reading reading, Rounding rounding);

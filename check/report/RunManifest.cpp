@@ -50,6 +50,7 @@ QJsonObject IdentityJson(const RunManifest::Identity& identity) {
     object["only"] = Strings(identity.only);
   }
   object["ops"] = QString::fromStdString(identity.ops);
+  object["int_overflow"] = QString::fromStdString(identity.int_overflow);
   object["cases"] = static_cast<qint64>(identity.cases);
   object["numbers"] = identity.numbers_from_report ? "report" : "ordinal";
   return object;
@@ -72,6 +73,8 @@ std::optional<RunManifest::Identity> IdentityOf(const QJsonObject& object) {
   identity.expected_from_file = StringOf(object, "expected") == "file";
   identity.only = StringsOf(object.value("only"));
   identity.ops = StringOf(object, "ops");
+  // Manifests written before conversions were tested lack it.
+  if (object.contains("int_overflow")) identity.int_overflow = StringOf(object, "int_overflow");
   identity.cases = CountOf(object, "cases");
   identity.numbers_from_report = StringOf(object, "numbers") == "report";
   return identity;
@@ -229,6 +232,7 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report
          given.expected_from_file ? "file" : "model");
   differ("--only", Joined(report.only), Joined(given.only));
   differ("--ops", report.ops, given.ops);
+  differ("--int-overflow", report.int_overflow, given.int_overflow);
   differ("--cases", std::to_string(report.cases), std::to_string(given.cases));
   return differences;
 }

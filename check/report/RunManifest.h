@@ -21,12 +21,14 @@ struct RunManifest {
     std::string rounding;
     std::uint32_t ulps = 0;
     std::string tininess;   // "after" or "before" when flags are judged; else empty
-    std::string generator;  // "uniform", "level1" or "level2"; empty with vectors
+    std::string generator;  // "uniform", "level1", "level2", "exhaustive" or
+                            // "exhaustive-shuffled"; empty with vectors
     std::string vectors;    // the vector file, as given
     std::string vectors_sha256;
     bool expected_from_file = false;
     std::vector<std::string> only;  // verdict names
-    std::string ops;
+    std::string ops;  // a set of + - * /, or a comma list of operations' names or symbols
+    std::string int_overflow = "riscv";  // what invalid conversions to integers give
     std::uint64_t cases = 0;  // how many cases the run has
     // Whether the cases keep the numbers of the report they came from; else they are
     // numbered 1 to `cases`.

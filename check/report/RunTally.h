@@ -17,12 +17,12 @@ struct VerdictCounts {
 };
 
 struct OperatorCounts {
-  char op = '+';
+  Operation op = Operation::kAdd;
   VerdictCounts counts;
 };
 
-// Counts of the finished cases of a run, by verdict, by operator and by rounding mode: the one count of each
-// case, which the summary, the JUnit report and the failure map all read.
+// Counts of the finished cases of a run, by verdict, by operation and by rounding mode: the one
+// count of each case, which the summary, the JUnit report and the failure map all read.
 class RunTally {
  public:
   void Add(const CaseResult& result);
@@ -31,7 +31,7 @@ class RunTally {
   // Cases that make the exit status 1: fail, flags, no-answer and garbled.
   std::uint64_t failures() const { return total_.failures; }
   const VerdictCounts& total() const { return total_; }
-  // The operators that occur, in the order of kCaseOperators.
+  // The operations that occur, in the order of kOperations (+ - * / first).
   std::vector<OperatorCounts> ByOperator() const;
   const VerdictCounts& InRounding(Rounding rounding) const {
     return by_rounding_[static_cast<std::size_t>(rounding)];
@@ -39,7 +39,7 @@ class RunTally {
 
  private:
   VerdictCounts total_;
-  std::array<VerdictCounts, kCaseOperators.size()> by_operator_{};
+  std::array<VerdictCounts, kOperations.size()> by_operator_{};
   std::array<VerdictCounts, kRoundings.size()> by_rounding_{};
 };
 

@@ -29,7 +29,7 @@ std::vector<CaseResult> AskMulTiesToZero(const std::vector<TestCase>& cases) {
   std::vector<CaseResult> results;
   for (const TestCase& test_case : cases) {
     CaseResult result;
-    result.test_case = test_case;
+    result.test_case = FromTestCase(test_case);
     result.expected = ExpectedPattern(test_case, kI, kEven);
     const bool tie = CaseFeatures(FromTestCase(test_case), kI, kEven)
                          .test(static_cast<std::size_t>(Feature::kTie));
@@ -48,10 +48,11 @@ TEST(ShrinkFailure, EndsAtFewBitsWithinTheBudget) {
   const ShrinkChain chain = ShrinkFailure(first[0], 2000, AskMulTiesToZero, same_way);
   ASSERT_GE(chain.steps.size(), 2u);
   for (std::size_t i = 1; i < chain.steps.size(); ++i) {
-    EXPECT_TRUE(IsSimpler(chain.steps[i].test_case, chain.steps[i - 1].test_case));
+    EXPECT_TRUE(IsSimpler(*ToTestCase(chain.steps[i].test_case),
+                          *ToTestCase(chain.steps[i - 1].test_case)));
     EXPECT_EQ(chain.steps[i].verdict, Verdict::kFail);
   }
-  EXPECT_EQ(FormatCaseLine(chain.steps.back().test_case), "3F800001*3FC00000");
+  EXPECT_EQ(FormatOperationLine(chain.steps.back().test_case), "3F800001*3FC00000");
   EXPECT_LE(chain.sent, 2000u);
 
   const ShrinkChain short_one = ShrinkFailure(first[0], 5, AskMulTiesToZero, same_way);

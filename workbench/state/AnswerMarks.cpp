@@ -34,7 +34,7 @@ CaseResult JudgeLine(std::uint64_t number, const TestCase& test_case, bool whole
                      std::uint32_t got) {
   CaseResult line;
   line.number = number;
-  line.test_case = test_case;
+  line.test_case = FromTestCase(test_case);
   line.got = got;
   line.expected = ExpectedPattern(test_case, kReading, kRounding);
   if (!whole || !line.expected) {
@@ -72,7 +72,7 @@ AnswerMarks MarkAnswers(const LoggedCases& logged, std::u16string_view log_text,
 std::string AnswerToolTip(const CaseResult& line) {
   std::string text =
       "Line " + std::to_string(line.number) + ": " + std::string(VerdictName(line.verdict)) + "\n";
-  text += "Case: " + FormatCaseLine(line.test_case) + "\n";
+  text += "Case: " + FormatOperationLine(line.test_case) + "\n";
   text += "Expected: " +
           PatternText(line.expected, "none, the exact result has no pattern in this reading") +
           "\n";

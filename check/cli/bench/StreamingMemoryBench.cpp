@@ -1,6 +1,8 @@
 // Peak memory of the commands that read a whole report or vector file, on files of ten
 // million rows: `map`, `merge` of two shards, `run --vectors` with --cases 1000 and whole,
-// and a 1 GB sparse file with no line end given to `map` and `run --vectors`. Each command
+// and a 1 GB sparse file with no line end given to `map` and `run --vectors`; and of the
+// exhaustive generator's vectors, a thousand cases beside a hundred million, which must
+// take the same memory. Each command
 // runs in a process of its own; the figure is its peak resident set (wait4's ru_maxrss).
 // The goal is under 64 MiB for each.
 #include <sys/resource.h>
@@ -61,7 +63,7 @@ void WriteReport(const std::string& path, std::uint64_t first, std::uint64_t sha
   for (std::uint64_t number = first; number <= kRows; number += shards) {
     row.number = number;
     const auto pattern = static_cast<std::uint32_t>(number * 2654435761u);
-    row.test_case = {pattern, "+-*/"[number % 4], pattern ^ 0x5A5A5A5Au};
+    row.test_case = fpw::FromTestCase({pattern, "+-*/"[number % 4], pattern ^ 0x5A5A5A5Au});
     row.expected = row.got = pattern ^ 0x00FF00FFu;
     row.answer = "3F800000";
     report.Write(row);
@@ -147,6 +149,14 @@ int main(int argc, char* argv[]) {
        {"--vectors", base + "cases.txt", "--in-flight", "64", "--report", base + "all.csv"}},
       {"map, 1 GB sparse file", false, {"map", base + "sparse.txt", "--html", base + "s.html"}},
       {"run --vectors 1 GB sparse file", true, {"--vectors", base + "sparse.txt"}},
+      {"vectors exhaustive sqrt, 1000 cases",
+       false,
+       {"vectors", "--generator", "exhaustive", "--op", "sqrt", "--model", "ieee", "--cases",
+        "1000"}},
+      {"vectors exhaustive sqrt, 100M cases",
+       false,
+       {"vectors", "--generator", "exhaustive", "--op", "sqrt", "--model", "ieee", "--cases",
+        "100000000"}},
   };
   std::printf("%-40s %10s %7s\n", "command", "peak MiB", "status");
   for (const Command& command : commands) {

@@ -89,7 +89,7 @@ TEST_F(CaseFilesTest, LevelOneRunMatchesItsVectors) {
 
   std::string from_report;
   for (const CaseResult& row : ReportRows()) {
-    from_report += FormatCaseLine(row.test_case);
+    from_report += FormatOperationLine(row.test_case);
     if (row.expected) from_report += " " + FormatHexWord(*row.expected);
     from_report += "\n";
   }
@@ -116,6 +116,59 @@ TEST_F(CaseFilesTest, VectorsRunBackAgainstTheirOwnResults) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(ReportRows().size(), 200u);
   }
+}
+
+// A vector file of each operation's layout, its operands alone or with a result, gets
+// TestFloat's lines with the model's result and flags, worked out here by hand.
+TEST_F(CaseFilesTest, VectorsOfEachLayout) {
+  struct Layout {
+    const char* op;
+    const char* file;
+    const char* out;
+  };
+  const Layout layouts[] = {
+      {"sqrt", "40800000\nBF800000 00000000 00\n", "40800000 40000000 00\nBF800000 7FC00000 10\n"},
+      {"i2f", "FFFFFFFF\n7FFFFFFF\n", "FFFFFFFF BF800000 00\n7FFFFFFF 4F000000 01\n"},
+      {"f2i", "C0200000\n7FC00000\n", "C0200000 FFFFFFFE 01\n7FC00000 7FFFFFFF 10\n"},
+      // 5 rem 2: the quotient 2.5 is halfway, and rounds to the even 2.
+      {"rem", "40A00000 40000000\n", "40A00000 40000000 3F800000 00\n"},
+      {"lt", "3F800000 40000000 0 00\n7FC00000 3F800000\n",
+       "3F800000 40000000 1 00\n7FC00000 3F800000 0 10\n"},
+      {"fma", "3F800000 40000000 40400000\n", "3F800000 40000000 40400000 40A00000 00\n"},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.op);
+    Write("layout.vec", layout.file);
+    const Outcome vectors = Check({"vectors", "--vectors", Path("layout.vec"), "--op", layout.op,
+                                   "--model", "ieee", "--format", "testfloat"});
+    EXPECT_EQ(vectors.exit_code, 0) << vectors.err;
+    EXPECT_EQ(vectors.out, layout.out);
+  }
+}
+
+// Every operand in increasing order, or in the order of a seed, the same for the same seed.
+TEST_F(CaseFilesTest, ExhaustiveOperands) {
+  const QStringList sqrt = {"vectors", "--generator", "exhaustive", "--op", "sqrt",
+                            "--model", "ieee",        "--cases",    "3"};
+  const Outcome in_order = Check(sqrt);
+  EXPECT_EQ(in_order.exit_code, 0) << in_order.err;
+  EXPECT_EQ(in_order.out,
+            "sqrt 00000000 00000000\nsqrt 00000001 1A3504F3\nsqrt 00000002 1A800000\n");
+  EXPECT_EQ(in_order.err, "");
+  const Outcome seeded = Check(sqrt + QStringList{"--seed", "3"});
+  EXPECT_EQ(seeded.exit_code, 0) << seeded.err;
+  EXPECT_NE(seeded.out, in_order.out);
+  EXPECT_EQ(Check(sqrt + QStringList{"--seed", "3"}).out, seeded.out);
+}
+
+// A line of another operation's layout is refused with its line number.
+TEST_F(CaseFilesTest, VectorLineOfTheWrongLayout) {
+  Write("fma.vec", "40800000\n3F800000 40000000 40A00000 00\n");
+  const Outcome vectors =
+      Check({"vectors", "--vectors", Path("fma.vec"), "--op", "sqrt", "--model", "ieee"});
+  EXPECT_EQ(vectors.exit_code, 2);
+  EXPECT_EQ(vectors.err, "fpu-check: " + Path("fma.vec").toStdString() +
+                             ":2: 4 fields: a line of sqrt is A [Z FF], or a case line\n");
 }
 
 // Cases that a dropped answer puts out of step run again, and are judged again against the
@@ -161,7 +214,7 @@ TEST_F(CaseFilesTest, VectorFileAndItsExpectedResults) {
   EXPECT_EQ(by_model.exit_code, 0) << by_model.err;
   std::vector<CaseResult> rows = ReportRows();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2].test_case, (TestCase{0x40000000, '+', 0x40000000}));
+  EXPECT_EQ(FormatOperationLine(rows[2].test_case), "40000000+40000000");
   EXPECT_EQ(rows[2].expected, 0x40800000u);
 
   StandInPty second({"--model", "ieee"});  // a stand-in serves one client
@@ -202,7 +255,7 @@ TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
   }
   QFile::copy(Path("report.csv"), Path("first.csv"));
   QFile::copy(Path("report.csv.json"), Path("first.csv.json"));
-  std::vector<std::pair<std::uint64_t, TestCase>> failed;
+  std::vector<std::pair<std::uint64_t, OperationCase>> failed;
   for (const CaseResult& row : ReportRows()) {
     if (row.verdict == Verdict::kFail) failed.emplace_back(row.number, row.test_case);
   }
@@ -220,7 +273,7 @@ TEST_F(CaseFilesTest, ReportRoundTripAndMaps) {
   const Outcome again = Run(sound, {"--vectors", Path("first.csv"), "--only", "fail"});
   EXPECT_EQ(again.exit_code, 0) << again.err;
   // The rows run again keep their numbers and name the report they came from.
-  std::vector<std::pair<std::uint64_t, TestCase>> rerun;
+  std::vector<std::pair<std::uint64_t, OperationCase>> rerun;
   for (const CaseResult& row : ReportRows()) {
     rerun.emplace_back(row.number, row.test_case);
     EXPECT_EQ(row.source, Path("first.csv").toStdString());

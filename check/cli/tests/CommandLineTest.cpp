@@ -172,9 +172,30 @@ TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
   EXPECT_EQ(run.rounding, Rounding::kMinMag);
   EXPECT_EQ(run.roundings, (std::vector<Rounding>{Rounding::kMinMag, Rounding::kNearEven}));
   EXPECT_EQ(run.tininess, Tininess::kBeforeRounding);
-  EXPECT_EQ(run.dialect.format.Line({0x3F800000, '+', 0x40000000}, Rounding::kMinMag, 1),
-            "ADD 3F800000 RTZ");
+  EXPECT_EQ(
+      run.dialect.format.Line(FromTestCase({0x3F800000, '+', 0x40000000}), Rounding::kMinMag, 1),
+      "ADD 3F800000 RTZ");
   EXPECT_TRUE(run.dialect.answers.GivesFlags());
+}
+
+// --op and --ops name any operation; the overflow policy of conversions is stored.
+TEST(ParseCommandLine, OperationsByNameAndSymbol) {
+  const ParsedCommand one = Parse(
+      {"vectors", "--model", "ieee", "--op", "f2u", "--int-overflow", "x86", "--rounding", "odd"});
+  ASSERT_EQ(one.kind, ParsedCommand::Kind::kVectors) << one.text;
+  EXPECT_EQ(one.vectors.cases.ops, "f2u");
+  EXPECT_EQ(one.vectors.cases.int_overflow, IntOverflow::kX86);
+  EXPECT_EQ(one.vectors.cases.rounding, Rounding::kOdd);
+  const ParsedCommand symbol = Parse({"vectors", "--op", "mul"});
+  ASSERT_EQ(symbol.kind, ParsedCommand::Kind::kVectors) << symbol.text;
+  EXPECT_EQ(symbol.vectors.cases.ops, "*");
+  const ParsedCommand list =
+      Parse({"run", "--port", "p", "--model", "ieee", "--ops", "sqrt,fma,+"});
+  ASSERT_EQ(list.kind, ParsedCommand::Kind::kRun) << list.text;
+  EXPECT_EQ(list.run.ops, "sqrt,fma,+");
+  EXPECT_EQ(list.run.dialect.format.Line(*ParseOperationLine("fma 3F800000 40000000 40400000"),
+                                         Rounding::kNearEven, 1),
+            "fma 3F800000 40000000 40400000");
 }
 
 // A profile's lines go before the command line, which overrides them; its --port gives
@@ -193,7 +214,7 @@ TEST(ParseCommandLine, Profile) {
   EXPECT_EQ(alone.run.ports, std::vector<std::string>{"tcp:lab:4001"});
   EXPECT_EQ(alone.run.cases, 50u);
   EXPECT_EQ(alone.run.in_flight, 8);
-  EXPECT_EQ(alone.run.dialect.format.Line({1, '-', 2}, Rounding::kNearEven, 1),
+  EXPECT_EQ(alone.run.dialect.format.Line(FromTestCase({1, '-', 2}), Rounding::kNearEven, 1),
             "SUB 00000001 00000002");
   const ParsedCommand overridden =
       Parse({"run", "--port", "/dev/ttyUSB0", "--profile", profile, "--cases", "7"});
@@ -280,7 +301,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
         "--rounding", "near_even,max"},
        "fpu-check: --send '{a}{op}{b} {rm}': {rm}: no --rm-name for max\n"},
       {{"run", "--port", "p", "--send", "{op} {a} {b} {c}"},
-       "fpu-check: --send '{op} {a} {b} {c}': {c}: the operators + - * / take no third "
+       "fpu-check: --send '{op} {a} {b} {c}': {c}: no operation of the run takes a third "
        "operand\n"},
       {{"run", "--port", "p", "--rounding", "all"},
        "fpu-check: --rounding: the cases take the modes in turn, so --send needs {rm}\n"},
@@ -292,7 +313,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"run", "--port", "p", "--flag-names", "NX,UF,OF,DZ,NV"},
        "fpu-check: --flag-names: needs an --answer with a group flags\n"},
       {{"run", "--port", "p", "--op-name", "x=TIMES"},
-       "fpu-check: --op-name: not OP=TEXT with OP one of + - * /: 'x=TIMES'\n"},
+       "fpu-check: --op-name: not OP=TEXT with OP an operation's name or symbol: 'x=TIMES'\n"},
       {{"run", "--port", "p", "--tininess", "never"},
        "fpu-check: --tininess: not after or before: 'never'\n"},
       {{"run", "--profile", "/nonexistent/unit.profile"},

@@ -39,6 +39,14 @@ TEST(RunExpect, PatternAndShortValue) {
       {Reading::kIeee, Rounding::kNearEven, "3F800000-3F800000", "3F800000-3F800000 00000000 0\n"},
       {Reading::kIeee, Rounding::kNearEven, "3F800000/00000000",
        "3F800000/00000000 7F800000 inf\n"},
+      // Each result kind of the named operations.
+      {Reading::kIeee, Rounding::kNearEven, "sqrt 40800000", "sqrt 40800000 40000000 2\n"},
+      {Reading::kIeee, Rounding::kNearEven, "lt 3f800000 40000000",
+       "lt 3F800000 40000000 1 true\n"},
+      {Reading::kIeee, Rounding::kNearEven, "f2i BF800000", "f2i BF800000 FFFFFFFF -1\n"},
+      {Reading::kIeee, Rounding::kMinMag, "f2u 4F800000", "f2u 4F800000 FFFFFFFF 4294967295\n"},
+      {Reading::kIeee, Rounding::kOdd, "fma 3F800000 33800000 3F800000",
+       "fma 3F800000 33800000 3F800000 3F800001 1.0000\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -59,7 +67,9 @@ TEST(RunExpect, TextThatIsNoCase) {
                       out, err),
             2);
   EXPECT_EQ(Contents(out), "3F800000+3F800000 40000000 2\n");
-  EXPECT_EQ(Contents(err), "fpu-check: not a case of 17 characters: '3F80+1'\n");
+  EXPECT_EQ(Contents(err),
+            "fpu-check: not a case of 17 characters, nor an operation's name and operands: "
+            "'3F80+1'\n");
   std::fclose(out);
   std::fclose(err);
 }

@@ -42,9 +42,9 @@ std::vector<Row> ReadReport(const QString& path) {
   };
   std::vector<Row> rows;
   for (const fpw::CaseResult& result : read.results) {
-    rows.push_back({result.number, result.port, hex(result.test_case.a),
-                    std::string(1, result.test_case.op), hex(result.test_case.b),
-                    hex(result.expected), hex(result.got),
+    rows.push_back({result.number, result.port, hex(result.test_case.operands[0]),
+                    std::string(fpw::OperationLabel(result.test_case.operation)),
+                    hex(result.test_case.operands[1]), hex(result.expected), hex(result.got),
                     std::string(fpw::VerdictName(result.verdict)),
                     result.ulps ? std::to_string(*result.ulps) : std::string(), result.answer});
   }

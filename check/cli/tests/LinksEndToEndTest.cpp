@@ -8,11 +8,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "check/report/ReportReader.h"
+#include "core/ExpectedOperation.h"
 #include "core/ExpectedResult.h"
+#include "core/Operation.h"
+#include "core/OperationCase.h"
 #include "core/PatternFields.h"
 
 namespace {
@@ -246,9 +250,10 @@ TEST(Links, EveryModeAgainstAUnitThatIgnoresTheMode) {
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.answer);
     ASSERT_EQ(row.rounding, order[(row.number - 1) % 5]);
-    const auto expected = fpw::ExpectedWithFlags(row.test_case, fpw::Reading::kIeee, row.rounding);
+    const fpw::TestCase test_case = *fpw::ToTestCase(row.test_case);
+    const auto expected = fpw::ExpectedWithFlags(test_case, fpw::Reading::kIeee, row.rounding);
     const auto nearest =
-        fpw::ExpectedWithFlags(row.test_case, fpw::Reading::kIeee, fpw::Rounding::kNearEven);
+        fpw::ExpectedWithFlags(test_case, fpw::Reading::kIeee, fpw::Rounding::kNearEven);
     fpw::Verdict verdict = fpw::Verdict::kFail;
     if (SameResult(*expected.pattern, *nearest.pattern)) {
       verdict = expected.flags == nearest.flags ? fpw::Verdict::kPass : fpw::Verdict::kFlags;
@@ -277,6 +282,147 @@ TEST(Links, WordsWithWrongFlags) {
     EXPECT_EQ(row.verdict, row.number % 5 == 0 ? fpw::Verdict::kFlags : fpw::Verdict::kPass);
     ASSERT_TRUE(row.expected_flags && row.got_flags);
     EXPECT_EQ(*row.expected_flags ^ *row.got_flags, row.number % 5 == 0 ? 0x01 : 0x00);
+  }
+}
+
+// Every operation of a single-precision unit, by its label for --ops.
+QString AllOperations() {
+  QStringList labels;
+  for (const fpw::OperationInfo& info : fpw::kOperations) {
+    labels << QString::fromLatin1(fpw::OperationLabel(info.operation));
+  }
+  return labels.join(',');
+}
+
+// The options that make fpu-check speak the stand-in's command words for every operation,
+// in every mode, round to odd among them.
+QStringList EveryOperationInWords() {
+  QStringList options = {"--send",    "{op} {operands} {rm}",
+                         "--answer",  "^= (?<z>[0-9A-F]{1,8}) (?<flags>[0-9A-F]{2})$",
+                         "--rm-name", "odd=ROD"};
+  const char* kFourWords[] = {"ADD", "SUB", "MUL", "DIV"};
+  for (const fpw::OperationInfo& info : fpw::kOperations) {
+    const QString label = QString::fromLatin1(fpw::OperationLabel(info.operation));
+    const auto index = static_cast<std::size_t>(info.operation);
+    const QString word =
+        index < 4 ? QString(kFourWords[index]) : QString::fromLatin1(info.name).toUpper();
+    options << "--op-name" << label + "=" + word;
+  }
+  return options + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP");
+}
+
+// The stand-in in the case lines, and in command words with every mode in turn, with its
+// options `faults`.
+std::vector<QStringList> EitherDialect(const QString& faults) {
+  return {{"--port", StandInCommand(faults)},
+          QStringList{"--port", StandInCommand("--dialect words " + faults), "--rounding",
+                      "near_even,near_maxMag,minMag,min,max,odd"} +
+              EveryOperationInWords()};
+}
+
+// A correct unit passes every case of every operation, in either dialect.
+TEST(Operations, EveryOperationInEitherDialect) {
+  for (const QStringList& dialect : EitherDialect("")) {
+    SCOPED_TRACE(dialect.join(' ').toStdString());
+    FpuCheck check;
+    const Outcome outcome = check.Run(QStringList{"--ops", AllOperations(), "--cases", "3000",
+                                                  "--in-flight", "16", "--timeout", "5000"} +
+                                      dialect);
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    ASSERT_EQ(outcome.rows.size(), 3000u);
+    std::set<fpw::Operation> seen;
+    for (const auto& row : outcome.rows) {
+      EXPECT_EQ(row.verdict, fpw::Verdict::kPass)
+          << "case " << row.number << " " << fpw::FormatOperationLine(row.test_case) << " "
+          << row.answer;
+      seen.insert(row.test_case.operation);
+    }
+    EXPECT_EQ(seen.size(), fpw::kOperations.size());
+  }
+}
+
+// The overflow policy of conversions reaches the judge: a unit of the other policy fails
+// exactly the invalid conversions, those whose two policies' results differ. Its wrong
+// answers are integers that many cases share, so their cases run again with care: a short
+// timeout keeps that quick.
+TEST(Operations, IntegerOverflowPolicy) {
+  for (const char* standin_policy : {"x86", "riscv"}) {
+    SCOPED_TRACE(standin_policy);
+    FpuCheck check;
+    const Outcome outcome = check.Run(
+        {"--port", StandInCommand(QString("--int-overflow ") + standin_policy), "--ops", "f2i,f2u",
+         "--int-overflow", "x86", "--cases", "600", "--in-flight", "8", "--timeout", "250"});
+    ASSERT_EQ(outcome.rows.size(), 600u);
+    int failures = 0;
+    for (const auto& row : outcome.rows) {
+      const auto riscv =
+          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding,
+                                 fpw::Tininess::kAfterRounding, fpw::IntOverflow::kRiscV);
+      const bool differs = riscv.pattern != row.expected;
+      const bool should_fail = std::string(standin_policy) == "riscv" && differs;
+      EXPECT_EQ(row.verdict, should_fail ? fpw::Verdict::kFail : fpw::Verdict::kPass)
+          << fpw::FormatOperationLine(row.test_case) << " " << row.answer;
+      failures += should_fail;
+    }
+    EXPECT_EQ(outcome.exit_code, failures > 0 ? 1 : 0) << outcome.err;
+    if (std::string(standin_policy) == "riscv") {
+      EXPECT_GT(failures, 30);
+    }
+  }
+}
+
+// The stand-in's wrong answer to a case: its result with the last bit flipped (a
+// comparison's 0 and 1 swapped), or for a NaN the infinity of its sign.
+std::uint32_t WrongResult(const fpw::CaseResult& row) {
+  const std::uint32_t right = *row.expected;
+  if (fpw::InfoOf(row.test_case.operation).result == fpw::ValueKind::kBinary32 &&
+      fpw::IsIeeeNaN(right)) {
+    return (right & fpw::kSignBit) | fpw::kInfinity;
+  }
+  return right ^ 1u;
+}
+
+// Every seventh answer wrong: exactly those cases fail, each on the stand-in's own wrong
+// answer. The operations give no infinities, whose wrong answer is a NaN and so fits any
+// NaN neighbour: then no case is run again, and the stand-in's count stays the case number.
+TEST(Operations, EverySeventhAnswerWrong) {
+  for (const QStringList& dialect : EitherDialect("--wrong-every 7")) {
+    SCOPED_TRACE(dialect.join(' ').toStdString());
+    FpuCheck check;
+    const Outcome outcome = check.Run(
+        QStringList{"--ops", "sqrt,rem,min,max,rint,i2f,u2f", "--cases", "700"} + dialect);
+    EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+    ASSERT_EQ(outcome.rows.size(), 700u);
+    ExpectCasesFromOne(outcome.rows);
+    for (const auto& row : outcome.rows) {
+      SCOPED_TRACE("case " + std::to_string(row.number) + " " +
+                   fpw::FormatOperationLine(row.test_case) + " " + row.answer);
+      if (row.number % 7 != 0) {
+        EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
+        continue;
+      }
+      EXPECT_EQ(row.verdict, fpw::Verdict::kFail);
+      ASSERT_TRUE(row.got);
+      EXPECT_EQ(*row.got, WrongResult(row));
+    }
+  }
+}
+
+// Every answer wrong, comparisons among them, whose wrong answer is often a neighbour's
+// right one: every case still ends fail on its own wrong answer, none pass.
+TEST(Operations, EveryAnswerWrongFailsEveryCase) {
+  FpuCheck check;
+  const Outcome outcome =
+      check.Run({"--port", StandInCommand("--wrong-every 1"), "--ops", AllOperations(), "--cases",
+                 "200", "--in-flight", "8", "--timeout", "200"});
+  EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+  ASSERT_EQ(outcome.rows.size(), 200u);
+  for (const auto& row : outcome.rows) {
+    SCOPED_TRACE("case " + std::to_string(row.number) + " " +
+                 fpw::FormatOperationLine(row.test_case) + " " + row.answer);
+    EXPECT_EQ(row.verdict, fpw::Verdict::kFail);
+    ASSERT_TRUE(row.got);
+    EXPECT_EQ(*row.got, WrongResult(row));
   }
 }
 

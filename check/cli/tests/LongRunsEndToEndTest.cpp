@@ -32,7 +32,7 @@ struct Outcome {
 };
 
 // What a row says of its case, leaving out the port it went down.
-using Verdicts = std::vector<std::tuple<std::uint64_t, TestCase, std::optional<std::uint32_t>,
+using Verdicts = std::vector<std::tuple<std::uint64_t, OperationCase, std::optional<std::uint32_t>,
                                         std::optional<std::uint32_t>, Verdict>>;
 
 class LongRunTest : public testing::Test {
@@ -186,6 +186,8 @@ TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
        "--op-name: +=ADD,-=SUB in the report, +=ADD,-=SUB,+=PLUS given"},
       {"words.csv", words + QStringList{"--flag-names", "NX,UF,OF,DZ,NV"},
        "--flag-names: none in the report, NX,UF,OF,DZ,NV given"},
+      {"run.csv", options + QStringList{"--int-overflow", "x86"},
+       "--int-overflow: riscv in the report, x86 given"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.difference == nullptr ? "no difference" : c.difference);
@@ -198,6 +200,21 @@ TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
     EXPECT_EQ(outcome.err,
               "fpu-check: --resume " + Path(c.report).toStdString() + ": " + c.difference + "\n");
   }
+  // Rows are appended under today's columns only: a report of an older version is refused.
+  {
+    QFile file(Path("run.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("case,port,a,op,b,c,", "case,port,a,op,b,");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+  }
+  const Outcome old_columns = Run(options + QStringList{"--resume", Path("run.csv")});
+  EXPECT_EQ(old_columns.exit_code, 2);
+  EXPECT_NE(old_columns.err.find("its columns are not those this version writes"),
+            std::string::npos)
+      << old_columns.err;
   // A run without a manifest cannot be resumed.
   QFile::remove(Path("run.csv.json"));
   const Outcome bare = Run(options + QStringList{"--resume", Path("run.csv")});
@@ -307,9 +324,10 @@ TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
                            "print(len(rows), rows[0]['case'], ','.join(rows[0]))",
                            Path("run.csv")});
   ASSERT_TRUE(python.waitForFinished(30'000));
-  EXPECT_EQ(python.readAllStandardOutput().toStdString(),
-            "20 1 case,port,a,op,b,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
-            "got_flags,source\n")
+  EXPECT_EQ(
+      python.readAllStandardOutput().toStdString(),
+      "20 1 case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
+      "got_flags,source\n")
       << python.readAllStandardError().toStdString();
 }
 

@@ -18,15 +18,15 @@ TEST(ReadReportCases, RoundTrip) {
   const VectorReadResult all = ReadReportCases(kReport, {});
   ASSERT_FALSE(all.error) << all.error->message;
   ASSERT_EQ(all.cases.size(), 4u);
-  EXPECT_EQ(all.cases[2].test_case, (TestCase{0x00000000, '-', 0x00000000}));
+  EXPECT_EQ(FormatOperationLine(all.cases[2].test_case), "00000000-00000000");
   EXPECT_EQ(all.cases[2].expected, std::nullopt);
 
   const VectorReadResult failed = ReadReportCases(kReport, {Verdict::kFail, Verdict::kGarbled});
   ASSERT_EQ(failed.cases.size(), 2u);
   EXPECT_EQ(failed.cases[0].line, 4u);
-  EXPECT_EQ(failed.cases[0].test_case, (TestCase{0x3F800000, '*', 0x40000000}));
+  EXPECT_EQ(FormatOperationLine(failed.cases[0].test_case), "3F800000*40000000");
   EXPECT_EQ(failed.cases[0].expected, 0x40000000u);
-  EXPECT_EQ(failed.cases[1].test_case.op, '/');
+  EXPECT_EQ(failed.cases[1].test_case.operation, Operation::kDivide);
 }
 
 }  // namespace

@@ -21,46 +21,62 @@ UnitWords CommandWords() {
   return words;
 }
 
+// A case as its default line writes it.
+OperationCase Case(const char* line) { return *ParseOperationLine(line); }
+
 TEST(CaseLineFormat, SentBytes) {
   struct Row {
     const char* format;
-    TestCase test_case;
+    const char* test_case;
     Rounding rounding;
     std::uint64_t number;
     const char* line;
   };
   const Row rows[] = {
-      {"{a}{op}{b}", {0x0000ABCD, '/', 0xFFFFFFFF}, Rounding::kMax, 1, "0000ABCDDIVFFFFFFFF"},
-      {"{op} {a} {b} {rm}",
-       {0x3F800000, '*', 0x40000000},
-       Rounding::kMinMag,
-       7,
-       "MUL 3F800000 40000000 RTZ"},
-      {"#{n}: {a} {op} {b}",
-       {1, '-', 2},
-       Rounding::kMin,
-       18446744073709551615u,
+      {"{a}{op}{b}", "0000ABCD/FFFFFFFF", Rounding::kMax, 1, "0000ABCDDIVFFFFFFFF"},
+      {"{op} {a} {b} {rm}", "3F800000*40000000", Rounding::kMinMag, 7, "MUL 3F800000 40000000 RTZ"},
+      {"#{n}: {a} {op} {b}", "00000001-00000002", Rounding::kMin, 18446744073709551615u,
        "#18446744073709551615: 00000001 SUB 00000002"},
-      {"{{{a}}} }}{{", {1, '+', 2}, Rounding::kNearEven, 1, "{00000001} }{"},
-      {"", {1, '+', 2}, Rounding::kNearEven, 1, ""},
+      {"{{{a}}} }}{{", "00000001+00000002", Rounding::kNearEven, 1, "{00000001} }{"},
+      {"", "00000001+00000002", Rounding::kNearEven, 1, ""},
+      // {operands} writes as many as the operation takes; {c} writes the third.
+      {"{op} {operands} {rm}", "sqrt 40800000", Rounding::kOdd, 2, "SQRT 40800000 ROD"},
+      {"{op} {operands}", "fma 3F800000 40000000 40400000", Rounding::kNearEven, 3,
+       "FMA 3F800000 40000000 40400000"},
+      {"{op} {operands}", "3F800000+40000000", Rounding::kNearEven, 4, "ADD 3F800000 40000000"},
+      {"{c}{a}", "fma 3F800000 40000000 40400000", Rounding::kNearEven, 5, "404000003F800000"},
+      {"{op} {operands}", "lt_quiet 3F800000 40000000", Rounding::kNearEven, 6,
+       "lt_quiet 3F800000 40000000"},
   };
+  UnitWords words = CommandWords();
+  std::string error;
+  ASSERT_TRUE(words.AddOperatorName("sqrt=SQRT", error));
+  ASSERT_TRUE(words.AddOperatorName("fma=FMA", error));
+  ASSERT_TRUE(words.AddRoundingName("odd=ROD", error));
   const Rounding all[] = {Rounding::kNearEven, Rounding::kNearMaxMag, Rounding::kMinMag,
-                          Rounding::kMin, Rounding::kMax};
+                          Rounding::kMin,      Rounding::kMax,        Rounding::kOdd};
+  const Operation operations[] = {Operation::kAdd, Operation::kFma};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.format);
-    std::string error;
-    const auto format = CaseLineFormat::Parse(row.format, CommandWords(), all, error);
+    const auto format = CaseLineFormat::Parse(row.format, words, all, operations, error);
     ASSERT_TRUE(format) << error;
-    EXPECT_EQ(format->Line(row.test_case, row.rounding, row.number), row.line);
+    EXPECT_EQ(format->Line(Case(row.test_case), row.rounding, row.number), row.line);
   }
 }
 
-TEST(CaseLineFormat, DefaultSpellsTheSymbols) {
+// The default sends every case its own case line, as the operations' spellings give it.
+TEST(CaseLineFormat, DefaultIsTheCaseLine) {
+  UnitWords words;
   std::string error;
-  const auto format = CaseLineFormat::Parse(CaseLineFormat::kDefault, UnitWords(), {}, error);
-  ASSERT_TRUE(format);
-  EXPECT_FALSE(format->UsesRounding());
-  EXPECT_EQ(format->Line({0x3F800000, '*', 0x40000000}, Rounding::kMin, 3), "3F800000*40000000");
+  ASSERT_TRUE(words.AddOperatorName("max=FMAX", error));
+  const CaseLineFormat format = CaseLineFormat::Default(words);
+  EXPECT_FALSE(format.UsesRounding());
+  for (const char* line : {"3F800000*40000000", "sqrt 40800000", "fma 3F800000 40000000 40400000",
+                           "i2f FFFFFFFF", "eq_signaling 7FC00000 00000000"}) {
+    EXPECT_EQ(format.Line(Case(line), Rounding::kMin, 3), line);
+  }
+  EXPECT_EQ(format.Line(Case("max 3F800000 40000000"), Rounding::kMin, 3),
+            "FMAX 3F800000 40000000");
 }
 
 TEST(CaseLineFormat, Refused) {
@@ -69,7 +85,7 @@ TEST(CaseLineFormat, Refused) {
     const char* error;
   };
   const Row rows[] = {
-      {"{a}{op}{b}{c}", "{c}: the operators + - * / take no third operand"},
+      {"{a}{op}{b}{c}", "{c}: no operation of the run takes a third operand"},
       {"{a} {x}", "unknown field {x}"},
       {"{a", "a { without its } (write {{ for a brace)"},
       {"a}", "a } without its { (write }} for a brace)"},
@@ -79,9 +95,10 @@ TEST(CaseLineFormat, Refused) {
   std::string error;
   ASSERT_TRUE(words.AddRoundingName("near_even=RNE", error));
   const Rounding modes[] = {Rounding::kNearEven, Rounding::kMin};
+  const Operation operations[] = {Operation::kSqrt, Operation::kAdd};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.format);
-    EXPECT_FALSE(CaseLineFormat::Parse(row.format, words, modes, error));
+    EXPECT_FALSE(CaseLineFormat::Parse(row.format, words, modes, operations, error));
     EXPECT_EQ(error, row.error);
   }
 }
@@ -90,11 +107,12 @@ TEST(UnitWords, BadSpellings) {
   UnitWords words;
   std::string error;
   EXPECT_FALSE(words.AddOperatorName("x=TIMES", error));
+  EXPECT_EQ(error, "not OP=TEXT with OP an operation's name or symbol: 'x=TIMES'");
   EXPECT_FALSE(words.AddOperatorName("+ADD", error));
   EXPECT_FALSE(words.AddRoundingName("nearest=RNE", error));
   EXPECT_EQ(error, "not MODE=TEXT with MODE a rounding mode: 'nearest=RNE'");
   EXPECT_TRUE(words.AddOperatorName("-==", error));
-  EXPECT_EQ(words.OperatorName('-'), "=");
+  EXPECT_EQ(words.OperatorName(Operation::kSubtract), "=");
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "check/link/LinkSession.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "check/link/LinkSession.h"
+#include "core/ExpectedOperation.h"
+#include "core/ResultText.h"
 
 namespace fpw {
 namespace {
@@ -51,7 +53,7 @@ class SimulatedUnit : public LinkSession::Host {
 
   std::optional<NumberedCase> NextCase() override {
     if (to_deal_.empty()) return std::nullopt;
-    const NumberedCase next{++dealt_, to_deal_.front()};
+    const NumberedCase next{++dealt_, FromTestCase(to_deal_.front())};
     to_deal_.pop_front();
     return next;
   }
@@ -342,8 +344,9 @@ TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
     std::optional<NumberedCase> NextCase() override {
       if (dealt_ == 4) return std::nullopt;
       ++dealt_;
-      return NumberedCase{dealt_, {0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1), '+',
-                                   0x3F800000u}};
+      return NumberedCase{
+          dealt_, FromTestCase({0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1), '+',
+                                0x3F800000u})};
     }
     void Send(std::string_view bytes) override { sent += bytes; }
     void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
@@ -357,7 +360,7 @@ TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
   std::string error;
   LinkSession::Settings settings = Window(4);
   settings.line_end = "\n";
-  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, error);
+  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, {}, error);
   settings.dialect.answers =
       *AnswerMatcher::Parse(R"(^#(?<n>\d+) = (?<z>\w+)$)", std::nullopt, error);
   Recorder unit;
@@ -387,14 +390,14 @@ TEST(LinkSession, CarefulTryIgnoresAnswersNumberedForOtherCases) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   std::string error;
   LinkSession::Settings settings = Window(1);
-  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, error);
+  settings.dialect.format = *CaseLineFormat::Parse("#{n} {a}{op}{b}", UnitWords(), {}, {}, error);
   settings.dialect.answers =
       *AnswerMatcher::Parse(R"(^#(?<n>\d+) = (?<z>\w+)$)", std::nullopt, error);
   struct OneCase : LinkSession::Host {
     std::optional<NumberedCase> NextCase() override {
       if (dealt) return std::nullopt;
       dealt = true;
-      return NumberedCase{1, {0x3F800000u, '+', 0x3F800000u}};
+      return NumberedCase{1, FromTestCase({0x3F800000u, '+', 0x3F800000u})};
     }
     void Send(std::string_view) override {}
     void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
@@ -418,6 +421,103 @@ TEST(LinkSession, CarefulTryIgnoresAnswersNumberedForOtherCases) {
   ASSERT_EQ(unit.rows.size(), 1u);
   EXPECT_EQ(unit.rows[0].verdict, Verdict::kPass);
   EXPECT_EQ(unit.rows[0].tries, 3);
+}
+
+// A unit of every result kind that answers each line from the model, dropping or
+// repeating its answer to the n-th line it receives, as `faults` say.
+class ModelUnit : public LinkSession::Host {
+ public:
+  ModelUnit(std::vector<OperationCase> cases, std::map<int, Fault> faults)
+      : cases_(std::move(cases)), faults_(std::move(faults)) {}
+
+  std::optional<NumberedCase> NextCase() override {
+    if (dealt_ == cases_.size()) return std::nullopt;
+    ++dealt_;
+    return NumberedCase{dealt_, cases_[dealt_ - 1]};
+  }
+
+  void Send(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const std::size_t end = bytes.find('\r');
+      const std::optional<OperationCase> test_case = ParseOperationLine(bytes.substr(0, end));
+      ASSERT_TRUE(test_case) << bytes.substr(0, end);
+      bytes.remove_prefix(end + 1);
+      const std::string answer = FormatResult(
+          test_case->operation, *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
+                                                   Tininess::kAfterRounding)
+                                     .pattern);
+      const auto fault = faults_.find(++received_);
+      if (fault != faults_.end() && fault->second == Fault::kDrop) continue;
+      output_.push_back(answer);
+      if (fault != faults_.end() && fault->second == Fault::kTwice) output_.push_back(answer);
+    }
+  }
+
+  void Finish(CaseResult result) override {
+    verdicts_[result.number] += VerdictName(result.verdict);
+  }
+
+  void Run(LinkSession& session) {
+    Clock::time_point now{};
+    session.Pump(now);
+    for (int steps = 0; !session.Done() && steps < 100000; ++steps) {
+      now += 1ms;
+      if (output_.empty()) {
+        ASSERT_TRUE(session.Deadline());
+        now = *session.Deadline();
+        session.OnTimer(now);
+        continue;
+      }
+      while (!output_.empty()) {
+        session.OnLine(output_.front(), now);
+        output_.pop_front();
+      }
+      session.Pump(now);
+    }
+    ASSERT_TRUE(session.Done());
+  }
+
+  // Each case's verdicts, joined: "pass" for a case judged once and passed.
+  const std::map<std::uint64_t, std::string>& verdicts() const { return verdicts_; }
+
+ private:
+  std::vector<OperationCase> cases_;
+  std::map<int, Fault> faults_;
+  std::uint64_t dealt_ = 0;
+  int received_ = 0;
+  std::deque<std::string> output_;
+  std::map<std::uint64_t, std::string> verdicts_;
+};
+
+// Comparisons answer 0 or 1 and conversions often the same integer, so their answers fit
+// their neighbours by chance: a lost or repeated line among them must still never blame a
+// correct unit.
+TEST(LinkSession, AnswersThatManyCasesShareNeverBlameACorrectUnit) {
+  std::vector<OperationCase> cases;
+  for (const char* line :
+       {"lt 3F800000 40000000", "lt 40000000 3F800000", "eq 3F800000 3F800000", "f2i 00000000",
+        "f2i 7FC00000", "sqrt 40800000", "le 7FC00000 3F800000", "fma 3F800000 40000000 40400000",
+        "f2u BF800000", "eq_signaling 00000000 80000000", "i2f 00000003",
+        "max 7FC00000 3F800000"}) {
+    cases.push_back(*ParseOperationLine(line));
+  }
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  const std::map<int, Fault> fault_sets[] = {
+      {}, {{2, Fault::kDrop}}, {{3, Fault::kTwice}}, {{4, Fault::kDrop}, {8, Fault::kTwice}}};
+  for (const int in_flight : {1, 4, 8}) {
+    for (const auto& faults : fault_sets) {
+      SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", " + std::to_string(faults.size()) +
+                   " faults");
+      ModelUnit unit(cases, faults);
+      LinkSession session(unit, judge, "unit", Window(in_flight));
+      unit.Run(session);
+      EXPECT_EQ(session.Unfinished(), 0u);
+      ASSERT_EQ(unit.verdicts().size(), cases.size());
+      for (const auto& [number, verdicts] : unit.verdicts()) {
+        EXPECT_EQ(verdicts, "pass") << "case " << number;
+      }
+    }
+  }
 }
 
 }  // namespace

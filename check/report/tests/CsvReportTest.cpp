@@ -21,14 +21,14 @@ TEST(CsvRow, FieldsAndQuoting) {
   CaseResult failed;
   failed.number = 7;
   failed.port = "/dev/ttyUSB0";
-  failed.test_case = {0x3F800000, '+', 0x40000000};
+  failed.test_case = FromTestCase({0x3F800000, '+', 0x40000000});
   failed.expected = 0x40400000;
   failed.got = 0x40400001;
   failed.verdict = Verdict::kFail;
   failed.ulps = 1;
   failed.answer = "40400001";
   EXPECT_EQ(CsvRow(failed),
-            "7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400001,fail,1,1,\"40400001\","
+            "7,/dev/ttyUSB0,3F800000,+,40000000,,40400000,40400001,fail,1,1,\"40400001\","
             "near_even,,,\"\"");
 
   CaseResult garbled = failed;
@@ -40,15 +40,15 @@ TEST(CsvRow, FieldsAndQuoting) {
   garbled.tries = 3;
   garbled.source = "runs/a,b.csv";
   EXPECT_EQ(CsvRow(garbled),
-            "7,\"odd,\"\"name\"\"\",3F800000,+,40000000,40400000,,garbled,,3,"
+            "7,\"odd,\"\"name\"\"\",3F800000,+,40000000,,40400000,,garbled,,3,"
             "\"error: \"\"bad\"\", again\",near_even,,,\"runs/a,b.csv\"");
 
   CaseResult silent;
   silent.number = 12;
   silent.port = "p";
-  silent.test_case = {0x00000000, '/', 0xFFFFFFFF};
+  silent.test_case = FromTestCase({0x00000000, '/', 0xFFFFFFFF});
   silent.verdict = Verdict::kNoAnswer;
-  EXPECT_EQ(CsvRow(silent), "12,p,00000000,/,FFFFFFFF,,,no-answer,,1,\"\",near_even,,,\"\"");
+  EXPECT_EQ(CsvRow(silent), "12,p,00000000,/,FFFFFFFF,,,,no-answer,,1,\"\",near_even,,,\"\"");
 
   // A zero of the wrong sign is at distance 0, and fails.
   CaseResult wrong_sign = failed;
@@ -57,7 +57,7 @@ TEST(CsvRow, FieldsAndQuoting) {
   wrong_sign.ulps = 0;
   wrong_sign.answer = "80000000";
   EXPECT_EQ(CsvRow(wrong_sign),
-            "7,/dev/ttyUSB0,3F800000,+,40000000,00000000,80000000,fail,sign,1,\"80000000\","
+            "7,/dev/ttyUSB0,3F800000,+,40000000,,00000000,80000000,fail,sign,1,\"80000000\","
             "near_even,,,\"\"");
 
   CaseResult wrong_flags = failed;
@@ -69,7 +69,7 @@ TEST(CsvRow, FieldsAndQuoting) {
   wrong_flags.expected_flags = 0x00;
   wrong_flags.got_flags = 0x01;
   EXPECT_EQ(CsvRow(wrong_flags),
-            "7,/dev/ttyUSB0,3F800000,+,40000000,40400000,40400000,flags,0,1,\"= 40400000 01\","
+            "7,/dev/ttyUSB0,3F800000,+,40000000,,40400000,40400000,flags,0,1,\"= 40400000 01\","
             "minMag,00,01,\"\"");
 }
 

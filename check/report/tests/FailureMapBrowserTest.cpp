@@ -121,8 +121,9 @@ TEST(FailureMapBrowser, RendersTheRun) {
 
   // One heat map per operator, each bin's cases and failures adding up to its operator's.
   for (const OperatorCounts& op : counts.ByOperator()) {
-    SCOPED_TRACE(op.op);
-    const QString figure_start = QString("<figure class=\"heat-map\" data-op=\"%1\">").arg(op.op);
+    const QString label = QString::fromLatin1(OperationLabel(op.op));
+    SCOPED_TRACE(label.toStdString());
+    const QString figure_start = QString("<figure class=\"heat-map\" data-op=\"%1\">").arg(label);
     const qsizetype start = dom.indexOf(figure_start);
     ASSERT_GE(start, 0);
     const QString figure = dom.mid(start, dom.indexOf("</figure>", start) - start);

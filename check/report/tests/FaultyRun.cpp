@@ -26,8 +26,9 @@ std::vector<CaseResult> FaultyRun(std::size_t cases) {
     CaseResult result;
     result.number = results.size() + 1;
     result.port = "/dev/pts/7";
-    result.test_case = *source.Next();
-    result.expected = ExpectedPattern(result.test_case, kReading, Rounding::kNearEven);
+    const TestCase test_case = *source.Next();
+    result.test_case = FromTestCase(test_case);
+    result.expected = ExpectedPattern(test_case, kReading, Rounding::kNearEven);
     if (result.number % 97 == 0) {
       result.verdict = Verdict::kNoAnswer;
     } else if (result.number % 89 == 0) {
@@ -36,7 +37,7 @@ std::vector<CaseResult> FaultyRun(std::size_t cases) {
     } else if (!result.expected) {
       result.verdict = Verdict::kUnchecked;
     } else {
-      result.got = FaultyAnswer(result.test_case, *result.expected);
+      result.got = FaultyAnswer(test_case, *result.expected);
       result.answer = FormatHexWord(*result.got);
       result.verdict = Judge(*result.expected, *result.got, kReading, 0);
       result.ulps = UlpDistance(*result.expected, *result.got, kReading);

@@ -13,7 +13,7 @@ CaseResult Row(std::uint64_t number, char op, Verdict verdict, std::string answe
   CaseResult result;
   result.number = number;
   result.port = "p";
-  result.test_case = {0x3F800000, op, 0x40000000};
+  result.test_case = FromTestCase({0x3F800000, op, 0x40000000});
   result.verdict = verdict;
   result.answer = std::move(answer);
   return result;
@@ -64,10 +64,10 @@ TEST(JunitReport, OneTestCasePerOperator) {
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_EQ(test_cases, (std::vector<std::string>{"add", "multiply"}));
-  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,fail,,1,\"40000001\",near_even,,,\"\"\n"),
+  EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,,fail,,1,\"40000001\",near_even,,,\"\"\n"),
             std::string::npos);
   EXPECT_NE(failure.find(
-                "\n3,p,3F800000,*,40000000,,,garbled,,1,\"err\xEF\xBF\xBDor\",near_even,,,\"\"\n"),
+                "\n3,p,3F800000,*,40000000,,,,garbled,,1,\"err\xEF\xBF\xBDor\",near_even,,,\"\"\n"),
             std::string::npos);
 }
 

@@ -10,7 +10,7 @@ namespace {
 CaseResult Result(std::uint32_t a, char op, std::uint32_t b, Verdict verdict,
                   std::optional<std::int64_t> ulps = std::nullopt) {
   CaseResult result;
-  result.test_case = {a, op, b};
+  result.test_case = FromTestCase({a, op, b});
   result.verdict = verdict;
   result.ulps = ulps;
   return result;
@@ -94,7 +94,7 @@ TEST(MapTally, CountsCasesAndFailuresPerBin) {
       Result(0x00000000, '+', 0x7F800000, Verdict::kFail),
   };
   const MapTally tally = Tally(results);
-  const HeatMap& map = tally.HeatMapOf('*');
+  const HeatMap& map = tally.HeatMapOf(Operation::kMultiply);
   // Field 0 and field 255 have bins of their own; fields 1 to 15 share one.
   EXPECT_EQ(map[0][17].cases, 2u);
   EXPECT_EQ(map[0][17].failures, 2u);
@@ -107,6 +107,51 @@ TEST(MapTally, CountsCasesAndFailuresPerBin) {
   EXPECT_EQ(map[17][0].cases, 0u);
 
   EXPECT_EQ(tally.first_failures().size(), 4u);
+}
+
+// One binary32 operand is placed by A alone, fma by A*B against C, an integer operand
+// nowhere; results other than binary32 have no ulps to bin.
+TEST(MapTally, PlacesEachOperationByItsOwnValues) {
+  const auto named = [](const char* line, Verdict verdict) {
+    CaseResult result;
+    result.test_case = *ParseOperationLine(line);
+    result.verdict = verdict;
+    return result;
+  };
+  CaseResult wrong_comparison = named("lt 3F800000 40000000", Verdict::kFail);
+  wrong_comparison.expected = 1;
+  wrong_comparison.got = 0;
+  const MapTally tally = Tally({
+      named("sqrt 00000001", Verdict::kFail),
+      named("sqrt 7F800000", Verdict::kPass),
+      // 2^10 x 2^20 is 2^30, field 157; C 1.0 has field 127.
+      named("fma 44800000 49800000 3F800000", Verdict::kFail),
+      named("fma 7F7FFFFF 7F7FFFFF 00000000", Verdict::kPass),
+      named("i2f 00000001", Verdict::kFail),
+      wrong_comparison,
+  });
+  const HeatMap& sqrt = tally.HeatMapOf(Operation::kSqrt);
+  EXPECT_EQ(sqrt[0][0].failures, 1u);
+  EXPECT_EQ(sqrt[17][0].cases, 1u);
+  const HeatMap& fma = tally.HeatMapOf(Operation::kFma);
+  EXPECT_EQ(fma[FieldBin(157)][FieldBin(127)].failures, 1u);
+  EXPECT_EQ(fma[FieldBin(254)][0].cases, 1u);
+  std::uint64_t integer_cases = 0;
+  for (const auto& row : tally.HeatMapOf(Operation::kI2f)) {
+    for (const HeatCell& cell : row) integer_cases += cell.cases;
+  }
+  EXPECT_EQ(integer_cases, 0u);
+  EXPECT_EQ(tally.first_failures().size(), 4u);
+  EXPECT_EQ(tally.wrong_signs(), 0u);
+  EXPECT_TRUE(tally.UlpHistogram().empty());
+}
+
+TEST(ProductField, SumOfTheExponentsWithinTheRange) {
+  EXPECT_EQ(ProductField(0x3F800000, 0x40000000), 128u);
+  EXPECT_EQ(ProductField(0x7F000000, 0x7F000000), 254u);
+  EXPECT_EQ(ProductField(0x00800000, 0x00800000), 1u);
+  EXPECT_EQ(ProductField(0x00000001, 0x7F000000), 0u);
+  EXPECT_EQ(ProductField(0x7F800000, 0x00000000), 255u);
 }
 
 TEST(MapTally, FieldBinsKeepTheEdgeFieldsApart) {

@@ -23,7 +23,7 @@ TEST(ReadReport, EveryField) {
   const CaseResult& close = read.results[0];
   EXPECT_EQ(close.number, 12u);
   EXPECT_EQ(close.port, "COM3,x");
-  EXPECT_EQ(close.test_case, (TestCase{0x3F800000, '-', 0x40000000}));
+  EXPECT_EQ(FormatOperationLine(close.test_case), "3F800000-40000000");
   EXPECT_EQ(close.expected, 0xBF800000u);
   EXPECT_EQ(close.got, 0xBF7FFFFFu);
   EXPECT_EQ(close.verdict, Verdict::kClose);
@@ -107,7 +107,7 @@ TEST(ReadReport, RowsAsWritten) {
   CaseResult flags;
   flags.number = 3;
   flags.port = "tcp:lab:4000";
-  flags.test_case = {0x3F800000, '/', 0x40400000};
+  flags.test_case = FromTestCase({0x3F800000, '/', 0x40400000});
   flags.expected = flags.got = 0x3EAAAAAB;
   flags.verdict = Verdict::kFlags;
   flags.ulps = 0;
@@ -118,15 +118,30 @@ TEST(ReadReport, RowsAsWritten) {
   CaseResult silent;
   silent.number = 4;
   silent.rounding = Rounding::kMin;
-  const std::string text = "# c\n" + std::string(kReportHeader) + "\n" + CsvRow(flags) + "\n" +
-                           CsvRow(silent) + "\n";
+  // Every operand count and result kind.
+  CaseResult fma = flags;
+  fma.test_case = *ParseOperationLine("fma 3F800000 40000000 40400000");
+  CaseResult comparison = flags;
+  comparison.test_case = *ParseOperationLine("lt_quiet 7FC00000 3F800000");
+  comparison.expected = 0;
+  comparison.got = 1;
+  comparison.ulps.reset();
+  comparison.verdict = Verdict::kFail;
+  CaseResult conversion = comparison;
+  conversion.test_case = *ParseOperationLine("f2u BF800000");
+  conversion.expected = 0;
+  conversion.got = 0xFFFFFFFF;
+  const std::vector<CaseResult> rows = {flags, silent, fma, comparison, conversion};
+  std::string text = "# c\n" + std::string(kReportHeader) + "\n";
+  for (const CaseResult& row : rows) text += CsvRow(row) + "\n";
   const ReportReadResult read = ReadReport(text);
   ASSERT_FALSE(read.error) << read.error->message;
-  EXPECT_EQ(read.results, (std::vector<CaseResult>{flags, silent}));
+  EXPECT_EQ(read.results, rows);
   EXPECT_TRUE(IsReport(text));
 
-  const ReportReadResult bad = ReadReport(std::string(kReportHeader) + "\n" +
-                                          "1,p,3F800000,+,40000000,,,no-answer,,1,\"\",max,1,,\"\"\n");
+  const ReportReadResult bad =
+      ReadReport(std::string(kReportHeader) + "\n" +
+                 "1,p,3F800000,+,40000000,,,,no-answer,,1,\"\",max,1,,\"\"\n");
   ASSERT_TRUE(bad.error);
   EXPECT_EQ(bad.error->message, "expected_flags '1' is neither empty nor 2 hex digits");
 }
@@ -142,7 +157,14 @@ TEST(ReadReport, BadRowGivesItsLine) {
       {"x,p,3F800000,+,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",
        "case number 'x' is not a number"},
       {"1,p,3F800000,%,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",
-       "operator '%' is none of + - * /"},
+       "operation '%' is no operation's symbol or name"},
+      {"1,p,3F800000,lt,40000000,00000001,,unchecked,,1,\"\",near_even,,,\"\"",
+       "expected '00000001' is neither empty nor 0 or 1"},
+      {"1,p,3F800000,sqrt,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",
+       "operand b '40000000' is given, and sqrt takes no such operand"},
+      // A report without the column c has no third operand to give.
+      {"1,p,3F800000,fma,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",
+       "operand c '' is not 8 hex digits"},
       {"1,p,3F800000,+,40000000,404,,fail,,1,\"\",near_even,,,\"\"",
        "expected '404' is neither empty nor 8 hex digits"},
       {"1,p,3F800000,+,40000000,,,wrong,,1,\"\",near_even,,,\"\"", "verdict 'wrong' is unknown"},
@@ -150,7 +172,8 @@ TEST(ReadReport, BadRowGivesItsLine) {
        "ulps 'zero' is neither a whole number nor sign"},
       {"1,p,3F800000,+,40000000,40400000,40400000,pass,0,0,\"\",near_even,,,\"\"",
        "tries '0' is not a count from 1"},
-      {"1,p,3F800000,+,40000000,,,unchecked,,1,\"\",sideways,,,\"\"", "rounding 'sideways' is unknown"},
+      {"1,p,3F800000,+,40000000,,,unchecked,,1,\"\",sideways,,,\"\"",
+       "rounding 'sideways' is unknown"},
       {"1,p,3F800000,+,40000000,,,garbled,,1,\"open", "a quoted field is not closed"},
       // Control bytes are shown, not sent to the terminal, and a NUL does not end the text.
       {std::string("1,p,3F8") + '\0' + "0000,+,40000000,,,unchecked,,1,\"\",near_even,,,\"\"",

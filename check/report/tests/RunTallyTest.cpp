@@ -7,7 +7,7 @@ namespace {
 
 CaseResult Result(char op, Verdict verdict) {
   CaseResult result;
-  result.test_case = {0x3F800000, op, 0x40000000};
+  result.test_case = FromTestCase({0x3F800000, op, 0x40000000});
   result.verdict = verdict;
   return result;
 }
@@ -26,9 +26,9 @@ TEST(RunTally, CountsByOperatorInOneOrder) {
   EXPECT_EQ(tally.failures(), 3u);
   const std::vector<OperatorCounts> by_operator = tally.ByOperator();
   ASSERT_EQ(by_operator.size(), 3u);
-  EXPECT_EQ(by_operator[0].op, '+');
-  EXPECT_EQ(by_operator[1].op, '*');
-  EXPECT_EQ(by_operator[2].op, '/');
+  EXPECT_EQ(by_operator[0].op, Operation::kAdd);
+  EXPECT_EQ(by_operator[1].op, Operation::kMultiply);
+  EXPECT_EQ(by_operator[2].op, Operation::kDivide);
   const VerdictCounts& multiply = by_operator[1].counts;
   EXPECT_EQ(multiply.cases, 3u);
   EXPECT_EQ(multiply.failures, 2u);

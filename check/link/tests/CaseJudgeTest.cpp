@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "check/link/AnswerMatcher.h"
+#include "check/link/CaseJudge.h"
+
+namespace fpw {
+namespace {
+
+struct JudgeCase {
+  const char* test_case;  // as its default line writes it
+  const char* answer;     // the unit's line, read by the default rule
+  Verdict verdict;
+};
+
+// Two ulps pass as close for binary32 results only: comparisons and integers match exactly,
+// and a lone digit answers a comparison and no other case.
+TEST(CaseJudge, ResultKinds) {
+  const JudgeCase cases[] = {
+      {"lt 3F800000 40000000", "1", Verdict::kPass},
+      {"lt 3F800000 40000000", "0", Verdict::kFail},
+      {"le_quiet 7FC00000 3F800000", "= 0", Verdict::kPass},
+      {"sqrt 40800000", "40000001", Verdict::kClose},
+      {"sqrt 3F800000", "1", Verdict::kGarbled},
+      {"3F800000+3F800000", "0", Verdict::kGarbled},
+      {"f2i 40400000", "00000003", Verdict::kPass},
+      {"f2i 40400000", "00000004", Verdict::kFail},
+      // A NaN's pattern is no NaN among integers: 7FFFFFFF is not 7FC00000.
+      {"f2i 7FC00000", "7FC00000", Verdict::kFail},
+      {"i2f 00000003", "40400001", Verdict::kClose},
+  };
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 2);
+  const AnswerMatcher matcher;
+  for (const JudgeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.test_case) + " <- " + c.answer);
+    const NumberedCase numbered{1, *ParseOperationLine(c.test_case)};
+    const LineMeaning meaning = matcher.Read(c.answer, [](std::string_view) { return false; });
+    const CaseResult row = judge.Judge(numbered, UnitAnswer{c.answer, meaning}, "p");
+    EXPECT_EQ(row.verdict, c.verdict);
+    EXPECT_EQ(row.test_case, numbered.test_case);
+  }
+}
+
+// The flags are the model's for every operation, round to odd among the modes.
+TEST(CaseJudge, FlagsOfEveryOperation) {
+  std::string error;
+  const auto matcher =
+      AnswerMatcher::Parse("^= (?<z>[0-9A-F]{1,8}) (?<flags>[0-9A-F]{2})$", std::nullopt, error);
+  ASSERT_TRUE(matcher) << error;
+  const CaseJudge judge(Reading::kIeee, Rounding::kOdd, 0);
+  const auto verdict = [&](const char* test_case, const char* answer) {
+    const NumberedCase numbered{1, *ParseOperationLine(test_case)};
+    const LineMeaning meaning = matcher->Read(answer, [](std::string_view) { return false; });
+    return judge.Judge(numbered, UnitAnswer{answer, meaning}, "p").verdict;
+  };
+  EXPECT_EQ(verdict("lt 7FC00000 3F800000", "= 0 10"), Verdict::kPass);
+  EXPECT_EQ(verdict("lt 7FC00000 3F800000", "= 0 00"), Verdict::kFlags);
+  EXPECT_EQ(verdict("fma 3F800000 33800000 3F800000", "= 3F800001 01"), Verdict::kPass);
+  EXPECT_EQ(verdict("f2i 3FC00000", "= 00000001 01"), Verdict::kPass);
+}
+
+// Answers that many cases share cannot tell which case they answer.
+TEST(CaseJudge, Distinctive) {
+  struct Row {
+    Operation operation;
+    std::uint32_t got;
+    bool distinctive;
+  };
+  const Row rows[] = {
+      {Operation::kLt, 1, false},           {Operation::kEq, 0, false},
+      {Operation::kF2i, 0x00000000, false}, {Operation::kF2i, 0x7FFFFFFF, false},
+      {Operation::kF2i, 0x80000000, false}, {Operation::kF2u, 0xFFFFFFFF, false},
+      {Operation::kF2i, 0x00000003, true},  {Operation::kSqrt, 0x7FC00000, false},
+      {Operation::kSqrt, 0x40000000, true}, {Operation::kAdd, 0x00000000, false},
+  };
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(InfoOf(row.operation).name) + " " + std::to_string(row.got));
+    EXPECT_EQ(judge.Distinctive(row.operation, row.got), row.distinctive);
+  }
+}
+
+}  // namespace
+}  // namespace fpw

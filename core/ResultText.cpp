@@ -1,0 +1,28 @@
+#include "core/ResultText.h"
+
+#include "core/HexWord.h"
+
+namespace fpw {
+namespace {
+
+bool IsComparison(Operation operation) { return InfoOf(operation).result == ValueKind::kBoolean; }
+
+}  // namespace
+
+std::string FormatResult(Operation operation, std::uint32_t value) {
+  if (IsComparison(operation)) return value != 0 ? "1" : "0";
+  return FormatHexWord(value);
+}
+
+std::optional<std::uint32_t> ParseResult(Operation operation, std::string_view text) {
+  if (!IsComparison(operation)) return ParseHexWord(text);
+  if (text == "0") return 0;
+  if (text == "1") return 1;
+  return std::nullopt;
+}
+
+std::string_view ResultShape(Operation operation) {
+  return IsComparison(operation) ? "0 or 1" : "8 hex digits";
+}
+
+}  // namespace fpw
