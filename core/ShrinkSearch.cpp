@@ -10,10 +10,7 @@ ShrinkChain ShrinkFailure(const CaseResult& original, std::uint64_t budget, cons
   ShrinkChain chain;
   chain.steps.push_back(original);
   while (chain.sent < budget) {
-    // Only cases of + - * / have simpler neighbours.
-    const std::optional<TestCase> last = ToTestCase(chain.steps.back().test_case);
-    if (!last) break;
-    std::vector<TestCase> candidates = SimplerCases(*last);
+    std::vector<OperationCase> candidates = SimplerCases(chain.steps.back().test_case);
     if (candidates.empty()) break;
     if (candidates.size() > budget - chain.sent) candidates.resize(budget - chain.sent);
     const std::vector<CaseResult> results = ask(candidates);
@@ -21,8 +18,7 @@ ShrinkChain ShrinkFailure(const CaseResult& original, std::uint64_t budget, cons
     const CaseResult* simplest = nullptr;
     for (const CaseResult& result : results) {
       if (fails_the_same_way(result) &&
-          (simplest == nullptr ||
-           IsSimpler(*ToTestCase(result.test_case), *ToTestCase(simplest->test_case)))) {
+          (simplest == nullptr || IsSimpler(result.test_case, simplest->test_case))) {
         simplest = &result;
       }
     }

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/CaseResult.h"
-#include "core/TestCase.h"
+#include "core/OperationCase.h"
 
 namespace fpw {
 
 // Sends cases to a unit and gives their results in the same order; fewer results than
 // cases when the unit can no longer be asked.
-using AskUnit = std::function<std::vector<CaseResult>(const std::vector<TestCase>&)>;
+using AskUnit = std::function<std::vector<CaseResult>(const std::vector<OperationCase>&)>;
 // Whether a result still fails the way the original did.
 using FailsTheSameWay = std::function<bool(const CaseResult&)>;
 

@@ -686,9 +686,7 @@ std::string CheckRun::ShrinkOn(Transport& transport, const std::string& port,
   UnitQueries unit(transport, judge_, port, SessionSettings(options_));
   for (std::size_t i = 0; i < statements.size(); ++i) {
     const FailureStatement& statement = statements[i];
-    const std::optional<TestCase> example = ToTestCase(statement.example);
-    if (!example) continue;
-    const std::vector<CaseResult> first = unit.Ask({*example});
+    const std::vector<CaseResult> first = unit.Ask({statement.example});
     if (first.empty()) break;
     FeatureSet required;
     required.set(static_cast<std::size_t>(statement.feature));
@@ -696,7 +694,7 @@ std::string CheckRun::ShrinkOn(Transport& transport, const std::string& port,
       if (more) required.set(static_cast<std::size_t>(*more));
     }
     if ((FeaturesOfResult(first[0], options_.reading, options_.rounding) & required) != required) {
-      text += "  shrink " + std::to_string(i + 1) + ": " + FormatCaseLine(*example) +
+      text += "  shrink " + std::to_string(i + 1) + ": " + FormatOperationLine(statement.example) +
               " no longer fails that way\n";
       continue;
     }

@@ -156,8 +156,12 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       if (parsed.run.ports.size() != 1) return "shrink: one --port expected";
       if (operands.empty()) return "shrink: missing CASE";
       for (const std::string_view text : operands) {
-        const std::optional<TestCase> test_case = ParseCaseLine(text);
+        const std::optional<OperationCase> test_case = ParseOperationLine(text);
         if (!test_case) return "shrink: not a case: '" + std::string(text) + "'";
+        if (InfoOf(test_case->operation).symbol == '\0' && parsed.run.reading != Reading::kIeee) {
+          return "shrink: '" + std::string(text) +
+                 "': the workbench reading has + - * / only; add --model ieee";
+        }
         parsed.shrink.cases.push_back(*test_case);
       }
       parsed.shrink.run = parsed.run;
@@ -306,8 +310,16 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     RunOptions& run = parsed.kind == ParsedCommand::Kind::kRun ? parsed.run : parsed.shrink.run;
     std::vector<Rounding> roundings = run.roundings;
     if (roundings.empty()) roundings.push_back(run.rounding);
+    // A shrink sends the operations of its cases.
+    std::vector<Operation> operations = OperationsOf(run.ops);
+    if (parsed.kind == ParsedCommand::Kind::kShrink) {
+      operations.clear();
+      for (const OperationCase& test_case : parsed.shrink.cases) {
+        operations.push_back(test_case.operation);
+      }
+    }
     if (const std::optional<std::string> message =
-            ReadUnitDialect(run.dialect_text, roundings, OperationsOf(run.ops), run.dialect)) {
+            ReadUnitDialect(run.dialect_text, roundings, operations, run.dialect)) {
       return UsageError(*message);
     }
   }

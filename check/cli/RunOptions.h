@@ -11,7 +11,7 @@
 #include "core/Conversions.h"
 #include "core/ExceptionFlags.h"
 #include "core/LineEnd.h"
-#include "core/TestCase.h"
+#include "core/OperationCase.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -80,7 +80,7 @@ struct ExplainOptions {
 // What `fpu-check shrink` was asked: the link and the judging of `run`, and the cases.
 struct ShrinkOptions {
   RunOptions run;
-  std::vector<TestCase> cases;
+  std::vector<OperationCase> cases;
 };
 
 // What `fpu-check merge` was asked to join: the reports of the shards of one run.

@@ -1,6 +1,5 @@
 #include "check/cli/ShrinkCommand.h"
 
-
 #include "check/cli/ExitStatus.h"
 #include "check/cli/SessionSettings.h"
 #include "check/link/SerialTransport.h"
@@ -26,7 +25,7 @@ ShrinkChain ShrinkOnUnit(UnitQueries& unit, const CaseResult& original, const Fe
   };
   return ShrinkFailure(
       original, options.shrink_cases,
-      [&](const std::vector<TestCase>& cases) { return unit.Ask(cases); }, fails_the_same_way);
+      [&](const std::vector<OperationCase>& cases) { return unit.Ask(cases); }, fails_the_same_way);
 }
 
 std::string ChainText(const ShrinkChain& chain) {
@@ -49,11 +48,11 @@ int RunShrink(const ShrinkOptions& options, std::FILE* out, std::FILE* err) {
   const CaseJudge judge(run.reading, run.rounding, run.ulps);
   UnitQueries unit(transport, judge, run.ports[0], SessionSettings(run));
   bool any_failed = false;
-  for (const TestCase& test_case : options.cases) {
+  for (const OperationCase& test_case : options.cases) {
     const std::vector<CaseResult> first = unit.Ask({test_case});
     if (first.empty()) break;
     const CaseResult& original = first[0];
-    const std::string line = FormatCaseLine(test_case);
+    const std::string line = FormatOperationLine(test_case);
     if (!IsWrongAnswer(original.verdict)) {
       std::fprintf(out, "%s: %s (answer \"%s\"), nothing to shrink\n", line.c_str(),
                    std::string(VerdictName(original.verdict)).c_str(), original.answer.c_str());

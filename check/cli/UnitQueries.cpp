@@ -8,7 +8,7 @@ UnitQueries::UnitQueries(Transport& transport, const CaseJudge& judge, std::stri
                          LinkSession::Settings settings)
     : transport_(transport), judge_(judge), port_(std::move(port)), settings_(std::move(settings)) {}
 
-std::vector<CaseResult> UnitQueries::Ask(const std::vector<TestCase>& cases) {
+std::vector<CaseResult> UnitQueries::Ask(const std::vector<OperationCase>& cases) {
   std::vector<CaseResult> answered;
   if (!lost_reason_.empty() || cases.empty()) return answered;
   asked_ = &cases;
@@ -32,7 +32,7 @@ std::vector<CaseResult> UnitQueries::Ask(const std::vector<TestCase>& cases) {
 std::optional<NumberedCase> UnitQueries::NextCase() {
   if (asked_ == nullptr || dealt_ == asked_->size()) return std::nullopt;
   ++dealt_;
-  return NumberedCase{dealt_, FromTestCase((*asked_)[dealt_ - 1])};
+  return NumberedCase{dealt_, (*asked_)[dealt_ - 1]};
 }
 
 void UnitQueries::Finish(CaseResult result) {

@@ -7,7 +7,7 @@
 #include "check/link/PortDriver.h"
 #include "check/link/Transport.h"
 #include "core/CaseResult.h"
-#include "core/TestCase.h"
+#include "core/OperationCase.h"
 
 namespace fpw {
 
@@ -19,7 +19,7 @@ class UnitQueries : private CaseFeed {
               LinkSession::Settings settings);
 
   // The results of the cases, in their order; fewer when the link is lost (LostReason).
-  std::vector<CaseResult> Ask(const std::vector<TestCase>& cases);
+  std::vector<CaseResult> Ask(const std::vector<OperationCase>& cases);
   const std::string& LostReason() const { return lost_reason_; }
 
  private:
@@ -30,7 +30,7 @@ class UnitQueries : private CaseFeed {
   const CaseJudge& judge_;
   std::string port_;
   LinkSession::Settings settings_;
-  const std::vector<TestCase>* asked_ = nullptr;
+  const std::vector<OperationCase>* asked_ = nullptr;
   std::size_t dealt_ = 0;
   std::vector<std::optional<CaseResult>> results_;
   std::string lost_reason_;

@@ -146,14 +146,17 @@ TEST(ParseCommandLine, ExplainAndShrink) {
   ASSERT_EQ(explain.kind, ParsedCommand::Kind::kExplain) << explain.text;
   EXPECT_EQ(explain.explain.report, "run.csv");
   EXPECT_TRUE(explain.explain.json);
-  const ParsedCommand shrink = Parse({"shrink", "--port", "p", "--model=ieee", "--shrink-cases",
-                                      "50", "3F800000+33800001", "3f800000*3fc00001"});
+  const ParsedCommand shrink =
+      Parse({"shrink", "--port", "p", "--model=ieee", "--shrink-cases", "50", "3F800000+33800001",
+             "3f800000*3fc00001", "fma 3F800000 40000000 40400000"});
   ASSERT_EQ(shrink.kind, ParsedCommand::Kind::kShrink) << shrink.text;
   EXPECT_EQ(shrink.shrink.run.ports, std::vector<std::string>{"p"});
   EXPECT_EQ(shrink.shrink.run.reading, Reading::kIeee);
   EXPECT_EQ(shrink.shrink.run.shrink_cases, 50u);
   EXPECT_EQ(shrink.shrink.cases,
-            (std::vector<TestCase>{{0x3F800000, '+', 0x33800001}, {0x3F800000, '*', 0x3FC00001}}));
+            (std::vector<OperationCase>{{Operation::kAdd, {0x3F800000, 0x33800001, 0}},
+                                        {Operation::kMultiply, {0x3F800000, 0x3FC00001, 0}},
+                                        {Operation::kFma, {0x3F800000, 0x40000000, 0x40400000}}}));
   const ParsedCommand run = Parse({"run", "--port", "p", "--shrink"});
   ASSERT_EQ(run.kind, ParsedCommand::Kind::kRun) << run.text;
   EXPECT_TRUE(run.run.shrink);
@@ -291,6 +294,9 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
        "fpu-check: shrink: not a case: '3F800000+3380000'\n"},
       {{"shrink", "--port", "p", "--json", "3F800000+33800001"},
        "fpu-check: --json is not for 'shrink'\n"},
+      {{"shrink", "--port", "p", "sqrt 40800000"},
+       "fpu-check: shrink: 'sqrt 40800000': the workbench reading has + - * / only; add --model "
+       "ieee\n"},
       // The unit's line format is checked before any port is opened.
       {{"run", "--port", "p", "--answer", "(?<z>[0-9A-F]{8}"},
        "fpu-check: --answer '(?<z>[0-9A-F]{8}': missing closing parenthesis at offset 16\n"},
