@@ -198,8 +198,8 @@ TEST(Explain, RunShrinksItsStatements) {
 // one pattern for every case, stays wrong.
 TEST(Explain, ShrinkWorksOnEveryOperation) {
   StandIn unit({"--model", "ieee", "--answer-constant", "3F800000"});
-  const Outcome shrink = RunCheck({"shrink", "--port", unit.path(), "--model", "ieee",
-                                   "fma 3F9DF3B6 40000000 40A3D70A"});
+  const Outcome shrink = RunCheck(
+      {"shrink", "--port", unit.path(), "--model", "ieee", "fma 3F9DF3B6 40000000 40A3D70A"});
   ASSERT_EQ(shrink.exit_code, 1) << shrink.out.toStdString() << shrink.err.toStdString();
   const QStringList lines = shrink.out.split('\n', Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 3) << shrink.out.toStdString();
