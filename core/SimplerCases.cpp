@@ -70,25 +70,26 @@ std::vector<int> StepsTowardBias(int field) {
   return steps;
 }
 
-// Step 1 to 4 of the binary32 moves, in that order, each operand in turn.
-void Binary32Moves(const Operands& operands, int count,
+// The moves of binary32 operands, in four steps, each step A's moves before B's before C's.
+void Binary32Moves(const Operands& operands, std::size_t count,
                    const std::function<void(const Operands&)>& add) {
   // Step 1: fewer fraction bits.
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     std::vector<std::uint32_t> moves;
     FractionMoves(operands[i], moves);
     for (const std::uint32_t moved : moves) add(With(operands, i, moved));
   }
   // Step 2: one exponent nearer the bias.
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const int field = Field(operands[i]);
-    for (const int step : StepsTowardBias(field))
+    for (const int step : StepsTowardBias(field)) {
       add(With(operands, i, WithField(operands[i], field + step)));
+    }
   }
-  // Step 3: two exponents by the step of the one farther from the bias, where the other
-  // stays in range.
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    for (std::size_t j = i + 1; j < static_cast<std::size_t>(count); ++j) {
+  // Step 3: the exponents of two operands by the steps of the one farther from the bias,
+  // where the other stays in range.
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = i + 1; j < count; ++j) {
       const int i_field = Field(operands[i]);
       const int j_field = Field(operands[j]);
       const bool i_farther = std::abs(i_field - kBias) >= std::abs(j_field - kBias);
@@ -101,10 +102,10 @@ void Binary32Moves(const Operands& operands, int count,
       }
     }
   }
-  // Step 4: signs dropped, of every set of operands.
+  // Step 4: the signs of every set of operands dropped, A's alone first.
   for (unsigned dropped = 1; dropped < (1u << count); ++dropped) {
     Operands moved = operands;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       if ((dropped >> i) & 1u) moved[i] &= kMagnitudeMask;
     }
     add(moved);
@@ -124,7 +125,7 @@ std::vector<OperationCase> SimplerCases(const OperationCase& test_case) {
   };
   const OperationInfo& info = InfoOf(test_case.operation);
   if (info.operands == ValueKind::kBinary32) {
-    Binary32Moves(test_case.operands, info.operand_count, add);
+    Binary32Moves(test_case.operands, static_cast<std::size_t>(info.operand_count), add);
     return cases;
   }
   for (std::size_t i = 0; i < static_cast<std::size_t>(info.operand_count); ++i) {
