@@ -187,13 +187,13 @@ const Row kRows[] = {
     "near_even (default), near_maxMag, minMag, min, max or odd\n"
     "(round to odd, --model ieee only); run: a list\n"
     "(near_even,minMag) or all, taken in turn."}, Roundings},
-  {{"tininess", "run vectors", kWord, 0, 0, "after before", "WHEN",
+  {{"tininess", "run vectors shrink", kWord, 0, 0, "after before", "WHEN",
     "When a result is tiny for underflow: after (default) or before rounding."},
    InRun<&RunOptions::tininess>},
   {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2 exhaustive", "NAME",
     "uniform (default), level1 or level2 (edge-weighted), or\n"
     "exhaustive (every operand of one-operand operations)."}, Generator},
-  {{"int-overflow", "run vectors expect", kWord, 0, 0, "riscv x86", "NAME",
+  {{"int-overflow", "run vectors shrink expect", kWord, 0, 0, "riscv x86", "NAME",
     "What invalid conversions to integers give: riscv (default;\n"
     "the nearest end of the range) or x86 (80000000, FFFFFFFF)."}, IntegerOverflow},
   {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",
@@ -204,7 +204,7 @@ const Row kRows[] = {
     "Cases sent ahead of their answers (default 1)."}, InRun<&RunOptions::in_flight>},
   {{"timeout", "run shrink", kNumber, 1, kIntMax, "", "MS", "Wait for an answer, in ms (default 1000)."},
    InRun<&RunOptions::timeout_ms>},
-  {{"connect-timeout", "run", kNumber, 1, kIntMax, "", "MS",
+  {{"connect-timeout", "run shrink", kNumber, 1, kIntMax, "", "MS",
     "Wait for a tcp: link to connect, in ms (default 5000)."},
    InRun<&RunOptions::connect_timeout_ms>},
   {{"line-end", "run shrink", kWord, 0, 0, kLineEndNames, "END",

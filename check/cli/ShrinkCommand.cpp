@@ -2,7 +2,7 @@
 
 #include "check/cli/ExitStatus.h"
 #include "check/cli/SessionSettings.h"
-#include "check/link/SerialTransport.h"
+#include "check/link/OpenLink.h"
 #include "check/report/RunExplanation.h"
 #include "core/FailureStatements.h"
 #include "core/HexWord.h"
@@ -39,14 +39,21 @@ std::string ChainText(const ShrinkChain& chain) {
 
 int RunShrink(const ShrinkOptions& options, std::FILE* out, std::FILE* err) {
   const RunOptions& run = options.run;
-  SerialTransport transport;
+  LinkSettings link;
+  link.baud = run.baud;
+  link.connect_timeout = std::chrono::milliseconds(run.connect_timeout_ms);
+  link.stderr_sink = [&](std::string_view line) {
+    std::fprintf(err, "%s: %.*s\n", run.ports[0].c_str(), static_cast<int>(line.size()),
+                 line.data());
+  };
   std::string error;
-  if (!transport.Open(run.ports[0], run.baud, error)) {
+  const std::unique_ptr<Transport> transport = OpenLink(run.ports[0], link, error);
+  if (!transport) {
     std::fprintf(err, "fpu-check: cannot open %s: %s\n", run.ports[0].c_str(), error.c_str());
     return kExitTrouble;
   }
-  const CaseJudge judge(run.reading, run.rounding, run.ulps);
-  UnitQueries unit(transport, judge, run.ports[0], SessionSettings(run));
+  const CaseJudge judge(run.reading, run.rounding, run.ulps, run.tininess, run.int_overflow);
+  UnitQueries unit(*transport, judge, run.ports[0], SessionSettings(run));
   bool any_failed = false;
   for (const OperationCase& test_case : options.cases) {
     const std::vector<CaseResult> first = unit.Ask({test_case});

@@ -194,21 +194,25 @@ TEST(Explain, RunShrinksItsStatements) {
   EXPECT_EQ(simplest->op, '/');
 }
 
-// A named operation shrinks on the unit too: every operand loses its bits while the answer,
-// one pattern for every case, stays wrong.
-TEST(Explain, ShrinkWorksOnEveryOperation) {
-  StandIn unit({"--model", "ieee", "--answer-constant", "3F800000"});
-  const Outcome shrink = RunCheck(
-      {"shrink", "--port", unit.path(), "--model", "ieee", "fma 3F9DF3B6 40000000 40A3D70A"});
-  ASSERT_EQ(shrink.exit_code, 1) << shrink.out.toStdString() << shrink.err.toStdString();
-  const QStringList lines = shrink.out.split('\n', Qt::SkipEmptyParts);
-  ASSERT_GE(lines.size(), 3) << shrink.out.toStdString();
-  const std::optional<fpw::OperationCase> simplest =
-      fpw::ParseOperationLine(lines.last().trimmed().section(" -> ", 0, 0).toStdString());
-  ASSERT_TRUE(simplest) << shrink.out.toStdString();
-  EXPECT_EQ(simplest->operation, fpw::Operation::kFma);
-  for (const std::uint32_t operand : simplest->operands) {
-    EXPECT_LE(SetFractionBits(operand), 2) << shrink.out.toStdString();
+// A named operation shrinks on the unit too, over any link: every operand loses its bits
+// while the answer, one pattern for every case, stays wrong.
+TEST(Explain, ShrinkWorksOnEveryOperationOverAnyLink) {
+  const QStringList unit_arguments = {"--model", "ieee", "--answer-constant", "3F800000"};
+  StandIn unit(unit_arguments);
+  const QString exec = "exec:" + QString(FPW_STANDIN) + " --stdio " + unit_arguments.join(' ');
+  for (const QString& port : {unit.path(), exec}) {
+    const Outcome shrink = RunCheck(
+        {"shrink", "--port", port, "--model", "ieee", "fma 3F9DF3B6 40000000 40A3D70A"});
+    ASSERT_EQ(shrink.exit_code, 1) << shrink.out.toStdString() << shrink.err.toStdString();
+    const QStringList lines = shrink.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << shrink.out.toStdString();
+    const std::optional<fpw::OperationCase> simplest =
+        fpw::ParseOperationLine(lines.last().trimmed().section(" -> ", 0, 0).toStdString());
+    ASSERT_TRUE(simplest) << shrink.out.toStdString();
+    EXPECT_EQ(simplest->operation, fpw::Operation::kFma);
+    for (const std::uint32_t operand : simplest->operands) {
+      EXPECT_LE(SetFractionBits(operand), 2) << shrink.out.toStdString();
+    }
   }
 }
 
