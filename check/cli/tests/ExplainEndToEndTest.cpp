@@ -201,8 +201,8 @@ TEST(Explain, ShrinkWorksOnEveryOperationOverAnyLink) {
   StandIn unit(unit_arguments);
   const QString exec = "exec:" + QString(FPW_STANDIN) + " --stdio " + unit_arguments.join(' ');
   for (const QString& port : {unit.path(), exec}) {
-    const Outcome shrink = RunCheck(
-        {"shrink", "--port", port, "--model", "ieee", "fma 3F9DF3B6 40000000 40A3D70A"});
+    const Outcome shrink =
+        RunCheck({"shrink", "--port", port, "--model", "ieee", "fma 3F9DF3B6 40000000 40A3D70A"});
     ASSERT_EQ(shrink.exit_code, 1) << shrink.out.toStdString() << shrink.err.toStdString();
     const QStringList lines = shrink.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3) << shrink.out.toStdString();
