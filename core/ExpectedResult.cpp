@@ -218,12 +218,24 @@ template <Reading kReading>
 constexpr auto kOperationsByRounding =
     InEveryRounding<kReading>(std::make_index_sequence<kRoundings.size()>());
 
+// OperatorIndex of every character, worked out once: a search of the operators at run time
+// is a library call a case.
+constexpr std::size_t kNotAnOperator = kCaseOperators.size();
+constexpr auto kOperatorIndexByCharacter = [] {
+  std::array<std::uint8_t, 256> indices{};
+  for (std::size_t c = 0; c < indices.size(); ++c) {
+    const std::size_t index = OperatorIndex(static_cast<char>(c));
+    indices[c] = static_cast<std::uint8_t>(index == kCaseOperators.npos ? kNotAnOperator : index);
+  }
+  return indices;
+}();
+
 }  // namespace
 
 PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading, Rounding rounding,
                                   Tininess tininess) {
-  const std::size_t op = OperatorIndex(test_case.op);
-  if (op == kCaseOperators.npos) return PackedResult::NoPattern();
+  const std::size_t op = kOperatorIndexByCharacter[static_cast<unsigned char>(test_case.op)];
+  if (op == kNotAnOperator) return PackedResult::NoPattern();
   const auto& by_rounding = reading == Reading::kIeee ? kOperationsByRounding<Reading::kIeee>
                                                       : kOperationsByRounding<Reading::kWorkbench>;
   return by_rounding[static_cast<std::size_t>(rounding)][op](
