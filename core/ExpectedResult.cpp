@@ -88,7 +88,7 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const std::uint32_t larger = a ^ ((a ^ b) & swap);
   const std::uint32_t smaller = b ^ ((a ^ b) & swap);
   const bool subtract = IsNegative(a ^ b);
-  if (kIeee && BothNormal(a, b)) {
+  if (kIeee && BothNormal(a, b)) [[likely]] {
     // The result's binade follows from where its leading 1 ends up.
     const int larger_field = static_cast<int>(ExponentField(larger));
     const std::uint64_t bits =
@@ -124,7 +124,7 @@ template <Reading kReading, Rounding kRounding>
 PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
   // Two significands of at most 24 bits: the product is exact in 48.
-  if (kReading == Reading::kIeee && BothNormal(a, b)) {
+  if (kReading == Reading::kIeee && BothNormal(a, b)) [[likely]] {
     // In [2^46, 2^48): the top bit says which binade.
     const std::uint64_t product = std::uint64_t{Fraction(a) | (kFractionMask + 1)} *
                                   std::uint64_t{Fraction(b) | (kFractionMask + 1)};
@@ -161,7 +161,7 @@ FiniteOperand WithLeadingOne(FiniteOperand operand) {
 template <Reading kReading, Rounding kRounding>
 PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
-  if (kReading == Reading::kIeee && BothNormal(a, b)) {
+  if (kReading == Reading::kIeee && BothNormal(a, b)) [[likely]] {
     // The quotient's top bit says which binade.
     const auto [quotient, sticky] =
         DivideSignificands(Fraction(a) | (kFractionMask + 1), Fraction(b) | (kFractionMask + 1));
@@ -198,17 +198,20 @@ PackedResult Difference(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   return Sum<kReading, kRounding>(a, b ^ kSignBit, tininess);
 }
 
-// Every operation of a reading and a rounding, in the order + - * /, and of a reading in
-// every rounding, in the order of the enum: a case costs one indirect call.
-using OperationFunction = PackedResult (*)(std::uint32_t a, std::uint32_t b, Tininess tininess);
-using Operations = std::array<OperationFunction, 4>;
+PackedResult NoOperation(std::uint32_t, std::uint32_t, Tininess) {
+  return PackedResult::NoPattern();
+}
+
+using expected_result_detail::OperationRow;
+static_assert(kCaseOperators == "+-*/");
 
 template <Reading kReading, Rounding kRounding>
-constexpr Operations kOperations = {Sum<kReading, kRounding>, Difference<kReading, kRounding>,
-                                    Product<kReading, kRounding>, Quotient<kReading, kRounding>};
+constexpr OperationRow kOperations = {Sum<kReading, kRounding>, Difference<kReading, kRounding>,
+                                      Product<kReading, kRounding>, Quotient<kReading, kRounding>,
+                                      NoOperation};
 
 template <Reading kReading, std::size_t... kIndex>
-constexpr std::array<Operations, sizeof...(kIndex)> InEveryRounding(
+constexpr std::array<OperationRow, sizeof...(kIndex)> InEveryRounding(
     std::index_sequence<kIndex...>) {
   static_assert(((kRoundings[kIndex] == static_cast<Rounding>(kIndex)) && ...));
   return {kOperations<kReading, kRoundings[kIndex]>...};
@@ -218,28 +221,24 @@ template <Reading kReading>
 constexpr auto kOperationsByRounding =
     InEveryRounding<kReading>(std::make_index_sequence<kRoundings.size()>());
 
-// OperatorIndex of every character, worked out once: a search of the operators at run time
-// is a library call a case.
-constexpr std::size_t kNotAnOperator = kCaseOperators.size();
-constexpr auto kOperatorIndexByCharacter = [] {
-  std::array<std::uint8_t, 256> indices{};
-  for (std::size_t c = 0; c < indices.size(); ++c) {
-    const std::size_t index = OperatorIndex(static_cast<char>(c));
-    indices[c] = static_cast<std::uint8_t>(index == kCaseOperators.npos ? kNotAnOperator : index);
-  }
-  return indices;
-}();
-
 }  // namespace
 
-PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading, Rounding rounding,
-                                  Tininess tininess) {
-  const std::size_t op = kOperatorIndexByCharacter[static_cast<unsigned char>(test_case.op)];
-  if (op == kNotAnOperator) return PackedResult::NoPattern();
-  const auto& by_rounding = reading == Reading::kIeee ? kOperationsByRounding<Reading::kIeee>
-                                                      : kOperationsByRounding<Reading::kWorkbench>;
-  return by_rounding[static_cast<std::size_t>(rounding)][op](
-      test_case.a, test_case.b, tininess);
-}
+namespace expected_result_detail {
+
+// By reading in the order of the enum.
+static_assert(static_cast<int>(Reading::kWorkbench) == 0 && static_cast<int>(Reading::kIeee) == 1);
+constinit const std::array<std::array<OperationRow, kRoundings.size()>, 2> kOperationTable = {
+    kOperationsByRounding<Reading::kWorkbench>, kOperationsByRounding<Reading::kIeee>};
+
+constinit const std::array<std::uint8_t, 256> kOperatorSlot = [] {
+  std::array<std::uint8_t, 256> slots{};
+  for (std::size_t c = 0; c < slots.size(); ++c) {
+    const std::size_t index = OperatorIndex(static_cast<char>(c));
+    slots[c] = static_cast<std::uint8_t>(index == kCaseOperators.npos ? kNotAnOperator : index);
+  }
+  return slots;
+}();
+
+}  // namespace expected_result_detail
 
 }  // namespace fpw
