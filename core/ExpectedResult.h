@@ -83,10 +83,10 @@ extern const std::array<std::uint8_t, 256> kOperatorSlot;
 inline PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading,
                                          Rounding rounding, Tininess tininess) {
   namespace detail = expected_result_detail;
-  return detail::kOperationTable[static_cast<std::size_t>(reading)]
-                                [static_cast<std::size_t>(rounding)]
-                                [detail::kOperatorSlot[static_cast<unsigned char>(test_case.op)]](
-                                    test_case.a, test_case.b, tininess);
+  const detail::OperationRow& row = detail::kOperationTable[static_cast<std::size_t>(reading)]
+                                                           [static_cast<std::size_t>(rounding)];
+  return row[detail::kOperatorSlot[static_cast<unsigned char>(test_case.op)]](
+      test_case.a, test_case.b, tininess);
 }
 
 inline ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading reading,
