@@ -76,6 +76,8 @@ class WorkbenchState {
  private:
   // Loads A from `pattern` as far as it can be read, then decodes both slots.
   void DecodeIntoA(std::u16string_view pattern);
+  // Sets A's nibbles to `pattern`'s digits, then decodes both slots as DecodeIntoA does.
+  void LoadPattern(std::uint32_t pattern);
 
   RandomSource random_;
 };
