@@ -120,19 +120,12 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
       {IsNegative(larger), x.exponent - kSumAlign, bits, false}, tininess);
 }
 
+// The product of any operands but two normal numbers of the ieee reading; out of line, so
+// that the way for those, nearly every random case, stays short and straight.
 template <Reading kReading, Rounding kRounding>
-PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+[[gnu::noinline]] PackedResult ProductOfOthers(std::uint32_t a, std::uint32_t b,
+                                               Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
-  // Two significands of at most 24 bits: the product is exact in 48.
-  if (kReading == Reading::kIeee && BothNormal(a, b)) [[likely]] {
-    // In [2^46, 2^48): the top bit says which binade.
-    const std::uint64_t product = std::uint64_t{Fraction(a) | (kFractionMask + 1)} *
-                                  std::uint64_t{Fraction(b) | (kFractionMask + 1)};
-    const int top = static_cast<int>(product >> 47);
-    const int field =
-        static_cast<int>(ExponentField(a)) + static_cast<int>(ExponentField(b)) - kBias + top;
-    return RoundIeee<kRounding>(negative, field, product << (17 - top), tininess);
-  }
   if constexpr (kReading == Reading::kIeee) {
     const std::uint32_t magnitude_a = a & kMagnitudeMask;
     const std::uint32_t magnitude_b = b & kMagnitudeMask;
@@ -151,6 +144,21 @@ PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
       tininess);
 }
 
+template <Reading kReading, Rounding kRounding>
+PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+  if (kReading != Reading::kIeee || !BothNormal(a, b)) {
+    return ProductOfOthers<kReading, kRounding>(a, b, tininess);
+  }
+  // Two significands of 24 bits: the product is exact in 48, in [2^46, 2^48), and its top bit
+  // says which binade.
+  const std::uint64_t product = std::uint64_t{Fraction(a) | (kFractionMask + 1)} *
+                                std::uint64_t{Fraction(b) | (kFractionMask + 1)};
+  const int top = static_cast<int>(product >> 47);
+  const int field =
+      static_cast<int>(ExponentField(a)) + static_cast<int>(ExponentField(b)) - kBias + top;
+  return RoundIeee<kRounding>(IsNegative(a ^ b), field, product << (17 - top), tininess);
+}
+
 // The significand with its leading 1 moved to bit 23 (a subnormal's comes up), the
 // exponent making up for the move.
 FiniteOperand WithLeadingOne(FiniteOperand operand) {
@@ -158,19 +166,12 @@ FiniteOperand WithLeadingOne(FiniteOperand operand) {
   return {operand.significand << shift, operand.exponent - shift};
 }
 
+// The quotient of any operands but two normal numbers of the ieee reading; out of line, as
+// ProductOfOthers.
 template <Reading kReading, Rounding kRounding>
-PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+[[gnu::noinline]] PackedResult QuotientOfOthers(std::uint32_t a, std::uint32_t b,
+                                                Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
-  if (kReading == Reading::kIeee && BothNormal(a, b)) [[likely]] {
-    // The quotient's top bit says which binade.
-    const auto [quotient, sticky] =
-        DivideSignificands(Fraction(a) | (kFractionMask + 1), Fraction(b) | (kFractionMask + 1));
-    const int top = static_cast<int>(quotient >> kQuotientShift);
-    const int field =
-        static_cast<int>(ExponentField(a)) - static_cast<int>(ExponentField(b)) + kBias - 1 + top;
-    return RoundIeee<kRounding>(
-        negative, field, quotient << (64 - kQuotientShift - top) | std::uint64_t{sticky}, tininess);
-  }
   if constexpr (kReading == Reading::kIeee) {
     const std::uint32_t magnitude_a = a & kMagnitudeMask;
     const std::uint32_t magnitude_b = b & kMagnitudeMask;
@@ -191,6 +192,22 @@ PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const auto [quotient, sticky] = DivideSignificands(x.significand, y.significand);
   return RoundBinary32Packed<kReading, kRounding>(
       {negative, x.exponent - y.exponent - kQuotientShift, quotient, sticky}, tininess);
+}
+
+template <Reading kReading, Rounding kRounding>
+PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+  if (kReading != Reading::kIeee || !BothNormal(a, b)) {
+    return QuotientOfOthers<kReading, kRounding>(a, b, tininess);
+  }
+  // The quotient's top bit says which binade.
+  const auto [quotient, sticky] =
+      DivideSignificands(Fraction(a) | (kFractionMask + 1), Fraction(b) | (kFractionMask + 1));
+  const int top = static_cast<int>(quotient >> kQuotientShift);
+  const int field =
+      static_cast<int>(ExponentField(a)) - static_cast<int>(ExponentField(b)) + kBias - 1 + top;
+  return RoundIeee<kRounding>(IsNegative(a ^ b), field,
+                              quotient << (64 - kQuotientShift - top) | std::uint64_t{sticky},
+                              tininess);
 }
 
 template <Reading kReading, Rounding kRounding>
