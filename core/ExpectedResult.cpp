@@ -219,12 +219,31 @@ PackedResult NoOperation(std::uint32_t, std::uint32_t, Tininess) {
   return PackedResult::NoPattern();
 }
 
+using expected_result_detail::OperationFunction;
 using expected_result_detail::OperationRow;
-static_assert(kCaseOperators == "+-*/");
 
+// The operation of each of the four operators, so that a row follows kCaseOperators in
+// whatever order it lists them.
 template <Reading kReading, Rounding kRounding>
-constexpr OperationRow kOperations = {Sum<kReading, kRounding>, Difference<kReading, kRounding>,
-                                      Product<kReading, kRounding>, Quotient<kReading, kRounding>,
+constexpr OperationFunction OperationOf(char op) {
+  switch (op) {
+    case '+':
+      return Sum<kReading, kRounding>;
+    case '-':
+      return Difference<kReading, kRounding>;
+    case '*':
+      return Product<kReading, kRounding>;
+    default:
+      return Quotient<kReading, kRounding>;
+  }
+}
+
+static_assert(kCaseOperators.size() == 4, "a row names each operator");
+template <Reading kReading, Rounding kRounding>
+constexpr OperationRow kOperations = {OperationOf<kReading, kRounding>(kCaseOperators[0]),
+                                      OperationOf<kReading, kRounding>(kCaseOperators[1]),
+                                      OperationOf<kReading, kRounding>(kCaseOperators[2]),
+                                      OperationOf<kReading, kRounding>(kCaseOperators[3]),
                                       NoOperation};
 
 template <Reading kReading, std::size_t... kIndex>

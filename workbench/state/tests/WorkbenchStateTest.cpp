@@ -94,8 +94,7 @@ TEST(Match, SameAsDecodingLineByLine) {
     const char* name;
     std::u16string_view pasted;
   } cases[] = {
-      {"a partial line takes the digits of the whole line before it",
-       u"3F8000AB\r\n4000X00z\r\n"},
+      {"a partial line takes the digits of the whole line before it", u"3F8000AB\r\n4000X00z\r\n"},
       {"the slots end as the last whole line leaves them", u"4000X00z\r\nC0490FDB tail\r\n"},
       {"a short line and an emoji in front between whole lines",
        u"3f800000\r\n7F7F\r\n\U0001F600BF80000z\r\n00000001"},
