@@ -28,7 +28,11 @@ std::string WorkbenchState::Turn(std::u16string_view pattern) {
 
 std::string WorkbenchState::Match(std::u16string_view pasted,
                                   std::vector<std::uint32_t>* patterns) {
-  const std::vector<std::u16string_view> lines = SplitLogLines(pasted);
+  return MatchLines(SplitLogLines(pasted), patterns);
+}
+
+std::string WorkbenchState::MatchLines(const std::vector<std::u16string_view>& lines,
+                                       std::vector<std::uint32_t>* patterns) {
   // Room for the usual short value and its line break on every line, so that a paste of a
   // million lines does not copy its output again each time the text outgrows its buffer.
   constexpr std::size_t kUsualLineLength = 12;
