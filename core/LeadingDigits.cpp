@@ -14,17 +14,18 @@ constexpr int kLargestPower = 300;
 const std::array<double, 2 * kLargestPower + 1>& PowersOfTen() {
   static const auto powers = [] {
     std::array<double, 2 * kLargestPower + 1> table{};
-    for (int p = -kLargestPower; p <= kLargestPower; ++p)
+    for (int p = -kLargestPower; p <= kLargestPower; ++p) {
       table[p + kLargestPower] = std::pow(10.0, p);
+    }
     return table;
   }();
   return powers;
 }
 
 // What follows the sixth digit must be this far from 0 and from 1, in units of the sixth
-// digit. The scaled value is off by less than 2 x 10^-10 of that unit (the power within
-// an ulp, the product and the tenth within half an ulp each, of a value below 10^6), and
-// the rounding to 15 digits moves it by at most 5 x 10^-10.
+// digit. The scaled value, below 10^6, is off by less than 10^-9 of that unit (the power
+// within an ulp, the product and the tenth within half an ulp each), and the rounding to 15
+// digits moves it by at most 5 x 10^-10.
 constexpr double kMargin = 1e-7;
 
 }  // namespace
