@@ -88,7 +88,7 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   const std::uint32_t larger = a ^ ((a ^ b) & swap);
   const std::uint32_t smaller = b ^ ((a ^ b) & swap);
   const bool subtract = IsNegative(a ^ b);
-  if (kIeee && BothNormal(a, b)) {
+  if (kIeee && BothNormal(a, b)) [[likely]] {
     // The result's binade follows from where its leading 1 ends up.
     const int larger_field = static_cast<int>(ExponentField(larger));
     const std::uint64_t bits =
@@ -120,19 +120,12 @@ PackedResult Sum(std::uint32_t a, std::uint32_t b, Tininess tininess) {
       {IsNegative(larger), x.exponent - kSumAlign, bits, false}, tininess);
 }
 
+// The product of any operands but two normal numbers of the ieee reading; out of line, so
+// that the way for those, nearly every random case, stays short and straight.
 template <Reading kReading, Rounding kRounding>
-PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+[[gnu::noinline]] PackedResult ProductOfOthers(std::uint32_t a, std::uint32_t b,
+                                               Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
-  // Two significands of at most 24 bits: the product is exact in 48.
-  if (kReading == Reading::kIeee && BothNormal(a, b)) {
-    // In [2^46, 2^48): the top bit says which binade.
-    const std::uint64_t product = std::uint64_t{Fraction(a) | (kFractionMask + 1)} *
-                                  std::uint64_t{Fraction(b) | (kFractionMask + 1)};
-    const int top = static_cast<int>(product >> 47);
-    const int field =
-        static_cast<int>(ExponentField(a)) + static_cast<int>(ExponentField(b)) - kBias + top;
-    return RoundIeee<kRounding>(negative, field, product << (17 - top), tininess);
-  }
   if constexpr (kReading == Reading::kIeee) {
     const std::uint32_t magnitude_a = a & kMagnitudeMask;
     const std::uint32_t magnitude_b = b & kMagnitudeMask;
@@ -151,6 +144,21 @@ PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
       tininess);
 }
 
+template <Reading kReading, Rounding kRounding>
+PackedResult Product(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+  if (kReading != Reading::kIeee || !BothNormal(a, b)) {
+    return ProductOfOthers<kReading, kRounding>(a, b, tininess);
+  }
+  // Two significands of 24 bits: the product is exact in 48, in [2^46, 2^48), and its top bit
+  // says which binade.
+  const std::uint64_t product = std::uint64_t{Fraction(a) | (kFractionMask + 1)} *
+                                std::uint64_t{Fraction(b) | (kFractionMask + 1)};
+  const int top = static_cast<int>(product >> 47);
+  const int field =
+      static_cast<int>(ExponentField(a)) + static_cast<int>(ExponentField(b)) - kBias + top;
+  return RoundIeee<kRounding>(IsNegative(a ^ b), field, product << (17 - top), tininess);
+}
+
 // The significand with its leading 1 moved to bit 23 (a subnormal's comes up), the
 // exponent making up for the move.
 FiniteOperand WithLeadingOne(FiniteOperand operand) {
@@ -158,19 +166,12 @@ FiniteOperand WithLeadingOne(FiniteOperand operand) {
   return {operand.significand << shift, operand.exponent - shift};
 }
 
+// The quotient of any operands but two normal numbers of the ieee reading; out of line, as
+// ProductOfOthers.
 template <Reading kReading, Rounding kRounding>
-PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+[[gnu::noinline]] PackedResult QuotientOfOthers(std::uint32_t a, std::uint32_t b,
+                                                Tininess tininess) {
   const bool negative = IsNegative(a ^ b);
-  if (kReading == Reading::kIeee && BothNormal(a, b)) {
-    // The quotient's top bit says which binade.
-    const auto [quotient, sticky] =
-        DivideSignificands(Fraction(a) | (kFractionMask + 1), Fraction(b) | (kFractionMask + 1));
-    const int top = static_cast<int>(quotient >> kQuotientShift);
-    const int field =
-        static_cast<int>(ExponentField(a)) - static_cast<int>(ExponentField(b)) + kBias - 1 + top;
-    return RoundIeee<kRounding>(
-        negative, field, quotient << (64 - kQuotientShift - top) | std::uint64_t{sticky}, tininess);
-  }
   if constexpr (kReading == Reading::kIeee) {
     const std::uint32_t magnitude_a = a & kMagnitudeMask;
     const std::uint32_t magnitude_b = b & kMagnitudeMask;
@@ -194,21 +195,59 @@ PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
 }
 
 template <Reading kReading, Rounding kRounding>
+PackedResult Quotient(std::uint32_t a, std::uint32_t b, Tininess tininess) {
+  if (kReading != Reading::kIeee || !BothNormal(a, b)) {
+    return QuotientOfOthers<kReading, kRounding>(a, b, tininess);
+  }
+  // The quotient's top bit says which binade.
+  const auto [quotient, sticky] =
+      DivideSignificands(Fraction(a) | (kFractionMask + 1), Fraction(b) | (kFractionMask + 1));
+  const int top = static_cast<int>(quotient >> kQuotientShift);
+  const int field =
+      static_cast<int>(ExponentField(a)) - static_cast<int>(ExponentField(b)) + kBias - 1 + top;
+  return RoundIeee<kRounding>(IsNegative(a ^ b), field,
+                              quotient << (64 - kQuotientShift - top) | std::uint64_t{sticky},
+                              tininess);
+}
+
+template <Reading kReading, Rounding kRounding>
 PackedResult Difference(std::uint32_t a, std::uint32_t b, Tininess tininess) {
   return Sum<kReading, kRounding>(a, b ^ kSignBit, tininess);
 }
 
-// Every operation of a reading and a rounding, in the order + - * /, and of a reading in
-// every rounding, in the order of the enum: a case costs one indirect call.
-using OperationFunction = PackedResult (*)(std::uint32_t a, std::uint32_t b, Tininess tininess);
-using Operations = std::array<OperationFunction, 4>;
+PackedResult NoOperation(std::uint32_t, std::uint32_t, Tininess) {
+  return PackedResult::NoPattern();
+}
 
+using expected_result_detail::OperationFunction;
+using expected_result_detail::OperationRow;
+
+// The operation of each of the four operators, so that a row follows kCaseOperators in
+// whatever order it lists them.
 template <Reading kReading, Rounding kRounding>
-constexpr Operations kOperations = {Sum<kReading, kRounding>, Difference<kReading, kRounding>,
-                                    Product<kReading, kRounding>, Quotient<kReading, kRounding>};
+constexpr OperationFunction OperationOf(char op) {
+  switch (op) {
+    case '+':
+      return Sum<kReading, kRounding>;
+    case '-':
+      return Difference<kReading, kRounding>;
+    case '*':
+      return Product<kReading, kRounding>;
+    default:
+      return Quotient<kReading, kRounding>;
+  }
+}
+
+static_assert(kCaseOperators.size() == 4, "a row names each operator");
+template <Reading kReading, Rounding kRounding>
+constexpr OperationRow kOperations = {OperationOf<kReading, kRounding>(kCaseOperators[0]),
+                                      OperationOf<kReading, kRounding>(kCaseOperators[1]),
+                                      OperationOf<kReading, kRounding>(kCaseOperators[2]),
+                                      OperationOf<kReading, kRounding>(kCaseOperators[3]),
+                                      NoOperation};
 
 template <Reading kReading, std::size_t... kIndex>
-constexpr std::array<Operations, sizeof...(kIndex)> InEveryRounding(
+constexpr std::array<OperationRow, sizeof...(kIndex)> InEveryRounding(
     std::index_sequence<kIndex...>) {
   static_assert(((kRoundings[kIndex] == static_cast<Rounding>(kIndex)) && ...));
   return {kOperations<kReading, kRoundings[kIndex]>...};
@@ -220,14 +259,22 @@ constexpr auto kOperationsByRounding =
 
 }  // namespace
 
-PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading, Rounding rounding,
-                                  Tininess tininess) {
-  const std::size_t op = OperatorIndex(test_case.op);
-  if (op == kCaseOperators.npos) return PackedResult::NoPattern();
-  const auto& by_rounding = reading == Reading::kIeee ? kOperationsByRounding<Reading::kIeee>
-                                                      : kOperationsByRounding<Reading::kWorkbench>;
-  return by_rounding[static_cast<std::size_t>(rounding)][op](
-      test_case.a, test_case.b, tininess);
-}
+namespace expected_result_detail {
+
+// By reading in the order of the enum.
+static_assert(static_cast<int>(Reading::kWorkbench) == 0 && static_cast<int>(Reading::kIeee) == 1);
+constinit const std::array<std::array<OperationRow, kRoundings.size()>, 2> kOperationTable = {
+    kOperationsByRounding<Reading::kWorkbench>, kOperationsByRounding<Reading::kIeee>};
+
+constinit const std::array<std::uint8_t, 256> kOperatorSlot = [] {
+  std::array<std::uint8_t, 256> slots{};
+  for (std::size_t c = 0; c < slots.size(); ++c) {
+    const std::size_t index = OperatorIndex(static_cast<char>(c));
+    slots[c] = static_cast<std::uint8_t>(index == kCaseOperators.npos ? kNotAnOperator : index);
+  }
+  return slots;
+}();
+
+}  // namespace expected_result_detail
 
 }  // namespace fpw

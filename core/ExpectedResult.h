@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -63,9 +65,29 @@ inline ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading readi
                                         Rounding rounding,
                                         Tininess tininess = Tininess::kAfterRounding);
 
+namespace expected_result_detail {
+
+// The model's operations in one table, looked up where a case is judged so that a caller
+// that keeps its reading and rounding for a run finds the row once: a case then costs one
+// indirect call. A row holds + - * / in the order of kCaseOperators and, last, an operation
+// that gives no pattern; kOperatorSlot gives each character its place in the row.
+using OperationFunction = PackedResult (*)(std::uint32_t a, std::uint32_t b, Tininess tininess);
+inline constexpr std::size_t kNotAnOperator = kCaseOperators.size();
+using OperationRow = std::array<OperationFunction, kNotAnOperator + 1>;
+extern const std::array<std::array<OperationRow, kRoundings.size()>, 2> kOperationTable;
+extern const std::array<std::uint8_t, 256> kOperatorSlot;
+
+}  // namespace expected_result_detail
+
 // The same, packed; ExpectedWithFlags unpacks it where it is called.
-PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading, Rounding rounding,
-                                  Tininess tininess);
+inline PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading,
+                                         Rounding rounding, Tininess tininess) {
+  namespace detail = expected_result_detail;
+  const detail::OperationRow& row = detail::kOperationTable[static_cast<std::size_t>(reading)]
+                                                           [static_cast<std::size_t>(rounding)];
+  return row[detail::kOperatorSlot[static_cast<unsigned char>(test_case.op)]](
+      test_case.a, test_case.b, tininess);
+}
 
 inline ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading reading,
                                         Rounding rounding, Tininess tininess) {

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "core/LeadingDigits.h"
 #include "core/StrictIeee.h"
 
 namespace fpw {
@@ -46,6 +48,20 @@ Decimal RoundTo15Digits(double x, char (&text)[kScientificBufferSize]) {
   if (*exponent_sign == '-') decimal.exponent = -decimal.exponent;
   while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0') --decimal.count;
   return decimal;
+}
+
+// The first six of the 15 digits, where QuickLeadingDigits has them and the text cuts
+// after them: every text but a whole number, which plain exponents from 6 to 14 can give.
+// The count says 15, as digits beyond the sixth are not all 0; none beyond it is read.
+std::optional<Decimal> QuickLeadingSix(double x, char (&text)[kScientificBufferSize]) {
+  constexpr int kShownDigits = 6;
+  const std::optional<LeadingDigits> leading = QuickLeadingDigits(x);
+  if (!leading ||
+      (leading->exponent >= kShownDigits && leading->exponent <= kHighestPlainExponent)) {
+    return std::nullopt;
+  }
+  std::to_chars(text, text + kShownDigits, leading->digits);
+  return Decimal{text, kSignificantDigits, leading->exponent};
 }
 
 char* Append(char* out, const char* digits, int count) {
@@ -112,9 +128,11 @@ char* FormatShortInto(double x, char* out) {
   }
   if (!std::isfinite(x)) return std::to_chars(out, out + kFormatShortMaxLength, x).ptr;
 
-  // Step 1: 15 significant digits and the decimal exponent.
+  // Step 1: 15 significant digits and the decimal exponent; or only the first six, where
+  // they come quickly and the text shows no more.
   char scientific[kScientificBufferSize];
-  const Decimal decimal = RoundTo15Digits(x, scientific);
+  const std::optional<Decimal> leading = QuickLeadingSix(x, scientific);
+  const Decimal decimal = leading ? *leading : RoundTo15Digits(x, scientific);
   // Step 2: the sign, then the digits in the notation the exponent calls for, cut.
   if (x < 0) *out++ = '-';
   if (decimal.exponent < kLowestPlainExponent || decimal.exponent > kHighestPlainExponent) {

@@ -64,6 +64,17 @@ void ParseHexPattern(std::u16string_view text, NibbleArray& nibbles) {
   }
 }
 
+std::optional<std::uint32_t> LeadingHexPattern(std::u16string_view text) {
+  if (text.size() < kPatternLength) return std::nullopt;
+  std::uint32_t pattern = 0;
+  for (std::size_t i = 0; i < kPatternLength; ++i) {
+    const int value = HexDigitValue(text[i]);
+    if (value < 0) return std::nullopt;
+    pattern = pattern << 4 | static_cast<std::uint32_t>(value);
+  }
+  return pattern;
+}
+
 void NibblesToBits(const NibbleArray& nibbles, BitArray& bits) {
   for (int i = 1; i <= kPatternLength; ++i) {
     StoreNibbleBits(bits, i, kNibbleBitTexts[nibbles(i).Value()]);

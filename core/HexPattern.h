@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/OperandSlot.h"
@@ -16,6 +17,12 @@ namespace fpw {
 //   "3f800000"  -> 3 15 8 0 0 0 0 0
 //   "4000X000" over 3F8FFFFF -> 4 0 0 0 15 0 0 0
 void ParseHexPattern(std::u16string_view text, NibbleArray& nibbles);
+
+// The pattern of the first eight code units of `text` when each is a hex digit (either
+// case): what ParseHexPattern then sets every nibble to. Nothing otherwise, even where
+// ParseHexPattern would set some nibbles.
+//   "3f800000 and more" -> 0x3F800000    "3F80000" -> nothing    "4000X000" -> nothing
+std::optional<std::uint32_t> LeadingHexPattern(std::u16string_view text);
 
 // Writes all 32 bits from the eight nibbles (an unset nibble converts as 0).
 void NibblesToBits(const NibbleArray& nibbles, BitArray& bits);

@@ -203,7 +203,9 @@ PackedResult RoundSubnormal(bool negative, int binade, std::uint64_t normalised,
 
 }  // namespace round_binary32_detail
 
-// Below 2^-150, where only the sticky bit is left, the result is 0 or the smallest
+// Step 1: a result in the normal binades below the largest, the usual one, stays finite
+// and normal even where rounding carries into the next binade, and raises inexact alone.
+// Step 2: below 2^-150, where only the sticky bit is left, the result is 0 or the smallest
 // subnormal by the mode, chosen by a select beside the normal rounding: random operands of a
 // product or quotient land there often and unpredictably, the subnormal binades above
 // seldom.
@@ -211,11 +213,18 @@ template <Rounding kRounding>
 [[gnu::always_inline]] inline PackedResult RoundIeee(bool negative, int field,
                                                      std::uint64_t normalised, Tininess tininess) {
   namespace detail = round_binary32_detail;
+  const std::uint32_t sign = negative ? kSignBit : 0;
+  constexpr int kLargestField = static_cast<int>(kFieldMask) - 1;  // the binade of 2^127
+  if (static_cast<unsigned>(field - 1) < static_cast<unsigned>(kLargestField - 1)) {
+    const auto [kept, inexact] =
+        detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut);
+    return PackedResult::Of(sign | static_cast<std::uint32_t>(detail::Encode(field, kept)),
+                            inexact ? kFlagInexact : 0);
+  }
   constexpr int kLowestSubnormalField = 1 - (kFractionBits + 1);  // binade -150
   if (field < 1 && field >= kLowestSubnormalField) {
     return detail::RoundSubnormal<kRounding>(negative, field - kBias, normalised, tininess);
   }
-  const std::uint32_t sign = negative ? kSignBit : 0;
   const std::uint32_t below_subnormals =
       kRounding == Rounding::kOdd
           ? 1u

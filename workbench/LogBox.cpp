@@ -55,7 +55,12 @@ QString LogBox::CrLfText() const {
 
 void LogBox::SetCrLfText(const QString& text) { setPlainText(WithLfBreaks(text)); }
 
-void LogBox::SetCrLfText(std::string_view ascii) { setPlainText(WithLfBreaks(ascii)); }
+void LogBox::SetCrLfText(std::string ascii) {
+  const QString lf = WithLfBreaks(ascii);
+  // The ASCII text goes before the box lays out its own copy, which can then take its memory.
+  std::string().swap(ascii);
+  setPlainText(lf);
+}
 
 void LogBox::AppendCrLfText(const QString& text) {
   QTextCursor end(document());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <string_view>
+#include <string>
 
 namespace fpw {
 
@@ -18,8 +18,9 @@ class LogBox final : public QPlainTextEdit {
 
   QString CrLfText() const;
   void SetCrLfText(const QString& text);
-  // The same for ASCII text, as the state routines write it, without a QString copy of it.
-  void SetCrLfText(std::string_view ascii);
+  // The same for ASCII text, as the state routines write it, without a QString copy of it;
+  // the text is let go before the box takes in its own.
+  void SetCrLfText(std::string ascii);
   // Adds `text` at the end and scrolls there, so that the newest line is in view.
   void AppendCrLfText(const QString& text);
 

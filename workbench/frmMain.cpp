@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "workbench/DestroyedWindowWatch.h"
 #include "workbench/LogBox.h"
@@ -13,6 +15,7 @@
 #include "workbench/OperatorList.h"
 #include "workbench/QtText.h"
 #include "workbench/state/AnswerMarks.h"
+#include "workbench/state/LogLines.h"
 
 namespace fpw {
 
@@ -252,9 +255,16 @@ void frmMain::ClickTurn() {
 }
 
 void frmMain::ClickMatch() {
-  const QString pasted = txt_log_[2]->CrLfText();
   std::vector<std::uint32_t> received;
-  txt_log_[1]->SetCrLfText(std::string_view(state_.Match(View(pasted), &received)));
+  // The pasted text goes before the output is shown, which can then take its memory. The
+  // box holds each line break as LF, and its CR LF text has a CR LF exactly where it has an
+  // LF (a CR of its own before one stays in its line), so the lines split at LF are those
+  // of the CR LF text, without the copy.
+  std::string decoded = [&] {
+    const QString pasted = txt_log_[2]->toPlainText();
+    return state_.MatchLines(SplitLogLines(View(pasted), u"\n"), &received);
+  }();
+  txt_log_[1]->SetCrLfText(std::move(decoded));
   answer_marks_->Show(MarkAnswers(logged_cases_, View(txt_log_[0]->CrLfText()), received));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,6 +79,22 @@ TEST(ParseHexPattern, ReadsEightCharactersDigitByDigit) {
     NibbleArray nibbles = MakeNibbles(c.before);
     ParseHexPattern(c.text, nibbles);
     EXPECT_EQ(NibblesText(nibbles), c.after);
+  }
+}
+
+// The whole pattern comes exactly where the digit-by-digit reading sets all eight nibbles of
+// a new slot, and is the pattern they then hold.
+TEST(LeadingHexPattern, WhereParseHexPatternSetsEveryNibble) {
+  for (const ParseCase& c : kParseCases) {
+    SCOPED_TRACE(c.name);
+    NibbleArray nibbles;
+    ParseHexPattern(c.text, nibbles);
+    const bool every_nibble_set = NibblesText(nibbles).find('-') == std::string::npos;
+    const std::optional<std::uint32_t> whole = LeadingHexPattern(c.text);
+    ASSERT_EQ(whole.has_value(), every_nibble_set);
+    if (whole) {
+      EXPECT_EQ(*whole, NibblesToPattern(nibbles));
+    }
   }
 }
 

@@ -48,6 +48,9 @@ class WorkbenchState {
   // returns the text for txtLog(1), one value and CR LF per line. Linear in the text.
   // With `patterns`, also appends to it the pattern that each decoded line left in A.
   std::string Match(std::u16string_view pasted, std::vector<std::uint32_t>* patterns = nullptr);
+  // The same for the lines of the paste, as SplitLogLines gives them.
+  std::string MatchLines(const std::vector<std::u16string_view>& lines,
+                         std::vector<std::uint32_t>* patterns = nullptr);
   // Decodes one pasted line into A and appends its value and CR LF to `decoded`.
   void DecodeLogLine(std::u16string_view line, std::string& decoded);
 
@@ -76,6 +79,8 @@ class WorkbenchState {
  private:
   // Loads A from `pattern` as far as it can be read, then decodes both slots.
   void DecodeIntoA(std::u16string_view pattern);
+  // Sets A's nibbles to `pattern`'s digits, then decodes both slots as DecodeIntoA does.
+  void LoadPattern(std::uint32_t pattern);
 
   RandomSource random_;
 };

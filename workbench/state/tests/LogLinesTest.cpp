@@ -36,6 +36,12 @@ TEST(SplitLogLines, OnlyCrLfEndsALine) {
   }
 }
 
+// The window splits its box's own text, where every line break is LF.
+TEST(SplitLogLines, AtAnotherLineBreak) {
+  EXPECT_EQ(SplitLogLines(u"3F800000\n\nab\r\n40000000", u"\n"),
+            (std::vector<std::u16string_view>{u"3F800000", u"ab\r", u"40000000"}));
+}
+
 // Line positions are not bounded by 16 bits.
 TEST(SplitLogLines, LineLongerThanSixteenBits) {
   const std::u16string long_line(70'000, u'7');

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/HexPattern.h"
 #include "core/Operators.h"
+#include "workbench/state/LogLines.h"
 #include "workbench/state/WorkbenchState.h"
 
 namespace fpw {
@@ -82,6 +85,44 @@ TEST(Match, GivesThePatternOfEachLine) {
             "-2\r\n1\r\n2\r\n3.1415\r\n");
   EXPECT_EQ(patterns,
             (std::vector<std::uint32_t>{0xC0000000u, 0x3F800000u, 0x40000000u, 0x40490FDBu}));
+}
+
+// A line of eight hex digits is decoded from its pattern at once and A is loaded later; the
+// texts, the patterns and both slots must come out as a decoding line by line leaves them.
+TEST(Match, SameAsDecodingLineByLine) {
+  const struct {
+    const char* name;
+    std::u16string_view pasted;
+  } cases[] = {
+      {"a partial line takes the digits of the whole line before it", u"3F8000AB\r\n4000X00z\r\n"},
+      {"the slots end as the last whole line leaves them", u"4000X00z\r\nC0490FDB tail\r\n"},
+      {"a short line and an emoji in front between whole lines",
+       u"3f800000\r\n7F7F\r\n\U0001F600BF80000z\r\n00000001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkbenchState line_by_line;
+    std::string expected;
+    std::vector<std::uint32_t> expected_patterns;
+    for (const std::u16string_view line : SplitLogLines(c.pasted)) {
+      line_by_line.DecodeLogLine(line, expected);
+      expected_patterns.push_back(NibblesToPattern(line_by_line.A.Nibbles));
+    }
+
+    WorkbenchState state;
+    std::vector<std::uint32_t> patterns;
+    EXPECT_EQ(state.Match(c.pasted, &patterns), expected);
+    EXPECT_EQ(patterns, expected_patterns);
+    for (const auto& [slot, expected_slot] :
+         {std::pair{&state.A, &line_by_line.A}, std::pair{&state.B, &line_by_line.B}}) {
+      EXPECT_EQ(slot->Nibbles, expected_slot->Nibbles);
+      EXPECT_EQ(slot->Bits, expected_slot->Bits);
+      EXPECT_EQ(slot->Sign, expected_slot->Sign);
+      EXPECT_EQ(slot->Exponent, expected_slot->Exponent);
+      EXPECT_EQ(slot->Mantissa, expected_slot->Mantissa);
+      EXPECT_EQ(slot->Value, expected_slot->Value);
+    }
+  }
 }
 
 TEST(Match, FortyThousandCharacterLine) {
