@@ -11,6 +11,7 @@
 #include "check/cli/ReportCases.h"
 #include "check/report/CsvReport.h"
 #include "check/report/ReportReader.h"
+#include "core/Operation.h"
 #include "core/TextLines.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool report_text = fpw::IsReport(text);
   const fpw::VectorReadResult vectors = report_text
                                             ? fpw::ReadReportCases(text, {fpw::Verdict::kFail})
-                                            : fpw::ReadVectorFile(text, '*');
+                                            : fpw::ReadVectorFile(text, fpw::Operation::kMultiply);
   if (vectors.error) {
     FPW_FUZZ_CHECK(vectors.cases.empty() || report_text);
     FPW_FUZZ_CHECK(vectors.error->line >= 1 || lines == 0);
@@ -31,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FPW_FUZZ_CHECK(!vectors.error->message.empty());
   }
   for (const fpw::VectorCase& vector : vectors.cases) {
-    FPW_FUZZ_CHECK(fpw::IsCaseOperator(vector.test_case.op));
+    // Operands beyond the operation's count are 0.
+    const int count = fpw::InfoOf(vector.test_case.operation).operand_count;
+    for (int i = count; i < 3; ++i) {
+      FPW_FUZZ_CHECK(vector.test_case.operands[static_cast<std::size_t>(i)] == 0);
+    }
     FPW_FUZZ_CHECK(vector.line >= 1 && vector.line <= lines);
   }
 
