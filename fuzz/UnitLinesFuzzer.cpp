@@ -1,7 +1,7 @@
 // fpu-check's reading of a unit's byte stream: UnitLineSplitter and the default answer
-// rule of AnswerMatcher on arbitrary bytes, cut into chunks at arbitrary places. The meanings must not depend on where the
-// stream was cut; a pattern must be a hex token of its line, and no line is longer than
-// the cap.
+// rule of AnswerMatcher on arbitrary bytes, cut into chunks at arbitrary places. The
+// meanings must not depend on where the stream was cut; a pattern must be a hex token of
+// its line (or its lone digit 0 or 1), and no line is longer than the cap.
 //
 // Input layout: byte 0 seeds the chunk lengths (1 to 32 bytes each); the rest is the
 // stream, answering the case 3F800000+40000000.
@@ -34,7 +34,12 @@ std::string Meanings(std::string_view stream, std::uint8_t seed) {
       const fpw::LineMeaning meaning = matcher.Read(line, is_echo);
       if (meaning.kind == fpw::LineMeaning::Kind::kPattern) {
         char upper[9];
-        std::snprintf(upper, sizeof upper, "%08X", meaning.pattern);
+        if (meaning.lone_digit) {
+          FPW_FUZZ_CHECK(meaning.pattern <= 1);
+          std::snprintf(upper, sizeof upper, "%u", static_cast<unsigned>(meaning.pattern));
+        } else {
+          std::snprintf(upper, sizeof upper, "%08X", meaning.pattern);
+        }
         std::string folded(line);
         for (char& c : folded) {
           if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
