@@ -33,7 +33,7 @@ struct UnroundedResult {
 //   workbench: 24 significant bits for magnitudes from 2^-127 up to, not including, 2^129;
 //     nothing for an exact magnitude below 2^-127, even one that would round up to it,
 //     and nothing for a result that rounds to 2^129 or more. The flags are 0.
-// Worked examples (significand, exponent, sticky -> pattern, flags):
+// For example (significand, exponent, sticky -> pattern, flags):
 //   0x800000, -23         1.0 exactly                           -> 3F800000, 00
 //   0x1000001, -24        1 + 2^-24, a tie between 1 and 1+2^-23
 //                           near_even, minMag, min              -> 3F800000, 01

@@ -82,7 +82,7 @@ void LinkSession::Pump(Clock::time_point now) {
   }
   // New cases wait until every case to run again has been sent.
   while (reruns_.empty() && phase_ == Phase::kStreaming && !exhausted_ && waiting() < window &&
-         held_ < kMaxHeld) {
+         held_ < hold_limit_) {
     const auto next = host_.NextCase();
     if (!next) {
       exhausted_ = true;
@@ -169,7 +169,9 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock
   }
   last_taken_ = now;
   own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
-  own.decided = fits;
+  // A value many cases share fits its own case by chance as often as after a lost line,
+  // so it is held like a wrong answer until order and count prove it.
+  own.decided = fits && judge_.Distinctive(operation, meaning.pattern);
   if (doubtful) {
     // Perhaps a wrong answer that happens to be another case's, perhaps a shifted line:
     // the case is run again either way, and the next line tells whether to stop.
@@ -177,14 +179,13 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock
     // A wrong answer that happens to equal a neighbour's is common enough (an infinity,
     // a zero) that the first such doubt costs the case no try.
     if (own.tries > 1) ++own.strikes;
-  } else if (!fits) {
+  } else if (!own.decided) {
     ++held_;
   }
   last_given_ = Recent{operation, own.expected, own.first_sent_at};
   ++first_waiting_;
-  // A line in step here shows that the held lines before it were in step too, unless it
-  // is a value many cases share and so may fit by chance.
-  if (fits && held_ > 0 && judge_.Distinctive(operation, meaning.pattern)) {
+  // A distinctive line in step here shows that the held lines before it were in step too.
+  if (own.decided && held_ > 0) {
     DecideHeld();
   } else {
     Emit();
@@ -258,6 +259,9 @@ void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now,
   }
   open_.clear();
   first_waiting_ = 0;
+  // The held cases go again with no proof: on a line that loses lines, fewer are held
+  // before the next count, so that some batches get through whole.
+  if (held_ > 0) hold_limit_ = std::max<std::size_t>(1, std::min(hold_limit_, held_) / 2);
   held_ = 0;
   last_doubtful_ = false;
   last_given_.reset();
@@ -277,6 +281,7 @@ void LinkSession::DecideHeld() {
   for (Open& open : open_) {
     if (open.result && !open.doubtful) open.decided = true;
   }
+  if (held_ > 0) hold_limit_ = std::min(kMaxHeld, 2 * hold_limit_);
   held_ = 0;
   Emit();
 }
@@ -303,7 +308,7 @@ void LinkSession::Finish(CaseResult result, int tries) {
 
 bool LinkSession::SyncDue() const {
   if (!AllAnswered() || held_ == 0) return false;
-  return exhausted_ || held_ >= kMaxHeld || !reruns_.empty() || phase_ == Phase::kStopping;
+  return exhausted_ || held_ >= hold_limit_ || !reruns_.empty() || phase_ == Phase::kStopping;
 }
 
 void LinkSession::TakeNumberedLine(std::string_view line, const LineMeaning& meaning,

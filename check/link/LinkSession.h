@@ -23,8 +23,8 @@ namespace fpw {
 // Which answer belongs to which case, in lock-step (in-flight 1) and pipelined runs alike:
 //   1. A unit answers its cases in the order it received them, one line each. A line is
 //      given to the oldest sent case that has no line yet, and to no other.
-//   2. A line that fits its own case (the expected pattern, or within the allowed ulps)
-//      decides that case at once.
+//   2. A distinctive line (see 3) that fits its own case (the expected pattern, or within
+//      the allowed ulps) decides that case at once.
 //   3. A line that does not fit its own case but fits a neighbour (the case after it, or
 //      the one given the line before) is doubtful: its case is run again later, and
 //      never judged on it. Two such lines in
@@ -36,15 +36,19 @@ namespace fpw {
 //      infinities of the ieee reading, a comparison's 0 or 1, and the integers that many
 //      conversions give (CaseJudge::Distinctive), which many cases share, fit a neighbour
 //      by chance too often to show a shift: their cases are run again, and that is all.
-//   4. Any other line (a wrong answer that fits no open case, or any pattern answering a
-//      case without an expected pattern) is held for its case by order and count. Held
-//      cases are decided by the next distinctive line that fits its own case, or else once every
+//   4. Any other line (a wrong answer that fits no open case, a value many cases share
+//      that fits its own case, or any pattern answering a case without an expected
+//      pattern) is held for its case by order and count: after a lost line, a 0 or 1
+//      meant for the next comparison fits its own case half the time. Held cases are
+//      decided by the next distinctive line that fits its own case, or else once every
 //      sent case has its line and the line has then stayed quiet for the settle time, so
 //      that the count of lines is known to equal the count of cases: at the end of the
-//      cases, when the session is stopped, or when kMaxHeld cases are held. Sending goes
-//      on meanwhile, so a unit whose answers are all wrong or alike runs as fast as a
-//      correct one. (Lines that tell nothing by their content cannot show a second
-//      answer that makes up for a dropped one; order and count decide them.)
+//      cases, when the session is stopped, or when kMaxHeld cases are held (fewer after
+//      held cases had to go again, so that a line that loses lines still gets whole
+//      batches through). Sending goes on meanwhile, so a unit whose answers are all
+//      wrong or alike runs as fast as a correct one. (Lines that tell nothing by their
+//      content cannot show a second answer that makes up for a dropped one; order and
+//      count decide them.)
 //   5. Running again costs a try only the case the doubt fell on (the one that timed
 //      out, or whose line did not fit it); the others swept up with it are sent again
 //      as they were. A case doubted on all but its last try is sent alone onto a quiet
@@ -103,7 +107,7 @@ class LinkSession {
     void Add(const Counts& other);
   };
 
-  // Held cases above this many stop the sending until they are decided.
+  // The most cases held at once.
   static constexpr std::size_t kMaxHeld = std::size_t{1} << 16;
   // How many settle times the session waits for a quiet line before it gives up.
   static constexpr int kQuietLimit = 10;
@@ -196,6 +200,9 @@ class LinkSession {
   std::deque<Open> open_;           // sent and not yet finished, oldest first
   std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
   std::size_t held_ = 0;            // open cases with a line that is not decided
+  // Held cases this many stop the sending until they are decided: kMaxHeld, halved each
+  // time held cases had to go again, doubled each time they were decided.
+  std::size_t hold_limit_ = kMaxHeld;
   bool last_doubtful_ = false;      // the last distinctive line taken was doubtful
   std::deque<Rerun> reruns_;        // to send again, oldest first
   std::optional<Recent> last_given_;  // the case last given a line

@@ -27,7 +27,7 @@ struct KernelCase {
   std::uint8_t flags;
 };
 
-// The header's worked examples, and the edges of the significand and of the cut.
+// The examples in the header, and the edges of the significand and of the cut.
 // clang-format off
 constexpr KernelCase kKernelCases[] = {
     {"one", {false, -23, 0x800000}, kI, Rounding::kNearEven, kAfter, 0x3F800000, 0},

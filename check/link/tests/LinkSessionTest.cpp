@@ -442,10 +442,11 @@ class ModelUnit : public LinkSession::Host {
       const std::optional<OperationCase> test_case = ParseOperationLine(bytes.substr(0, end));
       ASSERT_TRUE(test_case) << bytes.substr(0, end);
       bytes.remove_prefix(end + 1);
-      const std::string answer = FormatResult(
-          test_case->operation, *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
-                                                   Tininess::kAfterRounding)
-                                     .pattern);
+      std::uint32_t result = *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
+                                                Tininess::kAfterRounding)
+                                  .pattern;
+      if (always_wrong_ && *test_case == *always_wrong_) result ^= 1u;
+      const std::string answer = FormatResult(test_case->operation, result);
       const auto fault = faults_.find(++received_);
       if (fault != faults_.end() && fault->second == Fault::kDrop) continue;
       output_.push_back(answer);
@@ -477,12 +478,16 @@ class ModelUnit : public LinkSession::Host {
     ASSERT_TRUE(session.Done());
   }
 
+  // The unit gets this case wrong every time it is asked (its last bit flipped).
+  void AlwaysWrongOn(const OperationCase& test_case) { always_wrong_ = test_case; }
+
   // Each case's verdicts, joined: "pass" for a case judged once and passed.
   const std::map<std::uint64_t, std::string>& verdicts() const { return verdicts_; }
 
  private:
   std::vector<OperationCase> cases_;
   std::map<int, Fault> faults_;
+  std::optional<OperationCase> always_wrong_;
   std::uint64_t dealt_ = 0;
   int received_ = 0;
   std::deque<std::string> output_;
@@ -516,6 +521,29 @@ TEST(LinkSession, AnswersThatManyCasesShareNeverBlameACorrectUnit) {
       for (const auto& [number, verdicts] : unit.verdicts()) {
         EXPECT_EQ(verdicts, "pass") << "case " << number;
       }
+    }
+  }
+}
+
+// After a lost line every 0 or 1 comes one case early, and half of them fit the case they
+// land on: none of those may pass a case the unit gets wrong.
+TEST(LinkSession, ComparisonsAfterALostLineNeverPassAWrongAnswer) {
+  std::vector<OperationCase> cases;
+  for (const char* line :
+       {"lt 3F800000 40000000", "lt 40000000 3F800000", "lt 40400000 3F800000",
+        "lt 3F800000 40400000", "le 3F800000 3F800000", "eq 3F800000 40000000"}) {
+    cases.push_back(*ParseOperationLine(line));
+  }
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  for (const int in_flight : {1, 4, 8}) {
+    SCOPED_TRACE("in flight " + std::to_string(in_flight));
+    ModelUnit unit(cases, {{1, Fault::kDrop}});
+    unit.AlwaysWrongOn(cases[1]);
+    LinkSession session(unit, judge, "unit", Window(in_flight));
+    unit.Run(session);
+    ASSERT_EQ(unit.verdicts().size(), cases.size());
+    for (const auto& [number, verdicts] : unit.verdicts()) {
+      EXPECT_EQ(verdicts, number == 2 ? "fail" : "pass") << "case " << number;
     }
   }
 }
