@@ -57,7 +57,7 @@ void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& b
   last_send_ = now;
 }
 
-void LinkSession::Pump(Clock::time_point now) {
+void LinkSession::Send(Clock::time_point now, bool may_go_careful) {
   if (phase_ != Phase::kStreaming || !failure_.empty()) return;
   const auto window = static_cast<std::size_t>(settings_.in_flight);
   const auto waiting = [this] { return open_.size() - first_waiting_; };
@@ -66,7 +66,7 @@ void LinkSession::Pump(Clock::time_point now) {
     const Rerun& rerun = reruns_.front();
     if (rerun.strikes + 1 >= settings_.tries) {
       // The last try goes alone onto a quiet line.
-      if (!open_.empty() || !batch.empty()) break;
+      if (!may_go_careful || !open_.empty() || !batch.empty()) break;
       phase_ = Phase::kCareful;
       careful_result_.reset();
       careful_line_.clear();
@@ -144,9 +144,8 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock
     return;
   }
   const bool fits = own.expected && judge_.Accepts(operation, *own.expected, meaning.pattern);
-  const std::optional<Clock::time_point> other =
-      fits ? std::nullopt : NeighbourFitting(meaning.pattern);
-  const bool doubtful = other.has_value();
+  const std::optional<Clock::time_point> other = NeighbourFitting(meaning.pattern);
+  const bool doubtful = !fits && other.has_value();
   // A value many cases share (a NaN, a zero, an infinity) may fit a neighbour by chance:
   // its case is run again all the same, but only distinctive lines show a shift.
   const bool shift_shown = doubtful && judge_.Distinctive(operation, meaning.pattern);
@@ -170,8 +169,10 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock
   last_taken_ = now;
   own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
   // A value many cases share fits its own case by chance as often as after a lost line,
-  // so it is held like a wrong answer until order and count prove it.
-  own.decided = fits && judge_.Distinctive(operation, meaning.pattern);
+  // so it is held like a wrong answer until order and count prove it. So is a line that
+  // fits a neighbour as well as its own case: a repeat of the answer before, or after a
+  // lost line the answer after, when neighbours share a result.
+  own.decided = fits && !other && judge_.Distinctive(operation, meaning.pattern);
   if (doubtful) {
     // Perhaps a wrong answer that happens to be another case's, perhaps a shifted line:
     // the case is run again either way, and the next line tells whether to stop.

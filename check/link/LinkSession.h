@@ -24,7 +24,7 @@ namespace fpw {
 //   1. A unit answers its cases in the order it received them, one line each. A line is
 //      given to the oldest sent case that has no line yet, and to no other.
 //   2. A distinctive line (see 3) that fits its own case (the expected pattern, or within
-//      the allowed ulps) decides that case at once.
+//      the allowed ulps) and no neighbour (see 3) decides that case at once.
 //   3. A line that does not fit its own case but fits a neighbour (the case after it, or
 //      the one given the line before) is doubtful: its case is run again later, and
 //      never judged on it. Two such lines in
@@ -37,10 +37,12 @@ namespace fpw {
 //      conversions give (CaseJudge::Distinctive), which many cases share, fit a neighbour
 //      by chance too often to show a shift: their cases are run again, and that is all.
 //   4. Any other line (a wrong answer that fits no open case, a value many cases share
-//      that fits its own case, or any pattern answering a case without an expected
-//      pattern) is held for its case by order and count: after a lost line, a 0 or 1
-//      meant for the next comparison fits its own case half the time. Held cases are
-//      decided by the next distinctive line that fits its own case, or else once every
+//      that fits its own case, a line that fits a neighbour as well as its own case, or
+//      any pattern answering a case without an expected pattern) is held for its case by
+//      order and count: after a lost line, a 0 or 1 meant for the next comparison fits
+//      its own case half the time, and where neighbours share a result, the repeat of
+//      one's answer fits the other. Held cases are decided by the next line that
+//      decides its own case as in 2, or else once every
 //      sent case has its line and the line has then stayed quiet for the settle time, so
 //      that the count of lines is known to equal the count of cases: at the end of the
 //      cases, when the session is stopped, or when kMaxHeld cases are held (fewer after
@@ -117,7 +119,17 @@ class LinkSession {
   LinkSession(Host& host, const CaseJudge& judge, std::string port, Settings settings);
 
   // Sends what the window allows; call once to start.
-  void Pump(Clock::time_point now);
+  void Pump(Clock::time_point now) { Send(now, /*may_go_careful=*/true); }
+  // As Pump, between the lines of one read, so that the unit has cases to work on while
+  // the rest of the read is judged. Only for a read whose lines all go to cases sent
+  // before it (MayRefillDuring): a line read before a case was sent is never its answer.
+  // A last try, which must go alone onto a quiet line, waits for the Pump after the read.
+  void Refill(Clock::time_point now) { Send(now, /*may_go_careful=*/false); }
+  // Whether a read of at most `lines` lines may be refilled while it is taken in: there
+  // are at least as many cases awaiting a line, and no line names its case by number.
+  bool MayRefillDuring(std::size_t lines) const {
+    return !settings_.dialect.answers.GivesNumber() && lines <= open_.size() - first_waiting_;
+  }
   void OnLine(std::string_view line, Clock::time_point now);
   // Call at or after Deadline().
   void OnTimer(Clock::time_point now);
@@ -171,6 +183,7 @@ class LinkSession {
     Clock::time_point first_sent_at;
   };
 
+  void Send(Clock::time_point now, bool may_go_careful);
   void Send(const Rerun& rerun, Clock::time_point now, std::string& batch);
   void TakeLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
   void TakeNumberedLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);

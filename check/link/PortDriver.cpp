@@ -1,6 +1,23 @@
 #include "check/link/PortDriver.h"
 
+#include <algorithm>
+
 namespace fpw {
+namespace {
+
+// No fewer than the lines that end in `bytes`: each LF, and each CR not followed by an
+// LF.
+std::size_t LineEndsIn(std::string_view bytes) {
+  std::size_t ends = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+      ++ends;
+    }
+  }
+  return ends;
+}
+
+}  // namespace
 
 PortDriver::PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& judge,
                        std::string port, LinkSession::Settings settings, QObject* parent)
@@ -8,6 +25,7 @@ PortDriver::PortDriver(Transport& transport, CaseFeed& feed, const CaseJudge& ju
       transport_(transport),
       feed_(feed),
       port_(port),
+      refill_every_(std::max(1, settings.in_flight / 2)),
       session_(*this, judge, std::move(port), std::move(settings)) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
@@ -44,8 +62,17 @@ void PortDriver::OnBytesArrived() {
   transport_.ReadAvailable(buffer_);
   traffic_.bytes_received += buffer_.size();
   const auto now = LinkSession::Clock::now();
+  const bool may_refill = session_.MayRefillDuring(LineEndsIn(buffer_));
+  std::size_t lines = 0;
   splitter_.Feed(buffer_, [&](std::string_view line) {
-    if (!Lost()) session_.OnLine(line, now);
+    if (Lost()) return;
+    session_.OnLine(line, now);
+    // Half a window of answers in, their places are filled at once, so the unit works
+    // while the rest of the read is judged.
+    if (may_refill && ++lines % refill_every_ == 0) {
+      session_.Refill(now);
+      WriteUnsent();
+    }
   });
   // Only once every line of the read is in: a line behind an answer may show that the
   // answer was not the case's.

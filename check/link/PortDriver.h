@@ -60,6 +60,7 @@ class PortDriver : public QObject, public Transport::Listener, private LinkSessi
   Transport& transport_;
   CaseFeed& feed_;
   std::string port_;
+  std::size_t refill_every_;  // lines of a read after which freed places are refilled
   LinkSession session_;
   UnitLineSplitter splitter_;
   std::string buffer_;

@@ -17,6 +17,22 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = LinkSession::Clock;
 
+// Gives the session every line waiting as one read, as the port's driver does: with
+// `refill_every` lines, the places freed are filled after each that many lines of a read
+// the session allows it for; the lines the unit answers meanwhile belong to the next read.
+void FeedRead(LinkSession& session, std::deque<std::string>& output, Clock::time_point now,
+              std::size_t refill_every) {
+  const std::deque<std::string> read = std::move(output);
+  output.clear();
+  const bool may_refill = refill_every > 0 && session.MayRefillDuring(read.size());
+  std::size_t lines = 0;
+  for (const std::string& line : read) {
+    session.OnLine(line, now);
+    if (may_refill && ++lines % refill_every == 0) session.Refill(now);
+  }
+  session.Pump(now);
+}
+
 enum class Fault {
   kNone,
   kWrong,             // a wrong answer, far from every case's
@@ -106,18 +122,14 @@ class SimulatedUnit : public LinkSession::Host {
 
   void Finish(CaseResult result) override { results_[result.number].push_back(result); }
 
-  // Feeds every line waiting, as one read, before the session may send again.
-  void Run(LinkSession& session) {
+  // Feeds every line waiting as one read (see FeedRead).
+  void Run(LinkSession& session, std::size_t refill_every = 0) {
     Clock::time_point now{};
     session.Pump(now);
     for (int steps = 0; !session.Done() && steps < 100000; ++steps) {
       if (!output_.empty()) {
         now += 1ms;
-        while (!output_.empty()) {
-          session.OnLine(output_.front(), now);
-          output_.pop_front();
-        }
-        session.Pump(now);
+        FeedRead(session, output_, now, refill_every);
         continue;
       }
       const auto deadline = session.Deadline();
@@ -202,6 +214,9 @@ struct SessionCase {
   Answers answers = Answers::kRight;
 };
 
+// Lock-step, and pipelined with reads taken whole or refilled every half window.
+constexpr std::pair<int, std::size_t> kWindows[] = {{1, 0}, {1, 1}, {4, 0}, {4, 2}, {8, 0}, {8, 4}};
+
 LinkSession::Settings Window(int in_flight) {
   LinkSession::Settings settings;
   settings.in_flight = in_flight;
@@ -244,9 +259,10 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
       {"no answer on any try", {{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}},
        "PPPNPPPPPP"},
   };
-  for (const int in_flight : {1, 4, 8}) {
+  for (const auto& [in_flight, refill_every] : kWindows) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", in flight " + std::to_string(in_flight));
+      SCOPED_TRACE(std::string(c.name) + ", in flight " + std::to_string(in_flight) +
+                   ", refilled every " + std::to_string(refill_every) + " lines");
       // A fault by received count needs the same order of sending in every mode to hit
       // the same case; the multi-try faults hold only in lock-step.
       const bool lock_step_only = std::string(c.name) == "garbled on every try" ||
@@ -254,7 +270,7 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
       if (lock_step_only && in_flight != 1) continue;
       SimulatedUnit unit(10, c.faults, c.answers);
       LinkSession session(unit, judge, "unit", Window(in_flight));
-      unit.Run(session);
+      unit.Run(session, refill_every);
       unit.CheckEveryRowHoldsItsOwnAnswer();
       EXPECT_EQ(session.Unfinished(), 0u);
       EXPECT_EQ(unit.Verdicts(), c.verdicts);
@@ -458,7 +474,7 @@ class ModelUnit : public LinkSession::Host {
     verdicts_[result.number] += VerdictName(result.verdict);
   }
 
-  void Run(LinkSession& session) {
+  void Run(LinkSession& session, std::size_t refill_every = 0) {
     Clock::time_point now{};
     session.Pump(now);
     for (int steps = 0; !session.Done() && steps < 100000; ++steps) {
@@ -469,11 +485,7 @@ class ModelUnit : public LinkSession::Host {
         session.OnTimer(now);
         continue;
       }
-      while (!output_.empty()) {
-        session.OnLine(output_.front(), now);
-        output_.pop_front();
-      }
-      session.Pump(now);
+      FeedRead(session, output_, now, refill_every);
     }
     ASSERT_TRUE(session.Done());
   }
@@ -509,13 +521,13 @@ TEST(LinkSession, AnswersThatManyCasesShareNeverBlameACorrectUnit) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   const std::map<int, Fault> fault_sets[] = {
       {}, {{2, Fault::kDrop}}, {{3, Fault::kTwice}}, {{4, Fault::kDrop}, {8, Fault::kTwice}}};
-  for (const int in_flight : {1, 4, 8}) {
+  for (const auto& [in_flight, refill_every] : kWindows) {
     for (const auto& faults : fault_sets) {
-      SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", " + std::to_string(faults.size()) +
-                   " faults");
+      SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", refilled every " +
+                   std::to_string(refill_every) + ", " + std::to_string(faults.size()) + " faults");
       ModelUnit unit(cases, faults);
       LinkSession session(unit, judge, "unit", Window(in_flight));
-      unit.Run(session);
+      unit.Run(session, refill_every);
       EXPECT_EQ(session.Unfinished(), 0u);
       ASSERT_EQ(unit.verdicts().size(), cases.size());
       for (const auto& [number, verdicts] : unit.verdicts()) {
@@ -535,16 +547,37 @@ TEST(LinkSession, ComparisonsAfterALostLineNeverPassAWrongAnswer) {
     cases.push_back(*ParseOperationLine(line));
   }
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
-  for (const int in_flight : {1, 4, 8}) {
-    SCOPED_TRACE("in flight " + std::to_string(in_flight));
+  for (const auto& [in_flight, refill_every] : kWindows) {
+    SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", refilled every " +
+                 std::to_string(refill_every));
     ModelUnit unit(cases, {{1, Fault::kDrop}});
     unit.AlwaysWrongOn(cases[1]);
     LinkSession session(unit, judge, "unit", Window(in_flight));
-    unit.Run(session);
+    unit.Run(session, refill_every);
     ASSERT_EQ(unit.verdicts().size(), cases.size());
     for (const auto& [number, verdicts] : unit.verdicts()) {
       EXPECT_EQ(verdicts, number == 2 ? "fail" : "pass") << "case " << number;
     }
+  }
+}
+
+// Neighbours may share a result: the repeat of one case's answer fits the next case too,
+// and must not pass it when the unit's own answer to it is wrong.
+TEST(LinkSession, ARepeatedAnswerNeverPassesTheNextCase) {
+  const std::vector<OperationCase> cases = {*ParseOperationLine("sqrt 40800000"),
+                                            *ParseOperationLine("fma 3F800000 40000000 00000000")};
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  for (const auto& [in_flight, refill_every] : kWindows) {
+    SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", refilled every " +
+                 std::to_string(refill_every));
+    // Both results are 40000000; the first comes twice and the second is always wrong.
+    ModelUnit unit(cases, {{1, Fault::kTwice}});
+    unit.AlwaysWrongOn(cases[1]);
+    LinkSession session(unit, judge, "unit", Window(in_flight));
+    unit.Run(session, refill_every);
+    ASSERT_EQ(unit.verdicts().size(), cases.size());
+    EXPECT_EQ(unit.verdicts().at(1), "pass");
+    EXPECT_EQ(unit.verdicts().at(2), "fail");
   }
 }
 
