@@ -53,6 +53,7 @@ void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& b
   open.expected = judge_.Expected(numbered);
   batch += open.line;
   batch += settings_.line_end;
+  shortest_line_ = std::min(shortest_line_, open.line.size());
   open_.push_back(std::move(open));
   last_send_ = now;
 }
@@ -97,6 +98,8 @@ void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   last_line_ = now;
   if (!failure_.empty()) return;
   const auto is_echo = [this](std::string_view text) {
+    // Most lines, answers among them, are shorter than any case line.
+    if (text.size() < shortest_line_) return false;
     return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
                        [&](const Open& open) { return HoldsIgnoringCase(text, open.line); });
   };
@@ -170,9 +173,10 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock
   own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
   // A value many cases share fits its own case by chance as often as after a lost line,
   // so it is held like a wrong answer until order and count prove it. So is a line that
-  // fits a neighbour as well as its own case: a repeat of the answer before, or after a
-  // lost line the answer after, when neighbours share a result.
-  own.decided = fits && !other && judge_.Distinctive(operation, meaning.pattern);
+  // fits another case as well as its own, as cases in flight that share a result do: it
+  // may be a repeat of the answer before, or after lost lines a later case's answer.
+  own.decided = fits && !other && judge_.Distinctive(operation, meaning.pattern) &&
+                !LaterCaseFits(meaning.pattern);
   if (doubtful) {
     // Perhaps a wrong answer that happens to be another case's, perhaps a shifted line:
     // the case is run again either way, and the next line tells whether to stop.
@@ -191,6 +195,14 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock
   } else {
     Emit();
   }
+}
+
+bool LinkSession::LaterCaseFits(std::uint32_t got) const {
+  return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_) + 1, open_.end(),
+                     [&](const Open& open) {
+                       return open.expected && judge_.Accepts(open.numbered.test_case.operation,
+                                                              *open.expected, got);
+                     });
 }
 
 std::optional<Clock::time_point> LinkSession::NeighbourFitting(std::uint32_t got) const {

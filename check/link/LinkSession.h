@@ -24,7 +24,8 @@ namespace fpw {
 //   1. A unit answers its cases in the order it received them, one line each. A line is
 //      given to the oldest sent case that has no line yet, and to no other.
 //   2. A distinctive line (see 3) that fits its own case (the expected pattern, or within
-//      the allowed ulps) and no neighbour (see 3) decides that case at once.
+//      the allowed ulps), and fits neither a later case in flight nor the case given the
+//      line before, decides that case at once.
 //   3. A line that does not fit its own case but fits a neighbour (the case after it, or
 //      the one given the line before) is doubtful: its case is run again later, and
 //      never judged on it. Two such lines in
@@ -37,12 +38,12 @@ namespace fpw {
 //      conversions give (CaseJudge::Distinctive), which many cases share, fit a neighbour
 //      by chance too often to show a shift: their cases are run again, and that is all.
 //   4. Any other line (a wrong answer that fits no open case, a value many cases share
-//      that fits its own case, a line that fits a neighbour as well as its own case, or
-//      any pattern answering a case without an expected pattern) is held for its case by
-//      order and count: after a lost line, a 0 or 1 meant for the next comparison fits
-//      its own case half the time, and where neighbours share a result, the repeat of
-//      one's answer fits the other. Held cases are decided by the next line that
-//      decides its own case as in 2, or else once every
+//      that fits its own case, a line that fits another case as in 2 as well as its own,
+//      or any pattern answering a case without an expected pattern) is held for its case
+//      by order and count: after a lost line, a 0 or 1 meant for the next comparison
+//      fits its own case half the time, and where cases in flight share a result, one's
+//      answer fits the other. Held cases are decided by the next line that decides its
+//      own case as in 2, or else once every
 //      sent case has its line and the line has then stayed quiet for the settle time, so
 //      that the count of lines is known to equal the count of cases: at the end of the
 //      cases, when the session is stopped, or when kMaxHeld cases are held (fewer after
@@ -193,6 +194,8 @@ class LinkSession {
   // shifted by one does: the case after it or the one last given a line. That case's
   // first send, or nothing.
   std::optional<Clock::time_point> NeighbourFitting(std::uint32_t got) const;
+  // Whether `got` fits a case sent after the oldest waiting one.
+  bool LaterCaseFits(std::uint32_t got) const;
   // `culprit` indexes open_: the case the doubt falls on, if any.
   void OutOfStep(RerunReason reason, Clock::time_point now, std::optional<std::size_t> culprit);
   void DecideHeld();
@@ -211,6 +214,7 @@ class LinkSession {
 
   Phase phase_ = Phase::kStreaming;
   std::deque<Open> open_;           // sent and not yet finished, oldest first
+  std::size_t shortest_line_ = SIZE_MAX;  // of the case lines sent, without their ends
   std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
   std::size_t held_ = 0;            // open cases with a line that is not decided
   // Held cases this many stop the sending until they are decided: kMaxHeld, halved each

@@ -61,7 +61,9 @@ std::string UlpsCell(const CaseResult& result) {
 }
 
 std::string CsvRow(const CaseResult& result) {
-  std::string row = std::to_string(result.number);
+  std::string row;
+  row.reserve(160);  // a whole row, without growing on the way
+  row += std::to_string(result.number);
   row += ',';
   AppendField(row, result.port);
   row += ',';

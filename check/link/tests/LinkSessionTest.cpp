@@ -561,23 +561,43 @@ TEST(LinkSession, ComparisonsAfterALostLineNeverPassAWrongAnswer) {
   }
 }
 
-// Neighbours may share a result: the repeat of one case's answer fits the next case too,
-// and must not pass it when the unit's own answer to it is wrong.
-TEST(LinkSession, ARepeatedAnswerNeverPassesTheNextCase) {
-  const std::vector<OperationCase> cases = {*ParseOperationLine("sqrt 40800000"),
-                                            *ParseOperationLine("fma 3F800000 40000000 00000000")};
+// Cases in flight may share a result, so a line that fits its own case may be another's:
+// the repeat of the answer before, or after lost lines the answer to a later case. Such a
+// line never passes a case whose own answer is wrong.
+TEST(LinkSession, AnotherCasesAnswerOfTheSameResultNeverPassesACase) {
+  struct Scenario {
+    const char* name;
+    std::vector<const char*> lines;  // the results, in order: 40000000, 40400000, 40000000
+    std::map<int, Fault> faults;
+    std::size_t always_wrong;  // the case, from 0, that the unit always gets wrong
+  };
+  const Scenario scenarios[] = {
+      {"the first answer repeated",
+       {"sqrt 40800000", "fma 3F800000 40000000 00000000"},
+       {{1, Fault::kTwice}},
+       1},
+      {"the first two answers lost",
+       {"sqrt 40800000", "sqrt 41100000", "fma 3F800000 40000000 00000000"},
+       {{1, Fault::kDrop}, {2, Fault::kDrop}},
+       0},
+  };
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
-  for (const auto& [in_flight, refill_every] : kWindows) {
-    SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", refilled every " +
-                 std::to_string(refill_every));
-    // Both results are 40000000; the first comes twice and the second is always wrong.
-    ModelUnit unit(cases, {{1, Fault::kTwice}});
-    unit.AlwaysWrongOn(cases[1]);
-    LinkSession session(unit, judge, "unit", Window(in_flight));
-    unit.Run(session, refill_every);
-    ASSERT_EQ(unit.verdicts().size(), cases.size());
-    EXPECT_EQ(unit.verdicts().at(1), "pass");
-    EXPECT_EQ(unit.verdicts().at(2), "fail");
+  for (const Scenario& scenario : scenarios) {
+    std::vector<OperationCase> cases;
+    for (const char* line : scenario.lines) cases.push_back(*ParseOperationLine(line));
+    for (const auto& [in_flight, refill_every] : kWindows) {
+      SCOPED_TRACE(std::string(scenario.name) + ", in flight " + std::to_string(in_flight) +
+                   ", refilled every " + std::to_string(refill_every));
+      ModelUnit unit(cases, scenario.faults);
+      unit.AlwaysWrongOn(cases[scenario.always_wrong]);
+      LinkSession session(unit, judge, "unit", Window(in_flight));
+      unit.Run(session, refill_every);
+      ASSERT_EQ(unit.verdicts().size(), cases.size());
+      for (const auto& [number, verdicts] : unit.verdicts()) {
+        EXPECT_EQ(verdicts, number == scenario.always_wrong + 1 ? "fail" : "pass")
+            << "case " << number;
+      }
+    }
   }
 }
 
