@@ -57,6 +57,7 @@ class CaseJudge {
                    const std::string& port) const;
 
   Rounding rounding() const { return rounding_; }
+  std::uint32_t ulps() const { return ulps_; }
 
   // Whether `got` is an acceptable answer (pass or close) to `expected` of `operation`.
   bool Accepts(Operation operation, std::uint32_t expected, std::uint32_t got) const;

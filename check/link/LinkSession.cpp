@@ -54,6 +54,7 @@ void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& b
   batch += open.line;
   batch += settings_.line_end;
   shortest_line_ = std::min(shortest_line_, open.line.size());
+  if (open.expected) ++expected_counts_[CountSlot(*open.expected)];
   open_.push_back(std::move(open));
   last_send_ = now;
 }
@@ -198,6 +199,9 @@ void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock
 }
 
 bool LinkSession::LaterCaseFits(std::uint32_t got) const {
+  // With no ulps allowed a line fits only a case that expects its very pattern, and its
+  // own case is one of those counted.
+  if (judge_.ulps() == 0 && expected_counts_[CountSlot(got)] <= 1) return false;
   return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_) + 1, open_.end(),
                      [&](const Open& open) {
                        return open.expected && judge_.Accepts(open.numbered.test_case.operation,
@@ -238,8 +242,7 @@ void LinkSession::TakeCarefulLine(std::string_view line, const LineMeaning& mean
 
 void LinkSession::EndCareful(Clock::time_point now) {
   Open own = std::move(open_.front());
-  open_.clear();
-  first_waiting_ = 0;
+  ClearOpen();
   if (careful_result_) {
     Finish(std::move(*careful_result_), own.tries);
   } else {
@@ -270,8 +273,7 @@ void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now,
       again.push_back({open.numbered, open.tries, open.strikes, open.first_sent_at});
     }
   }
-  open_.clear();
-  first_waiting_ = 0;
+  ClearOpen();
   // The held cases go again with no proof: on a line that loses lines, fewer are held
   // before the next count, so that some batches get through whole.
   if (held_ > 0) hold_limit_ = std::max<std::size_t>(1, std::min(hold_limit_, held_) / 2);
@@ -309,9 +311,16 @@ void LinkSession::Emit() {
     } else {
       Finish(std::move(*front.result), front.tries);
     }
+    if (front.expected) --expected_counts_[CountSlot(*front.expected)];
     open_.pop_front();
     --first_waiting_;
   }
+}
+
+void LinkSession::ClearOpen() {
+  open_.clear();
+  first_waiting_ = 0;
+  expected_counts_.fill(0);
 }
 
 void LinkSession::Finish(CaseResult result, int tries) {
@@ -444,8 +453,7 @@ void LinkSession::GiveUp(Clock::time_point now) {
       unfinished.push_back({open.numbered, open.tries, open.strikes, open.first_sent_at});
     }
   }
-  open_.clear();
-  first_waiting_ = 0;
+  ClearOpen();
   reruns_.insert(reruns_.begin(), unfinished.begin(), unfinished.end());
 }
 

@@ -199,6 +199,8 @@ class LinkSession {
   // `culprit` indexes open_: the case the doubt falls on, if any.
   void OutOfStep(RerunReason reason, Clock::time_point now, std::optional<std::size_t> culprit);
   void DecideHeld();
+  // Empties open_, as when every case in it has been finished or is to run again.
+  void ClearOpen();
   void Emit();
   void Finish(CaseResult result, int tries);
   void GiveUp(Clock::time_point now);
@@ -215,6 +217,10 @@ class LinkSession {
   Phase phase_ = Phase::kStreaming;
   std::deque<Open> open_;           // sent and not yet finished, oldest first
   std::size_t shortest_line_ = SIZE_MAX;  // of the case lines sent, without their ends
+  // The cases in open_ that expect each pattern, counted by a hash of it, so that a line
+  // seldom needs a scan of every case to show that it fits only its own.
+  std::array<std::uint32_t, 4096> expected_counts_{};
+  static std::size_t CountSlot(std::uint32_t pattern) { return (pattern * 2654435761u) >> 20; }
   std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
   std::size_t held_ = 0;            // open cases with a line that is not decided
   // Held cases this many stop the sending until they are decided: kMaxHeld, halved each
