@@ -232,24 +232,31 @@ int main(int argc, char* argv[]) {
   std::fflush(stdout);
 
   // Step 2: one port against four at --in-flight 64, and against four separate runs, taking
-  // turns, the median of three each.
+  // turns, the median of five each. A shared machine's speed drifts from round to round,
+  // so the ratio within each round is given too, its median and range.
   const QStringList pipelined_port = {"--cases", "1000000", "--in-flight", "64"};
   std::vector<double> one_rates;
   std::vector<double> four_rates;
   std::vector<double> separate_rates;
-  for (int round = 0; round < 3; ++round) {
+  std::vector<double> round_ratios;
+  for (int round = 0; round < 5; ++round) {
     one_rates.push_back(CheckRate({}, pipelined_port, 1).cases_per_second);
     four_rates.push_back(
         CheckRate({}, {"--cases", "4000000", "--in-flight", "64"}, 4).cases_per_second);
     separate_rates.push_back(SeparateRunsRate(4, pipelined_port));
+    if (one_rates.back() > 0) round_ratios.push_back(four_rates.back() / one_rates.back());
   }
   const double one = Median(one_rates);
   const double four = Median(four_rates);
   const double separate = Median(separate_rates);
+  std::sort(round_ratios.begin(), round_ratios.end());
   std::printf(
       "--in-flight 64: 1 port %.0f cases/s, 4 ports %.0f cases/s, %.2fx (goal 3x);\n"
+      "  within each round %.2fx to %.2fx, median %.2fx;\n"
       "  4 separate one-port runs at once %.0f cases/s in total, %.2fx\n",
-      one, four, four / one, separate, separate / one);
+      one, four, four / one, round_ratios.empty() ? 0.0 : round_ratios.front(),
+      round_ratios.empty() ? 0.0 : round_ratios.back(),
+      round_ratios.empty() ? 0.0 : Median(round_ratios), separate, separate / one);
   std::fflush(stdout);
 
   // Step 3: the paced stand-in beside the line's ceiling.
