@@ -77,9 +77,10 @@ std::optional<NumberedCase> CheckRun::PortFeed::NextCase() {
 }
 
 void CheckRun::PortFeed::Finish(CaseResult result) {
-  // The row's text is made here, on the port's thread, and only added under the lock.
+  // The row's text is made here, on the port's thread, and only added under the lock; a
+  // run without a report has no use for it.
   result.source = run_.options_.vectors;
-  texts_.push_back(CsvRow(result) + '\n');
+  texts_.push_back(run_.options_.report.empty() ? std::string() : CsvRow(result) + '\n');
   rows_.push_back(std::move(result));
   if (rows_.size() >= batch_) HandOver();
 }
