@@ -60,7 +60,10 @@ void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& b
 }
 
 void LinkSession::Send(Clock::time_point now, bool may_go_careful) {
+  // A Pump comes after a read: no more of its lines are to come.
+  if (may_go_careful) sent_in_read_ = 0;
   if (phase_ != Phase::kStreaming || !failure_.empty()) return;
+  const std::size_t open_before = open_.size();
   const auto window = static_cast<std::size_t>(settings_.in_flight);
   const auto waiting = [this] { return open_.size() - first_waiting_; };
   std::string batch;
@@ -92,6 +95,7 @@ void LinkSession::Send(Clock::time_point now, bool may_go_careful) {
     }
     Send(Rerun{*next, 0, 0, now}, now, batch);
   }
+  if (!may_go_careful) sent_in_read_ += open_.size() - open_before;
   if (!batch.empty()) host_.Send(batch);
 }
 
@@ -101,7 +105,11 @@ void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
   const auto is_echo = [this](std::string_view text) {
     // Most lines, answers among them, are shorter than any case line.
     if (text.size() < shortest_line_) return false;
-    return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
+    // A case sent while this line's read is taken in cannot have been echoed in it.
+    const std::size_t sent_before = open_.size() - sent_in_read_;
+    if (first_waiting_ >= sent_before) return false;
+    return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_),
+                       open_.begin() + static_cast<std::ptrdiff_t>(sent_before),
                        [&](const Open& open) { return HoldsIgnoringCase(text, open.line); });
   };
   const LineMeaning meaning = settings_.dialect.answers.Read(line, is_echo);
@@ -320,6 +328,7 @@ void LinkSession::Emit() {
 void LinkSession::ClearOpen() {
   open_.clear();
   first_waiting_ = 0;
+  sent_in_read_ = 0;
   expected_counts_.fill(0);
 }
 

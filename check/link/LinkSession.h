@@ -124,7 +124,8 @@ class LinkSession {
   // As Pump, between the lines of one read, so that the unit has cases to work on while
   // the rest of the read is judged. Only for a read whose lines all go to cases sent
   // before it (MayRefillDuring): a line read before a case was sent is never its answer.
-  // A last try, which must go alone onto a quiet line, waits for the Pump after the read.
+  // Nor is it looked for as an echo in that read. A last try, which must go alone onto a
+  // quiet line, waits for the Pump after the read.
   void Refill(Clock::time_point now) { Send(now, /*may_go_careful=*/false); }
   // Whether a read of at most `lines` lines may be refilled while it is taken in: there
   // are at least as many cases awaiting a line, and no line names its case by number.
@@ -222,6 +223,8 @@ class LinkSession {
   std::array<std::uint32_t, 4096> expected_counts_{};
   static std::size_t CountSlot(std::uint32_t pattern) { return (pattern * 2654435761u) >> 20; }
   std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
+  // The last cases in open_, sent by Refill while the current read is taken in.
+  std::size_t sent_in_read_ = 0;
   std::size_t held_ = 0;            // open cases with a line that is not decided
   // Held cases this many stop the sending until they are decided: kMaxHeld, halved each
   // time held cases had to go again, doubled each time they were decided.

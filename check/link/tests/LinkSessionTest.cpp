@@ -601,5 +601,51 @@ TEST(LinkSession, AnotherCasesAnswerOfTheSameResultNeverPassesACase) {
   }
 }
 
+// A case refilled while a read is taken in cannot have been echoed in that read: with
+// case lines as short as answers, a later answer that reads like its line is still the
+// answer of the case it comes for.
+TEST(LinkSession, ARefilledCaseIsNotEchoedInTheReadItWasSentIn) {
+  struct Unit : LinkSession::Host {
+    std::vector<OperationCase> cases;
+    std::size_t dealt = 0;
+    std::map<std::uint64_t, CaseResult> rows;
+    std::optional<NumberedCase> NextCase() override {
+      if (dealt == cases.size()) return std::nullopt;
+      ++dealt;
+      return NumberedCase{dealt, cases[dealt - 1]};
+    }
+    void Send(std::string_view) override {}
+    void Finish(CaseResult result) override { rows[result.number] = result; }
+    std::string AnswerTo(std::size_t number) const {
+      return FormatResult(Operation::kSqrt,
+                          *ExpectedOperation(cases[number - 1], Reading::kIeee, Rounding::kNearEven,
+                                             Tininess::kAfterRounding)
+                               .pattern);
+    }
+  } unit;
+  // The answer to the second case, 40400000, is the third case's line.
+  for (const char* line : {"sqrt 40800000", "sqrt 41100000", "sqrt 40400000"}) {
+    unit.cases.push_back(*ParseOperationLine(line));
+  }
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  std::string error;
+  LinkSession::Settings settings = Window(2);
+  settings.dialect.format = *CaseLineFormat::Parse("{a}", UnitWords(), {}, {}, error);
+  LinkSession session(unit, judge, "unit", settings);
+  Clock::time_point now{};
+  session.Pump(now);
+  std::deque<std::string> read = {unit.AnswerTo(1), unit.AnswerTo(2)};
+  FeedRead(session, read, now += 1ms, 1);
+  read = {unit.AnswerTo(3)};
+  FeedRead(session, read, now += 1ms, 1);
+  while (!session.Done()) session.OnTimer(*session.Deadline());
+  EXPECT_EQ(session.counts().reruns, 0u);
+  ASSERT_EQ(unit.rows.size(), 3u);
+  for (const auto& [number, row] : unit.rows) {
+    EXPECT_EQ(row.verdict, Verdict::kPass) << "case " << number;
+    EXPECT_EQ(row.tries, 1) << "case " << number;
+  }
+}
+
 }  // namespace
 }  // namespace fpw
