@@ -36,7 +36,8 @@ if [ "$builds_status" -ne 0 ]; then
   cat "$build_log"
   echo "the asan or fuzz build failed" >&2
 fi
-[ "$debug_status" -eq 0 ] && [ "$builds_status" -eq 0 ]
+# A failed test in an && list would not stop the script under set -e: exit outright.
+if [ "$debug_status" -ne 0 ] || [ "$builds_status" -ne 0 ]; then exit 1; fi
 
 echo "== asan tests (clang, AddressSanitizer and UndefinedBehaviorSanitizer)"
 ctest --preset asan

@@ -366,14 +366,15 @@ TEST(FpuCheckRun, InterruptWritesEveryAnsweredCaseAndTheSummary) {
 // A unit that has stopped answering holds the orderly stop for the settle time (here
 // longer than the test waits); a second signal ends the run at once, with what it has.
 TEST(FpuCheckRun, SecondSignalStopsAtOnce) {
-  // LF line ends: an answer ending in CR would wait for the byte after it.
-  // The ieee reading gives every case an expected pattern, so no row waits for the count.
+  // LF line ends: an answer ending in CR would wait for the byte after it. The twentieth
+  // case of seed 1 has a distinctive result that no other case in flight shares, so it
+  // decides the cases before it and no row waits for the count, which never comes.
   StandInPty standin(
       {"--stall-after", "20", "--stall-ms", "600000", "--line-end", "lf", "--model", "ieee"});
   ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  check.Start({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
-               "1000", "--in-flight", "8", "--timeout", "600000", "--junit",
+  check.Start({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--seed", "1",
+               "--cases", "1000", "--in-flight", "8", "--timeout", "600000", "--junit",
                check.Path("junit.xml"), "--html", check.Path("map.html")});
   check.WaitForRows(20);
   check.Signal(SIGINT);
