@@ -38,6 +38,7 @@ enum class Verdict {
   kClose,      // another pattern within the allowed units in the last place
   kFail,       // any other pattern
   kFlags,      // the expected pattern, but other IEEE exception flags
+  kUnstable,   // answers that differ between tries, one of them failing
   kNoAnswer,   // the unit said nothing before the timeout
   kGarbled,    // the unit's line held no pattern
   kUnchecked,  // the reading has no pattern for the exact result
@@ -58,11 +59,12 @@ struct VerdictRow {
   std::string_view name;
   bool failure;
 };
-inline constexpr std::array<VerdictRow, 7> kVerdictTable = {{
+inline constexpr std::array<VerdictRow, 8> kVerdictTable = {{
     {Verdict::kPass, "pass", false},
     {Verdict::kClose, "close", false},
     {Verdict::kFail, "fail", true},
     {Verdict::kFlags, "flags", true},
+    {Verdict::kUnstable, "unstable", true},
     {Verdict::kNoAnswer, "no-answer", true},
     {Verdict::kGarbled, "garbled", true},
     {Verdict::kUnchecked, "unchecked", false},
@@ -72,7 +74,7 @@ constexpr const VerdictRow& VerdictRowOf(Verdict verdict) {
   return kVerdictTable[static_cast<std::size_t>(verdict)];
 }
 
-// "pass", "close", "fail", "flags", "no-answer", "garbled", "unchecked".
+// "pass", "close", "fail", "flags", "unstable", "no-answer", "garbled", "unchecked".
 constexpr std::string_view VerdictName(Verdict verdict) { return VerdictRowOf(verdict).name; }
 
 // The verdict of a name as VerdictName writes it; nothing for any other text.

@@ -24,9 +24,10 @@ std::string RerunReasonsText(const LinkSession::Counts& counts) {
   using Reason = LinkSession::RerunReason;
   constexpr std::pair<Reason, const char*> kReasons[] = {
       {Reason::kTimeout, "after a timeout"},
-      {Reason::kExtraLine, "after a line beyond one per case"},
-      {Reason::kGarbled, "after a garbled line"},
-      {Reason::kOtherAnswer, "after an answer that fits another case"},
+      {Reason::kExtraLine, "after lines beyond one per case"},
+      {Reason::kGarbled, "to show a garbled answer again"},
+      {Reason::kOtherAnswer, "to show again an answer that fits a neighbour"},
+      {Reason::kLostLine, "after a lost line"},
   };
   std::string text;
   for (const auto& [reason, words] : kReasons) {
@@ -611,10 +612,13 @@ std::string CheckRun::Summary(double seconds) const {
   text += "\n";
 
   // Step 5: what went out of step, what moved, and what was left.
-  if (counts.resyncs > 0) {
-    text += "  out of step " + std::to_string(counts.resyncs) + " times: " +
-            std::to_string(counts.reruns) + " uncertain cases run again (" +
-            RerunReasonsText(counts) + ")\n";
+  if (counts.reruns > 0) {
+    text += "  " + std::to_string(counts.reruns) + " cases run again (" +
+            RerunReasonsText(counts) + ")";
+    if (counts.resyncs > 0) {
+      text += "; out of step " + std::to_string(counts.resyncs) + " times";
+    }
+    text += "\n";
   }
   if (counts.extra_lines > 0) {
     text += "  " + std::to_string(counts.extra_lines) + " lines came when no case was waiting\n";
@@ -624,11 +628,11 @@ std::string CheckRun::Summary(double seconds) const {
   };
   if (silent(LinkSession::SilenceReason::kNoLine) > 0) {
     text += "  " + std::to_string(silent(LinkSession::SilenceReason::kNoLine)) +
-            " cases no-answer: no line within the settle time on any try\n";
+            " cases no-answer: no line on any try\n";
   }
   if (silent(LinkSession::SilenceReason::kManyLines) > 0) {
     text += "  " + std::to_string(silent(LinkSession::SilenceReason::kManyLines)) +
-            " cases no-answer: more than one line even alone on a quiet line\n";
+            " cases no-answer: lines came, but none could be placed on them\n";
   }
   for (const std::string& note : moved_notes_) text += "  link lost: " + note + "\n";
   if (unfinished > 0) {

@@ -90,6 +90,11 @@ std::optional<AnswerMatcher> AnswerMatcher::Parse(std::string_view expression,
   return matcher;
 }
 
+std::string AnswerMatcher::Describe() const {
+  if (!expression_) return "the default reading (one token of eight hex digits, or 0 or 1)";
+  return "the answer expression " + expression_->pattern().toStdString();
+}
+
 LineMeaning AnswerMatcher::Read(std::string_view line,
                                 const std::function<bool(std::string_view)>& is_echo) const {
   if (!expression_) {

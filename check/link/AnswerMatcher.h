@@ -46,6 +46,8 @@ class AnswerMatcher {
 
   bool GivesFlags() const { return gives_flags_; }
   bool GivesNumber() const { return gives_number_; }
+  // The rule in words, for a message about a line it did not read.
+  std::string Describe() const;
 
   // `is_echo` tells whether the line holds a line in flight.
   LineMeaning Read(std::string_view line,

@@ -7,13 +7,26 @@ namespace fpw {
 namespace {
 
 using Clock = LinkSession::Clock;
+using namespace std::chrono_literals;
 
-// Answers slower than this are taken for a stalled unit, not for its latency.
-constexpr Clock::duration kLongestLatency = std::chrono::seconds(60);
+// Answers slower than this are taken for a stalled unit, not for its service time.
+constexpr Clock::duration kLongestService = 60s;
+// The least wait for an answer, and for the line a repeat displaced, once the unit's
+// service time is known: below this the host's own scheduling decides.
+constexpr Clock::duration kLeastWait = 2ms;
+// The first lines kept of a give-up's reason.
+constexpr std::size_t kShownLine = 120;
 
 std::string Milliseconds(Clock::duration duration) {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) +
          " ms";
+}
+
+bool Fails(const CaseResult& result) { return VerdictRowOf(result.verdict).failure; }
+
+bool SameAnswer(const CaseResult& a, const CaseResult& b) {
+  return a.verdict == b.verdict && a.got == b.got && a.got_flags == b.got_flags &&
+         (a.got || a.answer == b.answer);
 }
 
 }  // namespace
@@ -30,440 +43,633 @@ LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, S
     : host_(host), judge_(judge), port_(std::move(port)), settings_(std::move(settings)) {
   settings_.in_flight = std::max(settings_.in_flight, 1);
   settings_.tries = std::max(settings_.tries, 2);
+  hold_limit_ = std::max<std::size_t>(kMaxHeld, static_cast<std::size_t>(settings_.in_flight));
 }
 
 Clock::duration LinkSession::SettleTime() const {
-  return std::max(settings_.timeout, slowest_ + slowest_ / 4);
+  return std::max(settings_.timeout, 4 * service_);
 }
 
-void LinkSession::Send(const Rerun& rerun, Clock::time_point now, std::string& batch) {
-  const NumberedCase& numbered = rerun.numbered;
-  Open open{numbered,
-            rerun.tries + 1,
-            rerun.strikes,
-            now,
-            rerun.tries == 0 ? now : rerun.first_sent_at,
-            settings_.dialect.format.Line(numbered.test_case,
-                                          numbered.rounding.value_or(judge_.rounding()),
-                                          numbered.number),
-            std::nullopt,
-            std::nullopt,
-            false,
-            false};
-  open.expected = judge_.Expected(numbered);
-  batch += open.line;
-  batch += settings_.line_end;
-  shortest_line_ = std::min(shortest_line_, open.line.size());
-  if (open.expected) ++expected_counts_[CountSlot(*open.expected)];
-  open_.push_back(std::move(open));
-  last_send_ = now;
+Clock::duration LinkSession::AnswerWait() const {
+  if (service_ == Clock::duration::zero()) return settings_.timeout;
+  return std::max(std::min(settings_.timeout, std::max(8 * service_, kLeastWait)), 2 * service_);
 }
 
-void LinkSession::Send(Clock::time_point now, bool may_go_careful) {
-  // A Pump comes after a read: no more of its lines are to come.
-  if (may_go_careful) sent_in_read_ = 0;
-  if (phase_ != Phase::kStreaming || !failure_.empty()) return;
-  const std::size_t open_before = open_.size();
-  const auto window = static_cast<std::size_t>(settings_.in_flight);
-  const auto waiting = [this] { return open_.size() - first_waiting_; };
-  std::string batch;
-  while (!reruns_.empty()) {
-    const Rerun& rerun = reruns_.front();
-    if (rerun.strikes + 1 >= settings_.tries) {
-      // The last try goes alone onto a quiet line.
-      if (!may_go_careful || !open_.empty() || !batch.empty()) break;
-      phase_ = Phase::kCareful;
-      careful_result_.reset();
-      careful_line_.clear();
-      careful_spoiled_ = false;
-      settle_started_ = now;
-      Send(rerun, now, batch);
-      reruns_.pop_front();
-      break;
-    }
-    if (waiting() >= window) break;
-    Send(rerun, now, batch);
-    reruns_.pop_front();
+Clock::duration LinkSession::RepeatWait() const {
+  return std::min(SettleTime(), std::max(2 * service_, kLeastWait));
+}
+
+bool LinkSession::MayRefillDuring(std::size_t lines) const {
+  return !settings_.dialect.answers.GivesNumber() && lines <= Waiting();
+}
+
+// The tries that still await a line: those beyond the lines waiting to be placed, less
+// those presumed lost.
+std::size_t LinkSession::Waiting() const {
+  std::size_t waiting = tries_.size() > pattern_lines_ ? tries_.size() - pattern_lines_ : 0;
+  std::size_t presumed = 0;
+  for (std::size_t i = tries_.size() - waiting; i < tries_.size(); ++i) {
+    if (tries_[i].presumed_lost) ++presumed;
   }
-  // New cases wait until every case to run again has been sent.
-  while (reruns_.empty() && phase_ == Phase::kStreaming && !exhausted_ && waiting() < window &&
-         held_ < hold_limit_) {
-    const auto next = host_.NextCase();
+  return waiting - presumed;
+}
+
+void LinkSession::SendTry(std::uint64_t case_index, Clock::time_point now, std::string& batch) {
+  CaseState& state = StateOf(case_index);
+  const NumberedCase& numbered = state.numbered;
+  Try sent;
+  sent.case_index = case_index;
+  sent.abs = tries_sent_++;
+  sent.sent_at = now;
+  sent.line = settings_.dialect.format.Line(
+      numbered.test_case, numbered.rounding.value_or(judge_.rounding()), numbered.number);
+  sent.expected = judge_.Expected(numbered);
+  sent.operation = numbered.test_case.operation;
+  batch += sent.line;
+  batch += settings_.line_end;
+  shortest_line_ = std::min(shortest_line_, sent.line.size());
+  if (sent.expected) ++expected_counts_[CountSlot(*sent.expected)];
+  ++state.sent;
+  ++state.outstanding;
+  tries_.push_back(std::move(sent));
+}
+
+void LinkSession::Send(Clock::time_point now, bool after_read) {
+  if (after_read) sent_in_read_ = 0;
+  if (phase_ != Phase::kStreaming || !failure_.empty()) return;
+  const std::uint64_t sent_before = tries_sent_;
+  const auto window = static_cast<std::size_t>(settings_.in_flight);
+  std::size_t waiting = Waiting();
+  std::string batch;
+  while (waiting < window) {
+    if (!reruns_.empty()) {
+      const std::uint64_t case_index = reruns_.front();
+      reruns_.pop_front();
+      CaseState& state = StateOf(case_index);
+      state.queued = false;
+      ++counts_.reruns;
+      ++counts_.reruns_by[static_cast<std::size_t>(state.why)];
+      SendTry(case_index, now, batch);
+      ++waiting;
+      continue;
+    }
+    // Lines waiting to be placed hold back new cases until their count proves them.
+    if (exhausted_ || pattern_lines_ >= hold_limit_) break;
+    auto next = host_.NextCase();
     if (!next) {
       exhausted_ = true;
       break;
     }
-    Send(Rerun{*next, 0, 0, now}, now, batch);
+    cases_.push_back(CaseState{});
+    cases_.back().numbered = std::move(*next);
+    SendTry(cases_base_ + cases_.size() - 1, now, batch);
+    ++waiting;
   }
-  if (!may_go_careful) sent_in_read_ += open_.size() - open_before;
+  if (!after_read) sent_in_read_ += tries_sent_ - sent_before;
   if (!batch.empty()) host_.Send(batch);
 }
 
-void LinkSession::OnLine(std::string_view line, Clock::time_point now) {
+void LinkSession::OnLine(std::string_view text, Clock::time_point now) {
   last_line_ = now;
   if (!failure_.empty()) return;
-  const auto is_echo = [this](std::string_view text) {
+  const std::uint64_t sent_before = tries_sent_ - sent_in_read_;
+  const auto is_echo = [&](std::string_view candidate) {
     // Most lines, answers among them, are shorter than any case line.
-    if (text.size() < shortest_line_) return false;
-    // A case sent while this line's read is taken in cannot have been echoed in it.
-    const std::size_t sent_before = open_.size() - sent_in_read_;
-    if (first_waiting_ >= sent_before) return false;
-    return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_),
-                       open_.begin() + static_cast<std::ptrdiff_t>(sent_before),
-                       [&](const Open& open) { return HoldsIgnoringCase(text, open.line); });
+    if (candidate.size() < shortest_line_) return false;
+    // An echo comes before its try's answer: look among the tries awaiting a line.
+    const std::size_t from = pattern_lines_ > static_cast<std::size_t>(settings_.in_flight)
+                                 ? pattern_lines_ - static_cast<std::size_t>(settings_.in_flight)
+                                 : 0;
+    for (std::size_t i = from; i < tries_.size() && tries_[i].abs < sent_before; ++i) {
+      if (HoldsIgnoringCase(candidate, tries_[i].line)) return true;
+    }
+    return false;
   };
-  const LineMeaning meaning = settings_.dialect.answers.Read(line, is_echo);
+  const LineMeaning meaning = settings_.dialect.answers.Read(text, is_echo);
   if (meaning.kind == LineMeaning::Kind::kSkip) return;
-  if (meaning.number && (phase_ == Phase::kStreaming || phase_ == Phase::kStopping)) {
-    TakeNumberedLine(line, meaning, now);
+  if (first_line_.empty()) first_line_ = std::string(text.substr(0, kShownLine));
+  if (meaning.number) {
+    TakeNumberedLine(text, meaning, now);
     return;
   }
-  switch (phase_) {
-    case Phase::kSettling:
-      // A straggler: any answer still to come is at least this late.
-      if (meaning.kind == LineMeaning::Kind::kPattern) {
-        slowest_ = std::max(slowest_, std::min(now - last_send_, kLongestLatency));
-      }
-      return;
-    case Phase::kCareful:
-      // An answer that names another case is a late one of that case, not this one's.
-      if (meaning.number && *meaning.number != open_.front().numbered.number) return;
-      TakeCarefulLine(line, meaning, now);
-      return;
-    case Phase::kStreaming:
-    case Phase::kStopping:
-      TakeLine(line, meaning, now);
-      return;
-  }
+  Line line;
+  line.text = std::string(text);
+  line.meaning = meaning;
+  line.at = now;
+  line.sent_before = sent_before;
+  TakeLine(std::move(line), now);
 }
 
-void LinkSession::TakeLine(std::string_view line, const LineMeaning& read, Clock::time_point now) {
-  if (AllAnswered()) {
-    ++counts_.extra_lines;
-    // The doubt falls on the first case held by order alone, if there is one.
-    const auto held = std::find_if(open_.begin(), open_.end(),
-                                   [](const Open& open) { return !open.decided; });
-    OutOfStep(RerunReason::kExtraLine, now,
-              held == open_.end() ? std::nullopt
-                                  : std::optional<std::size_t>(held - open_.begin()));
-    return;
-  }
-  Open& own = open_[first_waiting_];
-  const Operation operation = own.numbered.test_case.operation;
-  const LineMeaning meaning = CaseJudge::ForCase(operation, read);
-  if (meaning.kind == LineMeaning::Kind::kGarbled) {
-    OutOfStep(RerunReason::kGarbled, now, first_waiting_);
-    return;
-  }
-  const bool fits = own.expected && judge_.Accepts(operation, *own.expected, meaning.pattern);
-  const std::optional<Clock::time_point> other = NeighbourFitting(meaning.pattern);
-  const bool doubtful = !fits && other.has_value();
-  // A value many cases share (a NaN, a zero, an infinity) may fit a neighbour by chance:
-  // its case is run again all the same, but only distinctive lines show a shift.
-  const bool shift_shown = doubtful && judge_.Distinctive(operation, meaning.pattern);
-  if (shift_shown) {
-    // Most likely a late answer, which took up to as long as since that case was first
-    // sent; a case sent long ago and often says little, hence the bound.
-    slowest_ = std::max(slowest_, std::min(now - *other, 2 * settings_.timeout));
-    if (last_doubtful_) {
-      // Two such lines in a row: the stream has shifted. The doubt fell on the first of
-      // them already.
-      OutOfStep(RerunReason::kOtherAnswer, now, std::nullopt);
+void LinkSession::TakeLine(Line line, Clock::time_point now) {
+  if (line.meaning.kind != LineMeaning::Kind::kPattern) {
+    if (!any_pattern_ && ++garbled_before_pattern_ >= kGarbledLimit) {
+      GiveUp("every line from the unit is garbled: the first was \"" + first_line_ +
+             "\", which " + settings_.dialect.answers.Describe() + " does not read");
       return;
     }
+    // Where no try awaits a line, it can fill no gap.
+    if (tries_.empty()) return;
+    lines_.push_back(std::move(line));
+    return;
   }
-  if (!doubtful || shift_shown) last_doubtful_ = shift_shown;
-  if (fits) {
-    // A unit answers in order, so an answer takes at least as long as since the last one.
-    const auto latency = now - std::max(own.sent_at, last_taken_);
-    slowest_ = std::max(slowest_, std::min(latency, kLongestLatency));
+  any_pattern_ = true;
+  silent_timeouts_ = 0;
+  line.previous_at = last_pattern_;
+  line.repeats = line.text == previous_pattern_;
+  previous_pattern_ = line.text;
+  last_pattern_ = now;
+  if (const std::optional<std::size_t> anchor = AnchorOf(line)) {
+    PlaceWindow(*anchor, lines_.size(), now);
+    PlaceOn(0, line, line.repeats, now);
+    TakeOut(1, 0);
+    return;
   }
-  last_taken_ = now;
-  own.result = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
-  // A value many cases share fits its own case by chance as often as after a lost line,
-  // so it is held like a wrong answer until order and count prove it. So is a line that
-  // fits another case as well as its own, as cases in flight that share a result do: it
-  // may be a repeat of the answer before, or after lost lines a later case's answer.
-  own.decided = fits && !other && judge_.Distinctive(operation, meaning.pattern) &&
-                !LaterCaseFits(meaning.pattern);
-  if (doubtful) {
-    // Perhaps a wrong answer that happens to be another case's, perhaps a shifted line:
-    // the case is run again either way, and the next line tells whether to stop.
-    own.doubtful = true;
-    // A wrong answer that happens to equal a neighbour's is common enough (an infinity,
-    // a zero) that the first such doubt costs the case no try.
-    if (own.tries > 1) ++own.strikes;
-  } else if (!own.decided) {
-    ++held_;
+  line.misfit = pattern_lines_ >= tries_.size() || !FitsTry(line, tries_[pattern_lines_]);
+  if (line.repeats) ++repeats_;
+  if (line.misfit) ++misfits_;
+  ++pattern_lines_;
+  lines_.push_back(std::move(line));
+  TryCount(now);
+}
+
+std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
+  if (tries_.empty() || line.sent_before <= tries_.front().abs) return std::nullopt;
+  // Only tries sent before the line's read began can have it for their answer.
+  std::size_t limit = tries_.size();
+  while (limit > 0 && tries_[limit - 1].abs >= line.sent_before) --limit;
+  if (limit == 0) return std::nullopt;
+  const std::size_t place = std::min(pattern_lines_, limit - 1);
+  const Operation operation = tries_[place].operation;
+  const LineMeaning own = CaseJudge::ForCase(operation, line.meaning);
+  if (own.kind != LineMeaning::Kind::kPattern || !judge_.Distinctive(operation, own.pattern)) {
+    return std::nullopt;
   }
-  last_given_ = Recent{operation, own.expected, own.first_sent_at};
-  ++first_waiting_;
-  // A distinctive line in step here shows that the held lines before it were in step too.
-  if (own.decided && held_ > 0) {
-    DecideHeld();
+  // With no ulps allowed a line fits only a try that expects its very pattern.
+  if (judge_.ulps() == 0 && expected_counts_[CountSlot(own.pattern)] == 0) return std::nullopt;
+  // A line this far from its place by count would take more faults than a window holds.
+  const std::size_t radius = static_cast<std::size_t>(settings_.in_flight) + 8;
+  const std::size_t from = place > radius ? place - radius : 0;
+  const std::size_t to = std::min(limit, place + radius + 1);
+  std::optional<std::uint64_t> fitting_case;
+  std::optional<std::size_t> chosen;
+  for (std::size_t i = from; i < to; ++i) {
+    const Try& candidate = tries_[i];
+    if (!candidate.expected) continue;
+    const LineMeaning meaning = CaseJudge::ForCase(candidate.operation, line.meaning);
+    if (meaning.kind != LineMeaning::Kind::kPattern ||
+        !judge_.Accepts(candidate.operation, *candidate.expected, meaning.pattern)) {
+      continue;
+    }
+    if (!judge_.Distinctive(candidate.operation, meaning.pattern)) return std::nullopt;
+    if (fitting_case && *fitting_case != candidate.case_index) return std::nullopt;
+    fitting_case = candidate.case_index;
+    // Of a case's tries, the last: the line may answer any of them, and the count of the
+    // lines before it is then trusted for the fewest tries.
+    chosen = i;
+  }
+  return chosen;
+}
+
+bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
+                              bool silenced) {
+  std::vector<std::size_t> patterns;
+  for (std::size_t j = 0; j < lines; ++j) {
+    if (lines_[j].meaning.kind == LineMeaning::Kind::kPattern) patterns.push_back(j);
+  }
+  std::vector<std::optional<std::size_t>> line_of(tries);
+  RerunReason reason = RerunReason::kLostLine;
+  if (patterns.size() == tries) {
+    for (std::size_t i = 0; i < tries; ++i) line_of[i] = patterns[i];
+  } else if (patterns.size() > tries) {
+    const std::size_t extra = patterns.size() - tries;
+    counts_.extra_lines += extra;
+    reason = RerunReason::kExtraLine;
+    const auto repeats = static_cast<std::size_t>(std::count_if(
+        patterns.begin(), patterns.end(), [&](std::size_t j) { return lines_[j].repeats; }));
+    if (repeats == extra) {
+      std::size_t i = 0;
+      for (const std::size_t j : patterns) {
+        if (!lines_[j].repeats) line_of[i++] = j;
+      }
+    } else {
+      // A try is placed only where every choice of the extra lines gives it one text.
+      for (std::size_t i = 0; i < tries; ++i) {
+        bool same = true;
+        for (std::size_t k = 1; k <= extra && same; ++k) {
+          same = lines_[patterns[i + k]].text == lines_[patterns[i]].text;
+        }
+        if (same) line_of[i] = patterns[i];
+      }
+    }
+  } else if (lines == tries && !settings_.dialect.answers.GivesNumber()) {
+    // Lines that are not patterns fill the gaps exactly: the unit's answers.
+    for (std::size_t i = 0; i < tries; ++i) line_of[i] = i;
+  } else if (OneCase(tries)) {
+    // Tries of one case: whichever went unanswered, the lines are that case's answers.
+    for (std::size_t i = 0; i < patterns.size(); ++i) line_of[i] = patterns[i];
+  }
+  // A line cannot answer a try sent after its read began: then the count misleads.
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (line_of[i] && lines_[*line_of[i]].sent_before <= tries_[i].abs) {
+      std::fill(line_of.begin(), line_of.end(), std::nullopt);
+      break;
+    }
+  }
+  bool all_placed = true;
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (line_of[i]) {
+      const Line& line = lines_[*line_of[i]];
+      PlaceOn(i, line, line.repeats, now);
+    } else {
+      Unanswered(i, reason, silenced);
+      all_placed = false;
+    }
+  }
+  if (!all_placed && lines > 0) ++counts_.resyncs;
+  TakeOut(tries, lines);
+  return all_placed;
+}
+
+void LinkSession::TryCount(Clock::time_point now) {
+  // Lines that came before the oldest try was sent answer none of the tries.
+  bool dropped = false;
+  while (!lines_.empty() && (tries_.empty() || lines_.front().sent_before <= tries_.front().abs)) {
+    if (lines_.front().meaning.kind == LineMeaning::Kind::kPattern) ++counts_.extra_lines;
+    PopLine();
+    dropped = true;
+  }
+  if (dropped) CountMisfits();
+  if (!Placeable()) return;
+  if (!Proved() && now - last_line_ < RepeatWait()) return;
+  const std::size_t held = tries_.size();
+  const bool all_placed = PlaceWindow(tries_.size(), lines_.size(), now);
+  // On a line that loses lines, fewer are held before the next count, so that some
+  // batches get through whole.
+  const auto least = static_cast<std::size_t>(settings_.in_flight);
+  hold_limit_ = all_placed ? std::min(std::max(kMaxHeld, least), 2 * hold_limit_)
+                           : std::max(least, std::min(hold_limit_, held) / 2);
+}
+
+bool LinkSession::Placeable() const {
+  if (tries_.empty() || lines_.empty()) return false;
+  return pattern_lines_ >= tries_.size() || lines_.size() == tries_.size() ||
+         (pattern_lines_ > 0 && OneCase(tries_.size()));
+}
+
+// As many lines as tries, none repeating the one before it and each passing its try:
+// nothing a single fault leaves looks like this.
+bool LinkSession::Proved() const {
+  return pattern_lines_ == tries_.size() && repeats_ == 0 && misfits_ == 0;
+}
+
+void LinkSession::PopLine() {
+  const Line& front = lines_.front();
+  if (front.meaning.kind == LineMeaning::Kind::kPattern) {
+    --pattern_lines_;
+    if (front.repeats) --repeats_;
+    if (front.misfit) --misfits_;
+  }
+  lines_.pop_front();
+}
+
+void LinkSession::CountMisfits() {
+  misfits_ = 0;
+  std::size_t place = 0;
+  for (Line& line : lines_) {
+    if (line.meaning.kind != LineMeaning::Kind::kPattern) continue;
+    line.misfit = place >= tries_.size() || !FitsTry(line, tries_[place]);
+    if (line.misfit) ++misfits_;
+    ++place;
+  }
+}
+
+bool LinkSession::FitsTry(const Line& line, const Try& sent) const {
+  if (!sent.expected) return false;
+  const LineMeaning meaning = CaseJudge::ForCase(sent.operation, line.meaning);
+  return meaning.kind == LineMeaning::Kind::kPattern &&
+         judge_.Accepts(sent.operation, *sent.expected, meaning.pattern);
+}
+
+bool LinkSession::OneCase(std::size_t tries) const {
+  return std::all_of(tries_.begin(), tries_.begin() + static_cast<std::ptrdiff_t>(tries),
+                     [&](const Try& sent) { return sent.case_index == tries_.front().case_index; });
+}
+
+bool LinkSession::MayBeNeighbours(std::size_t try_index, const Line& line, bool repeats) const {
+  if (repeats) return true;
+  if (try_index + 1 < tries_.size() && FitsTry(line, tries_[try_index + 1])) return true;
+  if (try_index > 0) return FitsTry(line, tries_[try_index - 1]);
+  if (!previous_try_) return false;
+  Try previous;
+  previous.operation = previous_try_->first;
+  previous.expected = previous_try_->second;
+  return FitsTry(line, previous);
+}
+
+void LinkSession::PlaceOn(std::size_t try_index, const Line& line, bool repeats,
+                          Clock::time_point now) {
+  const Try& placed = tries_[try_index];
+  CaseState& state = StateOf(placed.case_index);
+  const LineMeaning meaning = CaseJudge::ForCase(placed.operation, line.meaning);
+  Answer answer{judge_.Judge(state.numbered, UnitAnswer{line.text, meaning}, port_), false};
+  if (Fails(answer.result) && !settings_.dialect.answers.GivesNumber()) {
+    answer.doubtful = meaning.kind != LineMeaning::Kind::kPattern ||
+                      MayBeNeighbours(try_index, line, repeats);
+  }
+  if (meaning.kind == LineMeaning::Kind::kPattern) NoteService(placed, line);
+  state.answers.push_back(std::move(answer));
+  --state.outstanding;
+  last_placed_ = now;
+}
+
+void LinkSession::NoteService(const Try& placed, const Line& line) {
+  const Clock::time_point since = std::max(placed.sent_at, line.previous_at);
+  if (line.at <= since) return;
+  // The longest time lately: each answer lets an old maximum fade by a 64th.
+  service_ = std::max(std::min(line.at - since, kLongestService), service_ - service_ / 64);
+}
+
+void LinkSession::Unanswered(std::size_t try_index, RerunReason reason, bool silenced) {
+  CaseState& state = StateOf(tries_[try_index].case_index);
+  --state.outstanding;
+  ++state.lost;
+  state.why = reason;
+  if (silenced) state.silenced = true;
+}
+
+void LinkSession::Forget(const Try& done) {
+  if (done.expected) --expected_counts_[CountSlot(*done.expected)];
+  if (done.expected) {
+    previous_try_ = std::make_pair(done.operation, *done.expected);
   } else {
-    Emit();
+    previous_try_.reset();
   }
 }
 
-bool LinkSession::LaterCaseFits(std::uint32_t got) const {
-  // With no ulps allowed a line fits only a case that expects its very pattern, and its
-  // own case is one of those counted.
-  if (judge_.ulps() == 0 && expected_counts_[CountSlot(got)] <= 1) return false;
-  return std::any_of(open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_) + 1, open_.end(),
-                     [&](const Open& open) {
-                       return open.expected && judge_.Accepts(open.numbered.test_case.operation,
-                                                              *open.expected, got);
-                     });
+void LinkSession::TakeOut(std::size_t tries, std::size_t lines) {
+  std::vector<std::uint64_t> touched;
+  touched.reserve(tries);
+  for (std::size_t i = 0; i < tries; ++i) {
+    Forget(tries_.front());
+    touched.push_back(tries_.front().case_index);
+    tries_.pop_front();
+  }
+  for (std::size_t j = 0; j < lines; ++j) PopLine();
+  if (!lines_.empty()) CountMisfits();
+  for (const std::uint64_t case_index : touched) Settle(case_index);
+  Emit();
+  if (phase_ == Phase::kStopping && tries_.empty() && !stop_ended_) EndStop(last_line_);
 }
 
-std::optional<Clock::time_point> LinkSession::NeighbourFitting(std::uint32_t got) const {
-  const auto fits = [&](Operation operation, const std::optional<std::uint32_t>& expected) {
-    return expected && judge_.Accepts(operation, *expected, got);
-  };
-  // The line of the case after, when a line went missing before it.
-  if (first_waiting_ + 1 < open_.size()) {
-    const Open& next = open_[first_waiting_ + 1];
-    if (fits(next.numbered.test_case.operation, next.expected)) return next.first_sent_at;
+bool LinkSession::HasLiveTry(std::uint64_t case_index) const {
+  return std::any_of(tries_.begin(), tries_.end(), [&](const Try& sent) {
+    return sent.case_index == case_index && !sent.presumed_lost;
+  });
+}
+
+bool LinkSession::MayGoAgain(const CaseState& state) const {
+  return !state.silenced && state.sent < kLostTries * settings_.tries;
+}
+
+CaseResult LinkSession::Unstable(const CaseState& state) const {
+  const auto failing = std::find_if(state.answers.begin(), state.answers.end(),
+                                    [](const Answer& answer) { return Fails(answer.result); });
+  CaseResult row = failing->result;
+  row.verdict = Verdict::kUnstable;
+  row.answer.clear();
+  for (const Answer& answer : state.answers) {
+    if (!row.answer.empty()) row.answer += " | ";
+    row.answer += answer.result.answer;
   }
-  // A second line for the case before, or the line after an unasked one.
-  if (last_given_ && fits(last_given_->operation, last_given_->expected)) {
-    return last_given_->first_sent_at;
+  return row;
+}
+
+void LinkSession::Settle(std::uint64_t case_index) {
+  CaseState& state = StateOf(case_index);
+  if (state.row || state.given || state.queued || state.outstanding > 0) return;
+  const bool streaming = phase_ == Phase::kStreaming && failure_.empty();
+  if (!state.answers.empty()) {
+    const auto fails = [](const Answer& answer) { return Fails(answer.result); };
+    const Answer& first = state.answers.front();
+    if (std::none_of(state.answers.begin(), state.answers.end(), fails)) {
+      state.row = first.result;
+    } else if (!std::all_of(state.answers.begin(), state.answers.end(), [&](const Answer& a) {
+                 return SameAnswer(a.result, first.result);
+               })) {
+      state.row = Unstable(state);
+    } else if (state.answers.size() == 1 && first.doubtful && streaming &&
+               state.sent < settings_.tries) {
+      // Perhaps a neighbour's line or noise in the place of a lost answer: the case goes
+      // again, and its answers show together.
+      Rerun(case_index, first.result.verdict == Verdict::kGarbled ? RerunReason::kGarbled
+                                                                  : RerunReason::kOtherAnswer);
+      return;
+    } else {
+      state.row = first.result;
+    }
+    state.row->tries = state.sent;
+    return;
+  }
+  if (!streaming) return;  // it stays unfinished
+  if (MayGoAgain(state)) {
+    Rerun(case_index, state.why);
+    return;
+  }
+  const SilenceReason reason =
+      state.why == RerunReason::kExtraLine ? SilenceReason::kManyLines : SilenceReason::kNoLine;
+  ++counts_.silent_by[static_cast<std::size_t>(reason)];
+  state.row = judge_.Judge(state.numbered, std::nullopt, port_);
+  state.row->tries = state.sent;
+}
+
+void LinkSession::Rerun(std::uint64_t case_index, RerunReason reason) {
+  CaseState& state = StateOf(case_index);
+  if (state.queued || state.row || state.given) return;
+  state.queued = true;
+  state.why = reason;
+  reruns_.push_back(case_index);
+}
+
+void LinkSession::Emit(bool in_any_order) {
+  while (!cases_.empty() && (cases_.front().row || cases_.front().given)) {
+    if (cases_.front().row) host_.Finish(std::move(*cases_.front().row));
+    cases_.pop_front();
+    ++cases_base_;
+  }
+  if (!in_any_order) return;
+  for (CaseState& state : cases_) {
+    if (!state.row) continue;
+    host_.Finish(std::move(*state.row));
+    state.row.reset();
+    state.given = true;
+  }
+}
+
+void LinkSession::TakeNumberedLine(std::string_view text, const LineMeaning& meaning,
+                                   Clock::time_point now) {
+  any_pattern_ = true;
+  silent_timeouts_ = 0;
+  std::optional<std::size_t> named;
+  for (std::size_t i = 0; i < tries_.size(); ++i) {
+    if (StateOf(tries_[i].case_index).numbered.number != *meaning.number) continue;
+    if (!named || (tries_[*named].presumed_lost && !tries_[i].presumed_lost)) named = i;
+  }
+  Line line;
+  line.text = std::string(text);
+  line.meaning = meaning;
+  line.at = now;
+  line.previous_at = last_pattern_;
+  line.sent_before = tries_sent_;
+  last_pattern_ = now;
+  if (!named) {
+    ++counts_.extra_lines;
+    return;
+  }
+  PlaceOn(*named, line, false, now);
+  const std::uint64_t case_index = tries_[*named].case_index;
+  Forget(tries_[*named]);
+  tries_.erase(tries_.begin() + static_cast<std::ptrdiff_t>(*named));
+  Settle(case_index);
+  Emit();
+  if (phase_ == Phase::kStopping && tries_.empty() && !stop_ended_) EndStop(now);
+}
+
+std::optional<std::size_t> LinkSession::OldestWaiting() const {
+  for (std::size_t i = pattern_lines_; i < tries_.size(); ++i) {
+    if (!tries_[i].presumed_lost) return i;
   }
   return std::nullopt;
 }
 
-void LinkSession::TakeCarefulLine(std::string_view line, const LineMeaning& meaning,
-                                  Clock::time_point now) {
-  // The same line again is this case's answer repeated: nothing else can be answering.
-  if (careful_spoiled_ || (careful_result_ && line == careful_line_)) return;
-  if (careful_result_) {
-    careful_spoiled_ = true;
-    careful_result_.reset();
+void LinkSession::TimeOut(Clock::time_point now) {
+  // Lines wait for tries that are not all of one case, and their count came up short:
+  // some answer went missing, and no count can say which. The window goes again.
+  if (pattern_lines_ > 0 && !OneCase(tries_.size())) {
+    last_timeout_ = now;
+    PlaceWindow(tries_.size(), lines_.size(), now);
+    hold_limit_ = std::max(static_cast<std::size_t>(settings_.in_flight), hold_limit_ / 2);
     return;
   }
-  Open& own = open_.front();
-  slowest_ = std::max(slowest_, std::min(now - own.sent_at, kLongestLatency));
-  careful_result_ = judge_.Judge(own.numbered, UnitAnswer{line, meaning}, port_);
-  careful_line_ = std::string(line);
-}
-
-void LinkSession::EndCareful(Clock::time_point now) {
-  Open own = std::move(open_.front());
-  ClearOpen();
-  if (careful_result_) {
-    Finish(std::move(*careful_result_), own.tries);
-  } else {
-    const auto reason = careful_spoiled_ ? SilenceReason::kManyLines : SilenceReason::kNoLine;
-    ++counts_.silent_by[static_cast<std::size_t>(reason)];
-    Finish(judge_.Judge(own.numbered, std::nullopt, port_), own.tries);
-  }
-  careful_result_.reset();
-  careful_spoiled_ = false;
-  if (stop_requested_) {
-    phase_ = Phase::kStopping;
-    stop_started_ = now;
-    return;
-  }
-  phase_ = Phase::kStreaming;
-  Pump(now);
-}
-
-void LinkSession::OutOfStep(RerunReason reason, Clock::time_point now,
-                            std::optional<std::size_t> culprit) {
-  ++counts_.resyncs;
-  if (culprit) ++open_[*culprit].strikes;
-  std::deque<Rerun> again;
-  for (Open& open : open_) {
-    if (open.decided) {
-      Finish(std::move(*open.result), open.tries);
-    } else {
-      again.push_back({open.numbered, open.tries, open.strikes, open.first_sent_at});
+  const bool silent = Silent();
+  silent_timeouts_ = silent ? silent_timeouts_ + 1 : 0;
+  last_timeout_ = now;
+  // While the unit says nothing, a pipelined window is stalled or dead: its cases went
+  // again once, and more would only pile up in its input. Alone on the line, a case goes
+  // again with a longer wait each time.
+  const bool may_rerun = !silent || settings_.in_flight == 1;
+  const int silent_limit = any_pattern_ ? kLostTries * settings_.tries : settings_.tries;
+  for (std::size_t i = pattern_lines_; i < tries_.size(); ++i) {
+    Try& waiting = tries_[i];
+    if (waiting.presumed_lost) continue;
+    waiting.presumed_lost = true;
+    CaseState& state = StateOf(waiting.case_index);
+    if (silent) ++state.silent_tries;
+    if (may_rerun && state.answers.empty() && MayGoAgain(state) &&
+        state.silent_tries < silent_limit && !HasLiveTry(waiting.case_index)) {
+      Rerun(waiting.case_index, RerunReason::kTimeout);
     }
   }
-  ClearOpen();
-  // The held cases go again with no proof: on a line that loses lines, fewer are held
-  // before the next count, so that some batches get through whole.
-  if (held_ > 0) hold_limit_ = std::max<std::size_t>(1, std::min(hold_limit_, held_) / 2);
-  held_ = 0;
-  last_doubtful_ = false;
-  last_given_.reset();
-  if (phase_ == Phase::kStopping) {
-    // Nothing more is sent: the doubtful cases stay unfinished.
-    reruns_.insert(reruns_.begin(), again.begin(), again.end());
-    return;
+}
+
+void LinkSession::LoseEverything(Clock::time_point now) {
+  PlaceWindow(tries_.size(), lines_.size(), now, /*silenced=*/true);
+}
+
+std::optional<Clock::time_point> LinkSession::TimeoutAt() const {
+  const std::optional<std::size_t> oldest = OldestWaiting();
+  if (!oldest) return std::nullopt;
+  Clock::duration wait = AnswerWait();
+  if (Silent()) {
+    for (int i = 0; i < silent_timeouts_ && wait < SettleTime(); ++i) wait *= 2;
+    wait = std::min(wait, SettleTime());
   }
-  counts_.reruns += again.size();
-  counts_.reruns_by[static_cast<std::size_t>(reason)] += again.size();
-  reruns_.insert(reruns_.begin(), again.begin(), again.end());
-  phase_ = Phase::kSettling;
-  settle_started_ = now;
+  return std::max({tries_[*oldest].sent_at, last_pattern_, last_timeout_}) + wait;
 }
 
-void LinkSession::DecideHeld() {
-  for (Open& open : open_) {
-    if (open.result && !open.doubtful) open.decided = true;
-  }
-  if (held_ > 0) hold_limit_ = std::min(kMaxHeld, 2 * hold_limit_);
-  held_ = 0;
-  Emit();
+std::optional<Clock::time_point> LinkSession::RepeatAt() const {
+  if (!Placeable() || Proved()) return std::nullopt;
+  return last_line_ + RepeatWait();
 }
 
-void LinkSession::Emit() {
-  while (!open_.empty() && (open_.front().decided || open_.front().doubtful)) {
-    Open& front = open_.front();
-    if (front.doubtful) {
-      reruns_.push_back({front.numbered, front.tries, front.strikes, front.first_sent_at});
-      ++counts_.reruns;
-      ++counts_.reruns_by[static_cast<std::size_t>(RerunReason::kOtherAnswer)];
-    } else {
-      Finish(std::move(*front.result), front.tries);
-    }
-    if (front.expected) --expected_counts_[CountSlot(*front.expected)];
-    open_.pop_front();
-    --first_waiting_;
-  }
+std::optional<Clock::time_point> LinkSession::PatienceAt() const {
+  if (tries_.size() <= pattern_lines_ || OldestWaiting()) return std::nullopt;
+  const Clock::duration patience =
+      settings_.in_flight == 1 ? SettleTime() : kPatience * SettleTime();
+  return std::max(last_pattern_, last_timeout_) + patience;
 }
 
-void LinkSession::ClearOpen() {
-  open_.clear();
-  first_waiting_ = 0;
-  sent_in_read_ = 0;
-  expected_counts_.fill(0);
-}
-
-void LinkSession::Finish(CaseResult result, int tries) {
-  result.tries = tries;
-  host_.Finish(std::move(result));
-}
-
-bool LinkSession::SyncDue() const {
-  if (!AllAnswered() || held_ == 0) return false;
-  return exhausted_ || held_ >= hold_limit_ || !reruns_.empty() || phase_ == Phase::kStopping;
-}
-
-void LinkSession::TakeNumberedLine(std::string_view line, const LineMeaning& meaning,
-                                   Clock::time_point now) {
-  const auto named = std::find_if(
-      open_.begin() + static_cast<std::ptrdiff_t>(first_waiting_), open_.end(),
-      [&](const Open& open) { return !open.result && open.numbered.number == *meaning.number; });
-  if (named == open_.end()) {
-    ++counts_.extra_lines;
-    return;
-  }
-  last_taken_ = now;
-  named->result = judge_.Judge(named->numbered, UnitAnswer{line, meaning}, port_);
-  named->decided = true;
-  // The cases before the first one still waiting keep their order.
-  while (first_waiting_ < open_.size() && open_[first_waiting_].result) ++first_waiting_;
-  Emit();
-}
-
-bool LinkSession::QuietSince(Clock::time_point since, Clock::time_point now) const {
-  return now - std::max(since, last_line_) >= SettleTime();
+std::optional<Clock::time_point> LinkSession::GiveUpAt() const {
+  if (lines_.empty()) return std::nullopt;
+  return std::max(lines_.front().at, last_placed_) + kQuietLimit * SettleTime();
 }
 
 void LinkSession::OnTimer(Clock::time_point now) {
-  const auto deadline = Deadline();
-  if (!deadline || now < *deadline) return;
-  switch (phase_) {
-    case Phase::kSettling:
-      if (QuietSince(settle_started_, now)) {
-        phase_ = Phase::kStreaming;
-        Pump(now);
-      } else {
-        GiveUp(now);
-      }
-      return;
-    case Phase::kCareful:
-      if (!careful_result_ && !careful_spoiled_) {
-        EndCareful(now);  // no line at all
-      } else if (QuietSince(settle_started_, now)) {
-        EndCareful(now);
-      } else {
-        GiveUp(now);
-      }
-      return;
-    case Phase::kStreaming:
-      if (!AllAnswered()) {
-        OutOfStep(RerunReason::kTimeout, now, first_waiting_);
-      } else if (SyncDue()) {
-        DecideHeld();
-        Pump(now);
-      }
-      return;
-    case Phase::kStopping:
-      if (AllAnswered() && now - last_line_ >= SettleTime()) {
-        DecideHeld();
-      } else {
-        // The bounded wait is over: what has no clean answer stays unfinished.
-        OutOfStep(RerunReason::kTimeout, now, std::nullopt);
-      }
-      return;
+  if (!failure_.empty()) return;
+  const auto due = [&](const std::optional<Clock::time_point>& at) { return at && now >= *at; };
+  if (phase_ == Phase::kStopping && !stop_ended_ && now >= stop_started_ + SettleTime()) {
+    EndStop(now);
+    return;
   }
+  if (due(GiveUpAt())) {
+    if (now - last_line_ < SettleTime()) {
+      GiveUp("the line was never quiet: lines beyond one per case came for " +
+             Milliseconds(now - std::max(lines_.front().at, last_placed_)) +
+             " with no answer placed, so no answer can be told from noise (lines that are "
+             "not answers can be left out with --ignore REGEX)");
+      return;
+    }
+    LoseEverything(now);
+  }
+  if (due(RepeatAt())) TryCount(now);
+  if (due(TimeoutAt())) TimeOut(now);
+  if (due(PatienceAt())) LoseEverything(now);
+  Pump(now);
 }
 
 std::optional<Clock::time_point> LinkSession::Deadline() const {
-  if (!failure_.empty()) return std::nullopt;
-  const auto settle = SettleTime();
-  const auto give_up = settle_started_ + kQuietLimit * settle;
-  switch (phase_) {
-    case Phase::kSettling:
-      return std::min(std::max(last_line_, settle_started_) + settle, give_up);
-    case Phase::kCareful:
-      if (!careful_result_ && !careful_spoiled_) {
-        return open_.front().sent_at + kCarefulWait * settle;
-      }
-      return std::min(std::max(last_line_, settle_started_) + settle, give_up);
-    case Phase::kStreaming:
-    case Phase::kStopping: {
-      std::optional<Clock::time_point> deadline;
-      if (!AllAnswered()) {
-        deadline = std::max(open_[first_waiting_].sent_at, last_taken_) + settings_.timeout;
-      } else if (SyncDue()) {
-        deadline = last_line_ + settle;
-      }
-      if (phase_ == Phase::kStopping && !open_.empty()) {
-        deadline = std::min(deadline.value_or(Clock::time_point::max()), stop_started_ + settle);
-      }
-      return deadline;
-    }
+  if (!failure_.empty() || (phase_ == Phase::kStopping && stop_ended_)) return std::nullopt;
+  std::optional<Clock::time_point> deadline;
+  for (const auto& at : {TimeoutAt(), RepeatAt(), PatienceAt(), GiveUpAt()}) {
+    if (at && (!deadline || *at < *deadline)) deadline = at;
   }
-  return std::nullopt;
+  if (phase_ == Phase::kStopping) {
+    const Clock::time_point end = stop_started_ + SettleTime();
+    if (!deadline || end < *deadline) deadline = end;
+  }
+  return deadline;
 }
 
 void LinkSession::Stop(Clock::time_point now) {
-  if (phase_ == Phase::kCareful) {
-    stop_requested_ = true;
-    return;
-  }
   if (phase_ == Phase::kStopping) return;
   phase_ = Phase::kStopping;
   stop_started_ = now;
+  if (tries_.empty()) EndStop(now);
+}
+
+void LinkSession::EndStop(Clock::time_point now) {
+  stop_ended_ = true;
+  // Nothing more is awaited: lines that match the tries in count are their answers.
+  if (!tries_.empty() && pattern_lines_ == tries_.size() && repeats_ == 0) {
+    PlaceWindow(tries_.size(), lines_.size(), now);
+  }
+  Emit(/*in_any_order=*/true);
 }
 
 bool LinkSession::Done() const {
   if (!failure_.empty()) return true;
-  if (!open_.empty()) return false;
-  if (phase_ == Phase::kStopping) return true;
-  return phase_ == Phase::kStreaming && exhausted_ && reruns_.empty();
+  if (phase_ == Phase::kStopping) return stop_ended_;
+  return exhausted_ && tries_.empty() && reruns_.empty() && cases_.empty();
 }
 
-std::uint64_t LinkSession::Unfinished() const { return open_.size() + reruns_.size(); }
+std::uint64_t LinkSession::Unfinished() const {
+  return static_cast<std::uint64_t>(std::count_if(
+      cases_.begin(), cases_.end(),
+      [](const CaseState& state) { return !state.row && !state.given; }));
+}
 
-void LinkSession::GiveUp(Clock::time_point now) {
-  failure_ = "the line was never quiet for " + Milliseconds(SettleTime()) + " in " +
-             Milliseconds(now - settle_started_) + ", so no answer can be told from noise";
-  std::deque<Rerun> unfinished;
-  for (Open& open : open_) {
-    if (open.decided) {
-      Finish(std::move(*open.result), open.tries);
-    } else {
-      unfinished.push_back({open.numbered, open.tries, open.strikes, open.first_sent_at});
-    }
-  }
-  ClearOpen();
-  reruns_.insert(reruns_.begin(), unfinished.begin(), unfinished.end());
+void LinkSession::GiveUp(std::string reason) {
+  failure_ = std::move(reason);
+  Emit(/*in_any_order=*/true);
 }
 
 }  // namespace fpw

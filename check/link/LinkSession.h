@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "check/link/CaseJudge.h"
 #include "check/link/LineProtocol.h"
@@ -20,48 +22,57 @@ namespace fpw {
 // own: the driver feeds it lines and timer expiries, and it asks its host for cases,
 // sends bytes and hands over finished rows.
 //
-// Which answer belongs to which case, in lock-step (in-flight 1) and pipelined runs alike:
-//   1. A unit answers its cases in the order it received them, one line each. A line is
-//      given to the oldest sent case that has no line yet, and to no other.
-//   2. A distinctive line (see 3) that fits its own case (the expected pattern, or within
-//      the allowed ulps), and fits neither a later case in flight nor the case given the
-//      line before, decides that case at once.
-//   3. A line that does not fit its own case but fits a neighbour (the case after it, or
-//      the one given the line before) is doubtful: its case is run again later, and
-//      never judged on it. Two such lines in
-//      a row show the stream out of step. So does a line that comes when every sent
-//      case has its line, a garbled line, and a case that waits longer than the timeout.
-//      Every case not yet decided is then run again, but only after the line has been
-//      quiet for the settle time: at least the timeout, and longer than the slowest
-//      answer seen, so that no late answer can still arrive. NaNs, zeros and
-//      infinities of the ieee reading, a comparison's 0 or 1, and the integers that many
-//      conversions give (CaseJudge::Distinctive), which many cases share, fit a neighbour
-//      by chance too often to show a shift: their cases are run again, and that is all.
-//   4. Any other line (a wrong answer that fits no open case, a value many cases share
-//      that fits its own case, a line that fits another case as in 2 as well as its own,
-//      or any pattern answering a case without an expected pattern) is held for its case
-//      by order and count: after a lost line, a 0 or 1 meant for the next comparison
-//      fits its own case half the time, and where cases in flight share a result, one's
-//      answer fits the other. Held cases are decided by the next line that decides its
-//      own case as in 2, or else once every
-//      sent case has its line and the line has then stayed quiet for the settle time, so
-//      that the count of lines is known to equal the count of cases: at the end of the
-//      cases, when the session is stopped, or when kMaxHeld cases are held (fewer after
-//      held cases had to go again, so that a line that loses lines still gets whole
-//      batches through). Sending goes on meanwhile, so a unit whose answers are all
-//      wrong or alike runs as fast as a correct one. (Lines that tell nothing by their
-//      content cannot show a second answer that makes up for a dropped one; order and
-//      count decide them.)
-//   5. Running again costs a try only the case the doubt fell on (the one that timed
-//      out, or whose line did not fit it); the others swept up with it are sent again
-//      as they were. A case doubted on all but its last try is sent alone onto a quiet
-//      line, and its answer is the one line (or the one line repeated) that comes
-//      within kCarefulWait settle times and is then followed by quiet. A case that gets
-//      no clean answer even so ends no-answer.
-//   6. A line that is never quiet for the settle time within kQuietLimit settle times
-//      ends the session with the reason.
-//   7. An answer that names its case by number goes to that case alone and decides it;
-//      a number that names no case waiting is a line beyond one per case.
+// Three rules hold for every row, in lock-step (in-flight 1) and pipelined runs alike,
+// and against a unit that serves one line at a time as well as one that answers each line
+// as it reads it:
+//   a. No row holds a line that was not an answer the unit gave to that case.
+//   b. A correct unit never gets fail, flags or unstable.
+//   c. Every answer the unit gives to a case that the verdict would not pass (a wrong
+//      pattern, wrong flags, a garbled line) shows in the report: the row fails, or, where
+//      the case's own answers differ between tries, it is unstable.
+// They hold wherever the faults of the line and the unit are apart. A lost answer whose
+// place another pattern takes (a repeat of the answer before it, or an unasked hex word)
+// reads exactly as a wrong answer, and a correct unit can then be blamed: no count or
+// content can tell the two apart. Lines that are not patterns (logs, banners, prompts)
+// never take an answer's place but where the count shows that an answer is missing.
+//
+// How a line is placed. Every case line sent is a try, and the unit answers its tries in
+// the order it received them, one line each; a try may go unanswered, and a line may come
+// twice or unasked.
+//   1. A line that fits exactly one case among the tries awaiting a line (its expected
+//      pattern, or within the allowed ulps), and tells by itself which case it answers
+//      (CaseJudge::Distinctive), is that case's answer: an anchor. The unit answers in
+//      order, so every line before it belongs to a try before it.
+//   2. The lines between two anchors are placed by count. As many pattern lines as tries:
+//      each is its try's own answer, whatever its value. More lines: the extra ones are
+//      the lines that repeat the line before them, where that accounts for all of them;
+//      otherwise a try is placed only where every way of leaving out the extra lines gives
+//      it the same text. Fewer lines: lines that are not patterns fill the gaps where they
+//      account for all of them; otherwise the tries in between went unanswered.
+//   3. Lines after the last anchor are placed by count as soon as there is one for every
+//      try and none repeats the line before it; where one does, once no pattern has come
+//      for the repeat wait, since a repeat may still be followed by the line it displaced.
+//      While lines wait to be placed, sending stops at the hold limit, so a unit whose
+//      answers are all wrong or all alike runs as fast as a correct one.
+//   4. A try that waits longer than the wait for an answer (the timeout, shorter once the
+//      unit's service time is known, longer if the unit is slower than the timeout) is
+//      presumed lost: its case goes again, and the try stays in the count in case its
+//      answer is only late. If nothing comes after that either, the session waits the
+//      patience of kPatience settle times before it takes every try since the last anchor
+//      as unanswered.
+//   5. A case is decided once none of its tries awaits a line. Its answers all pass: pass.
+//      Its answers agree on a verdict that fails: that verdict. They differ: unstable,
+//      with every answer. A failing answer that may be a neighbour's (it repeats the line
+//      before it or fits the case beside it) or a garbled line, given once, sends the case
+//      again first, so that every answer shows. A case with no answer goes again; it ends
+//      no-answer once kLostTries tries per allowed try went unanswered, or after the
+//      session's patience ran out on it.
+//   6. Lines beyond one per case that never stop (patterns or not) end the session with
+//      the reason after kQuietLimit settle times without a placed answer; so do
+//      kGarbledLimit garbled lines before the first pattern line.
+//   7. An answer that names its case by number goes to that case's oldest try awaiting a
+//      line and decides it; a number that names no case waiting is a line beyond one per
+//      case.
 class LinkSession {
  public:
   using Clock = std::chrono::steady_clock;
@@ -79,30 +90,31 @@ class LinkSession {
     int in_flight = 1;
     Clock::duration timeout = std::chrono::seconds(1);
     std::string line_end = "\r";
-    int tries = 3;  // the careful try of a case doubted on every try before it
+    int tries = 3;  // answered tries of a case whose answers must show again
     UnitDialect dialect;  // the unit's case lines and answers
   };
 
   // Why cases were run again.
   enum class RerunReason {
-    kTimeout,       // a case waited longer than the timeout
-    kExtraLine,     // a line beyond one per case
-    kGarbled,       // a line without a pattern, possibly not an answer at all
-    kOtherAnswer,   // a line that fits another case than its own
+    kTimeout,      // a try waited longer than the wait for an answer
+    kExtraLine,    // lines beyond one per case that could not be told from answers
+    kGarbled,      // a garbled line in an answer's place, to be shown again
+    kOtherAnswer,  // a failing answer that may be a neighbour's, to be shown again
+    kLostLine,     // the count showed the try unanswered
     kCount,
   };
 
   // Why a case ended no-answer after its tries.
   enum class SilenceReason {
-    kNoLine,      // no line within the settle time, even alone on a quiet line
-    kManyLines,   // more than one line, even alone on a quiet line
+    kNoLine,     // its tries went unanswered
+    kManyLines,  // lines came, but never one that could be placed on it
     kCount,
   };
 
   struct Counts {
-    std::uint64_t resyncs = 0;      // times the stream was found out of step
+    std::uint64_t resyncs = 0;      // windows of lines that could not all be placed
     std::uint64_t reruns = 0;       // cases sent again
-    std::uint64_t extra_lines = 0;  // lines that came when no case was waiting
+    std::uint64_t extra_lines = 0;  // lines beyond one per case
     std::array<std::uint64_t, static_cast<std::size_t>(RerunReason::kCount)> reruns_by{};
     std::array<std::uint64_t, static_cast<std::size_t>(SilenceReason::kCount)> silent_by{};
 
@@ -110,35 +122,37 @@ class LinkSession {
     void Add(const Counts& other);
   };
 
-  // The most cases held at once.
+  // The most lines awaiting placement at once.
   static constexpr std::size_t kMaxHeld = std::size_t{1} << 16;
-  // How many settle times the session waits for a quiet line before it gives up.
+  // How many settle times lines beyond one per case may go on without a placed answer.
   static constexpr int kQuietLimit = 10;
-  // How many settle times a careful try waits for its answer.
-  static constexpr int kCarefulWait = 2;
+  // How many settle times the session waits after a presumed loss before it takes every
+  // try since the last anchor as unanswered.
+  static constexpr int kPatience = 3;
+  // Unanswered tries a case may have for each allowed try before it ends no-answer.
+  static constexpr int kLostTries = 3;
+  // Garbled lines before any pattern line that end the session.
+  static constexpr std::uint64_t kGarbledLimit = 64;
 
   LinkSession(Host& host, const CaseJudge& judge, std::string port, Settings settings);
 
   // Sends what the window allows; call once to start.
-  void Pump(Clock::time_point now) { Send(now, /*may_go_careful=*/true); }
+  void Pump(Clock::time_point now) { Send(now, /*after_read=*/true); }
   // As Pump, between the lines of one read, so that the unit has cases to work on while
   // the rest of the read is judged. Only for a read whose lines all go to cases sent
-  // before it (MayRefillDuring): a line read before a case was sent is never its answer.
-  // Nor is it looked for as an echo in that read. A last try, which must go alone onto a
-  // quiet line, waits for the Pump after the read.
-  void Refill(Clock::time_point now) { Send(now, /*may_go_careful=*/false); }
+  // before it (MayRefillDuring): a line read before a try was sent is never its answer,
+  // nor is it looked for as that try's echo.
+  void Refill(Clock::time_point now) { Send(now, /*after_read=*/false); }
   // Whether a read of at most `lines` lines may be refilled while it is taken in: there
-  // are at least as many cases awaiting a line, and no line names its case by number.
-  bool MayRefillDuring(std::size_t lines) const {
-    return !settings_.dialect.answers.GivesNumber() && lines <= open_.size() - first_waiting_;
-  }
+  // are at least as many tries awaiting a line, and no line names its case by number.
+  bool MayRefillDuring(std::size_t lines) const;
   void OnLine(std::string_view line, Clock::time_point now);
   // Call at or after Deadline().
   void OnTimer(Clock::time_point now);
   // When OnTimer is next due; nothing while no timer is needed.
   std::optional<Clock::time_point> Deadline() const;
 
-  // Sends nothing more, not even cases waiting to run again; the cases in flight are
+  // Sends nothing more, not even cases waiting to run again; the tries in flight are
   // still awaited for one settle time.
   void Stop(Clock::time_point now);
   bool Done() const;
@@ -150,65 +164,115 @@ class LinkSession {
   const Counts& counts() const { return counts_; }
   // The quiet that settles the line: the timeout, or longer after slow answers.
   Clock::duration SettleTime() const;
+  // How long a try waits for its line before it is presumed lost.
+  Clock::duration AnswerWait() const;
+  // How long lines that may hold a repeat wait for the line a repeat displaced.
+  Clock::duration RepeatWait() const;
 
  private:
   enum class Phase {
-    kStreaming,  // sending within the window; lines taken in order
-    kSettling,   // out of step: nothing is sent until the line has been quiet
-    kCareful,    // one case alone on the line, on its last try
-    kStopping,   // nothing more is sent; the cases in flight are awaited
+    kStreaming,  // sending within the window
+    kStopping,   // nothing more is sent; the tries in flight are awaited
   };
 
-  struct Open {
-    NumberedCase numbered;
-    int tries = 1;    // sent so far
-    int strikes = 0;  // tries on which the doubt fell on this case
+  // One case line sent: a try of a case.
+  struct Try {
+    std::uint64_t case_index = 0;  // absolute index into cases_
+    std::uint64_t abs = 0;         // the count of tries sent before it
     Clock::time_point sent_at;
-    Clock::time_point first_sent_at;
-    std::string line;                       // as sent, without its end
-    std::optional<std::uint32_t> expected;  // the result its answer is judged against
-    std::optional<CaseResult> result;  // its line, judged; nothing while it awaits one
-    bool decided = false;              // the line fits the case
-    bool doubtful = false;             // the line fits another case: to run again
-  };
-
-  struct Rerun {
-    NumberedCase numbered;
-    int tries = 0;  // sent so far
-    int strikes = 0;
-    Clock::time_point first_sent_at;
-  };
-
-  struct Recent {
-    Operation operation;
+    std::string line;  // as sent, without its end, to tell its echo
     std::optional<std::uint32_t> expected;
-    Clock::time_point first_sent_at;
+    Operation operation = Operation::kAdd;
+    bool presumed_lost = false;
   };
 
-  void Send(Clock::time_point now, bool may_go_careful);
-  void Send(const Rerun& rerun, Clock::time_point now, std::string& batch);
-  void TakeLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
-  void TakeNumberedLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
-  void TakeCarefulLine(std::string_view line, const LineMeaning& meaning, Clock::time_point now);
-  void EndCareful(Clock::time_point now);
-  // When `got`, a line for the oldest waiting case, fits a neighbour instead, as a line
-  // shifted by one does: the case after it or the one last given a line. That case's
-  // first send, or nothing.
-  std::optional<Clock::time_point> NeighbourFitting(std::uint32_t got) const;
-  // Whether `got` fits a case sent after the oldest waiting one.
-  bool LaterCaseFits(std::uint32_t got) const;
-  // `culprit` indexes open_: the case the doubt falls on, if any.
-  void OutOfStep(RerunReason reason, Clock::time_point now, std::optional<std::size_t> culprit);
-  void DecideHeld();
-  // Empties open_, as when every case in it has been finished or is to run again.
-  void ClearOpen();
-  void Emit();
-  void Finish(CaseResult result, int tries);
-  void GiveUp(Clock::time_point now);
-  bool AllAnswered() const { return first_waiting_ == open_.size(); }
-  bool SyncDue() const;
-  // The line has been quiet for the settle time since `since` and since its last line.
-  bool QuietSince(Clock::time_point since, Clock::time_point now) const;
+  // A line received and not yet placed.
+  struct Line {
+    std::string text;
+    LineMeaning meaning;
+    Clock::time_point at;
+    Clock::time_point previous_at;  // of the pattern line before it
+    std::uint64_t sent_before = 0;  // tries sent before its read began
+    bool repeats = false;           // a pattern line with the text of the one before it
+    bool misfit = false;            // a pattern line that fails the try in its place by count
+  };
+
+  struct Answer {
+    CaseResult result;
+    bool doubtful = false;  // failing, and perhaps a neighbour's line or noise
+  };
+
+  struct CaseState {
+    NumberedCase numbered;
+    int sent = 0;           // tries sent
+    int outstanding = 0;    // tries neither placed nor taken as unanswered
+    int lost = 0;           // tries taken as unanswered
+    int silent_tries = 0;   // tries presumed lost while the unit said nothing
+    bool silenced = false;  // the session's patience ran out on it
+    bool queued = false;    // waiting in reruns_
+    bool given = false;     // its row went to the host out of order, at a stop or give-up
+    RerunReason why = RerunReason::kLostLine;  // of the rerun it waits for
+    std::vector<Answer> answers;               // placed, in order
+    std::optional<CaseResult> row;             // once decided
+  };
+
+  void Send(Clock::time_point now, bool after_read);
+  void SendTry(std::uint64_t case_index, Clock::time_point now, std::string& batch);
+  std::size_t Waiting() const;
+  // The oldest try awaiting a line that is not presumed lost, by index into tries_.
+  std::optional<std::size_t> OldestWaiting() const;
+
+  void TakeLine(Line line, Clock::time_point now);
+  void TakeNumberedLine(std::string_view text, const LineMeaning& meaning, Clock::time_point now);
+  // The try the pattern line `line` anchors (rule 1), by index into tries_, or nothing.
+  std::optional<std::size_t> AnchorOf(const Line& line) const;
+  // Places the first `tries` tries on the first `lines` lines as rule 2 says, then takes
+  // them and those lines out. Tells whether every try was placed.
+  bool PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
+                   bool silenced = false);
+  // Places the lines after the last anchor once their count proves them (rule 3).
+  void TryCount(Clock::time_point now);
+  // Whether the first `tries` tries are all of one case.
+  bool OneCase(std::size_t tries) const;
+  // Whether the lines after the last anchor can be placed by count, and whether that
+  // needs no wait.
+  bool Placeable() const;
+  bool Proved() const;
+  bool FitsTry(const Line& line, const Try& sent) const;
+  void PopLine();
+  void CountMisfits();
+  void PlaceOn(std::size_t try_index, const Line& line, bool repeats, Clock::time_point now);
+  // Whether a failing answer may be a neighbour's line rather than its try's own.
+  bool MayBeNeighbours(std::size_t try_index, const Line& line, bool repeats) const;
+  void Unanswered(std::size_t try_index, RerunReason reason, bool silenced);
+  bool HasLiveTry(std::uint64_t case_index) const;
+  // Takes the first `tries` tries and `lines` lines out, then settles their cases.
+  void TakeOut(std::size_t tries, std::size_t lines);
+  void Forget(const Try& done);
+  // Decides a case once none of its tries awaits a line, or sends it again.
+  void Settle(std::uint64_t case_index);
+  void Rerun(std::uint64_t case_index, RerunReason reason);
+  bool MayGoAgain(const CaseState& state) const;
+  void Emit(bool in_any_order = false);
+  CaseState& StateOf(std::uint64_t case_index) { return cases_[case_index - cases_base_]; }
+  const CaseState& StateOf(std::uint64_t case_index) const {
+    return cases_[case_index - cases_base_];
+  }
+  void NoteService(const Try& placed, const Line& line);
+  void TimeOut(Clock::time_point now);
+  // When each wait ends: for the oldest try awaiting a line, for the line a repeat may
+  // have displaced, for tries that are all presumed lost, and for lines never placed.
+  std::optional<Clock::time_point> TimeoutAt() const;
+  std::optional<Clock::time_point> RepeatAt() const;
+  std::optional<Clock::time_point> PatienceAt() const;
+  std::optional<Clock::time_point> GiveUpAt() const;
+  // The patience ran out: every try since the last anchor is placed by count where it can
+  // be, and otherwise taken as unanswered.
+  void LoseEverything(Clock::time_point now);
+  void EndStop(Clock::time_point now);
+  CaseResult Unstable(const CaseState& state) const;
+  void GiveUp(std::string reason);
+  bool Silent() const { return last_timeout_ > last_pattern_; }
 
   Host& host_;
   const CaseJudge& judge_;
@@ -216,35 +280,38 @@ class LinkSession {
   Settings settings_;
 
   Phase phase_ = Phase::kStreaming;
-  std::deque<Open> open_;           // sent and not yet finished, oldest first
-  std::size_t shortest_line_ = SIZE_MAX;  // of the case lines sent, without their ends
-  // The cases in open_ that expect each pattern, counted by a hash of it, so that a line
-  // seldom needs a scan of every case to show that it fits only its own.
+  std::deque<CaseState> cases_;   // taken from the host and without a row given, oldest first
+  std::uint64_t cases_base_ = 0;  // the absolute index of cases_.front()
+  std::deque<Try> tries_;         // sent and not yet placed, oldest first
+  std::uint64_t tries_sent_ = 0;
+  std::deque<Line> lines_;         // received and not yet placed, oldest first
+  std::size_t pattern_lines_ = 0;  // of lines_
+  std::size_t repeats_ = 0;        // of lines_ that repeat the line before them
+  std::size_t misfits_ = 0;        // of lines_ that fail the try in their place
+  std::deque<std::uint64_t> reruns_;  // case indices to send again, oldest first
+  // The tries in tries_ that expect each pattern, counted by a hash of it, so that a line
+  // seldom needs a scan of the tries to show that it fits none.
   std::array<std::uint32_t, 4096> expected_counts_{};
   static std::size_t CountSlot(std::uint32_t pattern) { return (pattern * 2654435761u) >> 20; }
-  std::size_t first_waiting_ = 0;   // open_[first_waiting_...] have no line yet
-  // The last cases in open_, sent by Refill while the current read is taken in.
-  std::size_t sent_in_read_ = 0;
-  std::size_t held_ = 0;            // open cases with a line that is not decided
-  // Held cases this many stop the sending until they are decided: kMaxHeld, halved each
-  // time held cases had to go again, doubled each time they were decided.
+  std::size_t shortest_line_ = SIZE_MAX;  // of the case lines sent, without their ends
+  std::uint64_t sent_in_read_ = 0;        // tries sent by Refill during the current read
+  std::string previous_pattern_;          // the text of the last pattern line received
+  // The last try taken out, whose answer a repeat or a shifted line would be.
+  std::optional<std::pair<Operation, std::uint32_t>> previous_try_;
   std::size_t hold_limit_ = kMaxHeld;
-  bool last_doubtful_ = false;      // the last distinctive line taken was doubtful
-  std::deque<Rerun> reruns_;        // to send again, oldest first
-  std::optional<Recent> last_given_;  // the case last given a line
   bool exhausted_ = false;
 
-  Clock::time_point last_line_{};
-  Clock::time_point last_taken_{};  // when the last line was given to its case
-  Clock::time_point last_send_{};
-  Clock::time_point settle_started_{};
+  Clock::time_point last_line_{};     // any line
+  Clock::time_point last_pattern_{};  // a pattern line
+  Clock::time_point last_placed_{};   // an answer placed on a try
+  Clock::time_point last_timeout_{};
+  int silent_timeouts_ = 0;  // in a row, with no pattern line between
   Clock::time_point stop_started_{};
-  Clock::duration slowest_{};
-  // The careful try's one line, when it has come.
-  std::optional<CaseResult> careful_result_;
-  std::string careful_line_;
-  bool careful_spoiled_ = false;
-  bool stop_requested_ = false;  // during a careful try, which ends first
+  bool stop_ended_ = false;
+  bool any_pattern_ = false;
+  std::uint64_t garbled_before_pattern_ = 0;
+  std::string first_line_;     // the first line received, for the reason of a give-up
+  Clock::duration service_{};  // the longest time the unit took for an answer lately
   std::string failure_;
   Counts counts_;
 };

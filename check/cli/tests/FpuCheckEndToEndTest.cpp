@@ -207,7 +207,7 @@ TEST_P(FaultTest, EveryVerdictOnItsCase) {
     }
   }
   if (c.seventh_verdict == nullptr) {
-    EXPECT_NE(outcome.err.find("uncertain cases run again"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("cases run again"), std::string::npos) << outcome.err;
   }
 }
 

@@ -33,6 +33,17 @@ void FeedRead(LinkSession& session, std::deque<std::string>& output, Clock::time
   session.Pump(now);
 }
 
+// The answers of an unstable row, each on its own.
+std::vector<std::string> SplitAnswers(const std::string& cell) {
+  std::vector<std::string> answers;
+  std::size_t start = 0;
+  for (std::size_t bar; (bar = cell.find(" | ", start)) != std::string::npos; start = bar + 3) {
+    answers.push_back(cell.substr(start, bar - start));
+  }
+  answers.push_back(cell.substr(start));
+  return answers;
+}
+
 enum class Fault {
   kNone,
   kWrong,             // a wrong answer, far from every case's
@@ -152,19 +163,22 @@ class SimulatedUnit : public LinkSession::Host {
               : verdict == Verdict::kFail     ? 'F'
               : verdict == Verdict::kNoAnswer ? 'N'
               : verdict == Verdict::kGarbled  ? 'G'
+              : verdict == Verdict::kUnstable ? 'U'
                                               : '?';
     }
     return text;
   }
 
-  // Every row holds a line the unit sent for that very case, or none.
+  // Every row holds lines the unit sent for that very case, or none.
   void CheckEveryRowHoldsItsOwnAnswer() const {
     for (const auto& [number, rows] : results_) {
       const CaseResult& row = rows.front();
       if (row.answer.empty()) continue;
       const auto it = answered_.find(number);
       ASSERT_NE(it, answered_.end()) << "case " << number;
-      EXPECT_TRUE(it->second.count(row.answer)) << "case " << number << " holds " << row.answer;
+      for (const std::string& answer : SplitAnswers(row.answer)) {
+        EXPECT_TRUE(it->second.count(answer)) << "case " << number << " holds " << row.answer;
+      }
     }
   }
 
@@ -207,6 +221,14 @@ class SimulatedUnit : public LinkSession::Host {
   std::map<std::uint64_t, std::vector<CaseResult>> results_;
 };
 
+// The fault on the unit's n-th received line and every one after it that a case's tries
+// can reach.
+std::map<int, Fault> EveryTryFrom(int first, Fault fault) {
+  std::map<int, Fault> faults;
+  for (int n = first; n < first + 3 * LinkSession::kLostTries; ++n) faults[n] = fault;
+  return faults;
+}
+
 struct SessionCase {
   const char* name;
   std::map<int, Fault> faults;  // by the count of cases the unit has received
@@ -235,7 +257,8 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
        "PFFPPPPPFP"},
       {"drop", {{4, Fault::kDrop}}, "PPPPPPPPPP"},
       {"drop on the rerun too", {{4, Fault::kDrop}, {5, Fault::kDrop}}, "PPPPPPPPPP"},
-      {"garbled", {{4, Fault::kGarble}}, "PPPPPPPPPP"},
+      // Garbled once and then right: both answers show.
+      {"garbled", {{4, Fault::kGarble}}, "PPPUPPPPPP"},
       {"garbled and then answered", {{4, Fault::kGarbleThenAnswer}}, "PPPPPPPPPP"},
       {"late answer", {{4, Fault::kLate}}, "PPPPPPPPPP"},
       {"answer twice", {{3, Fault::kTwice}}, "PPPPPPPPPP"},
@@ -253,11 +276,9 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
       {"every answer NaN", {}, "PPPPPPPPPP", Answers::kAllNaN},
       {"every answer wrong, one dropped", {{4, Fault::kDrop}}, "FFFFFFFFFF", Answers::kAllWrong},
       {"every answer wrong, one twice", {{4, Fault::kTwice}}, "FFFFFFFFFF", Answers::kAllWrong},
-      // Garbled on every try, even alone on a quiet line: that is its answer.
-      {"garbled on every try", {{4, Fault::kGarble}, {5, Fault::kGarble}, {6, Fault::kGarble}},
-       "PPPGPPPPPP"},
-      {"no answer on any try", {{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}},
-       "PPPNPPPPPP"},
+      // Garbled twice alike: that is its answer.
+      {"garbled on every try", {{4, Fault::kGarble}, {5, Fault::kGarble}}, "PPPGPPPPPP"},
+      {"no answer on any try", EveryTryFrom(4, Fault::kDrop), "PPPNPPPPPP"},
   };
   for (const auto& [in_flight, refill_every] : kWindows) {
     for (const auto& c : cases) {
@@ -290,29 +311,45 @@ TEST(LinkSession, WrongAnswersDoNotStallThePipeline) {
   EXPECT_EQ(unit.Verdicts(), std::string(200, 'F'));
 }
 
+// A lost line costs its case a try and nothing more; a case whose every try is lost ends
+// no-answer, with the reason counted.
 TEST(LinkSession, RerunsCountTheirTriesAndReasons) {
+  struct Scenario {
+    std::map<int, Fault> faults;
+    int tries_of_4;
+    std::uint64_t timeouts;
+    std::uint64_t no_line;
+  };
+  const Scenario scenarios[] = {
+      {{{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}}, 4, 3, 0},
+      {EveryTryFrom(4, Fault::kDrop), 3 * LinkSession::kLostTries,
+       3 * LinkSession::kLostTries - 1, 1},
+  };
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
-  SimulatedUnit unit(10, {{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}});
-  std::map<std::uint64_t, int> tries;
-  struct Recorder : LinkSession::Host {
-    SimulatedUnit& unit;
-    std::map<std::uint64_t, int>& tries;
-    Recorder(SimulatedUnit& u, std::map<std::uint64_t, int>& t) : unit(u), tries(t) {}
-    std::optional<NumberedCase> NextCase() override { return unit.NextCase(); }
-    void Send(std::string_view bytes) override { unit.Send(bytes); }
-    void Finish(CaseResult result) override {
-      tries[result.number] = result.tries;
-      unit.Finish(result);
-    }
-  } recorder(unit, tries);
-  LinkSession recorded(recorder, judge, "unit", Window(1));
-  unit.Run(recorded);
-  EXPECT_EQ(tries[4], 3);
-  EXPECT_EQ(tries[3], 1);
-  EXPECT_EQ(recorded.counts().reruns_by[static_cast<int>(LinkSession::RerunReason::kTimeout)],
-            2u);
-  EXPECT_EQ(recorded.counts().silent_by[static_cast<int>(LinkSession::SilenceReason::kNoLine)],
-            1u);
+  for (const Scenario& scenario : scenarios) {
+    SimulatedUnit unit(10, scenario.faults);
+    std::map<std::uint64_t, int> tries;
+    struct Recorder : LinkSession::Host {
+      SimulatedUnit& unit;
+      std::map<std::uint64_t, int>& tries;
+      Recorder(SimulatedUnit& u, std::map<std::uint64_t, int>& t) : unit(u), tries(t) {}
+      std::optional<NumberedCase> NextCase() override { return unit.NextCase(); }
+      void Send(std::string_view bytes) override { unit.Send(bytes); }
+      void Finish(CaseResult result) override {
+        tries[result.number] = result.tries;
+        unit.Finish(result);
+      }
+    } recorder(unit, tries);
+    LinkSession recorded(recorder, judge, "unit", Window(1));
+    unit.Run(recorded);
+    EXPECT_EQ(tries[4], scenario.tries_of_4);
+    EXPECT_EQ(tries[3], 1);
+    const LinkSession::Counts& counts = recorded.counts();
+    EXPECT_EQ(counts.reruns_by[static_cast<int>(LinkSession::RerunReason::kTimeout)],
+              scenario.timeouts);
+    EXPECT_EQ(counts.silent_by[static_cast<int>(LinkSession::SilenceReason::kNoLine)],
+              scenario.no_line);
+  }
 }
 
 TEST(LinkSession, StopSendsNothingMoreAndLeavesDoubtfulCasesUnfinished) {
@@ -323,13 +360,14 @@ TEST(LinkSession, StopSendsNothingMoreAndLeavesDoubtfulCasesUnfinished) {
   session.Pump(start);
   ASSERT_EQ(unit.received(), 4);
   session.Stop(start);
-  // Case 1 answers; 3's answer fits 3, not 2, so 2 to 4 are doubtful and stay unfinished.
+  // Case 1 answers, and 3's answer fits 3 alone: both stand. 2 had no line and 4 none
+  // within the settle time: they stay unfinished.
   session.OnLine("40000000", start + 1ms);
   session.OnLine("40000002", start + 2ms);
   while (!session.Done()) session.OnTimer(*session.Deadline());
-  EXPECT_EQ(session.Unfinished(), 3u);
+  EXPECT_EQ(session.Unfinished(), 2u);
   EXPECT_EQ(unit.received(), 4);
-  EXPECT_EQ(unit.Verdicts(), "P");
+  EXPECT_EQ(unit.Verdicts(), "PP");
 }
 
 // A line that never goes quiet cannot be told from answers: the session gives up after a
@@ -401,8 +439,8 @@ TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
   EXPECT_EQ(order, "1:pass 2:pass 3:pass 4:fail ");
 }
 
-// Alone on the line for its last try, a case still takes no answer that names another.
-TEST(LinkSession, CarefulTryIgnoresAnswersNumberedForOtherCases) {
+// After timeouts, a case still takes no answer that names another.
+TEST(LinkSession, RetriedCaseIgnoresAnswersNumberedForOtherCases) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   std::string error;
   LinkSession::Settings settings = Window(1);
@@ -423,10 +461,7 @@ TEST(LinkSession, CarefulTryIgnoresAnswersNumberedForOtherCases) {
   LinkSession session(unit, judge, "unit", settings);
   Clock::time_point now{};
   session.Pump(now);
-  // Two timeouts bring case 1 to its careful try.
   for (int timeouts = 0; timeouts < 2; ++timeouts) {
-    now = *session.Deadline();
-    session.OnTimer(now);
     now = *session.Deadline();
     session.OnTimer(now);
   }
@@ -437,6 +472,7 @@ TEST(LinkSession, CarefulTryIgnoresAnswersNumberedForOtherCases) {
   ASSERT_EQ(unit.rows.size(), 1u);
   EXPECT_EQ(unit.rows[0].verdict, Verdict::kPass);
   EXPECT_EQ(unit.rows[0].tries, 3);
+  EXPECT_EQ(session.counts().extra_lines, 1u);
 }
 
 // A unit of every result kind that answers each line from the model, dropping or
