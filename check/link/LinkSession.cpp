@@ -1,5 +1,7 @@
 #include "check/link/LinkSession.h"
 
+#include "check/link/WindowPlacement.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -185,6 +187,12 @@ void LinkSession::TakeLine(Line line, Clock::time_point now) {
     return;
   }
   line.misfit = pattern_lines_ >= tries_.size() || !FitsTry(line, tries_[pattern_lines_]);
+  // The late answer of a try already taken out, as a unit that was only slow gives: no
+  // answer of the tries still waiting.
+  if (line.misfit && LateAnswer(line)) {
+    ++counts_.extra_lines;
+    return;
+  }
   if (line.repeats) ++repeats_;
   if (line.misfit) ++misfits_;
   ++pattern_lines_;
@@ -199,13 +207,11 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
   while (limit > 0 && tries_[limit - 1].abs >= line.sent_before) --limit;
   if (limit == 0) return std::nullopt;
   const std::size_t place = std::min(pattern_lines_, limit - 1);
-  const Operation operation = tries_[place].operation;
-  const LineMeaning own = CaseJudge::ForCase(operation, line.meaning);
-  if (own.kind != LineMeaning::Kind::kPattern || !judge_.Distinctive(operation, own.pattern)) {
+  // With no ulps allowed a line fits only a try that expects its very pattern.
+  if (judge_.ulps() == 0 && line.meaning.kind == LineMeaning::Kind::kPattern &&
+      expected_counts_[CountSlot(line.meaning.pattern)] == 0) {
     return std::nullopt;
   }
-  // With no ulps allowed a line fits only a try that expects its very pattern.
-  if (judge_.ulps() == 0 && expected_counts_[CountSlot(own.pattern)] == 0) return std::nullopt;
   // A line this far from its place by count would take more faults than a window holds.
   const std::size_t radius = static_cast<std::size_t>(settings_.in_flight) + 8;
   const std::size_t from = place > radius ? place - radius : 0;
@@ -232,45 +238,27 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
 
 bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
                               bool silenced) {
-  std::vector<std::size_t> patterns;
+  std::vector<WindowLine> window;
+  window.reserve(lines);
+  std::size_t patterns = 0;
   for (std::size_t j = 0; j < lines; ++j) {
-    if (lines_[j].meaning.kind == LineMeaning::Kind::kPattern) patterns.push_back(j);
+    const bool pattern = lines_[j].meaning.kind == LineMeaning::Kind::kPattern;
+    patterns += pattern;
+    window.push_back({pattern, lines_[j].text});
   }
-  std::vector<std::optional<std::size_t>> line_of(tries);
   RerunReason reason = RerunReason::kLostLine;
-  if (patterns.size() == tries) {
-    for (std::size_t i = 0; i < tries; ++i) line_of[i] = patterns[i];
-  } else if (patterns.size() > tries) {
-    const std::size_t extra = patterns.size() - tries;
-    counts_.extra_lines += extra;
+  if (patterns > tries) {
+    counts_.extra_lines += patterns - tries;
     reason = RerunReason::kExtraLine;
-    const auto repeats = static_cast<std::size_t>(std::count_if(
-        patterns.begin(), patterns.end(), [&](std::size_t j) { return lines_[j].repeats; }));
-    if (repeats == extra) {
-      std::size_t i = 0;
-      for (const std::size_t j : patterns) {
-        if (!lines_[j].repeats) line_of[i++] = j;
-      }
-    } else {
-      // A try is placed only where every choice of the extra lines gives it one text.
-      for (std::size_t i = 0; i < tries; ++i) {
-        bool same = true;
-        for (std::size_t k = 1; k <= extra && same; ++k) {
-          same = lines_[patterns[i + k]].text == lines_[patterns[i]].text;
-        }
-        if (same) line_of[i] = patterns[i];
-      }
-    }
-  } else if (lines == tries && !settings_.dialect.answers.GivesNumber()) {
-    // Lines that are not patterns fill the gaps exactly: the unit's answers.
-    for (std::size_t i = 0; i < tries; ++i) line_of[i] = i;
-  } else if (OneCase(tries)) {
-    // Tries of one case: whichever went unanswered, the lines are that case's answers.
-    for (std::size_t i = 0; i < patterns.size(); ++i) line_of[i] = patterns[i];
   }
+  std::vector<std::optional<PlacedLine>> line_of =
+      PlaceLines(tries, window, OneCase(tries), !settings_.dialect.answers.GivesNumber(),
+                 [&](std::size_t line, std::size_t try_index) {
+                   return FitsTry(lines_[line], tries_[try_index]);
+                 });
   // A line cannot answer a try sent after its read began: then the count misleads.
   for (std::size_t i = 0; i < tries; ++i) {
-    if (line_of[i] && lines_[*line_of[i]].sent_before <= tries_[i].abs) {
+    if (line_of[i] && lines_[line_of[i]->line].sent_before <= tries_[i].abs) {
       std::fill(line_of.begin(), line_of.end(), std::nullopt);
       break;
     }
@@ -278,8 +266,8 @@ bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_
   bool all_placed = true;
   for (std::size_t i = 0; i < tries; ++i) {
     if (line_of[i]) {
-      const Line& line = lines_[*line_of[i]];
-      PlaceOn(i, line, line.repeats, now);
+      const Line& line = lines_[line_of[i]->line];
+      PlaceOn(i, line, line.repeats || line_of[i]->doubtful, now);
     } else {
       Unanswered(i, reason, silenced);
       all_placed = false;
@@ -359,11 +347,7 @@ bool LinkSession::MayBeNeighbours(std::size_t try_index, const Line& line, bool 
   if (repeats) return true;
   if (try_index + 1 < tries_.size() && FitsTry(line, tries_[try_index + 1])) return true;
   if (try_index > 0) return FitsTry(line, tries_[try_index - 1]);
-  if (!previous_try_) return false;
-  Try previous;
-  previous.operation = previous_try_->first;
-  previous.expected = previous_try_->second;
-  return FitsTry(line, previous);
+  return !recent_.empty() && FitsTry(line, recent_.back());
 }
 
 void LinkSession::PlaceOn(std::size_t try_index, const Line& line, bool repeats,
@@ -398,12 +382,26 @@ void LinkSession::Unanswered(std::size_t try_index, RerunReason reason, bool sil
 }
 
 void LinkSession::Forget(const Try& done) {
-  if (done.expected) --expected_counts_[CountSlot(*done.expected)];
-  if (done.expected) {
-    previous_try_ = std::make_pair(done.operation, *done.expected);
-  } else {
-    previous_try_.reset();
+  if (!done.expected) return;
+  --expected_counts_[CountSlot(*done.expected)];
+  Try recent;
+  recent.operation = done.operation;
+  recent.expected = done.expected;
+  recent_.push_back(recent);
+  ++recent_counts_[CountSlot(*done.expected)];
+  const std::size_t kept = 2 * static_cast<std::size_t>(settings_.in_flight) + 16;
+  while (recent_.size() > kept) {
+    --recent_counts_[CountSlot(*recent_.front().expected)];
+    recent_.pop_front();
   }
+}
+
+bool LinkSession::LateAnswer(const Line& line) const {
+  if (judge_.ulps() == 0 && recent_counts_[CountSlot(line.meaning.pattern)] == 0) return false;
+  return std::any_of(recent_.begin(), recent_.end(), [&](const Try& recent) {
+    const LineMeaning meaning = CaseJudge::ForCase(recent.operation, line.meaning);
+    return FitsTry(line, recent) && judge_.Distinctive(recent.operation, meaning.pattern);
+  });
 }
 
 void LinkSession::TakeOut(std::size_t tries, std::size_t lines) {
@@ -599,7 +597,8 @@ std::optional<Clock::time_point> LinkSession::PatienceAt() const {
 }
 
 std::optional<Clock::time_point> LinkSession::GiveUpAt() const {
-  if (lines_.empty()) return std::nullopt;
+  // Only lines beyond one per try: answers awaiting their count are no noise.
+  if (lines_.size() <= tries_.size()) return std::nullopt;
   return std::max(lines_.front().at, last_placed_) + kQuietLimit * SettleTime();
 }
 

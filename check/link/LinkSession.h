@@ -44,10 +44,9 @@ namespace fpw {
 //      (CaseJudge::Distinctive), is that case's answer: an anchor. The unit answers in
 //      order, so every line before it belongs to a try before it.
 //   2. The lines between two anchors are placed by count. As many pattern lines as tries:
-//      each is its try's own answer, whatever its value. More lines: the extra ones are
-//      the lines that repeat the line before them, where that accounts for all of them;
-//      otherwise a try is placed only where every way of leaving out the extra lines gives
-//      it the same text. Fewer lines: lines that are not patterns fill the gaps where they
+//      each is its try's own answer, whatever its value. More lines: a try is placed only
+//      where every way of leaving out the extra lines gives it the same text (an answer
+//      and its repeat), and otherwise goes again. Fewer lines: lines that are not patterns fill the gaps where they
 //      account for all of them; otherwise the tries in between went unanswered.
 //   3. Lines after the last anchor are placed by count as soon as there is one for every
 //      try and none repeats the line before it; where one does, once no pattern has come
@@ -249,6 +248,9 @@ class LinkSession {
   // Takes the first `tries` tries and `lines` lines out, then settles their cases.
   void TakeOut(std::size_t tries, std::size_t lines);
   void Forget(const Try& done);
+  // Whether a pattern line is a late answer of a try already taken out: it fits one of
+  // them and tells by itself that it does.
+  bool LateAnswer(const Line& line) const;
   // Decides a case once none of its tries awaits a line, or sends it again.
   void Settle(std::uint64_t case_index);
   void Rerun(std::uint64_t case_index, RerunReason reason);
@@ -296,8 +298,10 @@ class LinkSession {
   std::size_t shortest_line_ = SIZE_MAX;  // of the case lines sent, without their ends
   std::uint64_t sent_in_read_ = 0;        // tries sent by Refill during the current read
   std::string previous_pattern_;          // the text of the last pattern line received
-  // The last try taken out, whose answer a repeat or a shifted line would be.
-  std::optional<std::pair<Operation, std::uint32_t>> previous_try_;
+  // The last tries taken out, whose answers a repeat, a shifted line or a late one would
+  // be, with their expected patterns counted as in expected_counts_.
+  std::deque<Try> recent_;
+  std::array<std::uint32_t, 4096> recent_counts_{};
   std::size_t hold_limit_ = kMaxHeld;
   bool exhausted_ = false;
 

@@ -1,0 +1,114 @@
+#include "check/link/WindowPlacement.h"
+
+#include <algorithm>
+
+namespace fpw {
+namespace {
+
+using Placement = std::vector<std::optional<PlacedLine>>;
+using Fits = std::function<bool(std::size_t, std::size_t)>;
+
+// The places, among those counted in `failing`, that leave the fewest answers failing.
+struct Likeliest {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  std::vector<bool> at;  // by place
+};
+
+Likeliest FewestFailing(const std::vector<std::size_t>& failing) {
+  Likeliest likeliest;
+  const std::size_t least = *std::min_element(failing.begin(), failing.end());
+  likeliest.at.resize(failing.size());
+  likeliest.first = failing.size();
+  for (std::size_t k = 0; k < failing.size(); ++k) {
+    if (failing[k] != least) continue;
+    likeliest.at[k] = true;
+    likeliest.first = std::min(likeliest.first, k);
+    likeliest.last = k;
+  }
+  return likeliest;
+}
+
+// Places a failing line on try i where every likeliest place gives it the same line.
+void PlaceFailing(Placement& placement, std::size_t i, std::optional<std::size_t> line,
+                  const Fits& fits) {
+  if (!placement[i] && line && !fits(*line, i)) placement[i] = PlacedLine{*line, true};
+}
+
+// One pattern line more than tries. With the extra one at place k, try i has pattern line
+// i before k and line i + 1 from k on.
+void PlaceAroundExtra(Placement& placement, const std::vector<std::size_t>& patterns,
+                      const Fits& fits) {
+  const std::size_t tries = placement.size();
+  std::vector<std::size_t> later(tries + 1, 0);
+  for (std::size_t i = tries; i-- > 0;) later[i] = later[i + 1] + !fits(patterns[i + 1], i);
+  std::vector<std::size_t> failing(tries + 1, 0);
+  std::size_t before = 0;
+  for (std::size_t k = 0; k <= tries; ++k) {
+    failing[k] = before + later[k];
+    if (k < tries) before += !fits(patterns[k], k);
+  }
+  const Likeliest likeliest = FewestFailing(failing);
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (likeliest.first > i) PlaceFailing(placement, i, patterns[i], fits);
+    if (likeliest.last <= i) PlaceFailing(placement, i, patterns[i + 1], fits);
+  }
+}
+
+// One pattern line fewer than tries. With the gap at place k, try i has pattern line i
+// before k, none at k, and line i - 1 after it.
+void PlaceAroundGap(Placement& placement, const std::vector<WindowLine>& lines,
+                    const std::vector<std::size_t>& patterns, const Fits& fits) {
+  const std::size_t tries = placement.size();
+  std::vector<std::size_t> after(tries + 1, 0);
+  for (std::size_t i = tries; i-- > 1;) after[i] = after[i + 1] + !fits(patterns[i - 1], i);
+  std::vector<std::size_t> failing(tries, 0);
+  std::size_t before = 0;
+  for (std::size_t k = 0; k < tries; ++k) {
+    failing[k] = before + after[k + 1];
+    if (k + 1 < tries) before += !fits(patterns[k], k);
+  }
+  const Likeliest likeliest = FewestFailing(failing);
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (likeliest.at[i]) continue;
+    if (likeliest.first > i) PlaceFailing(placement, i, patterns[i], fits);
+    if (likeliest.last < i) PlaceFailing(placement, i, patterns[i - 1], fits);
+  }
+  if (likeliest.first != likeliest.last) return;
+  const std::size_t gap = likeliest.first;
+  const std::size_t from = gap == 0 ? 0 : patterns[gap - 1] + 1;
+  const std::size_t to = gap < patterns.size() ? patterns[gap] : lines.size();
+  if (to == from + 1) placement[gap] = PlacedLine{from, true};
+}
+
+}  // namespace
+
+Placement PlaceLines(std::size_t tries, const std::vector<WindowLine>& lines, bool one_case,
+                     bool fill_gaps, const Fits& fits) {
+  std::vector<std::size_t> patterns;
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    if (lines[j].pattern) patterns.push_back(j);
+  }
+  Placement placement(tries);
+  if (tries == 0) return placement;
+  if (patterns.size() == tries || (one_case && !patterns.empty() && patterns.size() < tries)) {
+    for (std::size_t i = 0; i < patterns.size(); ++i) placement[i] = PlacedLine{patterns[i]};
+  } else if (patterns.size() > tries) {
+    const std::size_t extra = patterns.size() - tries;
+    for (std::size_t i = 0; i < tries; ++i) {
+      bool same = true;
+      for (std::size_t k = 1; k <= extra && same; ++k) {
+        same = lines[patterns[i + k]].text == lines[patterns[i]].text;
+      }
+      if (same) placement[i] = PlacedLine{patterns[i]};
+    }
+    if (extra == 1) PlaceAroundExtra(placement, patterns, fits);
+  } else if (fill_gaps && lines.size() == tries) {
+    for (std::size_t i = 0; i < tries; ++i) placement[i] = PlacedLine{i};
+  } else if (patterns.size() + 1 == tries) {
+    PlaceAroundGap(placement, lines, patterns, fits);
+  }
+  return placement;
+}
+
+}  // namespace fpw

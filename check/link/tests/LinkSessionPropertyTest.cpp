@@ -1,0 +1,395 @@
+// Random units on virtual time against the session's three rules: no row holds a line
+// that was not its case's answer, a correct unit is never blamed, and every failing answer
+// shows. A failure prints its seed; FPW_SESSION_SEED=N FPW_SESSION_SCENARIOS=1 replays it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "check/link/LinkSession.h"
+#include "core/ExpectedOperation.h"
+#include "core/ResultText.h"
+
+namespace fpw {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = LinkSession::Clock;
+
+// What the random unit does, drawn for each scenario.
+struct UnitBehaviour {
+  bool sequential = false;  // one line at a time, the rest waiting in its input
+  Clock::duration fastest{}, slowest{};  // of an answer
+  double drop = 0;          // a received line goes unanswered
+  double repeat = 0;        // an answer comes twice
+  double unasked_hex = 0;   // a hex word before an answer
+  double text_noise = 0;    // a log line after an answer
+  double banner = 0;        // a restart's banner and prompt before an answer
+  double garble = 0;        // an error line instead of the answer
+  double wrong = 0;         // a wrong answer
+  std::optional<int> wrong_once;  // the received line answered wrong, from 0
+  bool alike = false;       // every case's result is the same NaN
+  std::optional<std::pair<Clock::time_point, Clock::duration>> stall;
+  int in_flight = 1;
+  std::size_t refill_every = 0;
+  int cases = 0;
+
+  bool Correct() const { return wrong == 0 && !wrong_once && garble == 0; }
+  // No answer tells by itself which case it answers.
+  bool Anchorless() const { return wrong >= 1 || alike; }
+};
+
+UnitBehaviour Draw(std::mt19937_64& random) {
+  const auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(random) < p; };
+  const auto rate = [&](double most) {
+    return chance(0.5) ? 0.0 : std::uniform_real_distribution<>(0, most)(random);
+  };
+  UnitBehaviour unit;
+  unit.sequential = chance(0.5);
+  constexpr int kWindows[] = {1, 8, 64};
+  unit.in_flight = kWindows[random() % 3];
+  unit.refill_every = chance(0.5) ? static_cast<std::size_t>(unit.in_flight + 1) / 2 : 0;
+  unit.fastest = std::chrono::microseconds(random() % 200);
+  unit.slowest = unit.fastest + std::chrono::microseconds(chance(0.2) ? random() % 20000 : random() % 500);
+  unit.drop = rate(0.05);
+  unit.repeat = rate(0.05);
+  unit.unasked_hex = rate(0.02);
+  unit.text_noise = rate(0.05);
+  unit.banner = rate(0.01);
+  if (chance(0.3)) {
+    unit.wrong = chance(0.3) ? 1.0 : rate(0.05);
+    unit.garble = rate(0.03);
+  }
+  unit.cases = 20 + static_cast<int>(random() % static_cast<unsigned>(2 * unit.in_flight + 40));
+  if (chance(0.2)) unit.wrong_once = static_cast<int>(random() % static_cast<unsigned>(unit.cases));
+  unit.alike = chance(0.1);
+  if (unit.Anchorless()) {
+    // Without an answer that tells its case, only the count places lines: one kind of
+    // line fault, seldom, so that most runs hold no two of them.
+    double* kinds[] = {&unit.drop, &unit.repeat, &unit.unasked_hex, &unit.text_noise};
+    const std::size_t kept = random() % 4;
+    for (std::size_t i = 0; i < 4; ++i) *kinds[i] = i == kept ? std::min(*kinds[i], 0.01) : 0;
+    unit.banner = 0;
+  }
+  if (chance(0.15)) {
+    unit.stall = std::make_pair(Clock::time_point{} + std::chrono::milliseconds(random() % 50),
+                                std::chrono::milliseconds(50 + random() % 200));
+  }
+  return unit;
+}
+
+// A case of every kind of result: mostly sums, which tell by themselves whom they answer,
+// and some whose results many cases share (zeros, NaNs, comparisons).
+OperationCase DrawCase(std::mt19937_64& random, bool alike) {
+  const auto value = [&] { return 0x3F000000u + static_cast<std::uint32_t>(random() % 0x01000000u); };
+  // A quiet NaN operand of any payload gives the one default NaN.
+  if (alike) return {Operation::kAdd, {0x7FC00000u | (value() & 0x003FFFFFu), value(), 0}};
+  switch (random() % 8) {
+    case 0: {
+      const std::uint32_t a = value();
+      return {Operation::kSubtract, {a, a, 0}};
+    }
+    case 1: return {Operation::kLt, {value(), value(), 0}};
+    default: return {Operation::kAdd, {value(), value(), 0}};
+  }
+}
+
+std::vector<std::string> SplitAnswers(const std::string& cell) {
+  std::vector<std::string> answers;
+  std::size_t start = 0;
+  for (std::size_t bar; (bar = cell.find(" | ", start)) != std::string::npos; start = bar + 3) {
+    answers.push_back(cell.substr(start, bar - start));
+  }
+  answers.push_back(cell.substr(start));
+  return answers;
+}
+
+class RandomUnit : public LinkSession::Host {
+ public:
+  RandomUnit(const UnitBehaviour& behaviour, std::uint64_t seed)
+      : behaviour_(behaviour), random_(seed) {
+    for (int i = 0; i < behaviour.cases; ++i) cases_.push_back(DrawCase(random_, behaviour.alike));
+  }
+
+  std::optional<NumberedCase> NextCase() override {
+    if (dealt_ == cases_.size()) return std::nullopt;
+    ++dealt_;
+    return NumberedCase{dealt_, cases_[dealt_ - 1]};
+  }
+
+  void Send(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const std::size_t end = bytes.find('\r');
+      const std::string line(bytes.substr(0, end));
+      bytes.remove_prefix(end + 1);
+      Receive(line);
+    }
+  }
+
+  void Finish(CaseResult result) override {
+    Trace("row " + std::to_string(result.number) + " " + std::string(VerdictName(result.verdict)) +
+          " \"" + result.answer + "\" tries " + std::to_string(result.tries));
+    rows_[result.number].push_back(std::move(result));
+  }
+
+  // What happened, in order, where FPW_SESSION_TRACE is set.
+  void Trace(const std::string& event) {
+    if (!std::getenv("FPW_SESSION_TRACE")) return;
+    std::printf("%8.3f ms  %s\n",
+                std::chrono::duration<double, std::milli>(now_.time_since_epoch()).count(),
+                event.c_str());
+  }
+
+  // Steps virtual time from output to output and deadline to deadline.
+  void Run(LinkSession& session) {
+    session.Pump(now_);
+    for (int steps = 0; !session.Done() && steps < 200000; ++steps) {
+      const std::optional<Clock::time_point> deadline = session.Deadline();
+      if (!output_.empty() && (!deadline || output_.front().at <= *deadline)) {
+        now_ = std::max(now_, output_.front().at);
+        std::deque<std::string> read;
+        while (!output_.empty() && output_.front().at <= now_) {
+          Trace("  line " + output_.front().text);
+          read.push_back(output_.front().text);
+          output_.pop_front();
+        }
+        Feed(session, read);
+        continue;
+      }
+      ASSERT_TRUE(deadline) << "a session that is not done must be waiting for something";
+      now_ = std::max(now_, *deadline);
+      Trace("timer");
+      session.OnTimer(now_);
+    }
+    ASSERT_TRUE(session.Done()) << "not done after the step limit";
+  }
+
+  // The three rules, for every case whose neighbourhood of lines holds at most one fault.
+  void CheckRules(const LinkSession& session) const {
+    EXPECT_EQ(session.failure(), "");
+    EXPECT_EQ(session.Unfinished(), 0u);
+    for (std::uint64_t number = 1; number <= cases_.size(); ++number) {
+      const auto rows = rows_.find(number);
+      ASSERT_NE(rows, rows_.end()) << "case " << number << " has no row";
+      ASSERT_EQ(rows->second.size(), 1u) << "case " << number << " has several rows";
+      if (Obscured(number)) continue;
+      const CaseResult& row = rows->second.front();
+      SCOPED_TRACE("case " + std::to_string(number) + ", " +
+                   std::string(VerdictName(row.verdict)) + ", answer \"" + row.answer + "\"");
+      if (!row.answer.empty()) {
+        const auto given = answered_.find(number);
+        for (const std::string& answer : SplitAnswers(row.answer)) {
+          EXPECT_TRUE(given != answered_.end() && given->second.count(answer))
+              << "a line that was not this case's answer";
+        }
+      }
+      const bool blamed = row.verdict == Verdict::kFail || row.verdict == Verdict::kFlags ||
+                          row.verdict == Verdict::kUnstable || row.verdict == Verdict::kGarbled;
+      if (behaviour_.Correct()) {
+        EXPECT_FALSE(blamed) << "a correct unit blamed";
+      }
+      if (failing_given_.count(number)) {
+        EXPECT_TRUE(blamed) << "a failing answer vanished";
+      }
+    }
+  }
+
+  std::size_t ObscuredCases() const {
+    std::size_t count = 0;
+    for (std::uint64_t number = 1; number <= cases_.size(); ++number) count += Obscured(number);
+    return count;
+  }
+
+ private:
+  struct Output {
+    Clock::time_point at;
+    std::string text;
+  };
+
+  // Faults near each received line, by its place in the unit's input.
+  struct Faults {
+    int line = 0;    // lost, repeated, unasked or noise lines
+    int answer = 0;  // a wrong answer, where not every answer is wrong, or a garbled one
+  };
+
+  void Feed(LinkSession& session, std::deque<std::string>& read) {
+    const bool may_refill =
+        behaviour_.refill_every > 0 && session.MayRefillDuring(read.size());
+    std::size_t lines = 0;
+    for (const std::string& line : read) {
+      session.OnLine(line, now_);
+      if (may_refill && ++lines % behaviour_.refill_every == 0) session.Refill(now_);
+    }
+    session.Pump(now_);
+  }
+
+  bool Chance(double p) { return p > 0 && std::uniform_real_distribution<>(0, 1)(random_) < p; }
+
+  Clock::time_point OutOfStall(Clock::time_point at) const {
+    if (!behaviour_.stall) return at;
+    const auto [start, length] = *behaviour_.stall;
+    return at >= start && at < start + length ? start + length : at;
+  }
+
+  void Receive(const std::string& line) {
+    const int place = received_++;
+    faults_.resize(static_cast<std::size_t>(received_) + 1);
+    const std::optional<OperationCase> test_case = ParseOperationLine(line);
+    ASSERT_TRUE(test_case) << line;
+    const auto number = static_cast<std::uint64_t>(
+        std::find(cases_.begin(), cases_.end(), *test_case) - cases_.begin() + 1);
+    Faults& here = faults_[static_cast<std::size_t>(place)];
+    Trace("received #" + std::to_string(place) + " case " + std::to_string(number));
+    const Clock::duration service =
+        behaviour_.fastest +
+        Clock::duration(random_() % static_cast<std::uint64_t>(
+                                        (behaviour_.slowest - behaviour_.fastest).count() + 1));
+    // A unit that serves one line at a time starts on a line once the one before is
+    // answered; a stalled unit reads nothing.
+    Clock::time_point at = behaviour_.sequential ? OutOfStall(std::max(now_, free_at_)) + service
+                                                 : OutOfStall(now_ + service);
+    at = std::max(at, free_at_);
+    free_at_ = at;
+    tries_of_[number].push_back(place);
+    if (Chance(behaviour_.drop)) {
+      ++here.line;
+      Trace("  dropped");
+      return;
+    }
+    const std::uint32_t result =
+        *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
+                           Tininess::kAfterRounding)
+             .pattern;
+    std::string answer = FormatResult(test_case->operation, result);
+    const bool wrong = Chance(behaviour_.wrong) || behaviour_.wrong_once == place;
+    if (wrong) {
+      // A sign flipped; the other value of a comparison; an infinity for a NaN, which any
+      // NaN would answer.
+      const bool nan = (result & 0x7F800000u) == 0x7F800000u && (result & 0x007FFFFFu) != 0;
+      const std::uint32_t bad = InfoOf(test_case->operation).result == ValueKind::kBoolean
+                                    ? result ^ 1u
+                                : nan ? 0x7F800000u
+                                      : result ^ 0x80000000u;
+      answer = FormatResult(test_case->operation, bad);
+    }
+    if (Chance(behaviour_.garble)) answer = "error: busy";
+    if (answer != FormatResult(test_case->operation, result)) {
+      if (behaviour_.wrong < 1 || answer == "error: busy") ++here.answer;
+      failing_given_.insert(number);
+    }
+    answered_[number].insert(answer);
+    if (Chance(behaviour_.banner)) {
+      ++here.line;
+      output_.push_back({at, "FPU-3000 build 20261222"});
+      output_.push_back({at, "> "});
+    }
+    if (Chance(behaviour_.unasked_hex)) {
+      ++here.line;
+      char text[16];
+      std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(random_()));
+      output_.push_back({at, text});
+    }
+    output_.push_back({at, answer});
+    if (Chance(behaviour_.repeat)) {
+      ++here.line;
+      output_.push_back({at, answer});
+    }
+    if (Chance(behaviour_.text_noise)) {
+      ++here.line;
+      output_.push_back({at, "temperature 41 C"});
+    }
+  }
+
+  // A case is out of the rules' reach where two faults, one of them of the line, stand
+  // within two lines of one of its tries: a lost answer whose place another line takes
+  // reads exactly as a wrong answer. Where no answer tells its case, only the count places
+  // lines, so two such faults anywhere in the run confuse it.
+  bool Obscured(std::uint64_t number) const {
+    const auto tries = tries_of_.find(number);
+    if (tries == tries_of_.end()) return true;  // never answered at all
+    if (behaviour_.Anchorless()) {
+      int line = 0;
+      int answer = 0;
+      for (const Faults& faults : faults_) {
+        line += faults.line;
+        answer += faults.answer;
+      }
+      if (line > 0 && line + answer >= 2) return true;
+    }
+    for (const int place : tries->second) {
+      int line = 0;
+      int answer = 0;
+      for (int near = std::max(0, place - 2); near <= std::min(received_ - 1, place + 2); ++near) {
+        line += faults_[static_cast<std::size_t>(near)].line;
+        answer += faults_[static_cast<std::size_t>(near)].answer;
+      }
+      if (line > 0 && line + answer >= 2) return true;
+    }
+    return false;
+  }
+
+  UnitBehaviour behaviour_;
+  std::mt19937_64 random_;
+  std::vector<OperationCase> cases_;
+  std::uint64_t dealt_ = 0;
+  int received_ = 0;
+  Clock::time_point now_{};
+  Clock::time_point free_at_{};
+  std::deque<Output> output_;
+  std::vector<Faults> faults_;
+  std::map<std::uint64_t, std::set<std::string>> answered_;
+  std::map<std::uint64_t, std::vector<int>> tries_of_;
+  std::set<std::uint64_t> failing_given_;
+  std::map<std::uint64_t, std::vector<CaseResult>> rows_;
+};
+
+std::uint64_t EnvironmentNumber(const char* name, std::uint64_t otherwise) {
+  const char* text = std::getenv(name);
+  return text ? std::strtoull(text, nullptr, 10) : otherwise;
+}
+
+TEST(LinkSessionProperty, ThreeRulesHoldForRandomUnits) {
+  const std::uint64_t first_seed = EnvironmentNumber("FPW_SESSION_SEED", std::random_device{}());
+  const std::uint64_t scenarios = EnvironmentNumber("FPW_SESSION_SCENARIOS", 10000);
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  std::size_t cases = 0;
+  std::size_t obscured = 0;
+  for (std::uint64_t seed = first_seed; seed < first_seed + scenarios; ++seed) {
+    std::mt19937_64 random(seed);
+    const UnitBehaviour behaviour = Draw(random);
+    if (std::getenv("FPW_SESSION_TRACE")) {
+      std::printf("sequential %d, in flight %d, refill %zu, drop %.3f, repeat %.3f, hex %.3f, "
+                  "noise %.3f, banner %.3f, garble %.3f, wrong %.3f, once %d, alike %d, "
+                  "stall %d\n",
+                  behaviour.sequential, behaviour.in_flight, behaviour.refill_every,
+                  behaviour.drop, behaviour.repeat, behaviour.unasked_hex, behaviour.text_noise,
+                  behaviour.banner, behaviour.garble, behaviour.wrong,
+                  behaviour.wrong_once.value_or(-1), behaviour.alike,
+                  behaviour.stall.has_value());
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with FPW_SESSION_SEED=" +
+                 std::to_string(seed) + " FPW_SESSION_SCENARIOS=1)");
+    RandomUnit unit(behaviour, random());
+    LinkSession::Settings settings;
+    settings.in_flight = behaviour.in_flight;
+    settings.timeout = 100ms;
+    LinkSession session(unit, judge, "unit", settings);
+    unit.Run(session);
+    unit.CheckRules(session);
+    cases += static_cast<std::size_t>(behaviour.cases);
+    obscured += unit.ObscuredCases();
+    if (HasFailure()) break;
+  }
+  // The exemption is for coincidences, not the rule.
+  EXPECT_LT(obscured * 10, cases) << obscured << " of " << cases << " cases obscured";
+}
+
+}  // namespace
+}  // namespace fpw
