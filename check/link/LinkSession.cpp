@@ -69,11 +69,11 @@ bool LinkSession::MayRefillDuring(std::size_t lines) const {
 // those presumed lost.
 std::size_t LinkSession::Waiting() const {
   std::size_t waiting = tries_.size() > pattern_lines_ ? tries_.size() - pattern_lines_ : 0;
-  std::size_t presumed = 0;
+  std::size_t replaced = 0;
   for (std::size_t i = tries_.size() - waiting; i < tries_.size(); ++i) {
-    if (tries_[i].presumed_lost) ++presumed;
+    if (tries_[i].replaced) ++replaced;
   }
-  return waiting - presumed;
+  return waiting - replaced;
 }
 
 void LinkSession::SendTry(std::uint64_t case_index, Clock::time_point now, std::string& batch) {
@@ -217,7 +217,7 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
   const std::size_t from = place > radius ? place - radius : 0;
   const std::size_t to = std::min(limit, place + radius + 1);
   std::optional<std::uint64_t> fitting_case;
-  std::optional<std::size_t> chosen;
+  std::vector<std::size_t> fitting;  // the case's tries, oldest first
   for (std::size_t i = from; i < to; ++i) {
     const Try& candidate = tries_[i];
     if (!candidate.expected) continue;
@@ -229,15 +229,25 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
     if (!judge_.Distinctive(candidate.operation, meaning.pattern)) return std::nullopt;
     if (fitting_case && *fitting_case != candidate.case_index) return std::nullopt;
     fitting_case = candidate.case_index;
-    // Of a case's tries, the last: the line may answer any of them, and the count of the
-    // lines before it is then trusted for the fewest tries.
-    chosen = i;
+    fitting.push_back(i);
   }
-  return chosen;
+  if (fitting.empty()) return std::nullopt;
+  // Of a case's tries, the one the count of the lines before it makes whole: the lines
+  // without a pattern filling the gaps, or the pattern lines alone. Otherwise the oldest
+  // after those lines: the unit answers in order, so a late answer, as after a stall,
+  // leaves the tries sent again for their own answers.
+  const auto at = [&](std::size_t index) {
+    return std::find(fitting.begin(), fitting.end(), index) != fitting.end();
+  };
+  if (lines_.size() > pattern_lines_ && at(lines_.size())) return lines_.size();
+  if (at(pattern_lines_)) return pattern_lines_;
+  const auto after = std::find_if(fitting.begin(), fitting.end(),
+                                  [&](std::size_t index) { return index >= pattern_lines_; });
+  return after != fitting.end() ? *after : fitting.front();
 }
 
 bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
-                              bool silenced) {
+                              Until until) {
   std::vector<WindowLine> window;
   window.reserve(lines);
   std::size_t patterns = 0;
@@ -246,15 +256,13 @@ bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_
     patterns += pattern;
     window.push_back({pattern, lines_[j].text});
   }
-  RerunReason reason = RerunReason::kLostLine;
-  if (patterns > tries) {
-    counts_.extra_lines += patterns - tries;
-    reason = RerunReason::kExtraLine;
-  }
   std::vector<std::optional<PlacedLine>> line_of =
       PlaceLines(tries, window, OneCase(tries), !settings_.dialect.answers.GivesNumber(),
                  [&](std::size_t line, std::size_t try_index) {
                    return FitsTry(lines_[line], tries_[try_index]);
+                 },
+                 [&](std::size_t line, std::size_t try_index) {
+                   return lines_[line].sent_before > tries_[try_index].abs;
                  });
   // A line cannot answer a try sent after its read began: then the count misleads.
   for (std::size_t i = 0; i < tries; ++i) {
@@ -263,6 +271,16 @@ bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_
       break;
     }
   }
+  const bool whole = std::all_of(line_of.begin(), line_of.end(),
+                                 [](const auto& placed) { return placed.has_value(); });
+  // While answers may still come, a window that falls short waits for them.
+  if (until == Until::kWhole && !whole && patterns <= tries && !OneCase(tries)) return false;
+  RerunReason reason = RerunReason::kLostLine;
+  if (patterns > tries) {
+    counts_.extra_lines += patterns - tries;
+    reason = RerunReason::kExtraLine;
+  }
+  const bool silenced = until == Until::kSilence;
   bool all_placed = true;
   for (std::size_t i = 0; i < tries; ++i) {
     if (line_of[i]) {
@@ -290,7 +308,12 @@ void LinkSession::TryCount(Clock::time_point now) {
   if (!Placeable()) return;
   if (!Proved() && now - last_line_ < RepeatWait()) return;
   const std::size_t held = tries_.size();
-  const bool all_placed = PlaceWindow(tries_.size(), lines_.size(), now);
+  const bool all_placed = PlaceWindow(tries_.size(), lines_.size(), now, Until::kWhole);
+  if (!tries_.empty() && tries_.size() == held) {
+    // Left as it was: nothing to count again until another line comes.
+    refused_at_ = last_line_;
+    return;
+  }
   // On a line that loses lines, fewer are held before the next count, so that some
   // batches get through whole.
   const auto least = static_cast<std::size_t>(settings_.in_flight);
@@ -540,21 +563,17 @@ std::optional<std::size_t> LinkSession::OldestWaiting() const {
 }
 
 void LinkSession::TimeOut(Clock::time_point now) {
-  // Lines wait for tries that are not all of one case, and their count came up short:
-  // some answer went missing, and no count can say which. The window goes again.
-  if (pattern_lines_ > 0 && !OneCase(tries_.size())) {
-    last_timeout_ = now;
-    PlaceWindow(tries_.size(), lines_.size(), now);
-    hold_limit_ = std::max(static_cast<std::size_t>(settings_.in_flight), hold_limit_ / 2);
-    return;
-  }
   const bool silent = Silent();
   silent_timeouts_ = silent ? silent_timeouts_ + 1 : 0;
   last_timeout_ = now;
   // While the unit says nothing, a pipelined window is stalled or dead: its cases went
   // again once, and more would only pile up in its input. Alone on the line, a case goes
   // again with a longer wait each time.
-  const bool may_rerun = !silent || settings_.in_flight == 1;
+  // Lines waiting for tries of several cases came up short: some answer went missing or
+  // is late, and no count can say which. Cases sent again now would be counted among
+  // those late answers; the patience decides.
+  const bool counting = pattern_lines_ > 0 && !OneCase(tries_.size());
+  const bool may_rerun = !counting && (!silent || settings_.in_flight == 1);
   const int silent_limit = any_pattern_ ? kLostTries * settings_.tries : settings_.tries;
   for (std::size_t i = pattern_lines_; i < tries_.size(); ++i) {
     Try& waiting = tries_[i];
@@ -565,12 +584,19 @@ void LinkSession::TimeOut(Clock::time_point now) {
     if (may_rerun && state.answers.empty() && MayGoAgain(state) &&
         state.silent_tries < silent_limit && !HasLiveTry(waiting.case_index)) {
       Rerun(waiting.case_index, RerunReason::kTimeout);
+      waiting.replaced = true;
     }
   }
 }
 
 void LinkSession::LoseEverything(Clock::time_point now) {
-  PlaceWindow(tries_.size(), lines_.size(), now, /*silenced=*/true);
+  // With lines among them the unit lives and only the count failed: the cases go again.
+  // Without, the unit has said nothing for the whole patience.
+  const bool silenced = pattern_lines_ == 0;
+  if (!silenced) {
+    hold_limit_ = std::max(static_cast<std::size_t>(settings_.in_flight), hold_limit_ / 2);
+  }
+  PlaceWindow(tries_.size(), lines_.size(), now, silenced ? Until::kSilence : Until::kEnd);
 }
 
 std::optional<Clock::time_point> LinkSession::TimeoutAt() const {
@@ -585,7 +611,7 @@ std::optional<Clock::time_point> LinkSession::TimeoutAt() const {
 }
 
 std::optional<Clock::time_point> LinkSession::RepeatAt() const {
-  if (!Placeable() || Proved()) return std::nullopt;
+  if (!Placeable() || Proved() || refused_at_ == last_line_) return std::nullopt;
   return last_line_ + RepeatWait();
 }
 

@@ -183,6 +183,7 @@ class LinkSession {
     std::optional<std::uint32_t> expected;
     Operation operation = Operation::kAdd;
     bool presumed_lost = false;
+    bool replaced = false;  // presumed lost, and its case sent again: out of the window
   };
 
   // A line received and not yet placed.
@@ -225,10 +226,14 @@ class LinkSession {
   void TakeNumberedLine(std::string_view text, const LineMeaning& meaning, Clock::time_point now);
   // The try the pattern line `line` anchors (rule 1), by index into tries_, or nothing.
   std::optional<std::size_t> AnchorOf(const Line& line) const;
+  // Why a window is placed: an anchor or the patience ended it, and what is not placed
+  // went unanswered (kSilence: with the unit silent all along); or its count may prove
+  // it, and a window that falls short of its tries is left as it is (kWhole).
+  enum class Until { kEnd, kSilence, kWhole };
   // Places the first `tries` tries on the first `lines` lines as rule 2 says, then takes
   // them and those lines out. Tells whether every try was placed.
   bool PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
-                   bool silenced = false);
+                   Until until = Until::kEnd);
   // Places the lines after the last anchor once their count proves them (rule 3).
   void TryCount(Clock::time_point now);
   // Whether the first `tries` tries are all of one case.
@@ -309,6 +314,7 @@ class LinkSession {
   Clock::time_point last_pattern_{};  // a pattern line
   Clock::time_point last_placed_{};   // an answer placed on a try
   Clock::time_point last_timeout_{};
+  std::optional<Clock::time_point> refused_at_;  // the last line when a count fell short
   int silent_timeouts_ = 0;  // in a row, with no pattern line between
   Clock::time_point stop_started_{};
   bool stop_ended_ = false;

@@ -8,7 +8,9 @@ namespace {
 using Placement = std::vector<std::optional<PlacedLine>>;
 using Fits = std::function<bool(std::size_t, std::size_t)>;
 
-// The places, among those counted in `failing`, that leave the fewest answers failing.
+// The places, among those counted in `failing`, that leave the fewest answers failing:
+// none where even those leave many failing, since then the lines that fit do so by chance
+// and say nothing of the place.
 struct Likeliest {
   std::size_t first = 0;
   std::size_t last = 0;
@@ -19,6 +21,11 @@ Likeliest FewestFailing(const std::vector<std::size_t>& failing) {
   Likeliest likeliest;
   const std::size_t least = *std::min_element(failing.begin(), failing.end());
   likeliest.at.resize(failing.size());
+  if (4 * least > failing.size()) {
+    likeliest.last = failing.size() - 1;  // every place alike: nothing is placed
+    std::fill(likeliest.at.begin(), likeliest.at.end(), true);
+    return likeliest;
+  }
   likeliest.first = failing.size();
   for (std::size_t k = 0; k < failing.size(); ++k) {
     if (failing[k] != least) continue;
@@ -81,10 +88,17 @@ void PlaceAroundGap(Placement& placement, const std::vector<WindowLine>& lines,
   if (to == from + 1) placement[gap] = PlacedLine{from, true};
 }
 
+bool EachAfterItsTry(std::size_t tries, const Fits& may_answer) {
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (!may_answer(i, i)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Placement PlaceLines(std::size_t tries, const std::vector<WindowLine>& lines, bool one_case,
-                     bool fill_gaps, const Fits& fits) {
+                     bool fill_gaps, const Fits& fits, const Fits& may_answer) {
   std::vector<std::size_t> patterns;
   for (std::size_t j = 0; j < lines.size(); ++j) {
     if (lines[j].pattern) patterns.push_back(j);
@@ -103,7 +117,7 @@ Placement PlaceLines(std::size_t tries, const std::vector<WindowLine>& lines, bo
       if (same) placement[i] = PlacedLine{patterns[i]};
     }
     if (extra == 1) PlaceAroundExtra(placement, patterns, fits);
-  } else if (fill_gaps && lines.size() == tries) {
+  } else if (fill_gaps && lines.size() == tries && EachAfterItsTry(tries, may_answer)) {
     for (std::size_t i = 0; i < tries; ++i) placement[i] = PlacedLine{i};
   } else if (patterns.size() + 1 == tries) {
     PlaceAroundGap(placement, lines, patterns, fits);

@@ -285,6 +285,8 @@ class RandomUnit : public LinkSession::Host {
       failing_given_.insert(number);
     }
     answered_[number].insert(answer);
+    Trace("  answers " + answer + " at " +
+          std::to_string(std::chrono::duration<double, std::milli>(at.time_since_epoch()).count()));
     if (Chance(behaviour_.banner)) {
       ++here.line;
       output_.push_back({at, "FPU-3000 build 20261222"});
@@ -361,6 +363,7 @@ TEST(LinkSessionProperty, ThreeRulesHoldForRandomUnits) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   std::size_t cases = 0;
   std::size_t obscured = 0;
+  std::size_t failing = 0;
   for (std::uint64_t seed = first_seed; seed < first_seed + scenarios; ++seed) {
     std::mt19937_64 random(seed);
     const UnitBehaviour behaviour = Draw(random);
@@ -385,9 +388,12 @@ TEST(LinkSessionProperty, ThreeRulesHoldForRandomUnits) {
     unit.CheckRules(session);
     cases += static_cast<std::size_t>(behaviour.cases);
     obscured += unit.ObscuredCases();
-    if (HasFailure()) break;
+    // The first failing scenario is shown whole; the count says how rare it is.
+    if (HasFailure()) ++failing;
+    if (failing > 0 && !std::getenv("FPW_SESSION_ALL")) break;
   }
   // The exemption is for coincidences, not the rule.
+  EXPECT_EQ(failing, 0u) << "scenarios failing";
   EXPECT_LT(obscured * 10, cases) << obscured << " of " << cases << " cases obscured";
 }
 

@@ -370,9 +370,8 @@ TEST(LinkSession, StopSendsNothingMoreAndLeavesDoubtfulCasesUnfinished) {
   EXPECT_EQ(unit.Verdicts(), "PP");
 }
 
-// A line that never goes quiet cannot be told from answers: the session gives up after a
-// bounded wait, with the reason.
-TEST(LinkSession, GivesUpOnALineThatIsNeverQuiet) {
+// Log lines and no answer: the session gives up after a bounded wait, with the reason.
+TEST(LinkSession, GivesUpOnLogLinesAndNoAnswer) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   SimulatedUnit unit(10, {{2, Fault::kGarble}});
   LinkSession session(unit, judge, "unit", Window(1));
@@ -386,7 +385,8 @@ TEST(LinkSession, GivesUpOnALineThatIsNeverQuiet) {
     }
   }
   ASSERT_TRUE(session.Done());
-  EXPECT_NE(session.failure().find("never quiet"), std::string::npos) << session.failure();
+  // A unit that gives nothing but log lines reads as one whose every answer is garbled.
+  EXPECT_NE(session.failure().find("garbled"), std::string::npos) << session.failure();
   EXPECT_LE(now, Clock::time_point{} + LinkSession::kQuietLimit * session.SettleTime() + 1s);
 }
 
