@@ -57,10 +57,6 @@ Clock::duration LinkSession::AnswerWait() const {
   return std::max(std::min(settings_.timeout, std::max(8 * service_, kLeastWait)), 2 * service_);
 }
 
-Clock::duration LinkSession::RepeatWait() const {
-  return std::min(SettleTime(), std::max(2 * service_, kLeastWait));
-}
-
 bool LinkSession::MayRefillDuring(std::size_t lines) const {
   return !settings_.dialect.answers.GivesNumber() && lines <= Waiting();
 }
@@ -170,7 +166,10 @@ void LinkSession::TakeLine(Line line, Clock::time_point now) {
       return;
     }
     // Where no try awaits a line, it can fill no gap.
-    if (tries_.empty()) return;
+    if (tries_.empty()) {
+      noise_since_placed_ = true;
+      return;
+    }
     lines_.push_back(std::move(line));
     return;
   }
@@ -281,6 +280,9 @@ bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_
     reason = RerunReason::kExtraLine;
   }
   const bool silenced = until == Until::kSilence;
+  const std::size_t placed = static_cast<std::size_t>(
+      std::count_if(line_of.begin(), line_of.end(), [](const auto& at) { return at.has_value(); }));
+  if (lines > tries && placed < lines) noise_since_placed_ = true;
   bool all_placed = true;
   for (std::size_t i = 0; i < tries; ++i) {
     if (line_of[i]) {
@@ -306,9 +308,9 @@ void LinkSession::TryCount(Clock::time_point now) {
   }
   if (dropped) CountMisfits();
   if (!Placeable()) return;
-  if (!Proved() && now - last_line_ < RepeatWait()) return;
+  if (!Proved() && now - last_line_ < AnswerWait()) return;
   const std::size_t held = tries_.size();
-  const bool all_placed = PlaceWindow(tries_.size(), lines_.size(), now, Until::kWhole);
+  const bool all_placed = PlaceWindow(CountedTries(), lines_.size(), now, Until::kWhole);
   if (!tries_.empty() && tries_.size() == held) {
     // Left as it was: nothing to count again until another line comes.
     refused_at_ = last_line_;
@@ -321,16 +323,26 @@ void LinkSession::TryCount(Clock::time_point now) {
                            : std::max(least, std::min(hold_limit_, held) / 2);
 }
 
+// The tries sent before the read of the last line waiting: the others can have no line
+// among those.
+std::size_t LinkSession::CountedTries() const {
+  if (lines_.empty()) return 0;
+  std::size_t counted = tries_.size();
+  while (counted > 0 && tries_[counted - 1].abs >= lines_.back().sent_before) --counted;
+  return counted;
+}
+
 bool LinkSession::Placeable() const {
-  if (tries_.empty() || lines_.empty()) return false;
-  return pattern_lines_ >= tries_.size() || lines_.size() == tries_.size() ||
-         (pattern_lines_ > 0 && OneCase(tries_.size()));
+  const std::size_t tries = CountedTries();
+  if (tries == 0) return false;
+  return pattern_lines_ >= tries || lines_.size() == tries ||
+         (pattern_lines_ > 0 && OneCase(tries));
 }
 
 // As many lines as tries, none repeating the one before it and each passing its try:
 // nothing a single fault leaves looks like this.
 bool LinkSession::Proved() const {
-  return pattern_lines_ == tries_.size() && repeats_ == 0 && misfits_ == 0;
+  return pattern_lines_ == CountedTries() && repeats_ == 0 && misfits_ == 0;
 }
 
 void LinkSession::PopLine() {
@@ -387,6 +399,7 @@ void LinkSession::PlaceOn(std::size_t try_index, const Line& line, bool repeats,
   state.answers.push_back(std::move(answer));
   --state.outstanding;
   last_placed_ = now;
+  noise_since_placed_ = false;
 }
 
 void LinkSession::NoteService(const Try& placed, const Line& line) {
@@ -556,7 +569,9 @@ void LinkSession::TakeNumberedLine(std::string_view text, const LineMeaning& mea
 }
 
 std::optional<std::size_t> LinkSession::OldestWaiting() const {
-  for (std::size_t i = pattern_lines_; i < tries_.size(); ++i) {
+  // A line without a pattern may be the answer of the try in its place: it is awaited as
+  // long as that line waits to be placed.
+  for (std::size_t i = lines_.size(); i < tries_.size(); ++i) {
     if (!tries_[i].presumed_lost) return i;
   }
   return std::nullopt;
@@ -575,7 +590,7 @@ void LinkSession::TimeOut(Clock::time_point now) {
   const bool counting = pattern_lines_ > 0 && !OneCase(tries_.size());
   const bool may_rerun = !counting && (!silent || settings_.in_flight == 1);
   const int silent_limit = any_pattern_ ? kLostTries * settings_.tries : settings_.tries;
-  for (std::size_t i = pattern_lines_; i < tries_.size(); ++i) {
+  for (std::size_t i = lines_.size(); i < tries_.size(); ++i) {
     Try& waiting = tries_[i];
     if (waiting.presumed_lost) continue;
     waiting.presumed_lost = true;
@@ -612,7 +627,7 @@ std::optional<Clock::time_point> LinkSession::TimeoutAt() const {
 
 std::optional<Clock::time_point> LinkSession::RepeatAt() const {
   if (!Placeable() || Proved() || refused_at_ == last_line_) return std::nullopt;
-  return last_line_ + RepeatWait();
+  return last_line_ + AnswerWait();
 }
 
 std::optional<Clock::time_point> LinkSession::PatienceAt() const {
@@ -624,8 +639,10 @@ std::optional<Clock::time_point> LinkSession::PatienceAt() const {
 
 std::optional<Clock::time_point> LinkSession::GiveUpAt() const {
   // Only lines beyond one per try: answers awaiting their count are no noise.
-  if (lines_.size() <= tries_.size()) return std::nullopt;
-  return std::max(lines_.front().at, last_placed_) + kQuietLimit * SettleTime();
+  if (!noise_since_placed_ && lines_.size() <= tries_.size()) return std::nullopt;
+  const Clock::time_point since =
+      lines_.size() > tries_.size() ? std::max(lines_.front().at, last_placed_) : last_placed_;
+  return since + kQuietLimit * SettleTime();
 }
 
 void LinkSession::OnTimer(Clock::time_point now) {
@@ -638,7 +655,7 @@ void LinkSession::OnTimer(Clock::time_point now) {
   if (due(GiveUpAt())) {
     if (now - last_line_ < SettleTime()) {
       GiveUp("the line was never quiet: lines beyond one per case came for " +
-             Milliseconds(now - std::max(lines_.front().at, last_placed_)) +
+             Milliseconds(now - last_placed_) +
              " with no answer placed, so no answer can be told from noise (lines that are "
              "not answers can be left out with --ignore REGEX)");
       return;

@@ -49,8 +49,9 @@ namespace fpw {
 //      and its repeat), and otherwise goes again. Fewer lines: lines that are not patterns fill the gaps where they
 //      account for all of them; otherwise the tries in between went unanswered.
 //   3. Lines after the last anchor are placed by count as soon as there is one for every
-//      try and none repeats the line before it; where one does, once no pattern has come
-//      for the repeat wait, since a repeat may still be followed by the line it displaced.
+//      try, none repeats the line before it and each passes its try; otherwise once no
+//      line has come for the wait for an answer, since an extra line may still be
+//      followed by the answer it displaced.
 //      While lines wait to be placed, sending stops at the hold limit, so a unit whose
 //      answers are all wrong or all alike runs as fast as a correct one.
 //   4. A try that waits longer than the wait for an answer (the timeout, shorter once the
@@ -165,8 +166,6 @@ class LinkSession {
   Clock::duration SettleTime() const;
   // How long a try waits for its line before it is presumed lost.
   Clock::duration AnswerWait() const;
-  // How long lines that may hold a repeat wait for the line a repeat displaced.
-  Clock::duration RepeatWait() const;
 
  private:
   enum class Phase {
@@ -241,6 +240,7 @@ class LinkSession {
   // Whether the lines after the last anchor can be placed by count, and whether that
   // needs no wait.
   bool Placeable() const;
+  std::size_t CountedTries() const;
   bool Proved() const;
   bool FitsTry(const Line& line, const Try& sent) const;
   void PopLine();
@@ -313,6 +313,7 @@ class LinkSession {
   Clock::time_point last_line_{};     // any line
   Clock::time_point last_pattern_{};  // a pattern line
   Clock::time_point last_placed_{};   // an answer placed on a try
+  bool noise_since_placed_ = false;   // lines left unplaced since then
   Clock::time_point last_timeout_{};
   std::optional<Clock::time_point> refused_at_;  // the last line when a count fell short
   int silent_timeouts_ = 0;  // in a row, with no pattern line between

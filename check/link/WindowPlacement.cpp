@@ -114,7 +114,8 @@ Placement PlaceLines(std::size_t tries, const std::vector<WindowLine>& lines, bo
       for (std::size_t k = 1; k <= extra && same; ++k) {
         same = lines[patterns[i + k]].text == lines[patterns[i]].text;
       }
-      if (same) placement[i] = PlacedLine{patterns[i]};
+      // The latest of the alike lines: the earlier ones may have come before the try.
+      if (same) placement[i] = PlacedLine{patterns[i + extra]};
     }
     if (extra == 1) PlaceAroundExtra(placement, patterns, fits);
   } else if (fill_gaps && lines.size() == tries && EachAfterItsTry(tries, may_answer)) {

@@ -370,24 +370,32 @@ TEST(LinkSession, StopSendsNothingMoreAndLeavesDoubtfulCasesUnfinished) {
   EXPECT_EQ(unit.Verdicts(), "PP");
 }
 
-// Log lines and no answer: the session gives up after a bounded wait, with the reason.
-TEST(LinkSession, GivesUpOnLogLinesAndNoAnswer) {
+// Lines that never stop and no answer: the session gives up after a bounded wait, with
+// the reason. Log lines read as garbled answers, a heartbeat's hex word as answers beyond
+// one per case.
+TEST(LinkSession, GivesUpOnALineThatIsNeverQuiet) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
-  SimulatedUnit unit(10, {{2, Fault::kGarble}});
-  LinkSession session(unit, judge, "unit", Window(1));
-  Clock::time_point now{};
-  session.Pump(now);
-  for (int tick = 0; tick < 10000 && !session.Done(); ++tick) {
-    now += 20ms;
-    session.OnLine("log: still alive", now);
-    if (const auto deadline = session.Deadline(); deadline && *deadline <= now) {
-      session.OnTimer(now);
+  const std::pair<const char*, const char*> lines[] = {
+      {"log: still alive", "every line from the unit is garbled: the first was \"log: still alive\""},
+      {"3F800000", "never quiet"},
+  };
+  for (const auto& [line, reason] : lines) {
+    SCOPED_TRACE(line);
+    SimulatedUnit unit(1000, {});
+    LinkSession session(unit, judge, "unit", Window(1));
+    Clock::time_point now{};
+    session.Pump(now);
+    for (int tick = 0; tick < 10000 && !session.Done(); ++tick) {
+      now += 20ms;
+      session.OnLine(line, now);
+      if (const auto deadline = session.Deadline(); deadline && *deadline <= now) {
+        session.OnTimer(now);
+      }
     }
+    ASSERT_TRUE(session.Done());
+    EXPECT_NE(session.failure().find(reason), std::string::npos) << session.failure();
+    EXPECT_LE(now, Clock::time_point{} + LinkSession::kQuietLimit * session.SettleTime() + 1s);
   }
-  ASSERT_TRUE(session.Done());
-  // A unit that gives nothing but log lines reads as one whose every answer is garbled.
-  EXPECT_NE(session.failure().find("garbled"), std::string::npos) << session.failure();
-  EXPECT_LE(now, Clock::time_point{} + LinkSession::kQuietLimit * session.SettleTime() + 1s);
 }
 
 // A unit that echoes each case's number: its answers, in any order, go to the cases they
