@@ -45,7 +45,6 @@ LinkSession::LinkSession(Host& host, const CaseJudge& judge, std::string port, S
     : host_(host), judge_(judge), port_(std::move(port)), settings_(std::move(settings)) {
   settings_.in_flight = std::max(settings_.in_flight, 1);
   settings_.tries = std::max(settings_.tries, 2);
-  hold_limit_ = std::max<std::size_t>(kMaxHeld, static_cast<std::size_t>(settings_.in_flight));
 }
 
 Clock::duration LinkSession::SettleTime() const {
@@ -128,6 +127,7 @@ void LinkSession::Send(Clock::time_point now, bool after_read) {
 }
 
 void LinkSession::OnLine(std::string_view text, Clock::time_point now) {
+  if (now - last_line_ >= SettleTime()) quiet_ended_ = now;
   last_line_ = now;
   if (!failure_.empty()) return;
   const std::uint64_t sent_before = tries_sent_ - sent_in_read_;
@@ -318,9 +318,8 @@ void LinkSession::TryCount(Clock::time_point now) {
   }
   // On a line that loses lines, fewer are held before the next count, so that some
   // batches get through whole.
-  const auto least = static_cast<std::size_t>(settings_.in_flight);
-  hold_limit_ = all_placed ? std::min(std::max(kMaxHeld, least), 2 * hold_limit_)
-                           : std::max(least, std::min(hold_limit_, held) / 2);
+  hold_limit_ = all_placed ? std::min(kMaxHeld, 2 * hold_limit_)
+                           : std::max<std::size_t>(1, std::min(hold_limit_, held) / 2);
 }
 
 // The tries sent before the read of the last line waiting: the others can have no line
@@ -609,7 +608,7 @@ void LinkSession::LoseEverything(Clock::time_point now) {
   // Without, the unit has said nothing for the whole patience.
   const bool silenced = pattern_lines_ == 0;
   if (!silenced) {
-    hold_limit_ = std::max(static_cast<std::size_t>(settings_.in_flight), hold_limit_ / 2);
+    hold_limit_ = std::max<std::size_t>(1, std::min(hold_limit_, tries_.size()) / 2);
   }
   PlaceWindow(tries_.size(), lines_.size(), now, silenced ? Until::kSilence : Until::kEnd);
 }
@@ -638,10 +637,14 @@ std::optional<Clock::time_point> LinkSession::PatienceAt() const {
 }
 
 std::optional<Clock::time_point> LinkSession::GiveUpAt() const {
-  // Only lines beyond one per try: answers awaiting their count are no noise.
-  if (!noise_since_placed_ && lines_.size() <= tries_.size()) return std::nullopt;
+  // Only lines beyond one per try, more than a window's worth: answers awaiting their
+  // count are no noise, nor is a repeat among them.
+  const std::size_t slack = 2 * static_cast<std::size_t>(settings_.in_flight) + 8;
+  const bool piling = lines_.size() > tries_.size() + slack;
+  if (!noise_since_placed_ && !piling) return std::nullopt;
+  // Since the line was last quiet for a settle time, or an answer was placed.
   const Clock::time_point since =
-      lines_.size() > tries_.size() ? std::max(lines_.front().at, last_placed_) : last_placed_;
+      std::max(piling ? std::max(lines_.front().at, last_placed_) : last_placed_, quiet_ended_);
   return since + kQuietLimit * SettleTime();
 }
 
@@ -655,7 +658,7 @@ void LinkSession::OnTimer(Clock::time_point now) {
   if (due(GiveUpAt())) {
     if (now - last_line_ < SettleTime()) {
       GiveUp("the line was never quiet: lines beyond one per case came for " +
-             Milliseconds(now - last_placed_) +
+             Milliseconds(now - std::max(last_placed_, quiet_ended_)) +
              " with no answer placed, so no answer can be told from noise (lines that are "
              "not answers can be left out with --ignore REGEX)");
       return;

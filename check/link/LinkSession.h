@@ -311,6 +311,7 @@ class LinkSession {
   bool exhausted_ = false;
 
   Clock::time_point last_line_{};     // any line
+  Clock::time_point quiet_ended_{};   // the first line after a settle time without one
   Clock::time_point last_pattern_{};  // a pattern line
   Clock::time_point last_placed_{};   // an answer placed on a try
   bool noise_since_placed_ = false;   // lines left unplaced since then

@@ -217,6 +217,7 @@ class RandomUnit : public LinkSession::Host {
   struct Faults {
     int line = 0;    // lost, repeated, unasked or noise lines
     int answer = 0;  // a wrong answer, where not every answer is wrong, or a garbled one
+    bool anchor = false;  // a right answer that tells by itself which case it answers
   };
 
   void Feed(LinkSession& session, std::deque<std::string>& read) {
@@ -280,10 +281,12 @@ class RandomUnit : public LinkSession::Host {
       answer = FormatResult(test_case->operation, bad);
     }
     if (Chance(behaviour_.garble)) answer = "error: busy";
-    if (answer != FormatResult(test_case->operation, result)) {
+    const bool right = answer == FormatResult(test_case->operation, result);
+    if (!right) {
       if (behaviour_.wrong < 1 || answer == "error: busy") ++here.answer;
       failing_given_.insert(number);
     }
+    here.anchor = right && test_case->operation == Operation::kAdd && !behaviour_.alike;
     answered_[number].insert(answer);
     Trace("  answers " + answer + " at " +
           std::to_string(std::chrono::duration<double, std::milli>(at.time_since_epoch()).count()));
@@ -310,25 +313,20 @@ class RandomUnit : public LinkSession::Host {
   }
 
   // A case is out of the rules' reach where two faults, one of them of the line, stand
-  // within two lines of one of its tries: a lost answer whose place another line takes
-  // reads exactly as a wrong answer. Where no answer tells its case, only the count places
-  // lines, so two such faults anywhere in the run confuse it.
+  // between the same two answers that tell their cases (a lost answer whose place another
+  // line takes reads exactly as a wrong answer), or where its case never got a line.
   bool Obscured(std::uint64_t number) const {
     const auto tries = tries_of_.find(number);
-    if (tries == tries_of_.end()) return true;  // never answered at all
-    if (behaviour_.Anchorless()) {
-      int line = 0;
-      int answer = 0;
-      for (const Faults& faults : faults_) {
-        line += faults.line;
-        answer += faults.answer;
-      }
-      if (line > 0 && line + answer >= 2) return true;
-    }
+    if (tries == tries_of_.end()) return true;
+    const int last = received_ - 1;
     for (const int place : tries->second) {
+      int from = place;
+      while (from > 0 && !faults_[static_cast<std::size_t>(from - 1)].anchor) --from;
+      int to = place;
+      while (to < last && !faults_[static_cast<std::size_t>(to + 1)].anchor) ++to;
       int line = 0;
       int answer = 0;
-      for (int near = std::max(0, place - 2); near <= std::min(received_ - 1, place + 2); ++near) {
+      for (int near = std::max(0, from - 1); near <= std::min(last, to + 1); ++near) {
         line += faults_[static_cast<std::size_t>(near)].line;
         answer += faults_[static_cast<std::size_t>(near)].answer;
       }
