@@ -630,9 +630,11 @@ std::optional<Clock::time_point> LinkSession::RepeatAt() const {
 }
 
 std::optional<Clock::time_point> LinkSession::PatienceAt() const {
-  if (tries_.size() <= pattern_lines_ || OldestWaiting()) return std::nullopt;
   const Clock::duration patience =
       settings_.in_flight == 1 ? SettleTime() : kPatience * SettleTime();
+  // A count that fell short and no line since: nothing else will place these lines.
+  if (refused_at_ && *refused_at_ == last_line_ && !tries_.empty()) return last_line_ + patience;
+  if (tries_.size() <= pattern_lines_ || OldestWaiting()) return std::nullopt;
   return std::max(last_pattern_, last_timeout_) + patience;
 }
 

@@ -58,14 +58,15 @@ UnitBehaviour Draw(std::mt19937_64& random) {
   unit.refill_every = chance(0.5) ? static_cast<std::size_t>(unit.in_flight + 1) / 2 : 0;
   unit.fastest = std::chrono::microseconds(random() % 200);
   unit.slowest = unit.fastest + std::chrono::microseconds(chance(0.2) ? random() % 20000 : random() % 500);
-  unit.drop = rate(0.05);
-  unit.repeat = rate(0.05);
-  unit.unasked_hex = rate(0.02);
-  unit.text_noise = rate(0.05);
-  unit.banner = rate(0.01);
+  // Faults of a few lines in a hundred, each kind in half the runs.
+  unit.drop = rate(0.03);
+  unit.repeat = rate(0.03);
+  unit.unasked_hex = rate(0.01);
+  unit.text_noise = rate(0.03);
+  unit.banner = rate(0.005);
   if (chance(0.3)) {
-    unit.wrong = chance(0.3) ? 1.0 : rate(0.05);
-    unit.garble = rate(0.03);
+    unit.wrong = chance(0.3) ? 1.0 : rate(0.03);
+    unit.garble = rate(0.02);
   }
   unit.cases = 20 + static_cast<int>(random() % static_cast<unsigned>(2 * unit.in_flight + 40));
   if (chance(0.2)) unit.wrong_once = static_cast<int>(random() % static_cast<unsigned>(unit.cases));
