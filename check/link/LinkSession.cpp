@@ -231,15 +231,15 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
     fitting.push_back(i);
   }
   if (fitting.empty()) return std::nullopt;
-  // Of a case's tries, the one the count of the lines before it makes whole: the lines
-  // without a pattern filling the gaps, or the pattern lines alone. Otherwise the oldest
-  // after those lines: the unit answers in order, so a late answer, as after a stall,
-  // leaves the tries sent again for their own answers.
+  // Of a case's tries, the one the count of the lines before it makes whole: the pattern
+  // lines alone, or with the lines without a pattern filling the gaps. Otherwise the
+  // oldest after those lines: the unit answers in order, so a late answer, as after a
+  // stall, leaves the tries sent again for their own answers.
   const auto at = [&](std::size_t index) {
     return std::find(fitting.begin(), fitting.end(), index) != fitting.end();
   };
-  if (lines_.size() > pattern_lines_ && at(lines_.size())) return lines_.size();
   if (at(pattern_lines_)) return pattern_lines_;
+  if (at(lines_.size())) return lines_.size();
   const auto after = std::find_if(fitting.begin(), fitting.end(),
                                   [&](std::size_t index) { return index >= pattern_lines_; });
   return after != fitting.end() ? *after : fitting.front();
@@ -335,7 +335,7 @@ bool LinkSession::Placeable() const {
   const std::size_t tries = CountedTries();
   if (tries == 0) return false;
   return pattern_lines_ >= tries || lines_.size() == tries ||
-         (pattern_lines_ > 0 && OneCase(tries));
+         (pattern_lines_ > 0 && OneCase(tries) && repeats_ + 1 >= pattern_lines_);
 }
 
 // As many lines as tries, none repeating the one before it and each passing its try:

@@ -105,7 +105,10 @@ Placement PlaceLines(std::size_t tries, const std::vector<WindowLine>& lines, bo
   }
   Placement placement(tries);
   if (tries == 0) return placement;
-  if (patterns.size() == tries || (one_case && !patterns.empty() && patterns.size() < tries)) {
+  const bool alike = std::all_of(patterns.begin(), patterns.end(), [&](std::size_t j) {
+    return lines[j].text == lines[patterns.front()].text;
+  });
+  if (patterns.size() == tries || (one_case && !patterns.empty() && alike && patterns.size() < tries)) {
     for (std::size_t i = 0; i < patterns.size(); ++i) placement[i] = PlacedLine{patterns[i]};
   } else if (patterns.size() > tries) {
     const std::size_t extra = patterns.size() - tries;

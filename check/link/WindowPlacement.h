@@ -27,8 +27,8 @@ struct PlacedLine {
 // index passes that try, and `may_answer(line, try)` whether the line came after the try
 // was sent.
 //   - As many pattern lines as tries: each is its try's own.
-//   - Tries of one case (`one_case`) and fewer pattern lines: the lines are that case's
-//     answers, whichever try went unanswered.
+//   - Tries of one case (`one_case`) and fewer pattern lines, all alike: the lines are
+//     that case's answers, whichever try went unanswered.
 //   - More pattern lines: a try is placed where every choice of the extra lines gives it
 //     one text (an answer and its repeat).
 //   - Fewer pattern lines, but as many lines as tries (`fill_gaps`), each after its try:

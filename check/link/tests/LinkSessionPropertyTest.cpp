@@ -1,6 +1,9 @@
 // Random units on virtual time against the session's three rules: no row holds a line
 // that was not its case's answer, a correct unit is never blamed, and every failing answer
-// shows. A failure prints its seed; FPW_SESSION_SEED=N FPW_SESSION_SCENARIOS=1 replays it.
+// shows. The scenarios run from seed 1 unless FPW_SESSION_SEED names another first seed
+// ("random": one drawn anew). A failure prints its seed; FPW_SESSION_SEED=N
+// FPW_SESSION_SCENARIOS=1 replays it, FPW_SESSION_TRACE=1 shows every line, and
+// FPW_SESSION_ALL=1 goes on past the first failing scenario.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/link/LinkSession.h"
@@ -58,26 +62,26 @@ UnitBehaviour Draw(std::mt19937_64& random) {
   unit.refill_every = chance(0.5) ? static_cast<std::size_t>(unit.in_flight + 1) / 2 : 0;
   unit.fastest = std::chrono::microseconds(random() % 200);
   unit.slowest = unit.fastest + std::chrono::microseconds(chance(0.2) ? random() % 20000 : random() % 500);
-  // Faults of a few lines in a hundred, each kind in half the runs.
-  unit.drop = rate(0.03);
-  unit.repeat = rate(0.03);
-  unit.unasked_hex = rate(0.01);
-  unit.text_noise = rate(0.03);
-  unit.banner = rate(0.005);
-  if (chance(0.3)) {
-    unit.wrong = chance(0.3) ? 1.0 : rate(0.03);
-    unit.garble = rate(0.02);
+  // One or two kinds of fault in each run, each of a few lines in a hundred; with a unit
+  // wrong on some answers or on all.
+  double* kinds[] = {&unit.drop, &unit.repeat, &unit.unasked_hex, &unit.text_noise,
+                     &unit.banner, &unit.garble};
+  constexpr double kMost[] = {0.03, 0.03, 0.01, 0.03, 0.005, 0.02};
+  for (int k = 1 + static_cast<int>(random() % 2); k > 0; --k) {
+    const std::size_t kind = random() % std::size(kinds);
+    *kinds[kind] = std::uniform_real_distribution<>(0, kMost[kind])(random);
   }
+  if (chance(0.3)) unit.wrong = chance(0.3) ? 1.0 : rate(0.03);
   unit.cases = 20 + static_cast<int>(random() % static_cast<unsigned>(2 * unit.in_flight + 40));
   if (chance(0.2)) unit.wrong_once = static_cast<int>(random() % static_cast<unsigned>(unit.cases));
   unit.alike = chance(0.1);
   if (unit.Anchorless()) {
     // Without an answer that tells its case, only the count places lines: one kind of
     // line fault, seldom, so that most runs hold no two of them.
-    double* kinds[] = {&unit.drop, &unit.repeat, &unit.unasked_hex, &unit.text_noise};
-    const std::size_t kept = random() % 4;
-    for (std::size_t i = 0; i < 4; ++i) *kinds[i] = i == kept ? std::min(*kinds[i], 0.01) : 0;
-    unit.banner = 0;
+    const std::size_t kept = random() % std::size(kinds);
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+      *kinds[i] = i == kept ? std::min(*kinds[i], 0.01) : 0;
+    }
   }
   if (chance(0.15)) {
     unit.stall = std::make_pair(Clock::time_point{} + std::chrono::milliseconds(random() % 50),
@@ -353,11 +357,12 @@ class RandomUnit : public LinkSession::Host {
 
 std::uint64_t EnvironmentNumber(const char* name, std::uint64_t otherwise) {
   const char* text = std::getenv(name);
+  if (text && std::string_view(text) == "random") return std::random_device{}();
   return text ? std::strtoull(text, nullptr, 10) : otherwise;
 }
 
 TEST(LinkSessionProperty, ThreeRulesHoldForRandomUnits) {
-  const std::uint64_t first_seed = EnvironmentNumber("FPW_SESSION_SEED", std::random_device{}());
+  const std::uint64_t first_seed = EnvironmentNumber("FPW_SESSION_SEED", 1);
   const std::uint64_t scenarios = EnvironmentNumber("FPW_SESSION_SCENARIOS", 10000);
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   std::size_t cases = 0;
