@@ -263,6 +263,9 @@ class RandomUnit : public LinkSession::Host {
                                                  : OutOfStall(now_ + service);
     at = std::max(at, free_at_);
     free_at_ = at;
+    // A try sent again while the one before it is still to be answered gets a second
+    // answer for one case: to the line, one answer more than the count expects.
+    if (pending_answer_[number] > now_) ++here.line;
     tries_of_[number].push_back(place);
     if (Chance(behaviour_.drop)) {
       ++here.line;
@@ -307,6 +310,7 @@ class RandomUnit : public LinkSession::Host {
       output_.push_back({at, text});
     }
     output_.push_back({at, answer});
+    pending_answer_[number] = at;
     if (Chance(behaviour_.repeat)) {
       ++here.line;
       output_.push_back({at, answer});
@@ -351,6 +355,7 @@ class RandomUnit : public LinkSession::Host {
   std::vector<Faults> faults_;
   std::map<std::uint64_t, std::set<std::string>> answered_;
   std::map<std::uint64_t, std::vector<int>> tries_of_;
+  std::map<std::uint64_t, Clock::time_point> pending_answer_;  // the last answer's time
   std::set<std::uint64_t> failing_given_;
   std::map<std::uint64_t, std::vector<CaseResult>> rows_;
 };
