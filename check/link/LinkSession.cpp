@@ -110,8 +110,11 @@ void LinkSession::Send(Clock::time_point now, bool after_read) {
       ++waiting;
       continue;
     }
-    // Lines waiting to be placed hold back new cases until their count proves them.
-    if (exhausted_ || pattern_lines_ >= hold_limit_) break;
+    // Lines waiting to be placed hold back new cases until their count proves them: at
+    // the hold limit, or once they have waited a settle time, so that the line goes
+    // quiet for the count even under a unit that never is.
+    const bool held_long = !lines_.empty() && now - lines_.front().at >= SettleTime();
+    if (exhausted_ || pattern_lines_ >= hold_limit_ || held_long) break;
     auto next = host_.NextCase();
     if (!next) {
       exhausted_ = true;
@@ -255,17 +258,14 @@ bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_
     patterns += pattern;
     window.push_back({pattern, lines_[j].text});
   }
-  std::vector<std::optional<PlacedLine>> line_of =
+  std::vector<std::optional<std::size_t>> line_of =
       PlaceLines(tries, window, OneCase(tries), !settings_.dialect.answers.GivesNumber(),
-                 [&](std::size_t line, std::size_t try_index) {
-                   return FitsTry(lines_[line], tries_[try_index]);
-                 },
                  [&](std::size_t line, std::size_t try_index) {
                    return lines_[line].sent_before > tries_[try_index].abs;
                  });
   // A line cannot answer a try sent after its read began: then the count misleads.
   for (std::size_t i = 0; i < tries; ++i) {
-    if (line_of[i] && lines_[line_of[i]->line].sent_before <= tries_[i].abs) {
+    if (line_of[i] && lines_[*line_of[i]].sent_before <= tries_[i].abs) {
       std::fill(line_of.begin(), line_of.end(), std::nullopt);
       break;
     }
@@ -286,8 +286,8 @@ bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_
   bool all_placed = true;
   for (std::size_t i = 0; i < tries; ++i) {
     if (line_of[i]) {
-      const Line& line = lines_[line_of[i]->line];
-      PlaceOn(i, line, line.repeats || line_of[i]->doubtful, now);
+      const Line& line = lines_[*line_of[i]];
+      PlaceOn(i, line, line.repeats, now);
     } else {
       Unanswered(i, reason, silenced);
       all_placed = false;

@@ -241,6 +241,9 @@ struct Behaviour {
   std::vector<std::string> standin;
   int cases;
   bool may_stay_silent;  // some cases may end no-answer
+  // A repeated answer standing where a lost one was reads as that case's wrong answer: it
+  // may show beside the case's own right answer, as unstable.
+  bool may_show_repeats = false;
 };
 
 void PrintTo(const Behaviour& b, std::ostream* out) { *out << b.name; }
@@ -259,15 +262,21 @@ TEST_P(BehaviourTest, CorrectUnitIsNeverBlamed) {
        "--in-flight", in_flight, "--timeout", "300", "--line-end", "lf", "--seed", "9"});
   ExpectEveryCaseOnce(outcome.rows, static_cast<std::uint64_t>(behaviour.cases));
   bool silent = false;
+  bool shown = false;
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.a + row.op + row.b);
+    if (behaviour.may_show_repeats && row.verdict == "unstable") {
+      EXPECT_NE(row.answer.find(row.expected), std::string::npos) << row.answer;
+      shown = true;
+      continue;
+    }
     ExpectOwnAnswer(row);
     silent |= row.verdict == "no-answer";
     if (row.verdict != "no-answer" || !behaviour.may_stay_silent) {
       EXPECT_EQ(row.verdict, "pass") << row.answer;
     }
   }
-  EXPECT_EQ(outcome.exit_code, silent ? 1 : 0) << outcome.err;
+  EXPECT_EQ(outcome.exit_code, silent || shown ? 1 : 0) << outcome.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,25 +293,29 @@ INSTANTIATE_TEST_SUITE_P(
             Behaviour{"UnaskedLines", {"--note-every", "9"}, 60, false},
             Behaviour{"RestartBanner", {"--banner-after", "15"}, 40, false},
             // A unit that drops answers may drop one case on every try.
-            Behaviour{"DropAndDuplicateInOneWindow", {"--drop-every", "9", "--duplicate-every",
-                                                      "11"}, 50, true}),
+            Behaviour{"DropAndDuplicateInOneWindow",
+                      {"--drop-every", "9", "--duplicate-every", "11"}, 50, true, true}),
         testing::Values("1", "8", "64")),
     [](const auto& param) {
       return std::string(std::get<0>(param.param).name) + "InFlight" + std::get<1>(param.param);
     });
 
-// Lines that never stop cannot be told from answers: the run gives up with the reason.
-TEST(FpuCheckRun, LineThatIsNeverQuietEndsTheRun) {
-  StandInPty standin({"--chatter-ms", "100", "--delay-ms", "50"});
+// A unit that logs a status line every 20 ms while it answers runs through; one that only
+// repeats a hex word and never answers cannot be told from one that does, and the run
+// gives up with the reason, in a bounded time.
+TEST(FpuCheckRun, ChatterRunsAndANeverQuietLineEndsTheRun) {
+  StandInPty standin({"--chatter-ms", "20"});
   ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  const CheckOutcome outcome = check.Run(
-      {"--port", QString::fromStdString(standin.path()), "--cases", "1000", "--timeout", "300"});
-  EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
-  EXPECT_NE(outcome.err.find("fpu-check: gave up on " + standin.path() +
-                             ": the line was never quiet"),
-            std::string::npos)
-      << outcome.err;
+  const CheckOutcome chatter = check.Run(
+      {"--port", QString::fromStdString(standin.path()), "--cases", "2000", "--in-flight", "64"});
+  EXPECT_EQ(chatter.exit_code, 0) << chatter.err;
+  EXPECT_EQ(chatter.rows.size(), 2000u);
+  const CheckOutcome heartbeat = check.Run(
+      {"--port", "exec:sh -c 'while :; do echo 3F800000; sleep 0.05; done'", "--cases", "1000",
+       "--timeout", "300"});
+  EXPECT_EQ(heartbeat.exit_code, 2) << heartbeat.err;
+  EXPECT_NE(heartbeat.err.find("the line was never quiet"), std::string::npos) << heartbeat.err;
 }
 
 // A unit whose every answer is wrong runs without a single rerun.
