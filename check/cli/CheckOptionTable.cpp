@@ -227,6 +227,9 @@ const Row kRows[] = {
     "Words of the flags group for inexact, underflow, overflow,\n"
     "infinite, invalid, as NX,UF,OF,DZ,NV (default two hex digits)."},
    InDialect<&UnitDialectText::flag_names>},
+  {{"ignore", "run shrink", kText, 0, 0, "", "REGEX",
+    "Lines it matches anywhere are no answers: a unit's log or\nstatus lines, left out of the count."},
+   InDialect<&UnitDialectText::ignore>},
   {{"vectors", "run vectors", kText, 0, 0, "", "FILE",
     "Take the cases from a vector file or a run's CSV report."}, InRun<&RunOptions::vectors>},
   {{"expected", "run", kWord, 0, 0, "model file", "model|file",

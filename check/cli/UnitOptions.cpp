@@ -57,14 +57,17 @@ std::optional<std::string> ReadUnitDialect(const UnitDialectText& text,
     flag_words = ParseFlagWords(*text.flag_names, error);
     if (!flag_words) return "--flag-names: " + error;
   }
-  if (!text.answer) {
-    if (flag_words) return "--flag-names: needs an --answer with a group flags";
-    return std::nullopt;
+  if (text.answer) {
+    std::optional<AnswerMatcher> matcher =
+        AnswerMatcher::Parse(*text.answer, std::move(flag_words), error);
+    if (!matcher) return "--answer " + Quoted(*text.answer) + ": " + error;
+    dialect.answers = std::move(*matcher);
+  } else if (flag_words) {
+    return "--flag-names: needs an --answer with a group flags";
   }
-  std::optional<AnswerMatcher> matcher =
-      AnswerMatcher::Parse(*text.answer, std::move(flag_words), error);
-  if (!matcher) return "--answer " + Quoted(*text.answer) + ": " + error;
-  dialect.answers = std::move(*matcher);
+  if (text.ignore && !dialect.answers.Ignore(*text.ignore, error)) {
+    return "--ignore " + Quoted(*text.ignore) + ": " + error;
+  }
   return std::nullopt;
 }
 

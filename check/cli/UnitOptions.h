@@ -24,6 +24,7 @@ struct UnitDialectText {
   std::vector<std::string> rm_names;      // --rm-name
   std::optional<std::string> answer;      // --answer; nothing: the one hex token
   std::optional<std::string> flag_names;  // --flag-names
+  std::optional<std::string> ignore;      // --ignore: lines that are not answers
 };
 
 // Reads `text` into `dialect`, for a run whose cases take `roundings` and `operations`.

@@ -8,6 +8,19 @@
 namespace fpw {
 namespace {
 
+// `expression` compiled, or nothing with `error` saying why.
+std::optional<QRegularExpression> Compile(std::string_view expression, std::string& error) {
+  QRegularExpression compiled(
+      QString::fromUtf8(expression.data(), static_cast<qsizetype>(expression.size())));
+  if (!compiled.isValid()) {
+    error = compiled.errorString().toStdString() + " at offset " +
+            std::to_string(compiled.patternErrorOffset());
+    return std::nullopt;
+  }
+  compiled.optimize();
+  return compiled;
+}
+
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -66,14 +79,9 @@ std::optional<AnswerMatcher> AnswerMatcher::Parse(std::string_view expression,
                                                   std::optional<FlagWords> flag_names,
                                                   std::string& error) {
   AnswerMatcher matcher;
-  QRegularExpression compiled(
-      QString::fromUtf8(expression.data(), static_cast<qsizetype>(expression.size())));
-  if (!compiled.isValid()) {
-    error = compiled.errorString().toStdString() + " at offset " +
-            std::to_string(compiled.patternErrorOffset());
-    return std::nullopt;
-  }
-  const QStringList groups = compiled.namedCaptureGroups();
+  std::optional<QRegularExpression> compiled = Compile(expression, error);
+  if (!compiled) return std::nullopt;
+  const QStringList groups = compiled->namedCaptureGroups();
   if (!groups.contains("z")) {
     error = "no group z for the result, as in (?<z>[0-9A-Fa-f]{8})";
     return std::nullopt;
@@ -84,7 +92,6 @@ std::optional<AnswerMatcher> AnswerMatcher::Parse(std::string_view expression,
     error = "flag names given, but no group flags to read them from";
     return std::nullopt;
   }
-  compiled.optimize();
   matcher.expression_ = std::move(compiled);
   matcher.flag_names_ = std::move(flag_names);
   return matcher;
@@ -95,8 +102,18 @@ std::string AnswerMatcher::Describe() const {
   return "the answer expression " + expression_->pattern().toStdString();
 }
 
+bool AnswerMatcher::Ignore(std::string_view expression, std::string& error) {
+  ignore_ = Compile(expression, error);
+  return ignore_.has_value();
+}
+
 LineMeaning AnswerMatcher::Read(std::string_view line,
                                 const std::function<bool(std::string_view)>& is_echo) const {
+  if (ignore_ &&
+      ignore_->match(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())))
+          .hasMatch()) {
+    return {};
+  }
   if (!expression_) {
     if (IsBlankOrPrompt(line) || is_echo(line)) return {};
     return ReadHexToken(line);

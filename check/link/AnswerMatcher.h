@@ -44,6 +44,10 @@ class AnswerMatcher {
                                             std::optional<FlagWords> flag_names,
                                             std::string& error);
 
+  // Lines that `expression` matches anywhere are skipped, before any other rule: a unit's
+  // log lines. False, with `error` set, for an expression that does not compile.
+  bool Ignore(std::string_view expression, std::string& error);
+
   bool GivesFlags() const { return gives_flags_; }
   bool GivesNumber() const { return gives_number_; }
   // The rule in words, for a message about a line it did not read.
@@ -58,6 +62,7 @@ class AnswerMatcher {
   std::optional<std::uint8_t> ReadFlags(QStringView text) const;
 
   std::optional<QRegularExpression> expression_;
+  std::optional<QRegularExpression> ignore_;
   std::optional<FlagWords> flag_names_;
   bool gives_flags_ = false;
   bool gives_number_ = false;

@@ -98,6 +98,22 @@ TEST(AnswerMatcher, RefusedExpressions) {
   EXPECT_FALSE(matcher->GivesNumber());
 }
 
+// Lines the unit logs are left out before any rule reads them, a hex word among them.
+TEST(AnswerMatcher, IgnoredLines) {
+  std::string error;
+  AnswerMatcher matcher;
+  ASSERT_TRUE(matcher.Ignore("^(status|heartbeat) ", error)) << error;
+  const auto read = [&](const char* line) {
+    return Text(matcher.Read(line, [](std::string_view) { return false; }));
+  };
+  EXPECT_EQ(read("heartbeat 3F800000"), "skip");
+  EXPECT_EQ(read("status: busy"), "skip");
+  EXPECT_EQ(read("= 3F800000"), "P:3F800000");
+  EXPECT_EQ(read("error: busy"), "garbled");
+  EXPECT_FALSE(matcher.Ignore("(", error));
+  EXPECT_NE(error.find("offset"), std::string::npos) << error;
+}
+
 TEST(ParseFlagWords, FiveDistinctWords) {
   std::string error;
   EXPECT_EQ(ParseFlagWords("NX,UF,OF,DZ,NV", error), (FlagWords{"NX", "UF", "OF", "DZ", "NV"}));
