@@ -102,7 +102,7 @@ TEST(AnswerMatcher, RefusedExpressions) {
 TEST(AnswerMatcher, IgnoredLines) {
   std::string error;
   AnswerMatcher matcher;
-  ASSERT_TRUE(matcher.Ignore("^(status|heartbeat) ", error)) << error;
+  ASSERT_TRUE(matcher.Ignore(R"(^(status|heartbeat)\b)", error)) << error;
   const auto read = [&](const char* line) {
     return Text(matcher.Read(line, [](std::string_view) { return false; }));
   };
