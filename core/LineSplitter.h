@@ -12,7 +12,8 @@ namespace fpw {
 // one end (so "A\r\nB\n" and "A\rB\r" are both the lines "A", "B"). A line is reported as
 // soon as its first end byte arrives; a pair split across two chunks is still one end.
 // Lines longer than kMaxLineLength keep only their first kMaxLineLength bytes, so that a
-// stream without line ends cannot fill the memory.
+// stream without line ends cannot fill the memory; LastLineCut() tells, while on_line
+// runs, whether the line reported was cut so.
 class LineSplitter {
  public:
   static constexpr std::size_t kMaxLineLength = 4096;
@@ -39,17 +40,22 @@ class LineSplitter {
       }
       const std::string_view tail = chunk.substr(start, i - start);
       if (partial_.empty()) {
+        cut_ = tail.size() > kMaxLineLength;
         Report(on_line, tail.substr(0, kMaxLineLength), end);
       } else {
         Keep(tail);
+        cut_ = overflowed_;
         Report(on_line, std::string_view(partial_), end);
         partial_.clear();
+        overflowed_ = false;
       }
       i = end - 1;
       start = i + 1;
     }
     Keep(chunk.substr(start));
   }
+
+ bool LastLineCut() const { return cut_; }
 
  private:
   template <typename OnLine>
@@ -63,11 +69,14 @@ class LineSplitter {
 
   void Keep(std::string_view bytes) {
     const std::size_t room = kMaxLineLength - partial_.size();
+    if (bytes.size() > room) overflowed_ = true;
     partial_.append(bytes.substr(0, room));
   }
 
   std::string partial_;
   bool after_cr_ = false;
+  bool overflowed_ = false;  // the line being gathered lost bytes
+  bool cut_ = false;         // the line last reported lost bytes
 };
 
 }  // namespace fpw

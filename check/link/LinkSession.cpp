@@ -129,7 +129,7 @@ void LinkSession::Send(Clock::time_point now, bool after_read) {
   if (!batch.empty()) host_.Send(batch);
 }
 
-void LinkSession::OnLine(std::string_view text, Clock::time_point now) {
+void LinkSession::OnLine(std::string_view text, Clock::time_point now, bool cut) {
   if (now - last_line_ >= SettleTime()) quiet_ended_ = now;
   last_line_ = now;
   if (!failure_.empty()) return;
@@ -146,8 +146,17 @@ void LinkSession::OnLine(std::string_view text, Clock::time_point now) {
     }
     return false;
   };
-  const LineMeaning meaning = settings_.dialect.answers.Read(text, is_echo);
+  LineMeaning meaning = settings_.dialect.answers.Read(text, is_echo);
   if (meaning.kind == LineMeaning::Kind::kSkip) return;
+  // What a line's start holds tells nothing of the line: garbled, and the cell says so.
+  std::string cut_text;
+  if (cut) {
+    meaning = LineMeaning{};
+    meaning.kind = LineMeaning::Kind::kGarbled;
+    cut_text = std::string(text) + " [cut: longer than " +
+               std::to_string(UnitLineSplitter::kMaxLineLength) + " bytes]";
+    text = cut_text;
+  }
   if (first_line_.empty()) first_line_ = std::string(text.substr(0, kShownLine));
   if (meaning.number) {
     TakeNumberedLine(text, meaning, now);

@@ -146,7 +146,8 @@ class LinkSession {
   // Whether a read of at most `lines` lines may be refilled while it is taken in: there
   // are at least as many tries awaiting a line, and no line names its case by number.
   bool MayRefillDuring(std::size_t lines) const;
-  void OnLine(std::string_view line, Clock::time_point now);
+  // `cut`: the line was longer than the longest line kept, and only its start is here.
+  void OnLine(std::string_view line, Clock::time_point now, bool cut = false);
   // Call at or after Deadline().
   void OnTimer(Clock::time_point now);
   // When OnTimer is next due; nothing while no timer is needed.

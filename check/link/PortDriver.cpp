@@ -66,7 +66,7 @@ void PortDriver::OnBytesArrived() {
   std::size_t lines = 0;
   splitter_.Feed(buffer_, [&](std::string_view line) {
     if (Lost()) return;
-    session_.OnLine(line, now);
+    session_.OnLine(line, now, splitter_.LastLineCut());
     // Half a window of answers in, their places are filled at once, so the unit works
     // while the rest of the read is judged.
     if (may_refill && ++lines % refill_every_ == 0) {

@@ -54,5 +54,24 @@ TEST(LineSplitter, OverlongLineKeepsItsStart) {
   }
 }
 
+// A line cut to its start says so while it is reported; the next whole line does not.
+TEST(LineSplitter, TellsALineWasCut) {
+  const std::string whole(LineSplitter::kMaxLineLength, 'x');
+  for (const std::vector<std::string>& chunks :
+       {std::vector<std::string>{whole + "y\nok\n"},
+        std::vector<std::string>{whole.substr(0, 10), whole.substr(10) + "y\nok\n"}}) {
+    LineSplitter splitter;
+    std::vector<bool> cut;
+    for (const std::string& chunk : chunks) {
+      splitter.Feed(chunk, [&](std::string_view) { cut.push_back(splitter.LastLineCut()); });
+    }
+    EXPECT_EQ(cut, (std::vector<bool>{true, false}));
+  }
+  LineSplitter splitter;
+  bool cut = true;
+  splitter.Feed(whole + "\n", [&](std::string_view) { cut = splitter.LastLineCut(); });
+  EXPECT_FALSE(cut) << "a line of exactly the longest length is whole";
+}
+
 }  // namespace
 }  // namespace fpw

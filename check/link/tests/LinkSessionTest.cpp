@@ -398,6 +398,36 @@ TEST(LinkSession, GivesUpOnALineThatIsNeverQuiet) {
   }
 }
 
+// A line longer than the longest kept is garbled, whatever its start holds, and the cell
+// says it was cut; the case goes again and shows both answers.
+TEST(LinkSession, ACutLineIsGarbled) {
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  SimulatedUnit unit(1, {});
+  struct Rows : LinkSession::Host {
+    SimulatedUnit& unit;
+    std::vector<CaseResult> rows;
+    explicit Rows(SimulatedUnit& u) : unit(u) {}
+    std::optional<NumberedCase> NextCase() override { return unit.NextCase(); }
+    void Send(std::string_view) override {}
+    void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
+  } host(unit);
+  LinkSession session(host, judge, "unit", Window(1));
+  Clock::time_point now{};
+  session.Pump(now);
+  session.OnLine("40000000 and then junk", now += 1ms, /*cut=*/true);
+  while (!session.Done() && host.rows.empty()) {
+    now = *session.Deadline();
+    session.OnTimer(now);
+    session.OnLine("40000000", now += 1ms);
+    session.Pump(now);
+  }
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0].verdict, Verdict::kUnstable);
+  EXPECT_NE(host.rows[0].answer.find("[cut: longer than 4096 bytes] | 40000000"),
+            std::string::npos)
+      << host.rows[0].answer;
+}
+
 // A unit that echoes each case's number: its answers, in any order, go to the cases they
 // name, and a number that names no case waiting decides nothing. Rows still leave in order.
 TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
