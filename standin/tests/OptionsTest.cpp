@@ -52,7 +52,7 @@ TEST(ParseCommandLine, EveryOptionInBothForms) {
 }
 
 TEST(ParseCommandLine, PrefixesAndHelp) {
-  const CommandLine command_line = Parse({"--pt", "--ec", "--garble=2", "--round", "max"});
+  const CommandLine command_line = Parse({"--pt", "--ec", "--garble-e=2", "--round", "max"});
   ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
   EXPECT_TRUE(command_line.options.pty);
   EXPECT_TRUE(command_line.options.echo);
