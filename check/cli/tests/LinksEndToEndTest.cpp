@@ -285,6 +285,37 @@ TEST(Links, WordsWithWrongFlags) {
   }
 }
 
+// Against a TestFloat vector file's own results, its flags column judges the flags: a
+// wrong inexact flag on every fifth answer is flags, and every row holds both flags.
+TEST(Links, ExpectedFileJudgesItsFlags) {
+  QTemporaryDir dir;
+  const QString vectors = dir.filePath("div.vec");
+  QProcess generate;
+  generate.setStandardOutputFile(vectors);
+  generate.start(FPW_CHECK, {"vectors", "--generator", "level1", "--op", "/", "--model", "ieee",
+                             "--cases", "100", "--seed", "4", "--format", "testfloat"});
+  ASSERT_TRUE(generate.waitForFinished(30000));
+  ASSERT_EQ(generate.exitCode(), 0);
+  for (const int every : {0, 5}) {
+    SCOPED_TRACE(every);
+    const QString faults = every == 0 ? "" : "--wrong-flags-every " + QString::number(every);
+    FpuCheck check;
+    const Outcome outcome = check.Run(
+        QStringList{"--port", StandInCommand("--dialect words " + faults), "--vectors", vectors,
+                    "--op", "/", "--expected", "file"} +
+        kWords + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP"));
+    EXPECT_EQ(outcome.exit_code, every == 0 ? 0 : 1) << outcome.err;
+    ASSERT_EQ(outcome.rows.size(), 100u);
+    for (const auto& row : outcome.rows) {
+      SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.answer);
+      const bool wrong = every != 0 && row.number % every == 0;
+      EXPECT_EQ(row.verdict, wrong ? fpw::Verdict::kFlags : fpw::Verdict::kPass);
+      ASSERT_TRUE(row.expected_flags && row.got_flags);
+      EXPECT_EQ(*row.expected_flags ^ *row.got_flags, wrong ? 0x01 : 0x00);
+    }
+  }
+}
+
 // Every operation of a single-precision unit, by its label for --ops.
 QString AllOperations() {
   QStringList labels;
