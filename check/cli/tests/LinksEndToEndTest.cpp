@@ -203,6 +203,48 @@ TEST(Links, ExecChildThatNeverReads) {
   for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kNoAnswer);
 }
 
+// A program behind exec: that answers nothing for the timeout gets one hint at its two
+// usual causes: a block-buffered stdout (sed without -u on a pipe) and lines ended
+// otherwise than it reads them (CR where it waits for LF). One that flushes each answer
+// and reads the line end it is sent gets none.
+TEST(Links, ExecChildThatSaysNothingGetsAHint) {
+  struct Child {
+    const char* name;
+    const char* sed_options;
+    const char* line_end;
+    bool hint;
+  };
+  const Child children[] = {
+      {"block-buffered", "-e", "lf", true},
+      {"waits for LF", "-u", "cr", true},
+      {"flushes each answer", "-u", "lf", false},
+  };
+  QTemporaryDir dir;
+  const QString vectors = dir.filePath("one-plus-one.vec");
+  QFile file(vectors);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("3F800000+3F800000\n3F800000+3F800000\n");
+  file.close();
+  for (const Child& child : children) {
+    SCOPED_TRACE(child.name);
+    const QString command = QString("exec:sed %1 s/.*/40000000/").arg(child.sed_options);
+    FpuCheck check;
+    const Outcome outcome = check.Run({"--port", command, "--vectors", vectors, "--line-end",
+                                       child.line_end, "--timeout", "100"});
+    EXPECT_EQ(outcome.exit_code, child.hint ? 1 : 0) << outcome.err;
+    const std::string hint =
+        "fpu-check: " + command.toStdString() +
+        ": nothing on its stdout for 100 ms after it was sent a line; a program behind exec: "
+        "must flush each answer (fflush, python3 -u) and read lines ended as --line-end gives (" +
+        child.line_end + ")\n";
+    const std::size_t at = outcome.err.find(hint);
+    EXPECT_EQ(at != std::string::npos, child.hint) << outcome.err;
+    if (at != std::string::npos) {
+      EXPECT_EQ(outcome.err.find(hint, at + 1), std::string::npos) << "said twice";
+    }
+  }
+}
+
 TEST(Links, LinksThatCannotOpen) {
   const struct {
     const char* port;
