@@ -38,7 +38,7 @@ struct ServerSettings {
   std::uint32_t baud = 0;
   // Every answer waits this long, or only the slow ones when the faults name them.
   std::chrono::milliseconds delay{0};
-  std::chrono::milliseconds stall{0};    // the unit's one stall, after the case it follows
+  std::chrono::milliseconds stall{0};  // the unit's one stall, after the case it follows
   // Nothing is read during the stall either, as from a halted board: what is sent waits
   // in the descriptor's buffer, and once that is full, the writer waits. A unit served one
   // line at a time always stops so.
@@ -105,9 +105,7 @@ class StandInServer {
   bool Free(Clock::time_point now) const;
   // Served one line at a time: takes up the waiting lines in turn while the unit is free.
   Progress TakeWaitingLines(Clock::time_point now);
-  bool Stalled(Clock::time_point now) const {
-    return stall_begins_ <= now && now < stalled_until_;
-  }
+  bool Stalled(Clock::time_point now) const { return stall_begins_ <= now && now < stalled_until_; }
   // What a chunk that was all there at `arrived` makes: its echo, and each line's answer
   // as its timing says.
   void Echo(std::string_view bytes, Clock::time_point now, Clock::time_point arrived);

@@ -1,7 +1,6 @@
 // fpu-standin --pty as a client meets it: over a real pseudo-terminal, opened raw.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -301,8 +300,9 @@ TEST(StandInService, OneAtATimeBuildsABacklog) {
     PtySession session({"--serve", service, "--delay-ms", std::to_string(kDelay.count())});
     ASSERT_TRUE(session.Connected());
     const Clock::time_point start = Clock::now();
-    ASSERT_TRUE(WriteAll(session.Client(), "3F800000+3F800000\r3F800000+40000000\r"
-                                           "40000000+40000000\r"));
+    ASSERT_TRUE(WriteAll(session.Client(),
+                         "3F800000+3F800000\r3F800000+40000000\r"
+                         "40000000+40000000\r"));
     std::vector<Clock::duration> arrivals;
     for (const char* answer : {"40000000\r\n", "40400000\r\n", "40800000\r\n"}) {
       EXPECT_EQ(ReadBytes(session.Client(), 10), answer);
@@ -338,15 +338,15 @@ TEST(StandInService, StallThatStopsReadingLeavesLinesUnread) {
   for (const StallRun& run : runs) {
     SCOPED_TRACE(run.args.empty() ? "pipelined" : run.args[0]);
     std::remove(record.c_str());
-    std::vector<std::string> args = {"--stall-after", "1", "--stall-ms", "600", "--record",
-                                     record};
+    std::vector<std::string> args = {"--stall-after", "1", "--stall-ms", "600", "--record", record};
     args.insert(args.end(), run.args.begin(), run.args.end());
     PtySession session(args);
     ASSERT_TRUE(session.Connected());
     EXPECT_EQ(session.Exchange("3F800000+3F800000\r", 10), "40000000\r\n");
     const Clock::time_point stall_start = Clock::now();
-    ASSERT_TRUE(WriteAll(session.Client(), "3F800000+40000000\r40000000+40000000\r"
-                                           "40000000+40400000\r"));
+    ASSERT_TRUE(WriteAll(session.Client(),
+                         "3F800000+40000000\r40000000+40000000\r"
+                         "40000000+40400000\r"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto recorded_lines = [&record] {
       std::ifstream file(record);
