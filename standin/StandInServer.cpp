@@ -70,7 +70,7 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
         return error_;
     }
     if (!waiting_.empty() && Free(now)) {
-      if (TakeWaitingLines(now) == Progress::kFailed) return error_;
+      if (TakeNextLine(now) == Progress::kFailed) return error_;
       continue;
     }
     if (input_ended_ && (shared_fd || (Drained() && waiting_.empty()))) return std::nullopt;
@@ -197,9 +197,7 @@ void StandInServer::Take(std::string_view line, std::string_view received, Clock
   Queue(responder_.Respond(line, answer), answer, now, arrived);
 }
 
-StandInServer::Progress StandInServer::TakeWaitingLines(Clock::time_point now) {
-  // A line whose answer is due at once (no delay) leaves the unit free for the next one
-  // as soon as that answer is written, which the caller's next round does.
+StandInServer::Progress StandInServer::TakeNextLine(Clock::time_point now) {
   if (!waiting_.empty() && Free(now)) {
     const WaitingLine next = std::move(waiting_.front());
     waiting_.pop_front();

@@ -103,8 +103,10 @@ class StandInServer {
             Clock::time_point arrived);
   // Served one line at a time: the unit is free to take up the next line at `now`.
   bool Free(Clock::time_point now) const;
-  // Served one line at a time: takes up the waiting lines in turn while the unit is free.
-  Progress TakeWaitingLines(Clock::time_point now);
+  // Served one line at a time: takes up the next waiting line when the unit is free. An
+  // answer due at once is written in the caller's next round, which frees the unit for
+  // the line after.
+  Progress TakeNextLine(Clock::time_point now);
   bool Stalled(Clock::time_point now) const { return stall_begins_ <= now && now < stalled_until_; }
   // What a chunk that was all there at `arrived` makes: its echo, and each line's answer
   // as its timing says.

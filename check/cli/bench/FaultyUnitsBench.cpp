@@ -6,7 +6,8 @@
 // the same pattern, one 2.5 s stall of a unit that reads nothing meanwhile, and a status
 // line every 20 ms.
 //
-// Counters: `cases_per_s` from the run's summary (and the time from it), `vs_correct` that rate over the correct
+// Counters: `cases` done (fewer than asked where fpu-check gave up on the unit),
+// `cases_per_s` from the run's summary (and the time from it), `vs_correct` that rate over the correct
 // unit's at the same in-flight, `extra_s` the run's time beyond the correct unit's,
 // `sent_again` the lines the stand-in received beyond the cases done (from its record),
 // and `cut_short` 1 where the run was interrupted at its time limit
@@ -75,6 +76,7 @@ void BM_FaultyUnit(benchmark::State& state, const QStringList& unit) {
     const double rate = rate_match.captured(1).toDouble();
     const double seconds = rate > 0 ? cases / rate : 0;
     state.SetIterationTime(seconds);
+    state.counters["cases"] = cases;
     state.counters["cases_per_s"] = rate;
     state.counters["sent_again"] = static_cast<double>(LinesIn(record)) - cases;
     state.counters["cut_short"] = run.cut_short ? 1 : 0;
