@@ -7,8 +7,8 @@
 // line every 20 ms.
 //
 // Counters: `cases` done (fewer than asked where fpu-check gave up on the unit),
-// `cases_per_s` from the run's summary (and the time from it), `vs_correct` that rate over the correct
-// unit's at the same in-flight, `extra_s` the run's time beyond the correct unit's,
+// `cases_per_s` from the run's summary (and the time from it), `vs_correct` that rate over the
+// correct unit's at the same in-flight, `extra_s` the run's time beyond the correct unit's,
 // `sent_again` the lines the stand-in received beyond the cases done (from its record),
 // and `cut_short` 1 where the run was interrupted at its time limit
 // (FPW_FAULTY_RUN_LIMIT_S, default 30 s): its rate is that of the cases done by then.

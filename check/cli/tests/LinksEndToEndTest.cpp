@@ -342,10 +342,10 @@ TEST(Links, ExpectedFileJudgesItsFlags) {
     SCOPED_TRACE(every);
     const QString faults = every == 0 ? "" : "--wrong-flags-every " + QString::number(every);
     FpuCheck check;
-    const Outcome outcome = check.Run(
-        QStringList{"--port", StandInCommand("--dialect words " + faults), "--vectors", vectors,
-                    "--op", "/", "--expected", "file"} +
-        kWords + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP"));
+    const Outcome outcome =
+        check.Run(QStringList{"--port", StandInCommand("--dialect words " + faults), "--vectors",
+                              vectors, "--op", "/", "--expected", "file"} +
+                  kWords + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP"));
     EXPECT_EQ(outcome.exit_code, every == 0 ? 0 : 1) << outcome.err;
     ASSERT_EQ(outcome.rows.size(), 100u);
     for (const auto& row : outcome.rows) {
