@@ -223,9 +223,11 @@ const Row kRows[] = {
     "answer every case with the pattern HEX (eight hex digits)"},
    AnswerConstant},
   {{"stall-after", "", kNumber, 1, kU32Max, "", "N",
-    "after the N-th case, stall for --stall-ms (default 10)"},
+    "after the N-th case, stall for --stall-ms"},
    Fault<&FaultSettings::stall_after>},
-  {{"stall-ms", "", kNumber, 1, kU32Max, "", "S", "how long the stall lasts, in milliseconds"},
+  {{"stall-ms", "", kNumber, 1, kU32Max, "", "S",
+    "how long the stall lasts, in milliseconds (alone: after the\n"
+    "10th case)"},
    Count<&StandInOptions::stall_ms>},
   {{"stall-stops-reading", "", kFlag, 0, 0, "", "",
     "read nothing during the stall, as a halted board (always so\n"
