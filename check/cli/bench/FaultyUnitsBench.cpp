@@ -55,8 +55,9 @@ qint64 LinesIn(const QString& path) {
 // Argument: the cases in flight (1: lock-step).
 void BM_FaultyUnit(benchmark::State& state, const QStringList& unit) {
   const int in_flight = static_cast<int>(state.range(0));
-  const QRegularExpression done("(\\d+) cases on 1 port in [0-9.]+ s");
-  // The rate, whose time is finer than the summary's hundredths of a second.
+  const QRegularExpression done("(\\d+) cases on 1 port in ([0-9.]+) s");
+  // The rate, whose time is finer than the summary's hundredths of a second for a fast
+  // run; a slow one's rate is rounded to whole cases a second, and its time is used.
   const QRegularExpression rate_line("rate (\\d+) cases/s");
   for (auto _ : state) {
     QTemporaryDir dir;
@@ -73,8 +74,11 @@ void BM_FaultyUnit(benchmark::State& state, const QStringList& unit) {
       return;
     }
     const double cases = match.captured(1).toDouble();
-    const double rate = rate_match.captured(1).toDouble();
-    const double seconds = rate > 0 ? cases / rate : 0;
+    const double summary_seconds = match.captured(2).toDouble();
+    const double summary_rate = rate_match.captured(1).toDouble();
+    const double seconds =
+        summary_seconds >= 1 || summary_rate == 0 ? summary_seconds : cases / summary_rate;
+    const double rate = seconds > 0 ? cases / seconds : 0;
     state.SetIterationTime(seconds);
     state.counters["cases"] = cases;
     state.counters["cases_per_s"] = rate;
