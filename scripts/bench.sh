@@ -12,6 +12,9 @@
 #     pipelined over TCP, through exec: and in the command words;
 #   - pipelined fpu-check against units whose every answer is wrong, a NaN or the same,
 #     each beside a correct unit;
+#   - fpu-check against faulty units and lines (wrong, sign-flipped, dropped, repeated and
+#     doubled answers, a stall, chatter), each beside a correct unit, every run at most
+#     FPW_FAULTY_RUN_LIMIT_S seconds (default 30);
 #   - the peak memory of map, merge and run --vectors on ten-million-row files;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
 #     quarter of a minute on 15 cores; pass --no-sweep to leave it out).
@@ -44,6 +47,8 @@ echo "== fpu-check against fpu-standin"
 "$build/check/cli/bench/fpw_check_throughput_bench"
 echo "== fpu-check pipelined against units whose answers tell little by their content"
 "$build/check/cli/bench/fpw_check_pipelined_bench"
+echo "== fpu-check against faulty units and lines, each beside a correct unit"
+"$build/check/cli/bench/fpw_check_faulty_units_bench"
 echo "== peak memory of fpu-check on ten-million-row files (about 3 GB in a temporary folder)"
 "$build/check/cli/bench/fpw_streaming_memory_bench"
 

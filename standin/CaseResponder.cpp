@@ -27,6 +27,11 @@ std::uint32_t WrongResult(std::uint32_t result, ValueKind kind, Reading reading)
   return result ^ 1u;
 }
 
+// The result with its sign bit flipped; a comparison's 0 and 1 swapped.
+std::uint32_t SignFlipped(std::uint32_t result, ValueKind kind) {
+  return kind == ValueKind::kBoolean ? result ^ 1u : result ^ kSignBit;
+}
+
 // A comparison's one digit; eight upper-case hex digits for every other result.
 std::string FormatResult(std::uint32_t result, ValueKind kind) {
   if (kind == ValueKind::kBoolean) return std::string(1, result != 0 ? '1' : '0');
@@ -72,6 +77,13 @@ std::string CaseResponder::Answer(const WordsCase& read) const {
     result = kind == ValueKind::kBoolean ? *faults.answer_constant & 1u : *faults.answer_constant;
   }
   if (FallsOn(faults.wrong_every, cases_)) result = WrongResult(result, kind, reading);
+  const bool wrong_once = cases_ == faults.wrong_once;
+  if (wrong_once && kind == ValueKind::kBinary32 && reading == Reading::kIeee &&
+      IsIeeeNaN(result)) {
+    result = WrongResult(result, kind, reading);
+  } else if (wrong_once || FallsOn(faults.flip_sign_every, cases_)) {
+    result = SignFlipped(result, kind);
+  }
   expected.flags = FaultyFlags(expected.flags, faults.seeded);
   if (FallsOn(faults.wrong_flags_every, cases_)) expected.flags ^= kFlagInexact;
 
@@ -101,7 +113,7 @@ ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
   if (note_before) AppendLine(kUnaskedWord, out);
   if (FallsOn(faults.drop_every, cases_)) {
     // Nothing for this case.
-  } else if (FallsOn(faults.garble_every, cases_)) {
+  } else if (FallsOn(faults.garble_every, cases_) || cases_ == faults.garble_once) {
     AppendLine(kGarbled, out);
   } else {
     const std::string answer = Answer(*read);

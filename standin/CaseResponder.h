@@ -14,13 +14,21 @@
 
 namespace fpw {
 
-// Faults, each on every N-th case (0: never). Where two fall on one case, a dropped
-// answer wins over a garbled one, and a garbled one over a wrong one.
+// Faults, each on every N-th case or once, on the N-th (0: never). Where two fall on one
+// case, a dropped answer wins over a garbled one, and a garbled one over a wrong one.
 struct FaultSettings {
-  // The last bit of the result flipped (a comparison's 0 and 1 swapped; a NaN: infinity).
+  // The last bit of the result flipped (a comparison's 0 and 1 swapped). Where the ieee
+  // reading gives a NaN, the infinity of its sign instead (7F800000 for a positive NaN),
+  // since a NaN with another last bit would still be taken for the right NaN.
   std::uint32_t wrong_every = 0;
+  // The sign bit flipped (a comparison's 0 and 1 swapped); a NaN stays a NaN.
+  std::uint32_t flip_sign_every = 0;
+  // Once: the sign bit flipped as above, but a NaN in the ieee reading the infinity of
+  // its sign, so that the answer is wrong in every reading.
+  std::uint32_t wrong_once = 0;
   std::uint32_t drop_every = 0;         // no answer at all
   std::uint32_t garble_every = 0;       // "error: overflow" instead of a pattern
+  std::uint32_t garble_once = 0;        // the same, once
   std::uint32_t wrong_flags_every = 0;  // the right pattern with the inexact flag flipped
   std::uint32_t duplicate_every = 0;    // the answer twice
   // An unasked line: by turns a hex word before the answer and a text line after it.

@@ -69,6 +69,11 @@ Stored UnitDialect(const OptionValue& value, CommandLine& c) {
   return std::nullopt;
 }
 
+Stored Serve(const OptionValue& value, CommandLine& c) {
+  c.options.service = static_cast<Service>(value.word);  // kServiceNames is in enum order
+  return std::nullopt;
+}
+
 Stored TininessWhen(const OptionValue& value, CommandLine& c) {
   c.options.tininess = ParseTininess(value.text).value_or(c.options.tininess);
   return std::nullopt;
@@ -106,6 +111,23 @@ Stored Record(const OptionValue& value, CommandLine& c) {
   c.options.record_path = value.text;
   return std::nullopt;
 }
+
+// The help of --fault, its names from the table of seeded faults, three a line:
+//   "a design fault in the arithmetic, repeatable: mul-ties-to-zero,\n..."
+std::string FaultHelp() {
+  std::string help = "a design fault in the arithmetic, repeatable:";
+  constexpr auto kCount = static_cast<std::size_t>(SeededFault::kCount);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const auto fault = static_cast<SeededFault>(i);
+    help += i % 3 == 0 ? "\n" : " ";
+    help += SeededFaultName(fault);
+    if (fault == SeededFault::kInexactNever) help += " (words)";
+    help += i + 2 < kCount ? "," : i + 2 == kCount ? " or" : "";
+  }
+  return help;
+}
+
+const std::string kFaultHelp = FaultHelp();
 
 // Every option of the stand-in, in the order --help lists them. A new option is one more row.
 // Each row: {name, commands, kind, minimum, maximum, words, value name, help[, letter]}, store.
@@ -151,25 +173,39 @@ const Row kRows[] = {
   {{"baud", "", kNumber, 1, kU32Max, "", "N",
     "pace what is read and written to N/10 bytes a second"},
    Count<&StandInOptions::baud>},
+  {{"serve", "", kWord, 0, 0, kServiceNames, "HOW",
+    "pipelined (default: each line answered as it arrives, while\n"
+    "more are read) or one-at-a-time (a line is read only once the\n"
+    "answer before it is written; lines sent meanwhile wait unread)"},
+   Serve},
   {{"wrong-every", "", kNumber, 1, kU32Max, "", "N",
-    "flip the last bit of every N-th case's answer"},
+    "flip the last bit of every N-th case's answer; a NaN (ieee)\n"
+    "becomes the infinity of its sign (7F800000 for a positive\n"
+    "NaN), as a NaN with another last bit would pass as a NaN"},
    Fault<&FaultSettings::wrong_every>},
+  {{"flip-sign-every", "", kNumber, 1, kU32Max, "", "N",
+    "flip the sign bit of every N-th case's answer (a comparison's\n"
+    "0 and 1 swapped; a NaN stays a NaN)"},
+   Fault<&FaultSettings::flip_sign_every>},
+  {{"wrong-once", "", kNumber, 1, kU32Max, "", "N",
+    "answer the N-th case once wrong: its sign flipped, a NaN\n"
+    "(ieee) the infinity of its sign"},
+   Fault<&FaultSettings::wrong_once>},
   {{"drop-every", "", kNumber, 1, kU32Max, "", "N", "leave every N-th case unanswered"},
    Fault<&FaultSettings::drop_every>},
   {{"garble-every", "", kNumber, 1, kU32Max, "", "N",
     "answer every N-th case with an error line"},
    Fault<&FaultSettings::garble_every>},
-  {{"fault", "", kWord, 0, 0,
-    "mul-ties-to-zero add-sticky-lost-beyond-24 add-carry-lost mul-flush-subnormal "
-    "div-truncate zero-sign-min inexact-never", "NAME",
-    "a design fault in the arithmetic, repeatable: mul-ties-to-zero,\n"
-    "add-sticky-lost-beyond-24, add-carry-lost, mul-flush-subnormal,\n"
-    "div-truncate, zero-sign-min or inexact-never (words)"},
-   SeededFaultOption},
+  {{"garble-once", "", kNumber, 1, kU32Max, "", "N",
+    "answer the N-th case with an error line, once"},
+   Fault<&FaultSettings::garble_once>},
+  {{"fault", "", kWord, 0, 0, SeededFaultWords(), "NAME", kFaultHelp}, SeededFaultOption},
   {{"wrong-flags-every", "", kNumber, 1, kU32Max, "", "N",
     "flip the inexact flag of every N-th case's answer (words)"},
    Fault<&FaultSettings::wrong_flags_every>},
-  {{"delay-ms", "", kNumber, 0, kU32Max, "", "D", "delay every answer by D milliseconds"},
+  {{"delay-ms", "", kNumber, 0, kU32Max, "", "D",
+    "delay every answer by D milliseconds: from its line's arrival\n"
+    "(pipelined) or from the answer before (one-at-a-time)"},
    Count<&StandInOptions::delay_ms>},
   {{"delay-every", "", kNumber, 1, kU32Max, "", "N",
     "delay only every N-th case's answer (and so those after it)"},
@@ -187,10 +223,16 @@ const Row kRows[] = {
     "answer every case with the pattern HEX (eight hex digits)"},
    AnswerConstant},
   {{"stall-after", "", kNumber, 1, kU32Max, "", "N",
-    "after the N-th case, stall for --stall-ms (default 10)"},
+    "after the N-th case, stall for --stall-ms"},
    Fault<&FaultSettings::stall_after>},
-  {{"stall-ms", "", kNumber, 1, kU32Max, "", "S", "how long the stall lasts, in milliseconds"},
+  {{"stall-ms", "", kNumber, 1, kU32Max, "", "S",
+    "how long the stall lasts, in milliseconds (alone: after the\n"
+    "10th case)"},
    Count<&StandInOptions::stall_ms>},
+  {{"stall-stops-reading", "", kFlag, 0, 0, "", "",
+    "read nothing during the stall, as a halted board (always so\n"
+    "with --serve one-at-a-time)"},
+   Set<&StandInOptions::stall_stops_reading>},
   {{"chatter-ms", "", kNumber, 1, kU32Max, "", "T", "an unasked log line every T milliseconds"},
    Count<&StandInOptions::chatter_ms>},
   {{"record", "", kText, 0, 0, "", "FILE", "append every received line to FILE"},

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "standin/CaseResponder.h"
+#include "standin/StandInServer.h"
 
 namespace fpw {
 
@@ -25,7 +26,9 @@ struct StandInOptions {
   bool echo = false;
   std::uint32_t baud = 0;  // 0: unpaced
   std::uint32_t delay_ms = 0;
+  Service service = Service::kPipelined;
   std::uint32_t stall_ms = 0;
+  bool stall_stops_reading = false;
   std::uint32_t chatter_ms = 0;
   std::string record_path;  // empty: no record
 };

@@ -41,7 +41,9 @@ ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   settings.echo = options.echo;
   settings.baud = options.baud;
   settings.delay = std::chrono::milliseconds(options.delay_ms);
+  settings.service = options.service;
   settings.stall = std::chrono::milliseconds(options.stall_ms);
+  settings.stall_stops_reading = options.stall_stops_reading;
   settings.chatter = std::chrono::milliseconds(options.chatter_ms);
   return settings;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 
 #include "core/CaseFeatures.h"
 #include "core/ExactValue.h"
@@ -62,6 +63,18 @@ std::optional<SeededFault> ParseSeededFault(std::string_view name) {
 
 std::string_view SeededFaultName(SeededFault fault) {
   return kNames[static_cast<std::size_t>(fault)];
+}
+
+std::string_view SeededFaultWords() {
+  static const std::string words = [] {
+    std::string joined;
+    for (const std::string_view name : kNames) {
+      if (!joined.empty()) joined += ' ';
+      joined += name;
+    }
+    return joined;
+  }();
+  return words;
 }
 
 std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding rounding,

@@ -31,6 +31,8 @@ using SeededFaults = std::bitset<static_cast<std::size_t>(SeededFault::kCount)>;
 // "div-truncate", "zero-sign-min", "inexact-never"; nothing for any other name.
 std::optional<SeededFault> ParseSeededFault(std::string_view name);
 std::string_view SeededFaultName(SeededFault fault);
+// Every name, in the order of SeededFault, one blank apart, as an option's words.
+std::string_view SeededFaultWords();
 
 // The answer of a unit with `faults` to a case whose right answer in the reading and
 // rounding is `right`.

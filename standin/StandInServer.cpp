@@ -69,7 +69,11 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
       case Progress::kFailed:
         return error_;
     }
-    if (input_ended_ && (shared_fd || Drained())) return std::nullopt;
+    if (!waiting_.empty() && Free(now)) {
+      if (TakeNextLine(now) == Progress::kFailed) return error_;
+      continue;
+    }
+    if (input_ended_ && (shared_fd || (Drained() && waiting_.empty()))) return std::nullopt;
 
     pollfd fds[3] = {};
     nfds_t count = 0;
@@ -131,7 +135,14 @@ std::optional<std::string> StandInServer::Run(const sigset_t& poll_mask) {
 }
 
 bool StandInServer::MayRead(Clock::time_point now) const {
-  return !input_ended_ && Backlog() < kMaxBacklog && input_pacer_.Allowance(now) > 0;
+  if (input_ended_ || Backlog() >= kMaxBacklog || input_pacer_.Allowance(now) == 0) return false;
+  if (settings_.service == Service::kOneAtATime) return waiting_.empty() && Free(now);
+  return !(settings_.stall_stops_reading && Stalled(now));
+}
+
+bool StandInServer::Free(Clock::time_point now) const {
+  if (!Drained() || now < last_due_ || now < stalled_until_) return false;
+  return waiting_.empty() || waiting_.front().arrived <= now;
 }
 
 StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
@@ -150,21 +161,48 @@ StandInServer::Progress StandInServer::ReadInput(Clock::time_point now) {
   // makes (echo and answers) waits until then.
   const Clock::time_point arrived =
       settings_.baud != 0 ? std::max(now, input_pacer_.BusyUntil()) : now;
+  const bool one_at_a_time = settings_.service == Service::kOneAtATime;
   std::size_t echoed = 0;
-  std::string answer;
   splitter_.Feed(chunk, [&](std::string_view line, std::size_t end_offset) {
-    if (settings_.echo) {
-      Echo(chunk.substr(echoed, end_offset - echoed), now, arrived);
-      echoed = end_offset;
+    const std::string_view received = chunk.substr(echoed, end_offset - echoed);
+    echoed = end_offset;
+    if (!one_at_a_time) {
+      Take(line, received, now, arrived);
+      return;
     }
-    if (record_ != nullptr) {
-      std::fwrite(line.data(), 1, line.size(), record_);
-      std::fputc('\n', record_);
-    }
-    answer.clear();
-    Queue(responder_.Respond(line, answer), answer, now, arrived);
+    waiting_.push_back({std::string(line), unechoed_ + std::string(received), arrived});
+    unechoed_.clear();
   });
-  if (settings_.echo) Echo(chunk.substr(echoed), now, arrived);
+  const std::string_view rest = chunk.substr(echoed);
+  if (settings_.echo && !one_at_a_time) Echo(rest, now, arrived);
+  // The echo of a line still coming waits for the line, but a line without an end
+  // cannot hold its bytes for ever.
+  if (settings_.echo && one_at_a_time) unechoed_.append(rest);
+  if (unechoed_.size() > LineSplitter::kMaxLineLength) {
+    Echo(unechoed_, now, arrived);
+    unechoed_.clear();
+  }
+  if (record_ != nullptr && std::fflush(record_) != 0) return Fail("cannot write the record");
+  return Progress::kGoingOn;
+}
+
+void StandInServer::Take(std::string_view line, std::string_view received, Clock::time_point now,
+                         Clock::time_point arrived) {
+  if (settings_.echo) Echo(received, now, arrived);
+  if (record_ != nullptr) {
+    std::fwrite(line.data(), 1, line.size(), record_);
+    std::fputc('\n', record_);
+  }
+  std::string answer;
+  Queue(responder_.Respond(line, answer), answer, now, arrived);
+}
+
+StandInServer::Progress StandInServer::TakeNextLine(Clock::time_point now) {
+  if (!waiting_.empty() && Free(now)) {
+    const WaitingLine next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Take(next.line, next.received, now, now);
+  }
   if (record_ != nullptr && std::fflush(record_) != 0) return Fail("cannot write the record");
   return Progress::kGoingOn;
 }
@@ -188,7 +226,10 @@ void StandInServer::Queue(const ResponseTiming& timing, const std::string& answe
   Clock::time_point due = arrived;
   if (timing.slow || settings_.answers.faults.delay_every == 0) due += settings_.delay;
   due = std::max({due, last_due_, stalled_until_});
-  if (timing.stall) stalled_until_ = due + settings_.stall;
+  if (timing.stall) {
+    stall_begins_ = due;
+    stalled_until_ = due + settings_.stall;
+  }
   last_due_ = due;
   if (!answer.empty()) Hold(due, answer, now);
 }
@@ -285,9 +326,14 @@ std::optional<StandInServer::Clock::duration> StandInServer::WaitLimit(
     earliest(output_pacer_.NextWrite());
   }
   if (!wire_.empty() && !output_blocked_) earliest(wire_.front().due);
-  if (!input_ended_ && Backlog() < kMaxBacklog && !MayRead(now)) {
+  if (!input_ended_ && Backlog() < kMaxBacklog && input_pacer_.Allowance(now) == 0) {
     earliest(input_pacer_.NextWrite());
   }
+  // The ends of a stall, and when a unit served one line at a time is free again.
+  for (const Clock::time_point time : {stall_begins_, stalled_until_, last_due_}) {
+    if (time > now) earliest(time);
+  }
+  if (!waiting_.empty() && waiting_.front().arrived > now) earliest(waiting_.front().arrived);
   if (!until) return std::nullopt;
   return std::max(*until - now, Clock::duration::zero());
 }

@@ -82,9 +82,11 @@ std::optional<std::string> ReadOperandLine(Operation operation,
   }
   if (fields.size() == count) return std::nullopt;
   if (auto message = ReadExpected(fields[count], vector)) return message;
-  if (!ParseHexWord(fields[count + 1], 2)) {
+  const std::optional<std::uint32_t> flags = ParseHexWord(fields[count + 1], 2);
+  if (!flags) {
     return "flags '" + Printable(fields[count + 1]) + "' are not 2 hex digits";
   }
+  vector.expected_flags = static_cast<std::uint8_t>(*flags);
   return std::nullopt;
 }
 
@@ -124,7 +126,7 @@ bool VectorReader::Next(VectorCase& vector) {
   std::string_view line;
   while (lines_.Next(line)) {
     if (IsBlankOrComment(line)) continue;
-    vector = {lines_.line_number(), 0, {}, std::nullopt};
+    vector = {lines_.line_number(), 0, {}, std::nullopt, std::nullopt};
     if (std::optional<std::string> message = ReadLine(line, op_, vector)) {
       error_ = ReadError{lines_.line_number(), std::move(*message)};
       return false;

@@ -17,6 +17,7 @@ struct VectorCase {
   std::uint64_t number = 0;  // of a report's row, its case number; 0 for other files
   OperationCase test_case;
   std::optional<std::uint32_t> expected;
+  std::optional<std::uint8_t> expected_flags;  // the IEEE flags the line carries, if any
 };
 
 struct VectorReadResult {
@@ -30,8 +31,8 @@ struct VectorReadResult {
 //   3F800000+40000000 40400000     a case line and its expected result
 //   sqrt 40800000 [40000000]       a case line of a named operation [and its result]
 // or the operands of `op`, the one operation of lines that carry none, as many as it
-// takes, alone or followed by the expected result and the exception flags (read and not
-// used):
+// takes, alone or followed by the expected result and the exception flags (two hex
+// digits, 1 inexact, 2 underflow, 4 overflow, 8 infinite, 10 invalid):
 //   3F800000 40000000 [40400000 00]          two operands (a comparison: result 0 or 1)
 //   40800000 [40000000 00]                   one operand (i2f, u2f: the integer's bits)
 //   3F800000 40000000 40400000 [40A00000 00] three operands (fma)

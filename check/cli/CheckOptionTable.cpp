@@ -233,7 +233,7 @@ const Row kRows[] = {
   {{"vectors", "run vectors", kText, 0, 0, "", "FILE",
     "Take the cases from a vector file or a run's CSV report."}, InRun<&RunOptions::vectors>},
   {{"expected", "run", kWord, 0, 0, "model file", "model|file",
-    "Judge against the model (default) or the file's own results."}, Expected},
+    "Judge against the model (default) or the file's own results and flags."}, Expected},
   {{"only", "run", kText, 0, 0, "", "LIST",
     "Of a report, only the rows with these verdicts, e.g. fail,garbled."}, Only},
   {{"shard", "run vectors", kText, 0, 0, "", "K/N",

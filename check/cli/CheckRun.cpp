@@ -310,6 +310,11 @@ int CheckRun::Exec() {
       const std::lock_guard lock(mutex_);
       RelayStderr(port, line);
     };
+    link.quiet_time = std::chrono::milliseconds(options_.timeout_ms);
+    link.quiet_hint = [this, hint = ExecQuietHint(options_.ports[i], options_)] {
+      const std::lock_guard lock(mutex_);
+      Say(hint);
+    };
     threads_.push_back(std::make_unique<PortThread>(options_, i, feed, judge_, std::move(link),
                                                     [&feed] { feed.HandOver(); }));
     std::string error;

@@ -10,7 +10,8 @@ bool ReportCases::Next(VectorCase& vector) {
     if (!only_.empty() && std::find(only_.begin(), only_.end(), result.verdict) == only_.end()) {
       continue;
     }
-    vector = {rows_.line(), result.number, result.test_case, result.expected};
+    vector = {rows_.line(), result.number, result.test_case, result.expected,
+              result.expected_flags};
     return true;
   }
   return false;

@@ -87,6 +87,7 @@ class FileCases : public NumberedCases {
     if (expected_from_file_) {
       numbered.expected_given = true;
       numbered.expected = vector.expected;
+      numbered.expected_flags = vector.expected_flags;
     }
     return numbered;
   }

@@ -19,4 +19,16 @@ inline LinkSession::Settings SessionSettings(const RunOptions& options) {
   return settings;
 }
 
+// What is said once of a program behind exec: that has been sent lines and has written
+// nothing for the timeout, the two usual causes:
+//   "exec:./tb: nothing on its stdout for 1000 ms after it was sent a line; a program
+//    behind exec: must flush each answer (fflush, python3 -u) and read lines ended as
+//    --line-end gives (cr)"
+inline std::string ExecQuietHint(const std::string& port, const RunOptions& options) {
+  return port + ": nothing on its stdout for " + std::to_string(options.timeout_ms) +
+         " ms after it was sent a line; a program behind exec: must flush each answer (fflush, "
+         "python3 -u) and read lines ended as --line-end gives (" +
+         std::string(LineEndName(options.line_end)) + ")";
+}
+
 }  // namespace fpw

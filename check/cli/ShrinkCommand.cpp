@@ -46,6 +46,10 @@ int RunShrink(const ShrinkOptions& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "%s: %.*s\n", run.ports[0].c_str(), static_cast<int>(line.size()),
                  line.data());
   };
+  link.quiet_time = std::chrono::milliseconds(run.timeout_ms);
+  link.quiet_hint = [&, hint = ExecQuietHint(run.ports[0], run)] {
+    std::fprintf(err, "fpu-check: %s\n", hint.c_str());
+  };
   std::string error;
   const std::unique_ptr<Transport> transport = OpenLink(run.ports[0], link, error);
   if (!transport) {

@@ -67,11 +67,16 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
     } else {
       result.verdict = *expected == *result.got ? Verdict::kPass : Verdict::kFail;
     }
-    // Flags are the model's; a vector file's own results come without them.
-    if (meaning.flags && reading_ == Reading::kIeee && !numbered.expected_given) {
-      result.expected_flags =
-          ExpectedOperation(numbered.test_case, reading_, result.rounding, tininess_, int_overflow_)
-              .flags;
+    // Against a file's results, the file's flags, where it has them; else the model's,
+    // in the ieee reading.
+    const bool flags_known =
+        numbered.expected_given ? numbered.expected_flags.has_value() : reading_ == Reading::kIeee;
+    if (meaning.flags && flags_known) {
+      result.expected_flags = numbered.expected_given
+                                  ? *numbered.expected_flags
+                                  : ExpectedOperation(numbered.test_case, reading_, result.rounding,
+                                                      tininess_, int_overflow_)
+                                        .flags;
       result.got_flags = meaning.flags;
       if (result.verdict == Verdict::kPass && result.expected_flags != result.got_flags) {
         result.verdict = Verdict::kFlags;

@@ -22,6 +22,7 @@ struct NumberedCase {
   // than the model: `expected` is then the file's result, nothing where it gives none.
   bool expected_given = false;
   std::optional<std::uint32_t> expected = std::nullopt;
+  std::optional<std::uint8_t> expected_flags = std::nullopt;  // the file's flags, if it has them
   // The case's own rounding mode, where a run takes the modes in turn; nothing: the run's.
   std::optional<Rounding> rounding = std::nullopt;
 };
@@ -37,8 +38,9 @@ struct UnitAnswer {
 // unchecked for a result when the reading has none for the case, and otherwise pass,
 // close or fail against the expected result: within the allowed ulps for a binary32
 // result, an exact match for a comparison's 0 or 1 and for an integer's bits. Where the
-// unit's line gives flags and the reading is ieee, a pass whose flags are not the model's
-// is flags.
+// unit's line gives flags, a pass whose flags are not the expected ones is flags: the
+// file's flags with a file's results, where it gives them, else the model's in the ieee
+// reading.
 class CaseJudge {
  public:
   CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps,

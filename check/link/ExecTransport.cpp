@@ -8,8 +8,12 @@
 
 namespace fpw {
 
-ExecTransport::ExecTransport(LineSink stderr_sink, QObject* parent)
-    : QObject(parent), stderr_sink_(std::move(stderr_sink)) {
+ExecTransport::ExecTransport(LineSink stderr_sink, std::function<void()> quiet_hint,
+                             std::chrono::milliseconds quiet_time, QObject* parent)
+    : QObject(parent), quiet_hint_(std::move(quiet_hint)), stderr_sink_(std::move(stderr_sink)) {
+  quiet_timer_.setSingleShot(true);
+  quiet_timer_.setInterval(quiet_time);
+  connect(&quiet_timer_, &QTimer::timeout, this, &ExecTransport::OnQuiet);
   connect(&process_, &QProcess::readyReadStandardOutput, this, &ExecTransport::OnReadyRead);
   connect(&process_, &QProcess::readyReadStandardError, this, &ExecTransport::OnStderr);
   connect(&process_, &QProcess::finished, this, &ExecTransport::OnFinished);
@@ -54,6 +58,7 @@ bool ExecTransport::Start(const std::string& command, std::string& error) {
 bool ExecTransport::Write(std::string_view bytes) {
   if (lost_) return false;
   // QProcess keeps what the pipe cannot take yet and writes it as the program reads.
+  if (quiet_hint_ && !quiet_timer_.isActive()) quiet_timer_.start();
   const auto size = static_cast<qint64>(bytes.size());
   return process_.write(bytes.data(), size) == size && !lost_;
 }
@@ -64,7 +69,15 @@ void ExecTransport::ReadAvailable(std::string& out) {
 }
 
 void ExecTransport::OnReadyRead() {
+  quiet_timer_.stop();
   if (listener_ != nullptr && !lost_) listener_->OnBytesArrived();
+}
+
+void ExecTransport::OnQuiet() {
+  if (lost_ || process_.state() != QProcess::Running || !quiet_hint_) return;
+  const std::function<void()> hint = std::move(quiet_hint_);
+  quiet_hint_ = nullptr;
+  hint();
 }
 
 void ExecTransport::OnStderr() {

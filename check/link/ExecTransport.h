@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QProcess>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,11 @@ namespace fpw {
 // to a sink. The program's exit ends the link, with its status as the reason. When the
 // transport is destroyed, a program still running gets SIGTERM, and SIGKILL after
 // kStopGraceMs.
+//
+// A program that is sent lines and writes nothing back is most often one whose stdout is
+// block-buffered or one that waits for another line end: once, when the program is still
+// running and has written nothing on its stdout for a quiet time since the first line
+// sent after its last output, the transport calls its quiet hint.
 class ExecTransport : public QObject, public Transport {
   Q_OBJECT
 
@@ -23,7 +30,9 @@ class ExecTransport : public QObject, public Transport {
   static constexpr int kStopGraceMs = 2000;
   using LineSink = std::function<void(std::string_view line)>;
 
-  explicit ExecTransport(LineSink stderr_sink, QObject* parent = nullptr);
+  // `quiet_hint`, when set, is called at most once, after `quiet_time` of silence.
+  ExecTransport(LineSink stderr_sink, std::function<void()> quiet_hint,
+                std::chrono::milliseconds quiet_time, QObject* parent = nullptr);
   ~ExecTransport() override;
 
   // Starts `command`, split into words as a shell splits them but run without one. On
@@ -42,8 +51,11 @@ class ExecTransport : public QObject, public Transport {
   void OnFinished(int exit_code, QProcess::ExitStatus status);
   void OnError(QProcess::ProcessError error);
   void Lose(const std::string& reason);
+  void OnQuiet();
 
   QProcess process_;
+  QTimer quiet_timer_;  // runs from the first write after the program's last output
+  std::function<void()> quiet_hint_;
   LineSink stderr_sink_;
   UnitLineSplitter stderr_lines_;
   std::string stderr_bytes_;

@@ -47,7 +47,8 @@ std::unique_ptr<Transport> OpenLink(const std::string& port, const LinkSettings&
   const std::string_view name = port;
   if (name.starts_with(kTcpPrefix)) return OpenTcp(name.substr(kTcpPrefix.size()), settings, error);
   if (name.starts_with(kExecPrefix)) {
-    auto transport = std::make_unique<ExecTransport>(settings.stderr_sink);
+    auto transport = std::make_unique<ExecTransport>(settings.stderr_sink, settings.quiet_hint,
+                                                     settings.quiet_time);
     if (!transport->Start(port.substr(kExecPrefix.size()), error)) return nullptr;
     return transport;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ struct LinkSettings {
   std::chrono::milliseconds connect_timeout{5000};  // TCP only
   // Where the lines a program writes on its stderr go (exec: only).
   ExecTransport::LineSink stderr_sink;
+  // exec: only: called once when the program has been sent lines and written nothing for
+  // `quiet_time` (see ExecTransport); nothing: no hint.
+  std::function<void()> quiet_hint;
+  std::chrono::milliseconds quiet_time{1000};
 };
 
 // Opens the link that `port` names:

@@ -142,7 +142,7 @@ TEST(CaseResponder, FaultsOnNamedOperations) {
   struct FaultCase {
     const char* name;
     Dialect dialect;
-    std::uint32_t FaultSettings::*every;
+    std::uint32_t FaultSettings::*every;  // set to 1: on every case, or once on the first
     const char* line;
     const char* answer;
   };
@@ -163,6 +163,22 @@ TEST(CaseResponder, FaultsOnNamedOperations) {
       {"garble", Dialect::kCaseLines, &FaultSettings::garble_every, "rint 3FC00000",
        "error: overflow\n"},
       {"drop", Dialect::kWords, &FaultSettings::drop_every, "FMA 3F800000 40000000 40400000", ""},
+      {"sign flipped", Dialect::kCaseLines, &FaultSettings::flip_sign_every, "sqrt 40800000",
+       "C0000000\n"},
+      {"sign flipped integer", Dialect::kCaseLines, &FaultSettings::flip_sign_every,
+       "f2i 3FC00000", "80000002\n"},
+      {"sign flipped comparison", Dialect::kWords, &FaultSettings::flip_sign_every,
+       "LT 3F800000 40000000", "= 0 00\n"},
+      // A NaN with its sign flipped is still a NaN, which a checker takes for right.
+      {"sign flipped NaN", Dialect::kCaseLines, &FaultSettings::flip_sign_every, "sqrt BF800000",
+       "FFC00000\n"},
+      {"wrong once", Dialect::kCaseLines, &FaultSettings::wrong_once, "sqrt 40800000",
+       "C0000000\n"},
+      // Wrong once is wrong in every reading: a NaN becomes an infinity.
+      {"wrong once NaN", Dialect::kWords, &FaultSettings::wrong_once, "SQRT BF800000",
+       "= 7F800000 10\n"},
+      {"garble once", Dialect::kCaseLines, &FaultSettings::garble_once, "rint 3FC00000",
+       "error: overflow\n"},
   };
   // clang-format on
   for (const FaultCase& c : cases) {
@@ -195,6 +211,17 @@ TEST(CaseResponder, WrongFlagsFlipInexactOnTheNthCase) {
   EXPECT_EQ(Answers(settings, {"ADD 3F800000 40000000", "junk", "ADD 3F800000 40000000",
                                "DIV 3F800000 40400000"}),
             "= 40400000 00\nerror: not a case\n= 40400000 01\n= 3EAAAAAB 01\n");
+}
+
+// The faults of one case fall on the N-th case line only, the lines that are no case
+// not counted.
+TEST(CaseResponder, OnceFaultsFallOnTheNthCaseOnly) {
+  ResponderSettings settings = IeeeUnit(Dialect::kCaseLines);
+  settings.faults.wrong_once = 2;
+  settings.faults.garble_once = 3;
+  EXPECT_EQ(Answers(settings, {"3F800000+3F800000", "junk", "3F800000+3F800000",
+                               "3F800000+3F800000", "3F800000+3F800000"}),
+            "40000000\nerror: not a case\nC0000000\nerror: overflow\n40000000\n");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(ParseCommandLine, EveryOptionInBothForms) {
 }
 
 TEST(ParseCommandLine, PrefixesAndHelp) {
-  const CommandLine command_line = Parse({"--pt", "--ec", "--garble=2", "--round", "max"});
+  const CommandLine command_line = Parse({"--pt", "--ec", "--garble-e=2", "--round", "max"});
   ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
   EXPECT_TRUE(command_line.options.pty);
   EXPECT_TRUE(command_line.options.echo);
@@ -80,6 +80,27 @@ TEST(ParseCommandLine, FaultsRepeat) {
   expected.set(static_cast<std::size_t>(SeededFault::kZeroSignMin));
   EXPECT_EQ(command_line.options.faults.seeded, expected);
   EXPECT_TRUE(Parse({"--fault", "div-round"}).error.starts_with("--fault: not mul-ties-to-zero"));
+}
+
+TEST(ParseCommandLine, ServiceAndFaultsOfOneCase) {
+  EXPECT_EQ(Parse({}).options.service, Service::kPipelined);
+  const CommandLine command_line =
+      Parse({"--serve", "one-at-a-time", "--flip-sign-every", "2", "--wrong-once=3",
+             "--garble-once", "4", "--stall-stops-reading"});
+  ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
+  const StandInOptions& options = command_line.options;
+  EXPECT_EQ(options.service, Service::kOneAtATime);
+  EXPECT_EQ(options.faults.flip_sign_every, 2u);
+  EXPECT_EQ(options.faults.wrong_once, 3u);
+  EXPECT_EQ(options.faults.garble_once, 4u);
+  EXPECT_TRUE(options.stall_stops_reading);
+  EXPECT_EQ(Parse({"--serve", "serial"}).error,
+            "--serve: not pipelined or one-at-a-time: 'serial'");
+  // The help says what --wrong-every makes of a NaN, and names every seeded fault.
+  EXPECT_NE(UsageText().find("becomes the infinity of its sign (7F800000"), std::string::npos);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(SeededFault::kCount); ++i) {
+    EXPECT_NE(UsageText().find(SeededFaultName(static_cast<SeededFault>(i))), std::string::npos);
+  }
 }
 
 TEST(ParseCommandLine, ErrorsNameTheOption) {

@@ -1,9 +1,13 @@
 // fpu-standin --pty as a client meets it: over a real pseudo-terminal, opened raw.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "standin/LinePacer.h"
@@ -208,24 +212,45 @@ TEST(StandInLines, EchoComesBeforeEachAnswer) {
 }
 
 TEST(StandInFaults, EachFaultOnItsCount) {
-  PtySession session({"--wrong-every", "3", "--garble-every=4", "--drop-every", "5"});
-  ASSERT_TRUE(session.Connected());
-  // Case n answered: 1, 2, 7 right; 3, 6, 9 wrong; 4, 8 garbled; 5, 10 dropped; 12
-  // (wrong and garbled) garbled; 15 (wrong and dropped) and 20 (garbled and dropped)
-  // dropped. The lines that are no case count for nothing.
-  const std::vector<const char*> expected = {"40000000", "40000000", "40000001", "error: overflow",
-                                             nullptr,    "40000001", "40000000", "error: overflow",
-                                             "40000001", nullptr,    "40000000", "error: overflow",
-                                             "40000000", "40000000", nullptr,    "error: overflow",
-                                             "40000000", "40000001", "40000000", nullptr};
-  std::string lines = "junk\r\n\r\n";
-  std::string answers = "error: not a case\r\n";
-  for (const char* answer : expected) {
-    lines += "3F800000+3F800000\r\n";
-    if (answer != nullptr) answers += std::string(answer) + "\r\n";
+  struct FaultRun {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<const char*> answers;  // to case n, 1 + 1 each; nullptr: none
+  };
+  // clang-format off
+  const FaultRun runs[] = {
+      // Case n answered: 1, 2, 7 right; 3, 6, 9 wrong; 4, 8 garbled; 5, 10 dropped; 12
+      // (wrong and garbled) garbled; 15 (wrong and dropped) and 20 (garbled and dropped)
+      // dropped.
+      {"every", {"--wrong-every", "3", "--garble-every=4", "--drop-every", "5"},
+       {"40000000", "40000000", "40000001", "error: overflow", nullptr,
+        "40000001", "40000000", "error: overflow", "40000001", nullptr,
+        "40000000", "error: overflow", "40000000", "40000000", nullptr,
+        "error: overflow", "40000000", "40000001", "40000000", nullptr}},
+      // Signs flipped on 2, 4 and 6; once wrong on 3, once garbled on 5.
+      {"sign and once", {"--flip-sign-every", "2", "--wrong-once", "3", "--garble-once=5"},
+       {"40000000", "C0000000", "C0000000", "C0000000", "error: overflow",
+        "C0000000", "40000000"}},
+  };
+  // clang-format on
+  for (const char* service : {"pipelined", "one-at-a-time"}) {
+    for (const FaultRun& run : runs) {
+      SCOPED_TRACE(std::string(service) + ", " + run.name);
+      std::vector<std::string> args = run.args;
+      args.insert(args.end(), {"--serve", service});
+      PtySession session(args);
+      ASSERT_TRUE(session.Connected());
+      // The lines that are no case count for nothing.
+      std::string lines = "junk\r\n\r\n";
+      std::string answers = "error: not a case\r\n";
+      for (const char* answer : run.answers) {
+        lines += "3F800000+3F800000\r\n";
+        if (answer != nullptr) answers += std::string(answer) + "\r\n";
+      }
+      EXPECT_EQ(session.Exchange(lines, answers.size()), answers);
+      EXPECT_TRUE(session.Quiet());
+    }
   }
-  EXPECT_EQ(session.Exchange(lines, answers.size()), answers);
-  EXPECT_TRUE(session.Quiet());
 }
 
 // Any NaN answers a NaN in the ieee reading, so a wrong NaN is no NaN at all; in the
@@ -261,6 +286,81 @@ TEST(StandInFaults, DelayHoldsEachAnswerButNotTheReading) {
   EXPECT_EQ(ReadBytes(session.Client(), 20), "40400000\r\n40800000\r\n");
   const auto elapsed = Clock::now() - start;
   EXPECT_GE(elapsed, std::chrono::milliseconds(400));
+}
+
+// Served one line at a time, lines sent together are answered one after the other, each
+// the delay after the answer before, where a pipelined unit answers them all at once.
+TEST(StandInService, OneAtATimeBuildsABacklog) {
+  constexpr auto kDelay = std::chrono::milliseconds(150);
+  // The least each answer's arrival may be off the ideal: the scheduler's wake-up.
+  constexpr auto kSlack = std::chrono::milliseconds(20);
+  for (const char* service : {"pipelined", "one-at-a-time"}) {
+    SCOPED_TRACE(service);
+    const bool one_at_a_time = std::string_view(service) == "one-at-a-time";
+    PtySession session({"--serve", service, "--delay-ms", std::to_string(kDelay.count())});
+    ASSERT_TRUE(session.Connected());
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(WriteAll(session.Client(),
+                         "3F800000+3F800000\r3F800000+40000000\r"
+                         "40000000+40000000\r"));
+    std::vector<Clock::duration> arrivals;
+    for (const char* answer : {"40000000\r\n", "40400000\r\n", "40800000\r\n"}) {
+      EXPECT_EQ(ReadBytes(session.Client(), 10), answer);
+      arrivals.push_back(Clock::now() - start);
+    }
+    for (std::size_t i = 0; i < arrivals.size(); ++i) {
+      SCOPED_TRACE(i);
+      const int answers_before = one_at_a_time ? static_cast<int>(i) : 0;
+      EXPECT_GE(arrivals[i], kDelay * (answers_before + 1) - kSlack);
+      if (!one_at_a_time) {
+        EXPECT_LT(arrivals[i], 2 * kDelay);
+      }
+    }
+  }
+}
+
+// What the unit has read shows in its record: a stall that stops reading leaves the
+// lines sent meanwhile unread until it ends, as a unit served one line at a time always
+// does; every line is answered once the stall is over.
+TEST(StandInService, StallThatStopsReadingLeavesLinesUnread) {
+  struct StallRun {
+    std::vector<std::string> args;
+    std::size_t read_during_stall;
+  };
+  const StallRun runs[] = {
+      {{}, 4},
+      {{"--stall-stops-reading"}, 1},
+      {{"--serve", "one-at-a-time"}, 1},
+  };
+  char dir_template[] = "/tmp/fpw-standin-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string record = std::string(dir_template) + "/record";
+  for (const StallRun& run : runs) {
+    SCOPED_TRACE(run.args.empty() ? "pipelined" : run.args[0]);
+    std::remove(record.c_str());
+    std::vector<std::string> args = {"--stall-after", "1", "--stall-ms", "600", "--record", record};
+    args.insert(args.end(), run.args.begin(), run.args.end());
+    PtySession session(args);
+    ASSERT_TRUE(session.Connected());
+    EXPECT_EQ(session.Exchange("3F800000+3F800000\r", 10), "40000000\r\n");
+    const Clock::time_point stall_start = Clock::now();
+    ASSERT_TRUE(WriteAll(session.Client(),
+                         "3F800000+40000000\r40000000+40000000\r"
+                         "40000000+40400000\r"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto recorded_lines = [&record] {
+      std::ifstream file(record);
+      std::size_t lines = 0;
+      for (std::string line; std::getline(file, line);) ++lines;
+      return lines;
+    };
+    EXPECT_EQ(recorded_lines(), run.read_during_stall);
+    EXPECT_EQ(ReadBytes(session.Client(), 30), "40400000\r\n40800000\r\n40A00000\r\n");
+    EXPECT_GE(Clock::now() - stall_start, std::chrono::milliseconds(500));
+    EXPECT_EQ(recorded_lines(), 4u);
+  }
+  std::remove(record.c_str());
+  rmdir(dir_template);
 }
 
 TEST(StandInPacing, BaudBoundsTheSpeed) {

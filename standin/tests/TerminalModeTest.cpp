@@ -83,13 +83,17 @@ TEST(TerminalMode, PipesGetCrLfAndTheRecordHoldsEveryLine) {
   rmdir(dir_template);
 }
 
-// Delayed answers are still written when the input ends first.
+// Delayed answers are still written when the input ends first, and served one at a
+// time, the lines still waiting are answered too.
 TEST(TerminalMode, EndOfInputWaitsForDelayedAnswers) {
-  StandInProcess process({"--delay-ms", "100", "--line-end", "lf"});
-  ASSERT_TRUE(WriteAll(process.Stdin(), "3F800000+40000000\n"));
-  process.CloseStdin();
-  EXPECT_EQ(ReadToEnd(process.Stdout()), "40400000\n");
-  EXPECT_EQ(process.Wait(), 0);
+  for (const char* service : {"pipelined", "one-at-a-time"}) {
+    SCOPED_TRACE(service);
+    StandInProcess process({"--delay-ms", "100", "--line-end", "lf", "--serve", service});
+    ASSERT_TRUE(WriteAll(process.Stdin(), "3F800000+40000000\n3F800000+3F800000\n"));
+    process.CloseStdin();
+    EXPECT_EQ(ReadToEnd(process.Stdout()), "40400000\n40000000\n");
+    EXPECT_EQ(process.Wait(), 0);
+  }
 }
 
 TEST(CommandLine, TroubleIsOneLineAndStatusTwo) {

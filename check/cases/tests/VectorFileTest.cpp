@@ -13,6 +13,7 @@ struct FormatCase {
   std::optional<Operation> op;  // --op
   const char* test_case;        // as FormatOperationLine writes it
   std::optional<std::uint32_t> expected;
+  std::optional<std::uint8_t> flags = std::nullopt;
 };
 
 constexpr auto kMul = Operation::kMultiply;
@@ -24,17 +25,18 @@ const FormatCase kFormatCases[] = {
     {"case line, expected", "3F800000-40000000 BF800000", kMul, "3F800000-40000000", 0xBF800000},
     {"operands", "7F7FFFFF 00000001", kMul, "7F7FFFFF*00000001", std::nullopt},
     {"operands, expected, flags", "3F800000  40000000\t40000000 01", kMul, "3F800000*40000000",
-     0x40000000},
+     0x40000000, 0x01},
     {"line end CR LF", "3F800000+40000000\r", kMul, "3F800000+40000000", std::nullopt},
     {"named case line", "sqrt 40800000", std::nullopt, "sqrt 40800000", std::nullopt},
     {"named case line, expected", "fma 3F800000 40000000 40400000 40A00000", kMul,
      "fma 3F800000 40000000 40400000", 0x40A00000},
-    {"one operand", "40800000 40000000 00", Operation::kSqrt, "sqrt 40800000", 0x40000000},
-    {"one integer operand", "FFFFFFFF BF800000 00", Operation::kI2f, "i2f FFFFFFFF", 0xBF800000},
-    {"integer result", "BF800000 FFFFFFFF 00", Operation::kF2i, "f2i BF800000", 0xFFFFFFFF},
+    {"one operand", "40800000 40000000 00", Operation::kSqrt, "sqrt 40800000", 0x40000000, 0x00},
+    {"one integer operand", "FFFFFFFF BF800000 00", Operation::kI2f, "i2f FFFFFFFF", 0xBF800000,
+     0x00},
+    {"integer result", "BF800000 FFFFFFFF 00", Operation::kF2i, "f2i BF800000", 0xFFFFFFFF, 0x00},
     {"three operands", "3F800000 40000000 40400000 40A00000 00", Operation::kFma,
-     "fma 3F800000 40000000 40400000", 0x40A00000},
-    {"comparison", "3F800000 40000000 1 00", Operation::kLt, "lt 3F800000 40000000", 1},
+     "fma 3F800000 40000000 40400000", 0x40A00000, 0x00},
+    {"comparison", "3F800000 40000000 1 00", Operation::kLt, "lt 3F800000 40000000", 1, 0x00},
     {"comparison, operands only", "7FC00000 3F800000", Operation::kEq, "eq 7FC00000 3F800000",
      std::nullopt},
 };
@@ -47,6 +49,7 @@ TEST(ReadVectorFile, EachLayout) {
     ASSERT_EQ(read.cases.size(), 1u);
     EXPECT_EQ(FormatOperationLine(read.cases[0].test_case), c.test_case);
     EXPECT_EQ(read.cases[0].expected, c.expected);
+    EXPECT_EQ(read.cases[0].expected_flags, c.flags);
   }
 }
 

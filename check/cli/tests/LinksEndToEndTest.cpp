@@ -203,6 +203,48 @@ TEST(Links, ExecChildThatNeverReads) {
   for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kNoAnswer);
 }
 
+// A program behind exec: that answers nothing for the timeout gets one hint at its two
+// usual causes: a block-buffered stdout (sed without -u on a pipe) and lines ended
+// otherwise than it reads them (CR where it waits for LF). One that flushes each answer
+// and reads the line end it is sent gets none.
+TEST(Links, ExecChildThatSaysNothingGetsAHint) {
+  struct Child {
+    const char* name;
+    const char* sed_options;
+    const char* line_end;
+    bool hint;
+  };
+  const Child children[] = {
+      {"block-buffered", "-e", "lf", true},
+      {"waits for LF", "-u", "cr", true},
+      {"flushes each answer", "-u", "lf", false},
+  };
+  QTemporaryDir dir;
+  const QString vectors = dir.filePath("one-plus-one.vec");
+  QFile file(vectors);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("3F800000+3F800000\n3F800000+3F800000\n");
+  file.close();
+  for (const Child& child : children) {
+    SCOPED_TRACE(child.name);
+    const QString command = QString("exec:sed %1 s/.*/40000000/").arg(child.sed_options);
+    FpuCheck check;
+    const Outcome outcome = check.Run({"--port", command, "--vectors", vectors, "--line-end",
+                                       child.line_end, "--timeout", "100"});
+    EXPECT_EQ(outcome.exit_code, child.hint ? 1 : 0) << outcome.err;
+    const std::string hint =
+        "fpu-check: " + command.toStdString() +
+        ": nothing on its stdout for 100 ms after it was sent a line; a program behind exec: "
+        "must flush each answer (fflush, python3 -u) and read lines ended as --line-end gives (" +
+        child.line_end + ")\n";
+    const std::size_t at = outcome.err.find(hint);
+    EXPECT_EQ(at != std::string::npos, child.hint) << outcome.err;
+    if (at != std::string::npos) {
+      EXPECT_EQ(outcome.err.find(hint, at + 1), std::string::npos) << "said twice";
+    }
+  }
+}
+
 TEST(Links, LinksThatCannotOpen) {
   const struct {
     const char* port;
@@ -282,6 +324,37 @@ TEST(Links, WordsWithWrongFlags) {
     EXPECT_EQ(row.verdict, row.number % 5 == 0 ? fpw::Verdict::kFlags : fpw::Verdict::kPass);
     ASSERT_TRUE(row.expected_flags && row.got_flags);
     EXPECT_EQ(*row.expected_flags ^ *row.got_flags, row.number % 5 == 0 ? 0x01 : 0x00);
+  }
+}
+
+// Against a TestFloat vector file's own results, its flags column judges the flags: a
+// wrong inexact flag on every fifth answer is flags, and every row holds both flags.
+TEST(Links, ExpectedFileJudgesItsFlags) {
+  QTemporaryDir dir;
+  const QString vectors = dir.filePath("div.vec");
+  QProcess generate;
+  generate.setStandardOutputFile(vectors);
+  generate.start(FPW_CHECK, {"vectors", "--generator", "level1", "--op", "/", "--model", "ieee",
+                             "--cases", "100", "--seed", "4", "--format", "testfloat"});
+  ASSERT_TRUE(generate.waitForFinished(30000));
+  ASSERT_EQ(generate.exitCode(), 0);
+  for (const int every : {0, 5}) {
+    SCOPED_TRACE(every);
+    const QString faults = every == 0 ? "" : "--wrong-flags-every " + QString::number(every);
+    FpuCheck check;
+    const Outcome outcome =
+        check.Run(QStringList{"--port", StandInCommand("--dialect words " + faults), "--vectors",
+                              vectors, "--op", "/", "--expected", "file"} +
+                  kWords + RoundingNames("RNE", "RMM", "RTZ", "RDN", "RUP"));
+    EXPECT_EQ(outcome.exit_code, every == 0 ? 0 : 1) << outcome.err;
+    ASSERT_EQ(outcome.rows.size(), 100u);
+    for (const auto& row : outcome.rows) {
+      SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.answer);
+      const bool wrong = every != 0 && row.number % every == 0;
+      EXPECT_EQ(row.verdict, wrong ? fpw::Verdict::kFlags : fpw::Verdict::kPass);
+      ASSERT_TRUE(row.expected_flags && row.got_flags);
+      EXPECT_EQ(*row.expected_flags ^ *row.got_flags, wrong ? 0x01 : 0x00);
+    }
   }
 }
 

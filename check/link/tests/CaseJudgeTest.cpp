@@ -58,6 +58,50 @@ TEST(CaseJudge, FlagsOfEveryOperation) {
   EXPECT_EQ(verdict("f2i 3FC00000", "= 00000001 01"), Verdict::kPass);
 }
 
+// Against a vector file's results, the flags are the file's where it gives them, in any
+// reading, and unjudged where it gives none; the model's flags play no part.
+TEST(CaseJudge, FlagsOfAVectorFile) {
+  std::string error;
+  const auto matcher =
+      AnswerMatcher::Parse("^= (?<z>[0-9A-F]{1,8}) (?<flags>[0-9A-F]{2})$", std::nullopt, error);
+  ASSERT_TRUE(matcher) << error;
+  struct FileCase {
+    const char* name;
+    Reading reading;
+    std::optional<std::uint8_t> file_flags;
+    const char* answer;
+    Verdict verdict;
+    std::optional<std::uint8_t> expected_flags;
+    std::optional<std::uint8_t> got_flags;
+  };
+  // 1 / 3 is inexact: the model's flags would be 01.
+  const FileCase cases[] = {
+      {"flags agree", Reading::kIeee, 0x01, "= 3EAAAAAB 01", Verdict::kPass, 0x01, 0x01},
+      {"flags differ", Reading::kIeee, 0x01, "= 3EAAAAAB 00", Verdict::kFlags, 0x01, 0x00},
+      {"the file's, not the model's", Reading::kIeee, 0x00, "= 3EAAAAAB 00", Verdict::kPass, 0x00,
+       0x00},
+      {"in the workbench reading", Reading::kWorkbench, 0x01, "= 3EAAAAAB 00", Verdict::kFlags,
+       0x01, 0x00},
+      {"a wrong result stays fail", Reading::kIeee, 0x01, "= 3EAAAAAA 00", Verdict::kFail, 0x01,
+       0x00},
+      {"no flags in the file", Reading::kIeee, std::nullopt, "= 3EAAAAAB 00", Verdict::kPass,
+       std::nullopt, std::nullopt},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CaseJudge judge(c.reading, Rounding::kNearEven, 0);
+    NumberedCase numbered{1, *ParseOperationLine("3F800000/40400000")};
+    numbered.expected_given = true;
+    numbered.expected = 0x3EAAAAAB;
+    numbered.expected_flags = c.file_flags;
+    const LineMeaning meaning = matcher->Read(c.answer, [](std::string_view) { return false; });
+    const CaseResult row = judge.Judge(numbered, UnitAnswer{c.answer, meaning}, "p");
+    EXPECT_EQ(row.verdict, c.verdict);
+    EXPECT_EQ(row.expected_flags, c.expected_flags);
+    EXPECT_EQ(row.got_flags, c.got_flags);
+  }
+}
+
 // Answers that many cases share cannot tell which case they answer.
 TEST(CaseJudge, Distinctive) {
   struct Row {
