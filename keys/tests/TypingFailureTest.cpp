@@ -190,10 +190,10 @@ TEST(TypingFailure, LineLeftOpenByAnEarlierRunIsEndedFirst) {
   std::vector<TimedKeys> expected = {{500, u"{ENTER}"}};
   for (const TimedKeys& keys : Paced(Characters(u"00000"), 600)) expected.push_back(keys);
   EXPECT_EQ(platform.Keys(), expected);
-  EXPECT_TRUE(platform.LineLeftOpen());
+  EXPECT_EQ(platform.LineLeftOpen(), OpenLine::kOpen);
   platform.ScriptSendKeys([](int) { return KeyDelivery::kDelivered; });
   driver.ClickSendKeysGenerate();
-  EXPECT_FALSE(platform.LineLeftOpen());
+  EXPECT_EQ(platform.LineLeftOpen(), OpenLine::kNone);
 }
 
 // Focus back in this program (a click before its windows kept the focus away): the
