@@ -7,6 +7,9 @@
 
 // Xlib goes after Qt, whose headers its macros would break.
 // clang-format off
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -141,6 +144,8 @@ class TypingIdentityTest : public QObject {
 
   void onlyTheWindowThatHeldTheLineGetsItsEnter_data();
   void onlyTheWindowThatHeldTheLineGetsItsEnter();
+  void theSameWorkbenchSendsAReplacedWindowNoEnter();
+  void anOpenLineNotedLongAgoIsToldNotEnded();
   void aSecondWorkbenchKeepsOutUntilTheFirstHasGone();
   void notesOfWorkbenchesSharingARuntimeFolderKeepApart();
   void anUnwritableRuntimeFolderIsToldOnce();
@@ -206,6 +211,65 @@ void TypingIdentityTest::onlyTheWindowThatHeldTheLineGetsItsEnter() {
   QCOMPARE(tips.Take(), QStringList());
   // The line's 17 keys and its Enter, after the Enter owed to the line left open.
   QCOMPARE(terminal.KeysPressed(), typed + (replaced ? 0 : 1) + 18);
+}
+
+// The terminal replaced under its id mid-line ends the run ("has gone"); the same
+// workbench's next command sends the new window its line, without an Enter before it.
+void TypingIdentityTest::theSameWorkbenchSendsAReplacedWindowNoEnter() {
+  testing::ReusedIdWindow terminal(kTitle);
+  QVERIFY(terminal.Connected());
+  QTRY_VERIFY(desktop_.HasWindow(kTitle));
+  Workbench workbench;
+  TipsSeen tips;
+  {
+    const Background replacer([&](X11TestDesktop&) {
+      WaitUntil([&] { return terminal.KeysPressed() >= 5; });
+      terminal.Replace();
+    });
+    workbench.Click("cmdSendKeysGenerate");
+  }
+  QCOMPARE(tips.Take(), QStringList{u"typing stopped: the terminal window has gone"_s});
+  QTRY_VERIFY(desktop_.HasWindow(kTitle));
+  workbench.Click("cmdSendKeysGenerate");
+  QCOMPARE(tips.Take(), QStringList());
+  QCOMPARE(terminal.KeysPressed(), 18);
+}
+
+// A note of an open line older than the bound: the next command types nothing and says
+// so, and the one after types its line alone.
+void TypingIdentityTest::anOpenLineNotedLongAgoIsToldNotEnded() {
+  testing::ReusedIdWindow terminal(kTitle);
+  QVERIFY(terminal.Connected());
+  QTRY_VERIFY(desktop_.HasWindow(kTitle));
+  {
+    Workbench killed;
+    StopMidLine(killed, kTitle, [&] { return terminal.KeysPressed(); });
+  }
+  const int typed = terminal.KeysPressed();
+  // Three days back: the note's last line is when it was written. Its name ends with the
+  // window's id.
+  const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+  const QStringList notes = runtime.entryList(
+      {u"fpu-workbench-open-line-*%20"_s + QString::number(terminal.Id())}, QDir::Files);
+  QCOMPARE(notes.size(), 1);
+  QFile note(runtime.filePath(notes[0]));
+  QVERIFY(note.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = note.readAll().split('\n');
+  note.close();
+  QCOMPARE(lines.size(), 5);
+  lines[3] = QByteArray::number(QDateTime::currentSecsSinceEpoch() - 3 * 24 * 3600);
+  QVERIFY(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  note.write(lines.join('\n'));
+  note.close();
+
+  Workbench next;
+  TipsSeen tips;
+  next.Click("cmdSendKeysGenerate");
+  QCOMPARE(tips.Take(), QStringList{QString::fromStdString(
+                            DescribeTypingFailure(TypingFailure::kOpenLineTooOld))});
+  QCOMPARE(terminal.KeysPressed(), typed);
+  next.Click("cmdSendKeysGenerate");
+  QCOMPARE(terminal.KeysPressed(), typed + 18);
 }
 
 // Two workbenches and one terminal: while the first types there, or holds a line open
