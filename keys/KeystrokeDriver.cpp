@@ -199,8 +199,8 @@ void KeystrokeDriver::ClickSendKeysRolling() {
     const std::u16string line = view_.Text(Box::kString);
     const std::u16string log_line =
         Widen(OperatorSymbol(view_.OpCode())) + u": " + view_.Text(Box::kResult) + u"\r\n";
-    if (!NoHotkeyOn(LineKeys(line), k == 0 ? TypingFailure::kHotkeyTaken
-                                           : TypingFailure::kHotkeyTakenMidLine)) {
+    if (!NoHotkeyOn(LineKeys(line),
+                    k == 0 ? TypingFailure::kHotkeyTaken : TypingFailure::kHotkeyTakenMidLine)) {
       return;
     }
     std::size_t typed = 0;

@@ -85,7 +85,7 @@ class KeystrokeDriver {
   bool typing_ = false;
   bool focus_kept_away_ = false;
   bool closing_ = false;
-  bool line_open_ = false;  // the terminal holds characters typed since the last Enter
+  bool line_open_ = false;          // the terminal holds characters typed since the last Enter
   bool terminal_chosen_ = false;    // this command has asked for the terminal window
   bool note_failure_told_ = false;  // an unwritable note has been told of
 };

@@ -48,8 +48,8 @@ bool DesktopPlatform::NoteLineOpen(bool open) {
     open_line_.Clear(terminal);
     return true;
   }
-  note_problem_ = open_line_.Write(
-      terminal, {desktop_.MarkToken(), QDateTime::currentSecsSinceEpoch()});
+  note_problem_ =
+      open_line_.Write(terminal, {desktop_.MarkToken(), QDateTime::currentSecsSinceEpoch()});
   return note_problem_.empty();
 }
 

@@ -35,7 +35,6 @@ class DesktopPlatform final : public KeystrokePlatform {
   X11Desktop desktop_;
   OpenLineNote open_line_;
   std::string note_problem_;  // why the note could not be written last
-
 };
 
 }  // namespace fpw

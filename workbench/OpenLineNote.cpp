@@ -22,9 +22,9 @@ QString OpenLineNote::DefaultFolder() {
 
 QString OpenLineNote::PathOf(const std::string& terminal) const {
   // ":60 4194317" -> "fpu-workbench-open-line-%3A60%204194317"
-  return QDir(folder_).filePath(QString::fromLatin1(kFilePrefix) +
-                                QString::fromLatin1(QUrl::toPercentEncoding(
-                                    QString::fromStdString(terminal))));
+  return QDir(folder_).filePath(
+      QString::fromLatin1(kFilePrefix) +
+      QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(terminal))));
 }
 
 std::optional<OpenLineRecord> OpenLineNote::Read(const std::string& terminal) const {

@@ -72,8 +72,7 @@ class Workbench {
       window_.activateWindow();
       QTRY_VERIFY(window_.isActiveWindow());
     }
-    QTest::mouseClick(window_.findChild<QPushButton*>(QLatin1StringView(button)),
-                      Qt::LeftButton);
+    QTest::mouseClick(window_.findChild<QPushButton*>(QLatin1StringView(button)), Qt::LeftButton);
   }
   QString Line() const { return window_.findChild<QLineEdit*>(u"txtString"_s)->text(); }
   frmMain& Window() { return window_; }
@@ -265,8 +264,9 @@ void TypingIdentityTest::anOpenLineNotedLongAgoIsToldNotEnded() {
   Workbench next;
   TipsSeen tips;
   next.Click("cmdSendKeysGenerate");
-  QCOMPARE(tips.Take(), QStringList{QString::fromStdString(
-                            DescribeTypingFailure(TypingFailure::kOpenLineTooOld))});
+  QCOMPARE(
+      tips.Take(),
+      QStringList{QString::fromStdString(DescribeTypingFailure(TypingFailure::kOpenLineTooOld))});
   QCOMPARE(terminal.KeysPressed(), typed);
   next.Click("cmdSendKeysGenerate");
   QCOMPARE(terminal.KeysPressed(), typed + 18);

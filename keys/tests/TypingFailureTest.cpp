@@ -276,9 +276,9 @@ TEST(TypingFailure, AnUnwritableNoteIsToldOnce) {
   driver.ClickSendKeysRolling();
   driver.ClickSendKeysGenerate();
 
-  EXPECT_EQ(platform.Sequences(), Join({LineKeys(CountedCase(1).line),
-                                        LineKeys(CountedCase(2).line),
-                                        LineKeys(CountedCase(3).line)}));
+  EXPECT_EQ(platform.Sequences(),
+            Join({LineKeys(CountedCase(1).line), LineKeys(CountedCase(2).line),
+                  LineKeys(CountedCase(3).line)}));
   EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kNoteNotWritten));
   EXPECT_THAT(view.FailuresShown(), ElementsAre(TypingFailure::kNoteNotWritten));
   EXPECT_EQ(platform.Count(Kind::kBeep), 0);

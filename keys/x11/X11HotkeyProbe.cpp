@@ -31,8 +31,8 @@ class ProbeGrabs {
   // False when another client holds the combination.
   bool Grab(KeyCombination press) {
     X11ErrorTrap trap(display_);
-    XGrabKey(display_, press.keycode, press.mods, DefaultRootWindow(display_), False,
-             GrabModeAsync, GrabModeAsync);
+    XGrabKey(display_, press.keycode, press.mods, DefaultRootWindow(display_), False, GrabModeAsync,
+             GrabModeAsync);
     const int error = trap.ErrorCode();
     // Any other error (a keycode out of range, say) made no grab and says nothing of others.
     if (error == 0) grabs_.push_back(press);
@@ -46,7 +46,8 @@ class ProbeGrabs {
 
 }  // namespace
 
-std::optional<KeyCombination> FindGrabbedKey(Display* display, const std::vector<KeyCombination>& presses) {
+std::optional<KeyCombination> FindGrabbedKey(Display* display,
+                                             const std::vector<KeyCombination>& presses) {
   const unsigned int num_lock = NumLockMask(display);
   const unsigned int variants[] = {0, LockMask, num_lock, LockMask | num_lock};
   ProbeGrabs grabs(display);
@@ -65,8 +66,8 @@ std::string DescribeKeyCombination(Display* display, KeyCombination press) {
   const unsigned int num_lock = NumLockMask(display);
   // In the order a person reads them.
   const std::pair<unsigned int, const char*> names[] = {
-      {ControlMask, "Ctrl"}, {Mod1Mask, "Alt"},     {Mod4Mask, "Super"},
-      {Mod5Mask, "AltGr"},   {Mod3Mask, "Mod3"},    {ShiftMask, "Shift"},
+      {ControlMask, "Ctrl"},   {Mod1Mask, "Alt"},      {Mod4Mask, "Super"},
+      {Mod5Mask, "AltGr"},     {Mod3Mask, "Mod3"},     {ShiftMask, "Shift"},
       {LockMask, "Caps Lock"}, {num_lock, "Num Lock"}, {Mod2Mask, "Mod2"}};
   std::string text;
   unsigned int left = press.mods;

@@ -18,7 +18,8 @@ namespace fpw {
 // here is let go before this returns, on every path, so that none takes a key of the user.
 // Grabs the core protocol does not show (those of other input extensions, a compositor's
 // own shortcuts, a grab on another screen's root) are not found.
-std::optional<KeyCombination> FindGrabbedKey(Display* display, const std::vector<KeyCombination>& presses);
+std::optional<KeyCombination> FindGrabbedKey(Display* display,
+                                             const std::vector<KeyCombination>& presses);
 
 // The key for a person: its modifiers, then the key's own symbol at its first level.
 //   Shift and the key of 'a'  -> "Shift+A"

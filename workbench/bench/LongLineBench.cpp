@@ -15,9 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -155,7 +155,8 @@ void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
     };
     Latency scrolling;
     for (const auto& [steps, latency, name] :
-         {std::tuple{&keys, &work, "ping_typing_ms"}, std::tuple{&scrolls, &scrolling, "ping_scroll_ms"}}) {
+         {std::tuple{&keys, &work, "ping_typing_ms"},
+          std::tuple{&scrolls, &scrolling, "ping_scroll_ms"}}) {
       std::size_t next = 0;
       QTimer user;
       QObject::connect(&user, &QTimer::timeout, [&] { (*steps)[next++ % steps->size()](); });

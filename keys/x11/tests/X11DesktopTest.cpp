@@ -268,7 +268,8 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
          XSync(display_, False);
        },
        KeyDelivery::kTerminalClosed},
-      {"focus on no window", [this](Window) {
+      {"focus on no window",
+       [this](Window) {
          XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
          XSync(display_, False);
        },
@@ -577,18 +578,14 @@ TEST_F(X11DesktopTest, KeysAHotkeyProgramGrabbedAreNotTyped) {
     const char16_t* keys;
     const char* hotkey;
   } kCases[] = {
-      {u"bcd", ""},
-      {u"bA", "Shift+Num Lock+A"},
-      {u"a", ""},
-      {u"01", "1"},
-      {u"{!}", ""},
-      {u"b{ENTER}", "Enter"},
+      {u"bcd", ""}, {u"bA", "Shift+Num Lock+A"}, {u"a", ""}, {u"01", "1"},
+      {u"{!}", ""}, {u"b{ENTER}", "Enter"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.hotkey);
     EXPECT_EQ(desktop_.FindHotkey(c.keys), c.hotkey);
-    const KeyDelivery expected = *c.hotkey == '\0' ? KeyDelivery::kDelivered
-                                                   : KeyDelivery::kHotkeyTaken;
+    const KeyDelivery expected =
+        *c.hotkey == '\0' ? KeyDelivery::kDelivered : KeyDelivery::kHotkeyTaken;
     EXPECT_EQ(desktop_.SendKeys(c.keys), expected);
     EXPECT_EQ(Received(terminal).empty(), expected == KeyDelivery::kHotkeyTaken);
   }
@@ -649,9 +646,8 @@ TEST(CanonicalDisplayName, OneNamePerServer) {
     const char* name;
     const char* canonical;
   } kCases[] = {
-      {":60", ":60"},           {":60.0", ":60"},        {"unix:60.1", ":60"},
-      {"unix/:060", ":60"},     {":0", ":0"},            {"box:3.0", "box:3"},
-      {"box/tcp:3", "box/tcp:3"}, {"no-colon", "no-colon"},
+      {":60", ":60"}, {":60.0", ":60"},     {"unix:60.1", ":60"},       {"unix/:060", ":60"},
+      {":0", ":0"},   {"box:3.0", "box:3"}, {"box/tcp:3", "box/tcp:3"}, {"no-colon", "no-colon"},
   };
   for (const auto& c : kCases) EXPECT_EQ(CanonicalDisplayName(c.name), c.canonical) << c.name;
 }
