@@ -12,6 +12,7 @@
 
 #include "keys/KeySequence.h"
 #include "keys/WaitFor.h"
+#include "keys/x11/X11DisplayName.h"
 #include "keys/x11/X11ErrorTrap.h"
 #include "keys/x11/X11HotkeyProbe.h"
 #include "keys/x11/X11Keyboard.h"

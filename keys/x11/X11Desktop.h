@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "keys/KeystrokePlatform.h"
-#include "keys/x11/X11DisplayName.h"
 
 namespace fpw {
 
