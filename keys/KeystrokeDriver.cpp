@@ -18,6 +18,12 @@ std::u16string_view ByPlusRule(std::u16string_view character) {
   return character == u"+" ? std::u16string_view(kPlusKeys) : character;
 }
 
+// The key sequence that types one character as itself, also where it is joined to other
+// sequences: "{" -> "{{}"; "" -> "".
+std::u16string Literally(std::u16string_view character) {
+  return character.empty() ? std::u16string() : u"{" + std::u16string(character) + u"}";
+}
+
 bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
 
 // The cycle count: a whole number from -32768 to 32767 with an optional sign, blanks
@@ -59,6 +65,16 @@ TypingFailure FailureOf(KeyDelivery delivery) {
       return TypingFailure::kTerminalClosed;
     case KeyDelivery::kModifiersHeld:
       return TypingFailure::kModifiersHeld;
+    case KeyDelivery::kHotkeyTaken:
+      return TypingFailure::kHotkeyTakenMidLine;
+    case KeyDelivery::kOnOtherDesktop:
+      return TypingFailure::kTerminalLeftDesktop;
+    case KeyDelivery::kMinimised:
+      return TypingFailure::kTerminalMinimised;
+    case KeyDelivery::kModalDialogFocused:
+      return TypingFailure::kModalDialogTookFocus;
+    case KeyDelivery::kFocusLost:
+      return TypingFailure::kTerminalLostFocus;
     case KeyDelivery::kDelivered:
     case KeyDelivery::kFailed:
       break;
@@ -81,10 +97,28 @@ TypingFailure FailureOf(Activation activation) {
       return TypingFailure::kTerminalClosed;
     case Activation::kRenamed:
       return TypingFailure::kTitleChanged;
+    case Activation::kMarkedByOther:
+      return TypingFailure::kMarkedByOtherWorkbench;
     case Activation::kActive:
       break;
   }
   return TypingFailure::kReactivationFailed;
+}
+
+// The failure behind a repeated activation that did not make the terminal active again,
+// mid-line.
+TypingFailure ReasonToStopAfter(Activation activation) {
+  switch (activation) {
+    case Activation::kClosed:
+    case Activation::kRenamed:
+      return FailureOf(activation);
+    case Activation::kOnOtherDesktop:
+      return TypingFailure::kTerminalLeftDesktop;
+    case Activation::kBehindModalDialog:
+      return TypingFailure::kModalDialogTookFocus;
+    default:
+      return TypingFailure::kReactivationFailed;
+  }
 }
 
 }  // namespace
@@ -95,6 +129,8 @@ class KeystrokeDriver::Session {
  public:
   explicit Session(KeystrokeDriver& driver) : driver_(driver) { driver_.typing_ = true; }
   ~Session() {
+    if (driver_.terminal_chosen_) driver_.platform_.EndTyping(driver_.line_open_);
+    driver_.terminal_chosen_ = false;
     if (driver_.focus_kept_away_) driver_.platform_.KeepFocusAway(false);
     driver_.focus_kept_away_ = false;
     driver_.typing_ = false;
@@ -114,8 +150,9 @@ void KeystrokeDriver::ClickSendKeysGenerate() {
   if (typing_) return Fail(TypingFailure::kAlreadyTyping);
   const Session session(*this);
   view_.ClickGenerate();
-  if (!StartTyping()) return;
-  TypeLine(view_.Text(Box::kString));
+  const std::u16string line = view_.Text(Box::kString);
+  if (!StartTyping(LineKeys(line), TypingFailure::kHotkeyTaken)) return;
+  TypeLine(line);
 }
 
 void KeystrokeDriver::ClickSendKeysCalculate() {
@@ -124,9 +161,13 @@ void KeystrokeDriver::ClickSendKeysCalculate() {
   view_.ClickCalculate();
   // With no entry chosen there is no expected result for the case, so nothing is typed.
   if (view_.OperatorIndex() < 0) return Fail(TypingFailure::kNoOperator);
-  if (!StartTyping()) return;
   const std::u16string param0 = view_.Text(Box::kParam0);
   const std::u16string param1 = view_.Text(Box::kParam1);
+  std::u16string keys;
+  for (std::size_t i = 0; i < kOperandLength; ++i) keys += Literally(CharacterAt(param0, i));
+  keys += ByPlusRule(view_.OperatorEntryText());
+  for (std::size_t i = 0; i < kOperandLength; ++i) keys += Literally(CharacterAt(param1, i));
+  if (!StartTyping(keys + kEnterKeys, TypingFailure::kHotkeyTaken)) return;
   for (std::size_t i = 0; i < kOperandLength; ++i) {
     if (!TypeCharacter(CharacterAt(param0, i), /*plus_rule=*/false)) return;
   }
@@ -146,7 +187,7 @@ void KeystrokeDriver::ClickSendKeysRolling() {
   view_.SetStopRequested(false);
 
   // Step 2: activate before clearing the log, so that a start that fails keeps it.
-  if (!StartTyping()) return;
+  if (!StartTyping(kEnterKeys, TypingFailure::kHotkeyTaken)) return;
   view_.SetText(Box::kLog0, u"");
   view_.LogCleared();
 
@@ -158,6 +199,10 @@ void KeystrokeDriver::ClickSendKeysRolling() {
     const std::u16string line = view_.Text(Box::kString);
     const std::u16string log_line =
         Widen(OperatorSymbol(view_.OpCode())) + u": " + view_.Text(Box::kResult) + u"\r\n";
+    if (!NoHotkeyOn(LineKeys(line),
+                    k == 0 ? TypingFailure::kHotkeyTaken : TypingFailure::kHotkeyTakenMidLine)) {
+      return;
+    }
     std::size_t typed = 0;
     for (; typed < kLineLength && !view_.StopRequested(); ++typed) {
       if (!Type(ByPlusRule(CharacterAt(line, typed)))) {
@@ -188,13 +233,27 @@ void KeystrokeDriver::EndForClose() {
   view_.SetStopRequested(true);
 }
 
-void KeystrokeDriver::Fail(TypingFailure failure) {
+void KeystrokeDriver::Fail(TypingFailure failure, std::string_view key) {
   platform_.Beep();
-  platform_.ReportFailure(failure);
-  view_.ShowFailure(failure);
+  Warn(failure, key);
 }
 
-bool KeystrokeDriver::StartTyping() {
+void KeystrokeDriver::Warn(TypingFailure failure, std::string_view key) {
+  platform_.ReportFailure(failure, key);
+  view_.ShowFailure(failure, key);
+}
+
+bool KeystrokeDriver::NoHotkeyOn(std::u16string_view keys, TypingFailure failure) {
+  const std::string key = platform_.FindHotkey(keys);
+  if (key.empty()) return true;
+  Fail(failure, key);
+  return false;
+}
+
+bool KeystrokeDriver::StartTyping(std::u16string_view keys, TypingFailure hotkey_failure) {
+  // Every line ends with Enter, so these keys cover the Enter of a line left open too.
+  if (!NoHotkeyOn(keys, hotkey_failure)) return false;
+  terminal_chosen_ = true;
   if (const Activation activation = platform_.ActivateWindow(kTerminalWindowTitle);
       activation != Activation::kActive) {
     Fail(FailureOf(activation));
@@ -203,10 +262,21 @@ bool KeystrokeDriver::StartTyping() {
   platform_.KeepFocusAway(true);
   focus_kept_away_ = true;
   platform_.Sleep(kPauseAfterActivationMs);
-  line_open_ = platform_.LineLeftOpen();
-  if (line_open_) {
-    if (!Type(kEnterKeys)) return false;
-    platform_.Sleep(kPauseAfterKeystrokeMs);
+  switch (platform_.LineLeftOpen()) {
+    case OpenLine::kNone:
+      line_open_ = false;
+      break;
+    case OpenLine::kTooOld:
+      // Told, not acted on: the note goes, so that the next command types as usual.
+      line_open_ = false;
+      platform_.NoteLineOpen(false);
+      Fail(TypingFailure::kOpenLineTooOld);
+      return false;
+    case OpenLine::kOpen:
+      line_open_ = true;
+      if (!Type(kEnterKeys)) return false;
+      platform_.Sleep(kPauseAfterKeystrokeMs);
+      break;
   }
   return true;
 }
@@ -220,19 +290,26 @@ bool KeystrokeDriver::Type(std::u16string_view sequence) {
     // Only the window the command started with: the title may have passed to another.
     if (const Activation activation = platform_.ActivateAgain();
         activation != Activation::kActive) {
-      const bool gone = activation == Activation::kClosed || activation == Activation::kRenamed;
-      Fail(gone ? FailureOf(activation) : TypingFailure::kReactivationFailed);
+      Fail(ReasonToStopAfter(activation));
       return false;
     }
     delivery = platform_.SendKeys(sequence);
+  }
+  if (delivery == KeyDelivery::kHotkeyTaken) {
+    Fail(FailureOf(delivery), platform_.FindHotkey(sequence));
+    return false;
   }
   if (delivery != KeyDelivery::kDelivered) {
     Fail(FailureOf(delivery));
     return false;
   }
-  // The note changes only where a line begins or ends.
+  // The note changes only where a line begins or ends; one that cannot be written is
+  // told once, and the typing goes on.
   const bool open = sequence == kEnterKeys ? false : line_open_ || !sequence.empty();
-  if (open != line_open_) platform_.NoteLineOpen(open);
+  if (open != line_open_ && !platform_.NoteLineOpen(open) && !note_failure_told_) {
+    note_failure_told_ = true;
+    Warn(TypingFailure::kNoteNotWritten);
+  }
   line_open_ = open;
   return true;
 }
@@ -241,6 +318,12 @@ bool KeystrokeDriver::TypeCharacter(std::u16string_view character, bool plus_rul
   if (!Type(plus_rule ? ByPlusRule(character) : character)) return false;
   platform_.Sleep(kPauseAfterKeystrokeMs);
   return true;
+}
+
+std::u16string KeystrokeDriver::LineKeys(const std::u16string& line) {
+  std::u16string keys;
+  for (std::size_t i = 0; i < kLineLength; ++i) keys += ByPlusRule(CharacterAt(line, i));
+  return keys + kEnterKeys;
 }
 
 void KeystrokeDriver::TypeLine(const std::u16string& line) {

@@ -58,11 +58,18 @@ class KeystrokeDriver {
  private:
   class Session;
 
-  void Fail(TypingFailure failure);
-  // Activates the terminal window, takes the start pause and ends a line that an
-  // earlier command left without its Enter; false (after the failure) when there is no
-  // terminal window to type into.
-  bool StartTyping();
+  // Beeps, then warns.
+  void Fail(TypingFailure failure, std::string_view key = {});
+  // Tells the desktop and the window.
+  void Warn(TypingFailure failure, std::string_view key = {});
+  // False (after `failure`, naming the key) when another program has a hotkey on one of
+  // `keys`.
+  bool NoHotkeyOn(std::u16string_view keys, TypingFailure failure);
+  // Makes sure no other program has a hotkey on `keys` (the line the command types, with
+  // its Enter), activates the terminal window, takes the start pause and ends a line that
+  // an earlier command left without its Enter; false (after the failure, `hotkey_failure`
+  // for a hotkey) when the command cannot type into the terminal.
+  bool StartTyping(std::u16string_view keys, TypingFailure hotkey_failure);
   // Sends one key sequence once it is certain to reach the terminal; false (after the
   // failure) when the command has to end without it.
   bool Type(std::u16string_view sequence);
@@ -70,13 +77,17 @@ class KeystrokeDriver {
   bool TypeCharacter(std::u16string_view character, bool plus_rule);
   // The 17 characters of a generated line, then Enter.
   void TypeLine(const std::u16string& line);
+  // The key sequences of those, as one.
+  static std::u16string LineKeys(const std::u16string& line);
 
   WorkbenchView& view_;
   KeystrokePlatform& platform_;
   bool typing_ = false;
   bool focus_kept_away_ = false;
   bool closing_ = false;
-  bool line_open_ = false;  // the terminal holds characters typed since the last Enter
+  bool line_open_ = false;          // the terminal holds characters typed since the last Enter
+  bool terminal_chosen_ = false;    // this command has asked for the terminal window
+  bool note_failure_told_ = false;  // an unwritable note has been told of
 };
 
 }  // namespace fpw

@@ -1,10 +1,11 @@
 #include "keys/TypingFailure.h"
 
 #include "keys/KeystrokeDriver.h"
+#include "keys/KeystrokePlatform.h"
 
 namespace fpw {
 
-std::string DescribeTypingFailure(TypingFailure failure) {
+std::string DescribeTypingFailure(TypingFailure failure, std::string_view key) {
   switch (failure) {
     case TypingFailure::kNoTerminalWindow:
       return std::string("nothing typed: no window is titled \"") + kTerminalWindowTitle + "\"";
@@ -36,6 +37,27 @@ std::string DescribeTypingFailure(TypingFailure failure) {
       return "click ignored: a typing command is already running";
     case TypingFailure::kWorkbenchClosed:
       return "typing stopped: the window was closed";
+    case TypingFailure::kMarkedByOtherWorkbench:
+      return "nothing typed: another workbench is typing into the terminal window";
+    case TypingFailure::kHotkeyTaken:
+      return "nothing typed: another program has a hotkey on " + std::string(key);
+    case TypingFailure::kHotkeyTakenMidLine:
+      return "typing stopped: another program has a hotkey on " + std::string(key);
+    case TypingFailure::kTerminalLeftDesktop:
+      return "typing stopped: the terminal window is no longer on the desktop shown";
+    case TypingFailure::kTerminalMinimised:
+      return "typing stopped: the terminal window was minimised";
+    case TypingFailure::kModalDialogTookFocus:
+      return "typing stopped: a modal dialog of the terminal window took the keyboard focus";
+    case TypingFailure::kTerminalLostFocus:
+      return "typing stopped: the terminal window lost the keyboard focus";
+    case TypingFailure::kOpenLineTooOld:
+      return "nothing typed: a line was left open in the terminal window over " +
+             std::to_string(kOpenLineNoteMaxAgeHours) +
+             " hours ago; press Enter there if it still holds it, then send again";
+    case TypingFailure::kNoteNotWritten:
+      return "warning: the note of the open line could not be written, so a line cut short "
+             "by a crash will not get its Enter";
   }
   return "typing stopped";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace fpw {
 
@@ -21,10 +22,21 @@ enum class TypingFailure {
   kModifiersHeld,              // Shift, Ctrl or another modifier stayed held down
   kAlreadyTyping,              // a typing command was clicked while another one runs
   kWorkbenchClosed,            // the workbench window was closed during the run
+  kMarkedByOtherWorkbench,     // another workbench types into the terminal, or left a line open
+  kHotkeyTaken,                // another program grabbed a key the line needs (the key named)
+  kHotkeyTakenMidLine,         // the same, found as a key of the line was about to go out
+  kTerminalLeftDesktop,        // (mid-line) the terminal is not on the desktop shown any more
+  kTerminalMinimised,          // (mid-line) the terminal window was minimised
+  kModalDialogTookFocus,       // (mid-line) a modal dialog of the terminal took the focus
+  kTerminalLostFocus,          // (mid-line) the focus went to no other program's window
+  kOpenLineTooOld,             // the note of a line left open is too old to act on
+  kNoteNotWritten,             // (typing goes on) the note of an open line could not be written
 };
 
 // One line for a person reading the program's error output, without a trailing period:
-//   kTitleChanged -> "typing stopped: the terminal window was renamed"
-std::string DescribeTypingFailure(TypingFailure failure);
+//   kTitleChanged          -> "typing stopped: the terminal window was renamed"
+//   kHotkeyTaken, "Shift+A" -> "nothing typed: another program has a hotkey on Shift+A"
+// kHotkeyTaken and kHotkeyTakenMidLine name the key in `key`.
+std::string DescribeTypingFailure(TypingFailure failure, std::string_view key = {});
 
 }  // namespace fpw

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "keys/TypingFailure.h"
 
@@ -48,8 +49,9 @@ class WorkbenchView {
   virtual void CycleCut() = 0;
 
   // A command could not do its work: the window shows why where the user is looking,
-  // without taking the focus and without changing the text of any box.
-  virtual void ShowFailure(TypingFailure failure) = 0;
+  // without taking the focus and without changing the text of any box; `key` as for
+  // DescribeTypingFailure.
+  virtual void ShowFailure(TypingFailure failure, std::string_view key) = 0;
 
   virtual std::int16_t OpCode() const = 0;
   virtual bool StopRequested() const = 0;

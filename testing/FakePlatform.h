@@ -21,7 +21,7 @@ struct PlatformCall {
     kPumpEvents,
     kClosePopups,
     kBeep,
-    kReport,  // failure: the reason reported
+    kReport,  // failure: the reason reported; text: the key it names, if any
     kNote,    // text: what a fake window did, such as "generate"
   };
   Kind kind;
@@ -73,7 +73,18 @@ class FakePlatform final : public KeystrokePlatform {
   void ScriptSendKeys(std::function<KeyDelivery(int n)> result) { send_keys_ = std::move(result); }
 
   // Whether the terminal holds a line without its Enter, as an earlier run left it.
-  void SetLineLeftOpen(bool open) { line_left_open_ = open; }
+  void SetLineLeftOpen(bool open) { line_left_open_ = open ? OpenLine::kOpen : OpenLine::kNone; }
+  void SetLineLeftOpen(OpenLine open) { line_left_open_ = open; }
+  // Whether the note of an open line can be written.
+  void SetNoteWritable(bool writable) { note_writable_ = writable; }
+  // The key that another program has a hotkey on, for every FindHotkey whose keys
+  // contain `sequence`.
+  void SetHotkey(std::u16string sequence, std::string key) {
+    hotkey_sequence_ = std::move(sequence);
+    hotkey_key_ = std::move(key);
+  }
+  // The `line_open` of each EndTyping so far.
+  const std::vector<bool>& EndedTyping() const { return ended_typing_; }
 
   // Puts an event of the window into the timeline.
   void Note(std::u16string what) { Record(Kind::kNote, std::move(what)); }
@@ -130,8 +141,17 @@ class FakePlatform final : public KeystrokePlatform {
     calls_.back().delivery = delivery;
     return delivery;
   }
-  bool LineLeftOpen() override { return line_left_open_; }
-  void NoteLineOpen(bool open) override { line_left_open_ = open; }
+  OpenLine LineLeftOpen() override { return line_left_open_; }
+  bool NoteLineOpen(bool open) override {
+    line_left_open_ = open ? OpenLine::kOpen : OpenLine::kNone;
+    return note_writable_ || !open;
+  }
+  std::string FindHotkey(std::u16string_view keys) override {
+    const bool found =
+        !hotkey_sequence_.empty() && keys.find(hotkey_sequence_) != std::u16string_view::npos;
+    return found ? hotkey_key_ : std::string();
+  }
+  void EndTyping(bool line_open) override { ended_typing_.push_back(line_open); }
   void KeepFocusAway(bool hold) override {
     Record(Kind::kKeepFocusAway);
     calls_.back().hold = hold;
@@ -151,8 +171,8 @@ class FakePlatform final : public KeystrokePlatform {
   }
   void ClosePopups() override { Record(Kind::kClosePopups); }
   void Beep() override { Record(Kind::kBeep); }
-  void ReportFailure(TypingFailure failure) override {
-    Record(Kind::kReport);
+  void ReportFailure(TypingFailure failure, std::string_view key) override {
+    Record(Kind::kReport, std::u16string(key.begin(), key.end()));
     calls_.back().failure = failure;
   }
 
@@ -176,7 +196,11 @@ class FakePlatform final : public KeystrokePlatform {
   std::vector<ScheduledClick> scheduled_;
   std::function<Activation(int)> activation_ = [](int) { return Activation::kActive; };
   std::function<KeyDelivery(int)> send_keys_ = [](int) { return KeyDelivery::kDelivered; };
-  bool line_left_open_ = false;
+  OpenLine line_left_open_ = OpenLine::kNone;
+  bool note_writable_ = true;
+  std::u16string hotkey_sequence_;
+  std::string hotkey_key_;
+  std::vector<bool> ended_typing_;
   int activations_ = 0;
   int sends_ = 0;
 };

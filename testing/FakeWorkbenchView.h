@@ -93,7 +93,9 @@ class FakeWorkbenchView final : public WorkbenchView {
   }
   void CycleCut() override { log_reports_.emplace_back(u"cut", u""); }
 
-  void ShowFailure(TypingFailure failure) override { failures_shown_.push_back(failure); }
+  void ShowFailure(TypingFailure failure, std::string_view) override {
+    failures_shown_.push_back(failure);
+  }
 
   std::int16_t OpCode() const override { return op_code_; }
   bool StopRequested() const override { return stop_requested_; }

@@ -12,14 +12,16 @@ class NoDesktop final : public KeystrokePlatform {
   Activation ActivateWindow(std::string_view) override { return Activation::kNoWindow; }
   Activation ActivateAgain() override { return Activation::kClosed; }
   KeyDelivery SendKeys(std::u16string_view) override { return KeyDelivery::kFailed; }
-  bool LineLeftOpen() override { return false; }
-  void NoteLineOpen(bool) override {}
+  OpenLine LineLeftOpen() override { return OpenLine::kNone; }
+  bool NoteLineOpen(bool) override { return true; }
+  std::string FindHotkey(std::u16string_view) override { return {}; }
+  void EndTyping(bool) override {}
   void KeepFocusAway(bool) override {}
   void Sleep(int) override {}
   void PumpEvents() override {}
   void ClosePopups() override {}
   void Beep() override {}
-  void ReportFailure(TypingFailure) override {}
+  void ReportFailure(TypingFailure, std::string_view) override {}
 };
 
 }  // namespace fpw

@@ -12,12 +12,13 @@ namespace fpw::testing {
 // A window that stands in for a terminal and can be replaced by a new window under the
 // same X id and title, as when a terminal is killed and the X server gives the program
 // that connects next the same ids. A client picks its windows' ids itself; this one hands
-// out the same id twice. It counts the keys pressed in it, on a connection of its own to
-// $DISPLAY (link X11::xcb); use it from one thread at a time.
+// out the same id twice. Each window carries _NET_WM_PID `pid`, as the windows of one
+// process do, or none for 0, as some terminals' windows. It counts the keys pressed in it,
+// on a connection of its own to $DISPLAY (link X11::xcb); use it from one thread at a time.
 class ReusedIdWindow {
  public:
-  explicit ReusedIdWindow(std::string_view title)
-      : connection_(xcb_connect(nullptr, nullptr)), title_(title) {
+  explicit ReusedIdWindow(std::string_view title, std::uint32_t pid = 0)
+      : connection_(xcb_connect(nullptr, nullptr)), title_(title), pid_(pid) {
     id_ = xcb_generate_id(connection_);
     Create();
   }
@@ -68,12 +69,17 @@ class ReusedIdWindow {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id_, Intern("_NET_WM_NAME"),
                         Intern("UTF8_STRING"), 8, static_cast<std::uint32_t>(title_.size()),
                         title_.data());
+    if (pid_ != 0) {
+      xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id_, Intern("_NET_WM_PID"),
+                          XCB_ATOM_CARDINAL, 32, 1, &pid_);
+    }
     xcb_map_window(connection_, id_);
     xcb_flush(connection_);
   }
 
   xcb_connection_t* connection_;
   std::string title_;
+  std::uint32_t pid_;
   std::uint32_t id_ = 0;
   int keys_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "workbench/DesktopPlatform.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QThread>
@@ -26,17 +27,38 @@ KeyDelivery DesktopPlatform::SendKeys(std::u16string_view sequence) {
   return desktop_.SendKeys(sequence);
 }
 
-bool DesktopPlatform::LineLeftOpen() {
-  const std::string terminal = desktop_.TerminalIdentity();
-  return !terminal.empty() && open_line_.Read() == terminal;
+OpenLine DesktopPlatform::LineLeftOpen() {
+  const std::string terminal = desktop_.TerminalName();
+  if (terminal.empty()) return OpenLine::kNone;
+  const std::optional<OpenLineRecord> note = open_line_.Read(terminal);
+  if (!note) return OpenLine::kNone;
+  if (desktop_.FoundMarkToken().empty() || note->token != desktop_.FoundMarkToken()) {
+    // The window the note was written for has gone; another one has its id now.
+    open_line_.Clear(terminal);
+    return OpenLine::kNone;
+  }
+  const qint64 age_s = QDateTime::currentSecsSinceEpoch() - note->written_s;
+  return age_s > qint64{kOpenLineNoteMaxAgeHours} * 3600 ? OpenLine::kTooOld : OpenLine::kOpen;
 }
 
-void DesktopPlatform::NoteLineOpen(bool open) {
-  if (open) {
-    open_line_.Write(desktop_.TerminalIdentity());
-  } else {
-    open_line_.Clear();
+bool DesktopPlatform::NoteLineOpen(bool open) {
+  const std::string terminal = desktop_.TerminalName();
+  if (terminal.empty()) return !open;
+  if (!open) {
+    open_line_.Clear(terminal);
+    return true;
   }
+  note_problem_ =
+      open_line_.Write(terminal, {desktop_.MarkToken(), QDateTime::currentSecsSinceEpoch()});
+  return note_problem_.empty();
+}
+
+std::string DesktopPlatform::FindHotkey(std::u16string_view keys) {
+  return desktop_.FindHotkey(keys);
+}
+
+void DesktopPlatform::EndTyping(bool line_open) {
+  if (!line_open) desktop_.Unmark();
 }
 
 void DesktopPlatform::KeepFocusAway(bool hold) {
@@ -72,8 +94,10 @@ void DesktopPlatform::ClosePopups() {
 
 void DesktopPlatform::Beep() { QApplication::beep(); }
 
-void DesktopPlatform::ReportFailure(TypingFailure failure) {
-  qWarning("fpu-workbench: %s", DescribeTypingFailure(failure).c_str());
+void DesktopPlatform::ReportFailure(TypingFailure failure, std::string_view key) {
+  std::string line = DescribeTypingFailure(failure, key);
+  if (failure == TypingFailure::kNoteNotWritten) line += " (" + note_problem_ + ")";
+  qWarning("fpu-workbench: %s", line.c_str());
 }
 
 void DesktopPlatform::UpdateOwnWindows() {

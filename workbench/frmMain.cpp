@@ -331,12 +331,12 @@ void frmMain::CycleLogged(const std::u16string& log_line, const std::u16string& 
 
 void frmMain::CycleCut() { logged_cases_.CutLast(); }
 
-void frmMain::ShowFailure(TypingFailure failure) {
+void frmMain::ShowFailure(TypingFailure failure, std::string_view key) {
   if (typing_button_ == nullptr) return;
   // A tooltip is a window of its own that never takes the focus, just below the button
   // that was clicked, where the user is looking.
   QToolTip::showText(typing_button_->mapToGlobal(QPoint(0, typing_button_->height())),
-                     QString::fromStdString(DescribeTypingFailure(failure)), typing_button_,
+                     QString::fromStdString(DescribeTypingFailure(failure, key)), typing_button_,
                      QRect(), kFailureTipMs);
 }
 

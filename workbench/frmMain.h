@@ -43,7 +43,7 @@ class frmMain final : public QWidget, public WorkbenchView {
   void LogCleared() override;
   void CycleLogged(const std::u16string& log_line, const std::u16string& case_line) override;
   void CycleCut() override;
-  void ShowFailure(TypingFailure failure) override;
+  void ShowFailure(TypingFailure failure, std::string_view key) override;
   std::int16_t OpCode() const override;
   bool StopRequested() const override;
   void SetStopRequested(bool requested) override;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/tests/RecordingTerminal.h"
+#include "app/tests/WarningLog.h"
 #include "app/tests/X11TestDesktop.h"
 #include "keys/KeystrokeDriver.h"
 #include "workbench/DesktopPlatform.h"
@@ -69,30 +70,6 @@ class Terminal {
   QString title_;
   QString record_;
   QProcess process_;
-};
-
-// The program's warnings while it lives, passed on to the handler that was there before.
-class WarningLog {
- public:
-  WarningLog() : previous_(qInstallMessageHandler(&Handle)) { current_ = this; }
-  ~WarningLog() {
-    qInstallMessageHandler(previous_);
-    current_ = nullptr;
-  }
-  WarningLog(const WarningLog&) = delete;
-  WarningLog& operator=(const WarningLog&) = delete;
-
-  const QStringList& Lines() const { return lines_; }
-
- private:
-  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg) current_->lines_.append(message);
-    current_->previous_(type, context, message);
-  }
-
-  static inline WarningLog* current_ = nullptr;
-  QtMessageHandler previous_;
-  QStringList lines_;
 };
 
 }  // namespace
@@ -365,7 +342,7 @@ void TypingEndToEndTest::terminalOutOfReachTellsWhy() {
   }
   QVERIFY(FocusWorkbench());
   const int bells = desktop_.Bells();
-  const WarningLog warnings;
+  const testing::WarningLog warnings;
 
   QTest::mouseClick(Button("cmdSendKeysGenerate"), Qt::LeftButton);
 

@@ -26,6 +26,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/tests/Background.h"
 #include "app/tests/RecordingTerminal.h"
 #include "app/tests/X11TestDesktop.h"
 #include "keys/KeystrokeDriver.h"
@@ -38,6 +39,7 @@ namespace fpw {
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing::Background;
 using testing::RecordingTerminal;
 using testing::X11TestDesktop;
 
@@ -49,24 +51,6 @@ const QRegularExpression kCaseLine(u"^[0-9A-F]{8}[-+*/][0-9A-F]{8}$"_s);
 // Enough tries of a racing case to show, more often than not, a fault that strikes once
 // in thirty: 1 - (29/30)^30 = 64 %.
 constexpr int kRaceTries = 30;
-
-// Runs `action` on a thread of its own, with a connection of its own to the X server,
-// while the main thread is busy in a typing command; joined when it goes.
-class Background {
- public:
-  explicit Background(std::function<void(X11TestDesktop&)> action)
-      : thread_([this, action = std::move(action)] { action(desktop_); }) {}
-  ~Background() { thread_.join(); }
-
-  Background(const Background&) = delete;
-  Background& operator=(const Background&) = delete;
-
-  X11TestDesktop& Desktop() { return desktop_; }
-
- private:
-  X11TestDesktop desktop_;
-  std::thread thread_;
-};
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

@@ -39,6 +39,7 @@ TEST(TypingFailure, TerminalNotActivatedSendsNothing) {
       {Activation::kOnOtherDesktop, TypingFailure::kTerminalOnOtherDesktop},
       {Activation::kBehindModalDialog, TypingFailure::kTerminalBehindModalDialog},
       {Activation::kRefusesFocus, TypingFailure::kTerminalRefusesFocus},
+      {Activation::kMarkedByOther, TypingFailure::kMarkedByOtherWorkbench},
   };
   for (const auto& command : kCommands) {
     for (const auto& cause : kCauses) {
@@ -94,6 +95,11 @@ TEST(TypingFailure, RefusedKeyEndsTheRunWithItsReason) {
       {KeyDelivery::kTitleChanged, TypingFailure::kTitleChanged},
       {KeyDelivery::kTerminalClosed, TypingFailure::kTerminalClosed},
       {KeyDelivery::kModifiersHeld, TypingFailure::kModifiersHeld},
+      {KeyDelivery::kOnOtherDesktop, TypingFailure::kTerminalLeftDesktop},
+      {KeyDelivery::kMinimised, TypingFailure::kTerminalMinimised},
+      {KeyDelivery::kModalDialogFocused, TypingFailure::kModalDialogTookFocus},
+      {KeyDelivery::kFocusLost, TypingFailure::kTerminalLostFocus},
+      {KeyDelivery::kHotkeyTaken, TypingFailure::kHotkeyTakenMidLine},
       {KeyDelivery::kFailed, TypingFailure::kKeysNotDelivered},
   };
   for (const auto& c : kCases) {
@@ -190,10 +196,92 @@ TEST(TypingFailure, LineLeftOpenByAnEarlierRunIsEndedFirst) {
   std::vector<TimedKeys> expected = {{500, u"{ENTER}"}};
   for (const TimedKeys& keys : Paced(Characters(u"00000"), 600)) expected.push_back(keys);
   EXPECT_EQ(platform.Keys(), expected);
-  EXPECT_TRUE(platform.LineLeftOpen());
+  EXPECT_EQ(platform.LineLeftOpen(), OpenLine::kOpen);
   platform.ScriptSendKeys([](int) { return KeyDelivery::kDelivered; });
   driver.ClickSendKeysGenerate();
-  EXPECT_FALSE(platform.LineLeftOpen());
+  EXPECT_EQ(platform.LineLeftOpen(), OpenLine::kNone);
+}
+
+// A hotkey on a key of the line: nothing of it is typed, not even the Enter owed to a
+// line left open, and the reason names the key. In Rolling Send a later cycle whose line
+// needs the key ends the run before its first character.
+TEST(TypingFailure, HotkeyOnAKeyOfTheLineTypesNothingOfIt) {
+  for (const bool rolling : {false, true}) {
+    SCOPED_TRACE(rolling ? "Rolling Send" : "Send Keys");
+    FakePlatform platform;
+    platform.SetLineLeftOpen(true);
+    // Case 1 is 00000001+3F800000, case 2 00000002-3F800000.
+    platform.SetHotkey(rolling ? u"2" : u"{+}", "Shift+=");
+    FakeWorkbenchView view;
+    KeystrokeDriver driver(view, platform);
+
+    if (rolling) {
+      view.SetText(Box::kRollNum, u"3");
+      driver.ClickSendKeysRolling();
+      EXPECT_EQ(platform.Sequences(), Join({{u"{ENTER}"}, LineKeys(CountedCase(1).line)}));
+      EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kHotkeyTakenMidLine));
+    } else {
+      driver.ClickSendKeysGenerate();
+      EXPECT_EQ(platform.Count(Kind::kSendKeys), 0);
+      EXPECT_EQ(platform.Count(Kind::kActivate), 0);
+      EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kHotkeyTaken));
+      EXPECT_EQ(platform.CallsOf(Kind::kReport)[0].text, u"Shift+=");
+    }
+    EXPECT_EQ(platform.Count(Kind::kBeep), 1);
+    EXPECT_EQ(DescribeTypingFailure(TypingFailure::kHotkeyTaken, "Shift+="),
+              "nothing typed: another program has a hotkey on Shift+=");
+  }
+}
+
+// The terminal keeps the mark only while a line typed there lacks its Enter.
+TEST(TypingFailure, TheMarkStaysOnlyWithAnOpenLine) {
+  FakePlatform platform;
+  FakeWorkbenchView view;
+  KeystrokeDriver driver(view, platform);
+  driver.ClickSendKeysGenerate();
+  platform.ScriptSendKeys(
+      [](int n) { return n == 21 ? KeyDelivery::kFocusElsewhere : KeyDelivery::kDelivered; });
+  driver.ClickSendKeysGenerate();
+  view.SelectOperator(-1);
+  driver.ClickSendKeysCalculate();  // ends before the terminal is asked for
+  EXPECT_EQ(platform.EndedTyping(), (std::vector<bool>{false, true}));
+}
+
+// A note too old to trust is told of and dropped, and nothing is typed; the next command
+// types its line with no Enter before it.
+TEST(TypingFailure, AnOpenLineNotedLongAgoIsToldNotEnded) {
+  FakePlatform platform;
+  platform.SetLineLeftOpen(OpenLine::kTooOld);
+  FakeWorkbenchView view;
+  KeystrokeDriver driver(view, platform);
+
+  driver.ClickSendKeysGenerate();
+  EXPECT_EQ(platform.Count(Kind::kSendKeys), 0);
+  EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kOpenLineTooOld));
+  EXPECT_EQ(platform.LineLeftOpen(), OpenLine::kNone);
+
+  driver.ClickSendKeysGenerate();
+  EXPECT_EQ(platform.Sequences(), LineKeys(CountedCase(2).line));
+}
+
+// A note that cannot be written is told once, in the window and to the desktop, without
+// a beep, and the typing goes on.
+TEST(TypingFailure, AnUnwritableNoteIsToldOnce) {
+  FakePlatform platform;
+  platform.SetNoteWritable(false);
+  FakeWorkbenchView view;
+  view.SetText(Box::kRollNum, u"2");
+  KeystrokeDriver driver(view, platform);
+
+  driver.ClickSendKeysRolling();
+  driver.ClickSendKeysGenerate();
+
+  EXPECT_EQ(platform.Sequences(),
+            Join({LineKeys(CountedCase(1).line), LineKeys(CountedCase(2).line),
+                  LineKeys(CountedCase(3).line)}));
+  EXPECT_THAT(platform.Failures(), ElementsAre(TypingFailure::kNoteNotWritten));
+  EXPECT_THAT(view.FailuresShown(), ElementsAre(TypingFailure::kNoteNotWritten));
+  EXPECT_EQ(platform.Count(Kind::kBeep), 0);
 }
 
 // Focus back in this program (a click before its windows kept the focus away): the

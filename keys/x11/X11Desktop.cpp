@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "keys/KeySequence.h"
 #include "keys/WaitFor.h"
+#include "keys/x11/X11DisplayName.h"
 #include "keys/x11/X11ErrorTrap.h"
+#include "keys/x11/X11HotkeyProbe.h"
 #include "keys/x11/X11Keyboard.h"
+#include "keys/x11/X11TerminalMark.h"
 #include "keys/x11/X11Windows.h"
 
 namespace fpw {
@@ -70,13 +74,19 @@ class ServerGrab {
 
 struct X11Desktop::Connection {
   explicit Connection(Display* opened)
-      : display(opened, &XCloseDisplay), atoms(X11Atoms::Intern(opened)), keyboard(opened) {}
+      : display(opened, &XCloseDisplay),
+        atoms(X11Atoms::Intern(opened)),
+        liveness(opened),
+        keyboard(opened) {}
 
   Display* get() const { return display.get(); }
+  // The mark this program puts on a window, with `token`.
+  TerminalMark Mark(const std::string& token) const { return {token, liveness.Name()}; }
 
   // Declared first, closed last: the keyboard puts back what it changed before.
   std::unique_ptr<Display, decltype(&XCloseDisplay)> display;
   X11Atoms atoms;
+  X11Liveness liveness;
   X11Keyboard keyboard;
 };
 
@@ -96,7 +106,10 @@ Activation X11Desktop::ActivateWindow(std::string_view title) {
   // undone by the manager, so this program's own window should hold it first.
   WaitFor([this] { return Focus() == FocusHolder::kThisProgram; }, kOwnFocusTimeout);
 
-  if (!Identify(*connection, title)) return Activation::kNoWindow;
+  if (const Activation identified = Identify(*connection, title);
+      identified != Activation::kActive) {
+    return identified;
+  }
   return Activate(*connection);
 }
 
@@ -113,27 +126,38 @@ Activation X11Desktop::ActivateAgain() {
   return Activate(*connection);
 }
 
-bool X11Desktop::Identify(Connection& connection, std::string_view title) {
+Activation X11Desktop::Identify(Connection& connection, std::string_view title) {
   Display* display = connection.get();
+  const X11Atoms& atoms = connection.atoms;
   // Whatever was reported about windows activated before concerns them alone.
   ReadStructureEvents(connection);
   activated_title_ = title;
-  activated_pid_ = 0;
   activated_destroyed_ = false;
-  activated_window_ = FindWindowByTitle(display, connection.atoms, title);
-  if (activated_window_ == None) return false;
+  mark_token_.clear();
+  found_token_.clear();
+  activated_window_ = FindWindowByTitle(display, atoms, title);
+  if (activated_window_ == None) return Activation::kNoWindow;
   // The server reports the window's destruction to every client that selected its
   // structure events, before any other window can take its id.
   X11ErrorTrap trap(display);
   XSelectInput(display, activated_window_, StructureNotifyMask);
+  // The mark is read and written while no other workbench can mark the window.
+  const ServerGrab grab(display);
   // It may have gone, or been renamed, since it was found.
-  if (trap.Failed() ||
-      WindowTitle(display, connection.atoms, activated_window_) != activated_title_) {
+  if (trap.Failed() || WindowTitle(display, atoms, activated_window_) != activated_title_) {
     activated_window_ = None;
-    return false;
+    return Activation::kNoWindow;
   }
-  activated_pid_ = WindowPid(display, connection.atoms, activated_window_);
-  return true;
+  const std::optional<TerminalMark> found = ReadTerminalMark(display, atoms, activated_window_);
+  if (found && found->owner != connection.liveness.Name() &&
+      X11Liveness::Alive(display, found->owner)) {
+    activated_window_ = None;
+    return Activation::kMarkedByOther;
+  }
+  found_token_ = found ? found->token : std::string();
+  mark_token_ = found ? found->token : RandomToken();
+  WriteTerminalMark(display, atoms, activated_window_, connection.Mark(mark_token_));
+  return trap.Failed() ? Activation::kNoWindow : Activation::kActive;
 }
 
 Activation X11Desktop::Activate(Connection& connection) {
@@ -175,8 +199,8 @@ bool X11Desktop::TerminalGone(Connection& connection) {
   X11ErrorTrap trap(display);
   ReadStructureEvents(connection);
   return activated_destroyed_ || !WindowExists(display, activated_window_) ||
-         (activated_pid_ != 0 &&
-          WindowPid(display, connection.atoms, activated_window_) != activated_pid_);
+         ReadTerminalMark(display, connection.atoms, activated_window_) !=
+             connection.Mark(mark_token_);
 }
 
 KeyDelivery X11Desktop::SendKeys(std::u16string_view sequence) {
@@ -199,6 +223,9 @@ KeyDelivery X11Desktop::SendKeys(std::u16string_view sequence) {
     if (ModifierHeld(display)) continue;
     const KeyDelivery target = CheckTarget(*connection);
     if (target != KeyDelivery::kDelivered) return target;
+    if (FindGrabbedKey(display, connection->keyboard.Presses(keys))) {
+      return KeyDelivery::kHotkeyTaken;
+    }
     X11ErrorTrap trap(display);
     return connection->keyboard.Type(keys) ? KeyDelivery::kDelivered : KeyDelivery::kFailed;
   }
@@ -224,14 +251,51 @@ KeyDelivery X11Desktop::CheckTarget(Connection& connection) {
     case FocusHolder::kOtherWindow:
       break;
   }
-  return KeyDelivery::kFocusElsewhere;
+  return WhyNotFocused(connection);
 }
 
-std::string X11Desktop::TerminalIdentity() {
+KeyDelivery X11Desktop::WhyNotFocused(Connection& connection) {
+  Display* display = connection.get();
+  const X11Atoms& atoms = connection.atoms;
+  X11ErrorTrap trap(display);
+  // A desktop switch or a minimise leaves the focus with the manager, or with a window
+  // of the desktop shown; a dialog of the terminal's own takes it from the terminal.
+  if (OnOtherDesktop(display, atoms, activated_window_)) return KeyDelivery::kOnOtherDesktop;
+  if (IsMinimised(display, atoms, activated_window_)) return KeyDelivery::kMinimised;
+  const std::vector<Window> chain = FocusChain(display);
+  if (const Window dialog = ModalDialogOf(display, atoms, activated_window_);
+      dialog != None && Contains(chain, dialog)) {
+    return KeyDelivery::kModalDialogFocused;
+  }
+  return HasClientWindow(display, atoms, chain) ? KeyDelivery::kFocusElsewhere
+                                                : KeyDelivery::kFocusLost;
+}
+
+std::string X11Desktop::FindHotkey(std::u16string_view sequence) {
+  Connection* connection = Connect();
+  if (connection == nullptr || !connection->keyboard.Available()) return {};
+  Display* display = connection->get();
+  const std::optional<KeyCombination> grabbed =
+      FindGrabbedKey(display, connection->keyboard.Presses(ParseKeySequence(sequence)));
+  return grabbed ? DescribeKeyCombination(display, *grabbed) : std::string();
+}
+
+void X11Desktop::Unmark() {
+  Connection* connection = Connect();
+  if (connection == nullptr || activated_window_ == None) return;
+  Display* display = connection->get();
+  const ServerGrab grab(display);
+  if (!TerminalGone(*connection)) {
+    X11ErrorTrap trap(display);
+    EraseTerminalMark(display, connection->atoms, activated_window_);
+  }
+}
+
+std::string X11Desktop::TerminalName() {
   Connection* connection = Connect();
   if (connection == nullptr || activated_window_ == None) return {};
-  return std::string(DisplayString(connection->get())) + " " + std::to_string(activated_window_) +
-         " " + std::to_string(activated_pid_);
+  return CanonicalDisplayName(DisplayString(connection->get())) + " " +
+         std::to_string(activated_window_);
 }
 
 FocusHolder X11Desktop::Focus() {

@@ -19,6 +19,11 @@ class X11ErrorTrap {
   // Waits until the server has handled every request made so far, then tells whether
   // any of them failed since the trap was set or last cleared.
   bool Failed();
+  // The same, as the code of the error recorded last (BadAccess, say); 0 for none.
+  int ErrorCode() {
+    Failed();
+    return error_code_;
+  }
   void Clear() { error_code_ = 0; }
 
  private:

@@ -138,6 +138,29 @@ bool X11Keyboard::Type(const std::vector<Keystroke>& keys) {
   return true;
 }
 
+std::vector<KeyCombination> X11Keyboard::Presses(const std::vector<Keystroke>& keys) {
+  std::vector<KeyCombination> presses;
+  if (!available_) return presses;
+  XkbDescPtr keyboard = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  XkbStateRec state{};
+  if (keyboard == nullptr || XkbGetState(display_, XkbUseCoreKbd, &state) != Success) {
+    if (keyboard != nullptr) XkbFreeKeyboard(keyboard, 0, True);
+    return presses;
+  }
+  for (const Keystroke& key : keys) {
+    const KeySym symbol = SymbolFor(key);
+    KeyChoice choice;
+    if (symbol == NoSymbol || !Choose(keyboard, symbol, state.group, choice)) continue;
+    // Type locks exactly these modifiers, with none held or latched.
+    const KeyCombination press{choice.keycode, choice.mods};
+    if (std::find(presses.begin(), presses.end(), press) == presses.end()) {
+      presses.push_back(press);
+    }
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return presses;
+}
+
 bool X11Keyboard::Choose(XkbDescPtr keyboard, KeySym symbol, int current_group, KeyChoice& choice) {
   // Lower is better: staying in the current group first, then a main-keyboard key, then
   // the fewest modifiers.

@@ -9,6 +9,13 @@
 
 namespace fpw {
 
+// A key and the modifier state it is pressed in, as a passive grab would match it.
+struct KeyCombination {
+  KeyCode keycode = 0;
+  unsigned int mods = 0;
+  friend bool operator==(const KeyCombination&, const KeyCombination&) = default;
+};
+
 // Types keystrokes into whichever window holds the focus, through XTest. Each character
 // is looked up in the keyboard's current layout: the key, the group and the modifiers
 // that produce it. For each keystroke the locked modifiers (Caps Lock, Num Lock) are set
@@ -30,6 +37,11 @@ class X11Keyboard {
   // Types the keys and waits until the server has handled them. False when nothing
   // could be typed at all; a character skipped for want of a key does not count.
   bool Type(const std::vector<Keystroke>& keys);
+
+  // The key and the modifier state that Type would press for each of `keys`, given the
+  // keyboard's layout and group now, once each; a key that Type would bind to a spare
+  // keycode, or skip, is left out.
+  std::vector<KeyCombination> Presses(const std::vector<Keystroke>& keys);
 
  private:
   // A key and the keyboard state in which it gives the wanted symbol.

@@ -124,6 +124,7 @@ bool ManagerSupports(Display* display, const X11Atoms& atoms, Atom feature) {
 X11Atoms X11Atoms::Intern(Display* display) {
   const auto intern = [display](const char* name) { return XInternAtom(display, name, False); };
   return {
+      .fpu_workbench_mark = intern("_FPU_WORKBENCH_MARK"),
       .net_active_window = intern("_NET_ACTIVE_WINDOW"),
       .net_client_list = intern("_NET_CLIENT_LIST"),
       .net_current_desktop = intern("_NET_CURRENT_DESKTOP"),
@@ -132,6 +133,7 @@ X11Atoms X11Atoms::Intern(Display* display) {
       .net_wm_name = intern("_NET_WM_NAME"),
       .net_wm_pid = intern("_NET_WM_PID"),
       .net_wm_state = intern("_NET_WM_STATE"),
+      .net_wm_state_hidden = intern("_NET_WM_STATE_HIDDEN"),
       .net_wm_state_modal = intern("_NET_WM_STATE_MODAL"),
       .utf8_string = intern("UTF8_STRING"),
       .wm_state = intern("WM_STATE"),
@@ -139,10 +141,14 @@ X11Atoms X11Atoms::Intern(Display* display) {
   };
 }
 
+std::string TextProperty(Display* display, const X11Atoms& atoms, Window window, Atom property) {
+  const std::vector<char> text = ReadProperty<char>(display, window, property, atoms.utf8_string);
+  return std::string(text.begin(), text.end());
+}
+
 std::string WindowTitle(Display* display, const X11Atoms& atoms, Window window) {
-  const std::vector<char> name =
-      ReadProperty<char>(display, window, atoms.net_wm_name, atoms.utf8_string);
-  if (!name.empty()) return std::string(name.begin(), name.end());
+  const std::string name = TextProperty(display, atoms, window, atoms.net_wm_name);
+  if (!name.empty()) return name;
   return LegacyTitle(display, atoms, window);
 }
 
@@ -206,6 +212,23 @@ bool OnOtherDesktop(Display* display, const X11Atoms& atoms, Window window) {
       ReadProperty<unsigned long>(display, window, atoms.net_wm_desktop, XA_CARDINAL);
   if (shown.empty() || own.empty()) return false;
   return own.front() != kAllDesktops && own.front() != shown.front();
+}
+
+bool IsMinimised(Display* display, const X11Atoms& atoms, Window window) {
+  const std::vector<unsigned long> wm_state =
+      ReadProperty<unsigned long>(display, window, atoms.wm_state, atoms.wm_state);
+  if (!wm_state.empty() && wm_state.front() == IconicState) return true;
+  const std::vector<unsigned long> state =
+      ReadProperty<unsigned long>(display, window, atoms.net_wm_state, XA_ATOM);
+  return std::find(state.begin(), state.end(), atoms.net_wm_state_hidden) != state.end();
+}
+
+bool HasClientWindow(Display* display, const X11Atoms& atoms, const std::vector<Window>& chain) {
+  const std::vector<Window> clients = ClientWindows(display, atoms);
+  return std::any_of(chain.begin(), chain.end(), [&](Window window) {
+    return std::find(clients.begin(), clients.end(), window) != clients.end() ||
+           HasProperty(display, window, atoms.wm_state);
+  });
 }
 
 Window ModalDialogOf(Display* display, const X11Atoms& atoms, Window window) {

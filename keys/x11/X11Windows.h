@@ -10,6 +10,7 @@ namespace fpw {
 
 // The atoms of the window manager conventions that finding and activating use.
 struct X11Atoms {
+  Atom fpu_workbench_mark;
   Atom net_active_window;
   Atom net_client_list;
   Atom net_current_desktop;
@@ -18,6 +19,7 @@ struct X11Atoms {
   Atom net_wm_name;
   Atom net_wm_pid;
   Atom net_wm_state;
+  Atom net_wm_state_hidden;
   Atom net_wm_state_modal;
   Atom utf8_string;
   Atom wm_state;
@@ -28,6 +30,9 @@ struct X11Atoms {
 
 // Every call below reads the server's state at that moment. A window id that is not
 // (or no longer) valid gives an empty result; the caller holds an X11ErrorTrap.
+
+// The window's property `property` of type UTF8_STRING; "" when it has none.
+std::string TextProperty(Display* display, const X11Atoms& atoms, Window window, Atom property);
 
 // The window's title as UTF-8: _NET_WM_NAME, else WM_NAME; "" when it has none.
 std::string WindowTitle(Display* display, const X11Atoms& atoms, Window window);
@@ -55,6 +60,14 @@ unsigned long WindowPid(Display* display, const X11Atoms& atoms, Window window);
 // _NET_WM_DESKTOP differs from the root's _NET_CURRENT_DESKTOP. A window on all desktops,
 // or a screen whose manager keeps no desktops, is on the one shown.
 bool OnOtherDesktop(Display* display, const X11Atoms& atoms, Window window);
+
+// Whether the window is minimised: its WM_STATE is IconicState, or its _NET_WM_STATE
+// holds _NET_WM_STATE_HIDDEN.
+bool IsMinimised(Display* display, const X11Atoms& atoms, Window window);
+
+// Whether one of `chain` (a focus chain, say) is an application window: one of
+// ClientWindows, or a window carrying WM_STATE. A window manager's own windows are not.
+bool HasClientWindow(Display* display, const X11Atoms& atoms, const std::vector<Window>& chain);
 
 // A client window that is a modal dialog transient for `window` (WM_TRANSIENT_FOR and
 // _NET_WM_STATE_MODAL), to which the manager gives the focus instead; None if there is none.

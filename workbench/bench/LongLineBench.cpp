@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -26,14 +27,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "testing/NoDesktop.h"
+#include "workbench/bench/PingProbe.h"
 #include "workbench/frmMain.h"
 
 namespace {
 
 constexpr qsizetype kLineBytes = 5'000'000;
+constexpr int kSettleMs = 1000;
 constexpr int kIdleMs = 2000;
 constexpr int kWorkMs = 4000;
 constexpr int kTickMs = 10;
@@ -95,7 +102,21 @@ void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
   window.show();
   window.activateWindow();
   box->setFocus();
+  // The cursor blinks only in the active window, which a real X server makes it a little
+  // later.
+  QElapsedTimer activation;
+  activation.start();
+  while (!window.isActiveWindow() && activation.elapsed() < 2000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
   QApplication::processEvents();
+
+  // On a real X server, the window manager's way of seeing a frozen window as well.
+  std::unique_ptr<PingProbe> ping;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    ping = std::make_unique<PingProbe>(static_cast<unsigned long>(window.winId()));
+  }
+  std::map<std::string, double> ping_ms;
 
   Latency idle;
   Latency work;
@@ -108,25 +129,48 @@ void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
     box->insertPlainText(line);
     box->repaint();
     paste_ms = paste.elapsed();
+    // The pasted text has arrived once the window answers again.
+    MeasureEventLoop(kSettleMs);
+    if (ping) ping_ms["ping_paste_ms"] = ping->Take();
     idle = MeasureEventLoop(kIdleMs);
 
-    // The user's steps through the work, in turn.
-    const std::vector<std::function<void()>> steps = {
+    if (ping) ping_ms["ping_idle_ms"] = ping->Take();
+
+    // The user's steps through the work, in turn: keys and typing, then scrolling.
+    const std::vector<std::function<void()>> keys = {
         [box] { PressKey(box, Qt::Key_Home, Qt::ControlModifier); },
         [box] { PressKey(box, Qt::Key_Right); },
         [box] { PressKey(box, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")); },
         [box] { PressKey(box, Qt::Key_Backspace); },
         [box] { PressKey(box, Qt::Key_End, Qt::ControlModifier); },
-        [box] { box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() / 2); },
         [box] { PressKey(box, Qt::Key_Left); },
     };
-    std::size_t next = 0;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] { steps[next++ % steps.size()](); });
-    user.start(kStepMs);
-    work = MeasureEventLoop(kWorkMs);
-    user.stop();
+    QScrollBar* bar = box->horizontalScrollBar();
+    const std::vector<std::function<void()>> scrolls = {
+        [bar] { bar->setValue(bar->maximum() / 2); },
+        [bar] { bar->setValue(bar->value() + bar->pageStep()); },
+        [bar] { bar->setValue(bar->value() + bar->singleStep()); },
+        [bar] { bar->setValue(0); },
+        [bar] { bar->setValue(bar->maximum()); },
+    };
+    Latency scrolling;
+    for (const auto& [steps, latency, name] :
+         {std::tuple{&keys, &work, "ping_typing_ms"},
+          std::tuple{&scrolls, &scrolling, "ping_scroll_ms"}}) {
+      std::size_t next = 0;
+      QTimer user;
+      QObject::connect(&user, &QTimer::timeout, [&] { (*steps)[next++ % steps->size()](); });
+      user.start(kStepMs);
+      const Latency measured = MeasureEventLoop(kWorkMs);
+      latency->longest_ms = std::max(latency->longest_ms, measured.longest_ms);
+      latency->stalled_ms += measured.stalled_ms;
+      user.stop();
+      if (ping) ping_ms[name] = ping->Take();
+    }
+    work.longest_ms = std::max(work.longest_ms, scrolling.longest_ms);
+    work.stalled_ms += scrolling.stalled_ms;
   }
+  for (const auto& [name, ms] : ping_ms) state.counters[name] = ms;
   QApplication::setCursorFlashTime(flash_ms);
   state.counters["paste_ms"] = static_cast<double>(paste_ms);
   state.counters["idle_longest_ms"] = static_cast<double>(idle.longest_ms);

@@ -17,14 +17,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "keys/WaitFor.h"
 #include "keys/x11/X11Desktop.h"
+#include "keys/x11/X11DisplayName.h"
 #include "keys/x11/X11ErrorTrap.h"
 #include "keys/x11/X11Windows.h"
+#include "testing/HotkeyGrabber.h"
 #include "testing/ReusedIdWindow.h"
 
 namespace fpw {
@@ -33,9 +36,8 @@ namespace {
 using std::chrono_literals::operator""ms;
 
 constexpr char kTitle[] = "fpu - HyperTerminal";
-// Process ids that no window of this test's own process carries.
+// A process id that no window of this test's own process carries.
 constexpr unsigned long kTerminalPid = 4242;
-constexpr unsigned long kOtherPid = 4343;
 
 class X11DesktopTest : public ::testing::Test {
  protected:
@@ -135,6 +137,27 @@ class X11DesktopTest : public ::testing::Test {
       symbols.push_back(symbol);
     }
     return symbols;
+  }
+
+  // The body of AWindowReplacedUnderTheSameIdIsNotTheTerminal for one _NET_WM_PID.
+  void ReplacedWindowGetsNoKey(std::uint32_t pid);
+
+  // The mark on `window` as its property holds it; "" when there is none.
+  std::string MarkOf(Window window) {
+    return TextProperty(display_, atoms_, window, atoms_.fpu_workbench_mark);
+  }
+
+  bool HasWindowManager() {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display_, DefaultRootWindow(display_),
+                       XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                       XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data != nullptr) XFree(data);
+    return count == 1;
   }
 
   unsigned int LockedMods() {
@@ -239,8 +262,18 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
        KeyDelivery::kFocusInThisProgram},
       {"focus on another program", [this, other](Window) { FocusWindow(other); },
        KeyDelivery::kFocusElsewhere},
-      {"another process's window under the same id",
-       [this](Window terminal) { SetPid(terminal, kOtherPid); }, KeyDelivery::kTerminalClosed},
+      {"the mark gone, as from a window under the same id",
+       [this](Window terminal) {
+         XDeleteProperty(display_, terminal, atoms_.fpu_workbench_mark);
+         XSync(display_, False);
+       },
+       KeyDelivery::kTerminalClosed},
+      {"focus on no window",
+       [this](Window) {
+         XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+         XSync(display_, False);
+       },
+       KeyDelivery::kFocusLost},
       {"keyboard grabbed by another program",
        [this, other](Window) {
          XGrabKeyboard(grabber_, other, False, GrabModeAsync, GrabModeAsync, CurrentTime);
@@ -273,7 +306,14 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
 // was killed often gets the same ones. Here one client hands out the same id twice: the
 // window under the terminal's id and title is another one, and gets no key.
 TEST_F(X11DesktopTest, AWindowReplacedUnderTheSameIdIsNotTheTerminal) {
-  testing::ReusedIdWindow terminal(kTitle);
+  for (const unsigned long pid : {0ul, kTerminalPid}) {
+    SCOPED_TRACE(pid == 0 ? "without _NET_WM_PID" : "the same _NET_WM_PID in both");
+    ReplacedWindowGetsNoKey(static_cast<std::uint32_t>(pid));
+  }
+}
+
+void X11DesktopTest::ReplacedWindowGetsNoKey(std::uint32_t pid) {
+  testing::ReusedIdWindow terminal(kTitle, pid);
   ASSERT_TRUE(terminal.Connected());
   ASSERT_TRUE(WaitFor([&] { return IsFocusable(terminal.Id()); }, 2000ms));
   FocusWindow(own_);
@@ -289,10 +329,14 @@ TEST_F(X11DesktopTest, AWindowReplacedUnderTheSameIdIsNotTheTerminal) {
   FocusWindow(own_);
   EXPECT_EQ(desktop_.ActivateAgain(), Activation::kClosed);
   EXPECT_EQ(terminal.KeysPressed(), 0);
-  // A new command starts with the window that bears the title now.
+  // A new command starts with the window that bears the title now, which bore no mark.
+  const std::string first_token = desktop_.MarkToken();
   ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
+  EXPECT_EQ(desktop_.FoundMarkToken(), "");
+  EXPECT_NE(desktop_.MarkToken(), first_token);
   EXPECT_EQ(desktop_.SendKeys(u"c"), KeyDelivery::kDelivered);
   EXPECT_EQ(terminal.KeysPressed(), 1);
+  desktop_.Unmark();
 }
 
 // A window the manager would not give the focus to is not asked for it, and the answer
@@ -474,6 +518,138 @@ TEST_F(X11DesktopTest, CharactersTheLayoutLacksGoThroughSpareKeys) {
   XSync(display_, False);
   EXPECT_FALSE(LayoutHas(display_, XK_eacute));
   EXPECT_FALSE(LayoutHas(display_, kEuro));
+}
+
+// The mark says which running workbench types into the terminal: a second one leaves the
+// window alone while the first runs, and takes the mark over, token and all, once the
+// first has gone (killed or not, its connection closes).
+TEST_F(X11DesktopTest, TheMarkKeepsASecondWorkbenchOutWhileTheFirstRuns) {
+  const Window terminal = MakeWindow(kTitle);
+  FocusWindow(own_);
+  auto first = std::make_unique<X11Desktop>();
+  first->SetOwnWindows({own_});
+  ASSERT_EQ(first->ActivateWindow(kTitle), Activation::kActive);
+  const std::string token = first->MarkToken();
+  EXPECT_EQ(token.size(), 32u);
+  EXPECT_TRUE(MarkOf(terminal).starts_with(token + " _FPU_WORKBENCH_")) << MarkOf(terminal);
+
+  X11Desktop second;
+  second.SetOwnWindows({own_});
+  FocusWindow(own_);
+  EXPECT_EQ(second.ActivateWindow(kTitle), Activation::kMarkedByOther);
+  EXPECT_TRUE(MarkOf(terminal).starts_with(token + " "));
+  EXPECT_EQ(second.SendKeys(u"a"), KeyDelivery::kTerminalClosed);
+  ASSERT_EQ(first->ActivateAgain(), Activation::kActive);
+  EXPECT_EQ(first->SendKeys(u"a"), KeyDelivery::kDelivered);
+
+  first.reset();
+  FocusWindow(own_);
+  ASSERT_EQ(second.ActivateWindow(kTitle), Activation::kActive);
+  EXPECT_EQ(second.FoundMarkToken(), token);
+  EXPECT_EQ(second.MarkToken(), token);
+  EXPECT_EQ(second.SendKeys(u"b"), KeyDelivery::kDelivered);
+  EXPECT_EQ(Received(terminal), (std::vector<KeySym>{XK_a, XK_b}));
+
+  second.Unmark();
+  EXPECT_EQ(MarkOf(terminal), "");
+  EXPECT_EQ(second.SendKeys(u"c"), KeyDelivery::kTerminalClosed);
+  EXPECT_TRUE(Received(terminal).empty());
+}
+
+// A hotkey program's passive grabs on the root window would take the keys wherever the
+// focus is: they are found in the state the keys go out in, with the locks on or off, no
+// key goes out, and the probe leaves no grab behind.
+TEST_F(X11DesktopTest, KeysAHotkeyProgramGrabbedAreNotTyped) {
+  const Window terminal = MakeWindow(kTitle);
+  const KeyCode a = XKeysymToKeycode(display_, XK_a);
+  const KeyCode one = XKeysymToKeycode(display_, XK_1);
+  const KeyCode enter = XKeysymToKeycode(display_, XK_Return);
+  const auto num_lock = static_cast<std::uint16_t>(XkbKeysymToModifiers(display_, XK_Num_Lock));
+  testing::HotkeyGrabber grabber;
+  ASSERT_TRUE(grabber.Connected());
+  // Shift+A only with Num Lock on; 1 and Enter in the plain state.
+  ASSERT_TRUE(grabber.Grab(a, {static_cast<std::uint16_t>(ShiftMask | num_lock)}));
+  ASSERT_TRUE(grabber.Grab(one, {0}));
+  ASSERT_TRUE(grabber.Grab(enter, {0, LockMask}));
+  FocusWindow(own_);
+  ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
+
+  const struct {
+    const char16_t* keys;
+    const char* hotkey;
+  } kCases[] = {
+      {u"bcd", ""}, {u"bA", "Shift+Num Lock+A"}, {u"a", ""}, {u"01", "1"},
+      {u"{!}", ""}, {u"b{ENTER}", "Enter"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.hotkey);
+    EXPECT_EQ(desktop_.FindHotkey(c.keys), c.hotkey);
+    const KeyDelivery expected =
+        *c.hotkey == '\0' ? KeyDelivery::kDelivered : KeyDelivery::kHotkeyTaken;
+    EXPECT_EQ(desktop_.SendKeys(c.keys), expected);
+    EXPECT_EQ(Received(terminal).empty(), expected == KeyDelivery::kHotkeyTaken);
+  }
+  EXPECT_EQ(grabber.KeysTaken(), 0);
+  // The probe let go of every grab it made: another client gets them.
+  testing::HotkeyGrabber later;
+  EXPECT_TRUE(later.Grab(XKeysymToKeycode(display_, XK_b), {0, LockMask, num_lock}));
+  EXPECT_TRUE(later.Grab(a, {ShiftMask, 0}));
+  desktop_.Unmark();
+}
+
+// Where the focus goes mid-line, the answer says what took it.
+TEST_F(X11DesktopTest, TheFocusLostMidLineIsToldByItsCause) {
+  if (!HasWindowManager()) GTEST_SKIP() << "desktops and minimising take a window manager";
+  const Window other = MakeWindow("another program");
+  const struct {
+    const char* name;
+    std::function<void(Window terminal)> change;
+    KeyDelivery expected;
+  } kCases[] = {
+      {"minimised",
+       [this](Window terminal) {
+         XIconifyWindow(display_, terminal, DefaultScreen(display_));
+         XSync(display_, False);
+         WaitFor([&] { return IsMinimised(display_, atoms_, terminal); }, 2000ms);
+       },
+       KeyDelivery::kMinimised},
+      {"a modal dialog of its own",
+       [this](Window terminal) {
+         MakeWindow("Really quit?", true, true, [&](Window window) {
+           XSetTransientForHint(display_, window, terminal);
+           const unsigned long modal = atoms_.net_wm_state_modal;
+           XChangeProperty(display_, window, atoms_.net_wm_state, XA_ATOM, 32, PropModeReplace,
+                           reinterpret_cast<const unsigned char*>(&modal), 1);
+         });
+         FocusWindow(windows_.back());
+       },
+       KeyDelivery::kModalDialogFocused},
+      {"another program", [this, other](Window) { FocusWindow(other); },
+       KeyDelivery::kFocusElsewhere},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Window terminal = MakeWindow(kTitle);
+    FocusWindow(own_);
+    ASSERT_EQ(desktop_.ActivateWindow(kTitle), Activation::kActive);
+    c.change(terminal);
+    EXPECT_EQ(desktop_.SendKeys(u"a"), c.expected);
+    EXPECT_TRUE(Received(terminal).empty());
+    X11ErrorTrap trap(display_);
+    XDestroyWindow(display_, terminal);
+    XSync(display_, False);
+  }
+}
+
+TEST(CanonicalDisplayName, OneNamePerServer) {
+  const struct {
+    const char* name;
+    const char* canonical;
+  } kCases[] = {
+      {":60", ":60"}, {":60.0", ":60"},     {"unix:60.1", ":60"},       {"unix/:060", ":60"},
+      {":0", ":0"},   {"box:3.0", "box:3"}, {"box/tcp:3", "box/tcp:3"}, {"no-colon", "no-colon"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(CanonicalDisplayName(c.name), c.canonical) << c.name;
 }
 
 TEST(X11DesktopWithoutServer, EverythingFailsCleanly) {
