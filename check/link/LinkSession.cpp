@@ -243,6 +243,18 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
     fitting.push_back(i);
   }
   if (fitting.empty()) return std::nullopt;
+  // A try without an expected pattern could have any line: one at the line's place by
+  // count, or between it and the try it fits, may be the line's own.
+  const auto could_be_theirs = [&](std::size_t index) {
+    const std::size_t low = std::min(index, place);
+    const std::size_t high = std::max(index, place);
+    for (std::size_t i = low; i <= high; ++i) {
+      if (i != index && !tries_[i].expected) return true;
+    }
+    return false;
+  };
+  fitting.erase(std::remove_if(fitting.begin(), fitting.end(), could_be_theirs), fitting.end());
+  if (fitting.empty()) return std::nullopt;
   // Of a case's tries, the one the count of the lines before it makes whole: the pattern
   // lines alone, or with the lines without a pattern filling the gaps. Otherwise the
   // oldest after those lines: the unit answers in order, so a late answer, as after a
@@ -431,6 +443,8 @@ void LinkSession::Forget(const Try& done) {
   Try recent;
   recent.operation = done.operation;
   recent.expected = done.expected;
+  // Only a case sent more than once can have a second answer still to come.
+  recent.replaced = StateOf(done.case_index).sent > 1;
   recent_.push_back(recent);
   ++recent_counts_[CountSlot(*done.expected)];
   const std::size_t kept = 2 * static_cast<std::size_t>(settings_.in_flight) + 16;
@@ -442,9 +456,17 @@ void LinkSession::Forget(const Try& done) {
 
 bool LinkSession::LateAnswer(const Line& line) const {
   if (judge_.ulps() == 0 && recent_counts_[CountSlot(line.meaning.pattern)] == 0) return false;
+  // A line that fits a try still waiting, or that any try without an expected pattern
+  // could have, may be that try's answer, out of its place by count.
+  if (std::any_of(tries_.begin(), tries_.end(), [&](const Try& sent) {
+        return !sent.expected || FitsTry(line, sent);
+      })) {
+    return false;
+  }
   return std::any_of(recent_.begin(), recent_.end(), [&](const Try& recent) {
     const LineMeaning meaning = CaseJudge::ForCase(recent.operation, line.meaning);
-    return FitsTry(line, recent) && judge_.Distinctive(recent.operation, meaning.pattern);
+    return recent.replaced && FitsTry(line, recent) &&
+           judge_.Distinctive(recent.operation, meaning.pattern);
   });
 }
 
