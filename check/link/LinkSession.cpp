@@ -223,8 +223,9 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
       expected_counts_[CountSlot(line.meaning.pattern)] == 0) {
     return std::nullopt;
   }
-  // A line this far from its place by count would take more faults than a window holds.
-  const std::size_t radius = static_cast<std::size_t>(settings_.in_flight) + 8;
+  // A line farther from its place by count would take more faults than two lines apart,
+  // and fits there by chance more likely than not.
+  constexpr std::size_t radius = 2;
   const std::size_t from = place > radius ? place - radius : 0;
   const std::size_t to = std::min(limit, place + radius + 1);
   std::optional<std::uint64_t> fitting_case;
