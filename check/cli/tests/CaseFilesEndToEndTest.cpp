@@ -184,7 +184,9 @@ TEST_F(CaseFilesTest, RerunsKeepTheFileResults) {
     const std::string line = vectors.out.substr(start, end - start);
     const std::uint32_t expected = *ParseHexWord(line.substr(18), 8);
     const bool nan = (expected & 0x7F800000) == 0x7F800000 && (expected & 0x007FFFFF) != 0;
-    shifted += line.substr(0, 18) + FormatHexWord(nan ? 0 : expected ^ 1u) + "\n";
+    // Wrong results no case of the file gives: a result of one case that another's
+    // wrong result happened to equal would be that case's right answer, out of its place.
+    shifted += line.substr(0, 18) + FormatHexWord(nan ? 0x12345678u : expected ^ 0x80000000u) + "\n";
     start = end + 1;
   }
   Write("shifted.vec", shifted);
