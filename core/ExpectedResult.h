@@ -15,7 +15,22 @@ namespace fpw {
 // raises (kFlagInexact and the others of core/ExceptionFlags.h). The pattern is nothing
 // where the reading has no pattern for the result; the flags are 0 in the workbench
 // reading, which has no exceptions.
+//
+// A result is returned through memory that its caller owns, where each field is written and
+// read at its own width: the copy constructor is user-provided for that. Trivially copied,
+// the 12 bytes would come back in two registers, which compilers fill by writing the fields
+// to the stack piece by piece and reading them back as whole words; each such read waits
+// for the writes to retire, as no write covers it, and every operation's return paid that
+// twice.
 struct ExpectedResult {
+  constexpr ExpectedResult() = default;
+  constexpr ExpectedResult(std::optional<std::uint32_t> result_pattern,
+                           std::uint8_t result_flags = 0)
+      : pattern(result_pattern), flags(result_flags) {}
+  constexpr ExpectedResult(const ExpectedResult& other)
+      : pattern(other.pattern), flags(other.flags) {}
+  constexpr ExpectedResult& operator=(const ExpectedResult&) = default;
+
   std::optional<std::uint32_t> pattern;
   std::uint8_t flags = 0;
 
