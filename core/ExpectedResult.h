@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "core/ExceptionFlags.h"
 #include "core/TestCase.h"
@@ -16,17 +18,36 @@ namespace fpw {
 // where the reading has no pattern for the result; the flags are 0 in the workbench
 // reading, which has no exceptions.
 //
-// A result is returned through memory that its caller owns, where each field is written and
-// read at its own width: the copy constructor is user-provided for that. Trivially copied,
-// the 12 bytes would come back in two registers, which compilers fill by writing the fields
-// to the stack piece by piece and reading them back as whole words; each such read waits
-// for the writes to retire, as no write covers it, and every operation's return paid that
-// twice.
+//
+// Written so that every read of a field, or of the pattern whole as a copy of the optional
+// reads it, finds one earlier write that covers it: a read that spans two writes waits for
+// both to retire (a failed store-to-load forward), and every operation's return paid that
+// twice when the fields were written piece by piece and read back as words.
+//   - A result is returned through memory that its caller owns, as the copy constructor is
+//     user-provided; trivially copied, its 12 bytes would come back in two registers, which
+//     compilers fill through the stack a byte and a word at a time.
+//   - The pattern, with its presence, is written as one word (WholePattern).
+namespace expected_result_detail {
+
+// The optional as one word: the pattern in the low 32 bits and its presence in the byte
+// above, the standard library's layout (core/tests/ExpectedResultTest.cpp checks it). At
+// compile time, where no word can be cast, it is made as usual.
+constexpr std::optional<std::uint32_t> WholePattern(std::optional<std::uint32_t> pattern) {
+  if (std::is_constant_evaluated()) return pattern;
+  static_assert(sizeof(std::optional<std::uint32_t>) == sizeof(std::uint64_t));
+  return std::bit_cast<std::optional<std::uint32_t>>(
+      pattern ? std::uint64_t{*pattern} | std::uint64_t{1} << 32 : std::uint64_t{0});
+}
+
+}  // namespace expected_result_detail
+
 struct ExpectedResult {
   constexpr ExpectedResult() = default;
+  constexpr ExpectedResult(std::uint32_t result_pattern, std::uint8_t result_flags = 0)
+      : pattern(expected_result_detail::WholePattern(result_pattern)), flags(result_flags) {}
   constexpr ExpectedResult(std::optional<std::uint32_t> result_pattern,
                            std::uint8_t result_flags = 0)
-      : pattern(result_pattern), flags(result_flags) {}
+      : pattern(expected_result_detail::WholePattern(result_pattern)), flags(result_flags) {}
   constexpr ExpectedResult(const ExpectedResult& other)
       : pattern(other.pattern), flags(other.flags) {}
   constexpr ExpectedResult& operator=(const ExpectedResult&) = default;
@@ -48,8 +69,6 @@ class PackedResult {
   }
   static constexpr PackedResult NoPattern() { return PackedResult(kNoPatternBit); }
 
-  // Built in one expression: assigning the fields one by one makes some compilers write
-  // the pattern and its presence apart and read them back together, a stall.
   constexpr ExpectedResult Unpacked() const {
     return {(bits_ & kNoPatternBit) != 0
                 ? std::optional<std::uint32_t>()

@@ -141,8 +141,9 @@ void BM_AgainstHost(benchmark::State& state) {
   for (OperationCase& test_case : reference_cases) test_case.operation = reference;
   state.SetLabel(std::string(InfoOf(operation).name) + " " + std::string(RoundingName(rounding)));
 
+  // The pattern copied out of the result, as CaseJudge takes it.
   const auto model = [&](const OperationCase& test_case) {
-    return ExpectedOperation(test_case, Reading::kIeee, rounding, Tininess::kAfterRounding);
+    return ExpectedOperation(test_case, Reading::kIeee, rounding, Tininess::kAfterRounding).pattern;
   };
   const auto host = [&](const OperationCase& test_case) {
     return has_host ? Host(operation, test_case)
