@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -18,7 +18,6 @@ namespace fpw {
 // where the reading has no pattern for the result; the flags are 0 in the workbench
 // reading, which has no exceptions.
 //
-//
 // Written so that every read of a field, or of the pattern whole as a copy of the optional
 // reads it, finds one earlier write that covers it: a read that spans two writes waits for
 // both to retire (a failed store-to-load forward), and every operation's return paid that
@@ -26,28 +25,18 @@ namespace fpw {
 //   - A result is returned through memory that its caller owns, as the copy constructor is
 //     user-provided; trivially copied, its 12 bytes would come back in two registers, which
 //     compilers fill through the stack a byte and a word at a time.
-//   - The pattern, with its presence, is written as one word (WholePattern).
-namespace expected_result_detail {
-
-// The optional as one word: the pattern in the low 32 bits and its presence in the byte
-// above, the standard library's layout (core/tests/ExpectedResultTest.cpp checks it). At
-// compile time, where no word can be cast, it is made as usual.
-constexpr std::optional<std::uint32_t> WholePattern(std::optional<std::uint32_t> pattern) {
-  if (std::is_constant_evaluated()) return pattern;
-  static_assert(sizeof(std::optional<std::uint32_t>) == sizeof(std::uint64_t));
-  return std::bit_cast<std::optional<std::uint32_t>>(
-      pattern ? std::uint64_t{*pattern} | std::uint64_t{1} << 32 : std::uint64_t{0});
-}
-
-}  // namespace expected_result_detail
-
+//   - The pattern, with its presence, is written as one word (SetPattern).
 struct ExpectedResult {
   constexpr ExpectedResult() = default;
   constexpr ExpectedResult(std::uint32_t result_pattern, std::uint8_t result_flags = 0)
-      : pattern(expected_result_detail::WholePattern(result_pattern)), flags(result_flags) {}
+      : flags(result_flags) {
+    SetPattern(result_pattern);
+  }
   constexpr ExpectedResult(std::optional<std::uint32_t> result_pattern,
                            std::uint8_t result_flags = 0)
-      : pattern(expected_result_detail::WholePattern(result_pattern)), flags(result_flags) {}
+      : flags(result_flags) {
+    if (result_pattern) SetPattern(*result_pattern);
+  }
   constexpr ExpectedResult(const ExpectedResult& other)
       : pattern(other.pattern), flags(other.flags) {}
   constexpr ExpectedResult& operator=(const ExpectedResult&) = default;
@@ -56,6 +45,22 @@ struct ExpectedResult {
   std::uint8_t flags = 0;
 
   friend bool operator==(const ExpectedResult&, const ExpectedResult&) = default;
+
+ private:
+  // The pattern and its presence in one write of a word: the pattern in the low 32 bits and
+  // the presence in the byte above, the standard library's layout of the optional
+  // (core/tests/ExpectedResultTest.cpp checks it). At compile time, where no word can be
+  // written over an object, the optional takes the pattern as usual.
+  constexpr void SetPattern(std::uint32_t value) {
+    if (std::is_constant_evaluated()) {
+      pattern = value;
+      return;
+    }
+    static_assert(sizeof(pattern) == sizeof(std::uint64_t) &&
+                  std::is_trivially_copyable_v<std::optional<std::uint32_t>>);
+    const std::uint64_t word = std::uint64_t{value} | std::uint64_t{1} << 32;
+    std::memcpy(static_cast<void*>(&pattern), &word, sizeof word);
+  }
 };
 
 // One result in one word, as the model passes results along its hot paths: the pattern in
