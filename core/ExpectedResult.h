@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "core/ExceptionFlags.h"
 #include "core/TestCase.h"
@@ -15,11 +17,50 @@ namespace fpw {
 // raises (kFlagInexact and the others of core/ExceptionFlags.h). The pattern is nothing
 // where the reading has no pattern for the result; the flags are 0 in the workbench
 // reading, which has no exceptions.
+//
+// Written so that every read of a field, or of the pattern whole as a copy of the optional
+// reads it, finds one earlier write that covers it: a read that spans two writes waits for
+// both to retire (a failed store-to-load forward), and every operation's return paid that
+// twice when the fields were written piece by piece and read back as words.
+//   - A result is returned through memory that its caller owns, as the copy constructor is
+//     user-provided; trivially copied, its 12 bytes would come back in two registers, which
+//     compilers fill through the stack a byte and a word at a time.
+//   - The pattern, with its presence, is written as one word (SetPattern).
 struct ExpectedResult {
+  constexpr ExpectedResult() = default;
+  constexpr ExpectedResult(std::uint32_t result_pattern, std::uint8_t result_flags = 0)
+      : flags(result_flags) {
+    SetPattern(result_pattern);
+  }
+  constexpr ExpectedResult(std::optional<std::uint32_t> result_pattern,
+                           std::uint8_t result_flags = 0)
+      : flags(result_flags) {
+    if (result_pattern) SetPattern(*result_pattern);
+  }
+  constexpr ExpectedResult(const ExpectedResult& other)
+      : pattern(other.pattern), flags(other.flags) {}
+  constexpr ExpectedResult& operator=(const ExpectedResult&) = default;
+
   std::optional<std::uint32_t> pattern;
   std::uint8_t flags = 0;
 
   friend bool operator==(const ExpectedResult&, const ExpectedResult&) = default;
+
+ private:
+  // The pattern and its presence in one write of a word: the pattern in the low 32 bits and
+  // the presence in the byte above, the standard library's layout of the optional
+  // (core/tests/ExpectedResultTest.cpp checks it). At compile time, where no word can be
+  // written over an object, the optional takes the pattern as usual.
+  constexpr void SetPattern(std::uint32_t value) {
+    if (std::is_constant_evaluated()) {
+      pattern = value;
+      return;
+    }
+    static_assert(sizeof(pattern) == sizeof(std::uint64_t) &&
+                  std::is_trivially_copyable_v<std::optional<std::uint32_t>>);
+    const std::uint64_t word = std::uint64_t{value} | std::uint64_t{1} << 32;
+    std::memcpy(static_cast<void*>(&pattern), &word, sizeof word);
+  }
 };
 
 // One result in one word, as the model passes results along its hot paths: the pattern in
@@ -33,8 +74,6 @@ class PackedResult {
   }
   static constexpr PackedResult NoPattern() { return PackedResult(kNoPatternBit); }
 
-  // Built in one expression: assigning the fields one by one makes some compilers write
-  // the pattern and its presence apart and read them back together, a stall.
   constexpr ExpectedResult Unpacked() const {
     return {(bits_ & kNoPatternBit) != 0
                 ? std::optional<std::uint32_t>()

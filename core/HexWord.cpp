@@ -3,9 +3,8 @@
 namespace fpw {
 
 std::string FormatHexWord(std::uint32_t word) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, word >>= 4) text[static_cast<std::size_t>(i)] = kDigits[word & 0xF];
+  WriteHexDigits(word, 8, text.data());
   return text;
 }
 

@@ -10,8 +10,14 @@ bool IsComparison(Operation operation) { return InfoOf(operation).result == Valu
 }  // namespace
 
 std::string FormatResult(Operation operation, std::uint32_t value) {
-  if (IsComparison(operation)) return value != 0 ? "1" : "0";
-  return FormatHexWord(value);
+  char text[8];
+  return std::string(text, WriteResult(operation, value, text));
+}
+
+char* WriteResult(Operation operation, std::uint32_t value, char* out) {
+  if (!IsComparison(operation)) return WriteHexDigits(value, 8, out);
+  *out = value != 0 ? '1' : '0';
+  return out + 1;
 }
 
 std::optional<std::uint32_t> ParseResult(Operation operation, std::string_view text) {

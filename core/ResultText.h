@@ -14,6 +14,9 @@ namespace fpw {
 //   eq, 1 -> "1"      sqrt, 40000000 -> "40000000"      f2i, FFFFFFFF -> "FFFFFFFF"
 std::string FormatResult(Operation operation, std::uint32_t value);
 
+// The same text written from `out` on, which has room for eight characters; returns its end.
+char* WriteResult(Operation operation, std::uint32_t value, char* out);
+
 // The result FormatResult writes, hex digits of either case; nothing for any other text.
 std::optional<std::uint32_t> ParseResult(Operation operation, std::string_view text);
 

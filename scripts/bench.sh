@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark:
-#   - the core's rendering, decoding, verdict and case-generator benchmarks;
+#   - the core's rendering, decoding, verdict and case-generator benchmarks, and every
+#     operation of the model against the host's instruction, one core, interleaved;
 #   - cases a second through fpu-standin's pseudo-terminal, lock-step and pipelined;
 #   - start-up time and resident memory of the window beside a minimal Qt window that
 #     shows one line edit, the two started in turn, on a private Xvfb display with no
 #     window manager and then under openbox, both programs on one private session bus;
 #   - the lower Calculate on 10,000 to 1,000,000 pasted lines, through the state routine
 #     and through the widgets;
-#   - fpu-check against fpu-standin on a pseudo-terminal: lock-step beside a minimal Python
-#     loop, one port beside four, and the stand-in paced to 115200 baud beside the ceiling;
+#   - fpu-check against fpu-standin on a pseudo-terminal: lock-step beside a bare C loop,
+#     one port beside four, and the stand-in paced to 115200 baud beside the ceiling;
 #     pipelined over TCP, through exec: and in the command words;
 #   - pipelined fpu-check against units whose every answer is wrong, a NaN or the same,
 #     each beside a correct unit;
 #   - fpu-check against faulty units and lines (wrong, sign-flipped, dropped, repeated and
 #     doubled answers, a stall, chatter), each beside a correct unit, every run at most
 #     FPW_FAULTY_RUN_LIMIT_S seconds (default 30);
+#   - fpu-check vectors at level 2 with flags, lines a second on one core;
 #   - the peak memory of map, merge and run --vectors on ten-million-row files;
 #   - the full sweep of all 2^32 patterns through the decoder, on every core (about a
 #     quarter of a minute on 15 cores; pass --no-sweep to leave it out).
@@ -41,10 +43,14 @@ export XDG_RUNTIME_DIR=$runtime_dir
 
 echo "== core"
 "$build/core/bench/fpw_core_bench"
+echo "== every operation of the model against the host, on one core"
+taskset -c 0 "$build/core/bench/fpw_operation_speed_bench"
 echo "== stand-in unit through its pseudo-terminal"
 "$build/standin/bench/fpw_standin_bench"
 echo "== fpu-check against fpu-standin"
 "$build/check/cli/bench/fpw_check_throughput_bench"
+echo "== fpu-check vectors, level 2 with flags, on one core"
+taskset -c 0 "$build/check/cli/bench/fpw_vectors_bench"
 echo "== fpu-check pipelined against units whose answers tell little by their content"
 "$build/check/cli/bench/fpw_check_pipelined_bench"
 echo "== fpu-check against faulty units and lines, each beside a correct unit"

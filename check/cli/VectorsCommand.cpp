@@ -1,5 +1,7 @@
 #include "check/cli/VectorsCommand.h"
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "check/cli/ExitStatus.h"
@@ -12,27 +14,36 @@
 namespace fpw {
 namespace {
 
-// A case line with its expected result, or TestFloat's line of the operation: its operands,
-// then the result and the flags.
-std::string VectorLine(const OperationCase& test_case, const ExpectedResult& expected,
-                       const VectorsOptions& options) {
+// Appends to `text` a case line with its expected result, or TestFloat's line of the
+// operation: its operands, then the result and the flags; and the line end.
+void AppendVectorLine(const OperationCase& test_case, const ExpectedResult& expected,
+                      const VectorsOptions& options, std::string& text) {
   const Operation operation = test_case.operation;
+  // Three operands, a result and flags, each after a space, and the line end.
+  char line[4 * 9 + 3 + 1];
+  char* end = line;
   if (!options.testfloat_format) {
-    const std::string line = FormatOperationLine(test_case);
-    return expected.pattern ? line + " " + FormatResult(operation, *expected.pattern) : line;
-  }
-  std::string line;
-  for (int i = 0; i < InfoOf(operation).operand_count; ++i) {
-    if (i > 0) line += ' ';
-    line += FormatHexWord(test_case.operands[static_cast<std::size_t>(i)]);
+    text += FormatOperationLine(test_case);
+  } else {
+    for (int i = 0; i < InfoOf(operation).operand_count; ++i) {
+      if (i > 0) *end++ = ' ';
+      end = WriteHexDigits(test_case.operands[static_cast<std::size_t>(i)], 8, end);
+    }
   }
   if (expected.pattern) {
-    char flag_digits[3];
-    std::snprintf(flag_digits, sizeof flag_digits, "%02X", expected.flags);
-    line += " " + FormatResult(operation, *expected.pattern) + " " + flag_digits;
+    *end++ = ' ';
+    end = WriteResult(operation, *expected.pattern, end);
+    if (options.testfloat_format) {
+      *end++ = ' ';
+      end = WriteHexDigits(expected.flags, 2, end);
+    }
   }
-  return line;
+  *end++ = '\n';
+  text.append(line, end);
 }
+
+// Lines gather in a buffer of this size and go out a buffer at a time.
+constexpr std::size_t kWriteBuffer = 16 * 1024;
 
 }  // namespace
 
@@ -49,14 +60,23 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
     std::fprintf(err, "fpu-check: vectors with --seed %llu\n",
                  static_cast<unsigned long long>(seed));
   }
+  std::string lines;
+  lines.reserve(kWriteBuffer + 256);
+  const auto write = [&] {
+    const bool written = std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
+    lines.clear();
+    return written;
+  };
+  bool written = true;
   while (const std::optional<NumberedCase> numbered = cases->source->Next()) {
     const OperationCase& test_case = numbered->test_case;
-    const std::string line = VectorLine(
+    AppendVectorLine(
         test_case,
         ExpectedOperation(test_case, run.reading, run.rounding, run.tininess, run.int_overflow),
-        options);
-    if (std::fprintf(out, "%s\n", line.c_str()) < 0) break;
+        options, lines);
+    if (lines.size() >= kWriteBuffer && !(written = write())) break;
   }
+  if (written) write();
   if (const std::string trouble = cases->source->trouble(); !trouble.empty()) {
     std::fprintf(err, "fpu-check: %s\n", trouble.c_str());
     return kExitTrouble;

@@ -24,10 +24,6 @@ CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps, Tin
 std::optional<std::uint32_t> CaseJudge::Expected(const NumberedCase& numbered) const {
   if (numbered.expected_given) return numbered.expected;
   const Rounding rounding = numbered.rounding.value_or(rounding_);
-  // + - * / take the model's shorter path, which works out no flags.
-  if (const std::optional<TestCase> four = ToTestCase(numbered.test_case)) {
-    return ExpectedPattern(*four, reading_, rounding);
-  }
   return ExpectedOperation(numbered.test_case, reading_, rounding, tininess_, int_overflow_)
       .pattern;
 }

@@ -20,6 +20,7 @@
 #include "core/ExpectedResult.h"
 #include "core/TestCase.h"
 #include "core/Verdict.h"
+#include "core/bench/HostRounding.h"
 
 namespace fpw {
 namespace {
@@ -45,23 +46,6 @@ const Operands& UniformOperands() {
   return operands;
 }
 
-// The host's mode for a rounding; near_even for the two it lacks.
-int HostMode(Rounding rounding) {
-  switch (rounding) {
-    case Rounding::kMinMag:
-      return FE_TOWARDZERO;
-    case Rounding::kMin:
-      return FE_DOWNWARD;
-    case Rounding::kMax:
-      return FE_UPWARD;
-    case Rounding::kNearEven:
-    case Rounding::kNearMaxMag:
-    case Rounding::kOdd:
-      break;
-  }
-  return FE_TONEAREST;
-}
-
 template <char kOp>
 float HostOperation(float a, float b) {
   if constexpr (kOp == '+') return a + b;
@@ -78,14 +62,12 @@ void BM_Host(benchmark::State& state, Rounding rounding) {
     a.push_back(std::bit_cast<float>(operands.a[i]));
     b.push_back(std::bit_cast<float>(operands.b[i]));
   }
-  const int saved_mode = std::fegetround();
-  std::fesetround(HostMode(rounding));
+  const ScopedHostRounding host_rounding(rounding);
   std::size_t i = 0;
   for (auto _ : state) {
     const std::size_t k = i++ & (kPatterns - 1);
     benchmark::DoNotOptimize(HostOperation<kOp>(a[k], b[k]));
   }
-  std::fesetround(saved_mode);
   state.SetItemsProcessed(state.iterations());
 }
 

@@ -140,5 +140,23 @@ TEST(ExpectedWithFlags, OtherOperatorHasNothing) {
             ExpectedResult{});
 }
 
+// A result's pattern is written as one word in the standard library's layout of an
+// optional: made that way, each pattern and its absence must read back as made, and copy.
+TEST(ExpectedResult, PatternWrittenWholeReadsBack) {
+  const std::optional<std::uint32_t> kPatterns[] = {0x00000000, 0x00000001, 0x7FC00000,
+                                                     0xFFFFFFFF, std::nullopt};
+  for (const std::optional<std::uint32_t>& pattern : kPatterns) {
+    SCOPED_TRACE(pattern ? *pattern : 0xDEADu);
+    const ExpectedResult made(pattern, kFlagInvalid);
+    EXPECT_EQ(made.pattern, pattern);
+    EXPECT_EQ(made.flags, kFlagInvalid);
+    const ExpectedResult copied = made;
+    EXPECT_EQ(copied, made);
+    if (pattern) {
+      EXPECT_EQ(ExpectedResult(*pattern).pattern, pattern);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fpw

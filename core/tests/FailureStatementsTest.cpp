@@ -153,10 +153,20 @@ TEST(FailureStatements, NameFaultsOfTheOtherOperations) {
   for (const OperationFault& fault : kFaults) {
     SCOPED_TRACE(std::string(InfoOf(fault.operation).name));
     FailureStatements statements;
-    OperationEdgeCases faulty(EdgeLevel::kOne, fault.operation, 1);
-    OperationEdgeCases sums(EdgeLevel::kOne, Operation::kAdd, 1);
+    // Level 1 of sqrt holds fewer cases than the loop takes: an exhausted source starts
+    // again with the next seed, whose random operands are new.
+    std::uint64_t seed = 1;
+    OperationEdgeCases faulty(EdgeLevel::kOne, fault.operation, seed);
+    OperationEdgeCases sums(EdgeLevel::kOne, Operation::kAdd, seed);
     for (int i = 0; i < kCases; ++i) {
-      const OperationCase test_case = *(i % 2 == 0 ? faulty : sums).Next();
+      const Operation operation = i % 2 == 0 ? fault.operation : Operation::kAdd;
+      OperationEdgeCases& source = i % 2 == 0 ? faulty : sums;
+      std::optional<OperationCase> next = source.Next();
+      if (!next) {
+        source = OperationEdgeCases(EdgeLevel::kOne, operation, ++seed);
+        next = source.Next();
+      }
+      const OperationCase test_case = *next;
       const std::uint32_t expected =
           *ExpectedOperation(test_case, kI, kEven, Tininess::kAfterRounding).pattern;
       const std::uint32_t got =

@@ -1,12 +1,13 @@
 // Throughput of fpu-check against fpu-standin on pseudo-terminals, each figure the rate
 // of one whole run as its summary gives it:
-//   - lock-step beside a minimal Python loop (os.write a case, os.read its answer) on the
-//     same kind of pseudo-terminal and stand-in, goal 1.3x, and beside the same loop in
-//     C++, the most that any client that waits for each answer gets from the line and
-//     the stand-in; the three take turns;
+//   - lock-step beside a bare C loop (write a case, block in read for its answer) on the
+//     same kind of pseudo-terminal and stand-in, goal 0.95x: the loop is the most that any
+//     client that waits for each answer gets from the line and the stand-in, whose round
+//     trip is the limit; and beside the same loop in Python, for scale; the three take
+//     turns;
 //   - pipelined at --in-flight 64 on one port and on four, goal 3x, and four one-port
 //     runs at once, as separate programs: what the machine gives four ports that share
-//     nothing; the three take turns;
+//     nothing, which four ports reach to 0.95x; the three take turns;
 //   - the stand-in paced to 115200 baud with its echo off and on, lock-step and 8 in
 //     flight, each beside the line's ceiling (baud / 10 / the bytes a case takes in the
 //     busier direction), which a paced run never passes;
@@ -129,7 +130,7 @@ double PythonRate(int cases) {
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed().toDouble();
 }
 
-// The Python loop in C++: write a case, read until its line end, blocking in each call.
+// The bare loop: write a case, read until its line end, blocking in each call.
 double NativeLoopRate(int cases) {
   StandIn unit({});
   const int fd = ::open(unit.path().toUtf8().constData(), O_RDWR | O_NOCTTY);
@@ -210,25 +211,32 @@ QString RateLine(Link link, const QStringList& standin_options, const QStringLis
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
 
-  // Step 1: lock-step against the Python loop and the C++ loop, taking turns, the median
-  // of five each.
+  // Step 1: lock-step against the bare loop and the Python loop, taking turns, the median
+  // of five each, and of the ratio to the bare loop within each round.
   constexpr int kLockStepCases = 100'000;
   std::vector<double> check_rates;
   std::vector<double> python_rates;
   std::vector<double> native_rates;
+  std::vector<double> lock_step_ratios;
   for (int round = 0; round < 5; ++round) {
     check_rates.push_back(
         CheckRate({}, {"--cases", QString::number(kLockStepCases)}).cases_per_second);
-    python_rates.push_back(PythonRate(kLockStepCases));
     native_rates.push_back(NativeLoopRate(kLockStepCases));
+    python_rates.push_back(PythonRate(kLockStepCases));
+    if (native_rates.back() > 0) lock_step_ratios.push_back(check_rates.back() / native_rates.back());
   }
   const double check = Median(check_rates);
   const double python = Median(python_rates);
   const double native = Median(native_rates);
+  std::sort(lock_step_ratios.begin(), lock_step_ratios.end());
   std::printf(
-      "lock-step: fpu-check %.0f cases/s, Python loop %.0f cases/s, %.2fx (goal 1.3x);\n"
-      "  the C++ loop %.0f cases/s, %.2fx the Python loop\n",
-      check, python, check / python, native, native / python);
+      "lock-step: fpu-check %.0f cases/s, the bare C loop %.0f cases/s, %.2fx (goal 0.95x);\n"
+      "  within each round %.2fx to %.2fx, median %.2fx; the Python loop %.0f cases/s, "
+      "fpu-check %.2fx it\n",
+      check, native, check / native,
+      lock_step_ratios.empty() ? 0.0 : lock_step_ratios.front(),
+      lock_step_ratios.empty() ? 0.0 : lock_step_ratios.back(),
+      lock_step_ratios.empty() ? 0.0 : Median(lock_step_ratios), python, check / python);
   std::fflush(stdout);
 
   // Step 2: one port against four at --in-flight 64, and against four separate runs, taking
@@ -253,10 +261,12 @@ int main(int argc, char* argv[]) {
   std::printf(
       "--in-flight 64: 1 port %.0f cases/s, 4 ports %.0f cases/s, %.2fx (goal 3x);\n"
       "  within each round %.2fx to %.2fx, median %.2fx;\n"
-      "  4 separate one-port runs at once %.0f cases/s in total, %.2fx\n",
+      "  4 separate one-port runs at once %.0f cases/s in total, %.2fx one port;\n"
+      "  4 ports %.2fx the 4 separate runs (goal 0.95x)\n",
       one, four, four / one, round_ratios.empty() ? 0.0 : round_ratios.front(),
       round_ratios.empty() ? 0.0 : round_ratios.back(),
-      round_ratios.empty() ? 0.0 : Median(round_ratios), separate, separate / one);
+      round_ratios.empty() ? 0.0 : Median(round_ratios), separate, separate / one,
+      four / separate);
   std::fflush(stdout);
 
   // Step 3: the paced stand-in beside the line's ceiling.

@@ -2,7 +2,7 @@
 // million rows: `map`, `merge` of two shards, `run --vectors` with --cases 1000 and whole,
 // and a 1 GB sparse file with no line end given to `map` and `run --vectors`; and of the
 // exhaustive generator's vectors, a thousand cases beside a hundred million, which must
-// take the same memory. Each command
+// take the same memory; and level 2 of + with flags, 7.5M lines. Each command
 // runs in a process of its own; the figure is its peak resident set (wait4's ru_maxrss).
 // The goal is under 64 MiB for each.
 #include <sys/resource.h>
@@ -157,6 +157,10 @@ int main(int argc, char* argv[]) {
        false,
        {"vectors", "--generator", "exhaustive", "--op", "sqrt", "--model", "ieee", "--cases",
         "100000000"}},
+      {"vectors level2 +, with flags",
+       false,
+       {"vectors", "--generator", "level2", "--op", "+", "--model", "ieee", "--format",
+        "testfloat", "--seed", "1"}},
   };
   std::printf("%-40s %10s %7s\n", "command", "peak MiB", "status");
   for (const Command& command : commands) {

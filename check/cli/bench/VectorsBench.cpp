@@ -1,0 +1,46 @@
+// `fpu-check vectors` on one core: level 2 of one operation with flags, TestFloat's lines,
+// written to /dev/null; lines per second. Its peak memory as a program is a row of
+// fpw_streaming_memory_bench.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "check/cli/VectorsCommand.h"
+#include "core/OperationEdgeCases.h"
+
+namespace fpw {
+namespace {
+
+// Arguments: the operation's row in kOperations.
+void BM_VectorsLevel2WithFlags(benchmark::State& state) {
+  const auto operation = static_cast<Operation>(state.range(0));
+  VectorsOptions options;
+  options.cases.generator = CaseGenerator::kLevel2;
+  options.cases.ops = std::string(InfoOf(operation).name);
+  options.cases.reading = Reading::kIeee;
+  options.cases.seed = 1;
+  options.cases.seed_given = true;
+  options.testfloat_format = true;
+  std::FILE* out = std::fopen("/dev/null", "w");
+  std::FILE* err = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    if (RunVectors(options, 1, out, err) != 0) state.SkipWithError("vectors failed");
+  }
+  std::fclose(out);
+  std::fclose(err);
+  state.SetLabel(std::string(InfoOf(operation).name));
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(
+                              OperationEdgeCases::CaseCount(EdgeLevel::kTwo, operation)));
+}
+BENCHMARK(BM_VectorsLevel2WithFlags)
+    ->Arg(static_cast<int>(Operation::kAdd))
+    ->Arg(static_cast<int>(Operation::kMultiply))
+    ->Arg(static_cast<int>(Operation::kDivide))
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fpw
+
+BENCHMARK_MAIN();
