@@ -55,7 +55,7 @@ class LineSplitter {
     Keep(chunk.substr(start));
   }
 
- bool LastLineCut() const { return cut_; }
+  bool LastLineCut() const { return cut_; }
 
  private:
   template <typename OnLine>

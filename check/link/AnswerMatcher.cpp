@@ -109,9 +109,8 @@ bool AnswerMatcher::Ignore(std::string_view expression, std::string& error) {
 
 LineMeaning AnswerMatcher::Read(std::string_view line,
                                 const std::function<bool(std::string_view)>& is_echo) const {
-  if (ignore_ &&
-      ignore_->match(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())))
-          .hasMatch()) {
+  if (ignore_ && ignore_->match(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())))
+                     .hasMatch()) {
     return {};
   }
   if (!expression_) {

@@ -1,9 +1,9 @@
 #include "check/link/LinkSession.h"
 
-#include "check/link/WindowPlacement.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "check/link/WindowPlacement.h"
 
 namespace fpw {
 namespace {
@@ -173,8 +173,8 @@ void LinkSession::OnLine(std::string_view text, Clock::time_point now, bool cut)
 void LinkSession::TakeLine(Line line, Clock::time_point now) {
   if (line.meaning.kind != LineMeaning::Kind::kPattern) {
     if (!any_pattern_ && ++garbled_before_pattern_ >= kGarbledLimit) {
-      GiveUp("every line from the unit is garbled: the first was \"" + first_line_ +
-             "\", which " + settings_.dialect.answers.Describe() + " does not read");
+      GiveUp("every line from the unit is garbled: the first was \"" + first_line_ + "\", which " +
+             settings_.dialect.answers.Describe() + " does not read");
       return;
     }
     // Where no try awaits a line, it can fill no gap.
@@ -413,8 +413,8 @@ void LinkSession::PlaceOn(std::size_t try_index, const Line& line, bool repeats,
   const LineMeaning meaning = CaseJudge::ForCase(placed.operation, line.meaning);
   Answer answer{judge_.Judge(state.numbered, UnitAnswer{line.text, meaning}, port_), false};
   if (Fails(answer.result) && !settings_.dialect.answers.GivesNumber()) {
-    answer.doubtful = meaning.kind != LineMeaning::Kind::kPattern ||
-                      MayBeNeighbours(try_index, line, repeats);
+    answer.doubtful =
+        meaning.kind != LineMeaning::Kind::kPattern || MayBeNeighbours(try_index, line, repeats);
   }
   if (meaning.kind == LineMeaning::Kind::kPattern) NoteService(placed, line);
   state.answers.push_back(std::move(answer));
@@ -459,9 +459,8 @@ bool LinkSession::LateAnswer(const Line& line) const {
   if (judge_.ulps() == 0 && recent_counts_[CountSlot(line.meaning.pattern)] == 0) return false;
   // A line that fits a try still waiting, or that any try without an expected pattern
   // could have, may be that try's answer, out of its place by count.
-  if (std::any_of(tries_.begin(), tries_.end(), [&](const Try& sent) {
-        return !sent.expected || FitsTry(line, sent);
-      })) {
+  if (std::any_of(tries_.begin(), tries_.end(),
+                  [&](const Try& sent) { return !sent.expected || FitsTry(line, sent); })) {
     return false;
   }
   return std::any_of(recent_.begin(), recent_.end(), [&](const Try& recent) {
@@ -518,9 +517,8 @@ void LinkSession::Settle(std::uint64_t case_index) {
     const Answer& first = state.answers.front();
     if (std::none_of(state.answers.begin(), state.answers.end(), fails)) {
       state.row = first.result;
-    } else if (!std::all_of(state.answers.begin(), state.answers.end(), [&](const Answer& a) {
-                 return SameAnswer(a.result, first.result);
-               })) {
+    } else if (!std::all_of(state.answers.begin(), state.answers.end(),
+                            [&](const Answer& a) { return SameAnswer(a.result, first.result); })) {
       state.row = Unstable(state);
     } else if (state.answers.size() == 1 && first.doubtful && streaming &&
                state.sent < settings_.tries) {
@@ -741,9 +739,9 @@ bool LinkSession::Done() const {
 }
 
 std::uint64_t LinkSession::Unfinished() const {
-  return static_cast<std::uint64_t>(std::count_if(
-      cases_.begin(), cases_.end(),
-      [](const CaseState& state) { return !state.row && !state.given; }));
+  return static_cast<std::uint64_t>(
+      std::count_if(cases_.begin(), cases_.end(),
+                    [](const CaseState& state) { return !state.row && !state.given; }));
 }
 
 void LinkSession::GiveUp(std::string reason) {

@@ -46,8 +46,8 @@ namespace fpw {
 //   2. The lines between two anchors are placed by count. As many pattern lines as tries:
 //      each is its try's own answer, whatever its value. More lines: a try is placed only
 //      where every way of leaving out the extra lines gives it the same text (an answer
-//      and its repeat), and otherwise goes again. Fewer lines: lines that are not patterns fill the gaps where they
-//      account for all of them; otherwise the tries in between went unanswered.
+//      and its repeat), and otherwise goes again. Fewer lines: lines that are not patterns fill the
+//      gaps where they account for all of them; otherwise the tries in between went unanswered.
 //   3. Lines after the last anchor are placed by count as soon as there is one for every
 //      try, none repeats the line before it and each passes its try; otherwise once no
 //      line has come for the wait for an answer, since an extra line may still be
@@ -90,7 +90,7 @@ class LinkSession {
     int in_flight = 1;
     Clock::duration timeout = std::chrono::seconds(1);
     std::string line_end = "\r";
-    int tries = 3;  // answered tries of a case whose answers must show again
+    int tries = 3;        // answered tries of a case whose answers must show again
     UnitDialect dialect;  // the unit's case lines and answers
   };
 
@@ -292,10 +292,10 @@ class LinkSession {
   std::uint64_t cases_base_ = 0;  // the absolute index of cases_.front()
   std::deque<Try> tries_;         // sent and not yet placed, oldest first
   std::uint64_t tries_sent_ = 0;
-  std::deque<Line> lines_;         // received and not yet placed, oldest first
-  std::size_t pattern_lines_ = 0;  // of lines_
-  std::size_t repeats_ = 0;        // of lines_ that repeat the line before them
-  std::size_t misfits_ = 0;        // of lines_ that fail the try in their place
+  std::deque<Line> lines_;            // received and not yet placed, oldest first
+  std::size_t pattern_lines_ = 0;     // of lines_
+  std::size_t repeats_ = 0;           // of lines_ that repeat the line before them
+  std::size_t misfits_ = 0;           // of lines_ that fail the try in their place
   std::deque<std::uint64_t> reruns_;  // case indices to send again, oldest first
   // The tries in tries_ that expect each pattern, counted by a hash of it, so that a line
   // seldom needs a scan of the tries to show that it fits none.
@@ -318,7 +318,7 @@ class LinkSession {
   bool noise_since_placed_ = false;   // lines left unplaced since then
   Clock::time_point last_timeout_{};
   std::optional<Clock::time_point> refused_at_;  // the last line when a count fell short
-  int silent_timeouts_ = 0;  // in a row, with no pattern line between
+  int silent_timeouts_ = 0;                      // in a row, with no pattern line between
   Clock::time_point stop_started_{};
   bool stop_ended_ = false;
   bool any_pattern_ = false;

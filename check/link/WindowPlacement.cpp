@@ -28,7 +28,8 @@ Placement PlaceLines(std::size_t tries, const std::vector<WindowLine>& lines, bo
   const bool alike = std::all_of(patterns.begin(), patterns.end(), [&](std::size_t j) {
     return lines[j].text == lines[patterns.front()].text;
   });
-  if (patterns.size() == tries || (one_case && !patterns.empty() && alike && patterns.size() < tries)) {
+  if (patterns.size() == tries ||
+      (one_case && !patterns.empty() && alike && patterns.size() < tries)) {
     for (std::size_t i = 0; i < patterns.size(); ++i) placement[i] = patterns[i];
   } else if (patterns.size() > tries) {
     const std::size_t extra = patterns.size() - tries;

@@ -186,7 +186,8 @@ TEST_F(CaseFilesTest, RerunsKeepTheFileResults) {
     const bool nan = (expected & 0x7F800000) == 0x7F800000 && (expected & 0x007FFFFF) != 0;
     // Wrong results no case of the file gives: a result of one case that another's
     // wrong result happened to equal would be that case's right answer, out of its place.
-    shifted += line.substr(0, 18) + FormatHexWord(nan ? 0x12345678u : expected ^ 0x80000000u) + "\n";
+    shifted +=
+        line.substr(0, 18) + FormatHexWord(nan ? 0x12345678u : expected ^ 0x80000000u) + "\n";
     start = end + 1;
   }
   Write("shifted.vec", shifted);

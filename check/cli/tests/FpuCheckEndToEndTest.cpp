@@ -248,18 +248,22 @@ struct Behaviour {
 
 void PrintTo(const Behaviour& b, std::ostream* out) { *out << b.name; }
 
-class BehaviourTest : public testing::TestWithParam<std::tuple<Behaviour, const char*>> {};
+// Each behaviour of a unit that answers each line as it reads it, and of one that serves
+// one line at a time while the rest wait in its input.
+class BehaviourTest
+    : public testing::TestWithParam<std::tuple<Behaviour, const char*, const char*>> {};
 
 TEST_P(BehaviourTest, CorrectUnitIsNeverBlamed) {
-  const auto& [behaviour, in_flight] = GetParam();
+  const auto& [behaviour, in_flight, service] = GetParam();
   std::vector<std::string> arguments = behaviour.standin;
-  arguments.insert(arguments.end(), {"--model", "ieee"});
+  arguments.insert(arguments.end(), {"--model", "ieee", "--serve", service});
   StandInPty standin(arguments);
   ASSERT_FALSE(standin.path().empty());
   FpuCheck check;
-  const CheckOutcome outcome = check.Run(
-      {"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases", QString::number(behaviour.cases),
-       "--in-flight", in_flight, "--timeout", "300", "--line-end", "lf", "--seed", "9"});
+  const CheckOutcome outcome =
+      check.Run({"--port", QString::fromStdString(standin.path()), "--model", "ieee", "--cases",
+                 QString::number(behaviour.cases), "--in-flight", in_flight, "--timeout", "300",
+                 "--line-end", "lf", "--seed", "9"});
   ExpectEveryCaseOnce(outcome.rows, static_cast<std::uint64_t>(behaviour.cases));
   bool silent = false;
   bool shown = false;
@@ -294,10 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
             Behaviour{"RestartBanner", {"--banner-after", "15"}, 40, false},
             // A unit that drops answers may drop one case on every try.
             Behaviour{"DropAndDuplicateInOneWindow",
-                      {"--drop-every", "9", "--duplicate-every", "11"}, 50, true, true}),
-        testing::Values("1", "8", "64")),
+                      {"--drop-every", "9", "--duplicate-every", "11"},
+                      50,
+                      true,
+                      true}),
+        testing::Values("1", "8", "64"), testing::Values("pipelined", "one-at-a-time")),
     [](const auto& param) {
-      return std::string(std::get<0>(param.param).name) + "InFlight" + std::get<1>(param.param);
+      std::string service = std::get<2>(param.param);
+      service.erase(std::remove(service.begin(), service.end(), '-'), service.end());
+      return std::string(std::get<0>(param.param).name) + "InFlight" + std::get<1>(param.param) +
+             "_" + service;
     });
 
 // A unit that logs a status line every 20 ms while it answers runs through; one that only
@@ -311,9 +321,9 @@ TEST(FpuCheckRun, ChatterRunsAndANeverQuietLineEndsTheRun) {
       {"--port", QString::fromStdString(standin.path()), "--cases", "2000", "--in-flight", "64"});
   EXPECT_EQ(chatter.exit_code, 0) << chatter.err;
   EXPECT_EQ(chatter.rows.size(), 2000u);
-  const CheckOutcome heartbeat = check.Run(
-      {"--port", "exec:sh -c 'while :; do echo 3F800000; sleep 0.05; done'", "--cases", "1000",
-       "--timeout", "300"});
+  const CheckOutcome heartbeat =
+      check.Run({"--port", "exec:sh -c 'while :; do echo 3F800000; sleep 0.05; done'", "--cases",
+                 "1000", "--timeout", "300"});
   EXPECT_EQ(heartbeat.exit_code, 2) << heartbeat.err;
   EXPECT_NE(heartbeat.err.find("the line was never quiet"), std::string::npos) << heartbeat.err;
 }

@@ -29,17 +29,17 @@ using Clock = LinkSession::Clock;
 
 // What the random unit does, drawn for each scenario.
 struct UnitBehaviour {
-  bool sequential = false;  // one line at a time, the rest waiting in its input
+  bool sequential = false;               // one line at a time, the rest waiting in its input
   Clock::duration fastest{}, slowest{};  // of an answer
-  double drop = 0;          // a received line goes unanswered
-  double repeat = 0;        // an answer comes twice
-  double unasked_hex = 0;   // a hex word before an answer
-  double text_noise = 0;    // a log line after an answer
-  double banner = 0;        // a restart's banner and prompt before an answer
-  double garble = 0;        // an error line instead of the answer
-  double wrong = 0;         // a wrong answer
-  std::optional<int> wrong_once;  // the received line answered wrong, from 0
-  bool alike = false;       // every case's result is the same NaN
+  double drop = 0;                       // a received line goes unanswered
+  double repeat = 0;                     // an answer comes twice
+  double unasked_hex = 0;                // a hex word before an answer
+  double text_noise = 0;                 // a log line after an answer
+  double banner = 0;                     // a restart's banner and prompt before an answer
+  double garble = 0;                     // an error line instead of the answer
+  double wrong = 0;                      // a wrong answer
+  std::optional<int> wrong_once;         // the received line answered wrong, from 0
+  bool alike = false;                    // every case's result is the same NaN
   std::optional<std::pair<Clock::time_point, Clock::duration>> stall;
   int in_flight = 1;
   std::size_t refill_every = 0;
@@ -61,11 +61,12 @@ UnitBehaviour Draw(std::mt19937_64& random) {
   unit.in_flight = kWindows[random() % 3];
   unit.refill_every = chance(0.5) ? static_cast<std::size_t>(unit.in_flight + 1) / 2 : 0;
   unit.fastest = std::chrono::microseconds(random() % 200);
-  unit.slowest = unit.fastest + std::chrono::microseconds(chance(0.2) ? random() % 20000 : random() % 500);
+  unit.slowest =
+      unit.fastest + std::chrono::microseconds(chance(0.2) ? random() % 20000 : random() % 500);
   // One or two kinds of fault in each run, each of a few lines in a hundred; with a unit
   // wrong on some answers or on all.
-  double* kinds[] = {&unit.drop, &unit.repeat, &unit.unasked_hex, &unit.text_noise,
-                     &unit.banner, &unit.garble};
+  double* kinds[] = {&unit.drop,       &unit.repeat, &unit.unasked_hex,
+                     &unit.text_noise, &unit.banner, &unit.garble};
   constexpr double kMost[] = {0.03, 0.03, 0.01, 0.03, 0.005, 0.02};
   for (int k = 1 + static_cast<int>(random() % 2); k > 0; --k) {
     const std::size_t kind = random() % std::size(kinds);
@@ -93,7 +94,9 @@ UnitBehaviour Draw(std::mt19937_64& random) {
 // A case of every kind of result: mostly sums, which tell by themselves whom they answer,
 // and some whose results many cases share (zeros, NaNs, comparisons).
 OperationCase DrawCase(std::mt19937_64& random, bool alike) {
-  const auto value = [&] { return 0x3F000000u + static_cast<std::uint32_t>(random() % 0x01000000u); };
+  const auto value = [&] {
+    return 0x3F000000u + static_cast<std::uint32_t>(random() % 0x01000000u);
+  };
   // A quiet NaN operand of any payload gives the one default NaN.
   if (alike) return {Operation::kAdd, {0x7FC00000u | (value() & 0x003FFFFFu), value(), 0}};
   switch (random() % 8) {
@@ -101,8 +104,10 @@ OperationCase DrawCase(std::mt19937_64& random, bool alike) {
       const std::uint32_t a = value();
       return {Operation::kSubtract, {a, a, 0}};
     }
-    case 1: return {Operation::kLt, {value(), value(), 0}};
-    default: return {Operation::kAdd, {value(), value(), 0}};
+    case 1:
+      return {Operation::kLt, {value(), value(), 0}};
+    default:
+      return {Operation::kAdd, {value(), value(), 0}};
   }
 }
 
@@ -186,8 +191,8 @@ class RandomUnit : public LinkSession::Host {
       ASSERT_EQ(rows->second.size(), 1u) << "case " << number << " has several rows";
       if (Obscured(number)) continue;
       const CaseResult& row = rows->second.front();
-      SCOPED_TRACE("case " + std::to_string(number) + ", " +
-                   std::string(VerdictName(row.verdict)) + ", answer \"" + row.answer + "\"");
+      SCOPED_TRACE("case " + std::to_string(number) + ", " + std::string(VerdictName(row.verdict)) +
+                   ", answer \"" + row.answer + "\"");
       if (!row.answer.empty()) {
         const auto given = answered_.find(number);
         for (const std::string& answer : SplitAnswers(row.answer)) {
@@ -220,14 +225,13 @@ class RandomUnit : public LinkSession::Host {
 
   // Faults near each received line, by its place in the unit's input.
   struct Faults {
-    int line = 0;    // lost, repeated, unasked or noise lines
-    int answer = 0;  // a wrong answer, where not every answer is wrong, or a garbled one
+    int line = 0;         // lost, repeated, unasked or noise lines
+    int answer = 0;       // a wrong answer, where not every answer is wrong, or a garbled one
     bool anchor = false;  // a right answer that tells by itself which case it answers
   };
 
   void Feed(LinkSession& session, std::deque<std::string>& read) {
-    const bool may_refill =
-        behaviour_.refill_every > 0 && session.MayRefillDuring(read.size());
+    const bool may_refill = behaviour_.refill_every > 0 && session.MayRefillDuring(read.size());
     std::size_t lines = 0;
     for (const std::string& line : read) {
       session.OnLine(line, now_);
@@ -272,10 +276,9 @@ class RandomUnit : public LinkSession::Host {
       Trace("  dropped");
       return;
     }
-    const std::uint32_t result =
-        *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
-                           Tininess::kAfterRounding)
-             .pattern;
+    const std::uint32_t result = *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
+                                                    Tininess::kAfterRounding)
+                                      .pattern;
     std::string answer = FormatResult(test_case->operation, result);
     const bool wrong = Chance(behaviour_.wrong) || behaviour_.wrong_once == place;
     if (wrong) {
@@ -377,14 +380,14 @@ TEST(LinkSessionProperty, ThreeRulesHoldForRandomUnits) {
     std::mt19937_64 random(seed);
     const UnitBehaviour behaviour = Draw(random);
     if (std::getenv("FPW_SESSION_TRACE")) {
-      std::printf("sequential %d, in flight %d, refill %zu, drop %.3f, repeat %.3f, hex %.3f, "
-                  "noise %.3f, banner %.3f, garble %.3f, wrong %.3f, once %d, alike %d, "
-                  "stall %d\n",
-                  behaviour.sequential, behaviour.in_flight, behaviour.refill_every,
-                  behaviour.drop, behaviour.repeat, behaviour.unasked_hex, behaviour.text_noise,
-                  behaviour.banner, behaviour.garble, behaviour.wrong,
-                  behaviour.wrong_once.value_or(-1), behaviour.alike,
-                  behaviour.stall.has_value());
+      std::printf(
+          "sequential %d, in flight %d, refill %zu, drop %.3f, repeat %.3f, hex %.3f, "
+          "noise %.3f, banner %.3f, garble %.3f, wrong %.3f, once %d, alike %d, "
+          "stall %d\n",
+          behaviour.sequential, behaviour.in_flight, behaviour.refill_every, behaviour.drop,
+          behaviour.repeat, behaviour.unasked_hex, behaviour.text_noise, behaviour.banner,
+          behaviour.garble, behaviour.wrong, behaviour.wrong_once.value_or(-1), behaviour.alike,
+          behaviour.stall.has_value());
     }
     SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with FPW_SESSION_SEED=" +
                  std::to_string(seed) + " FPW_SESSION_SCENARIOS=1)");

@@ -60,6 +60,10 @@ enum class Fault {
 // How every answer of the unit is made, whatever the faults.
 enum class Answers { kRight, kAllWrong, kAllNaN };
 
+// How the unit serves its lines: each as it reads it, or one at a time while the others
+// wait in its input.
+enum class Service { kPipelined, kOneAtATime };
+
 // A unit on the far side of a session that answers at once, with a fault chosen by the
 // count of cases it has received (from 1). The test steps time itself: to the next line,
 // or else to the deadline.
@@ -67,8 +71,9 @@ class SimulatedUnit : public LinkSession::Host {
  public:
   // Case n is (1 + 2(n-1) ulps) + 1, whose sum is 40000000 + n - 1; for the NaN unit
   // every case is inf - inf.
-  SimulatedUnit(int cases, std::map<int, Fault> faults, Answers answers = Answers::kRight)
-      : faults_(std::move(faults)), answers_(answers) {
+  SimulatedUnit(int cases, std::map<int, Fault> faults, Answers answers = Answers::kRight,
+                Service service = Service::kPipelined)
+      : faults_(std::move(faults)), answers_(answers), service_(service) {
     for (int i = 0; i < cases; ++i) {
       const auto ulps = 2 * static_cast<std::uint32_t>(i);
       const TestCase test_case = answers == Answers::kAllNaN
@@ -94,40 +99,47 @@ class SimulatedUnit : public LinkSession::Host {
       const Fault fault = it == faults_.end() ? Fault::kNone : it->second;
       const std::string answer = AnswerOf(number);
       answered_[number].insert(answer);
+      std::vector<std::string> group;
       switch (fault) {
-        case Fault::kDrop: break;
+        case Fault::kDrop:
+          break;
         case Fault::kGarble:
           answered_[number].insert("error: busy");
-          output_.push_back("error: busy");
+          group.push_back("error: busy");
           break;
         case Fault::kGarbleThenAnswer:
-          output_.push_back("warning: slow");
-          output_.push_back(answer);
+          group.push_back("warning: slow");
+          group.push_back(answer);
           break;
-        case Fault::kLate: late_.push_back(answer); break;
+        case Fault::kLate:
+          late_.push_back(answer);
+          break;
         case Fault::kTwice:
-          output_.push_back(answer);
-          output_.push_back(answer);
+          group.push_back(answer);
+          group.push_back(answer);
           break;
         case Fault::kNoteBefore:
-          output_.push_back("0BADF00D");
-          output_.push_back(answer);
+          group.push_back("0BADF00D");
+          group.push_back(answer);
           break;
         case Fault::kNoteAfter:
-          output_.push_back(answer);
-          output_.push_back("temperature 41 C");
+          group.push_back(answer);
+          group.push_back("temperature 41 C");
           break;
         case Fault::kBanner:
-          output_.push_back("FPU-3000 build 20261222");
-          output_.push_back("> ");
-          output_.push_back(answer);
+          group.push_back("FPU-3000 build 20261222");
+          group.push_back("> ");
+          group.push_back(answer);
           break;
         case Fault::kWrong:
           answered_[number].insert(WrongAnswerOf(number));
-          output_.push_back(WrongAnswerOf(number));
+          group.push_back(WrongAnswerOf(number));
           break;
-        case Fault::kNone: output_.push_back(answer); break;
+        case Fault::kNone:
+          group.push_back(answer);
+          break;
       }
+      groups_.push_back(std::move(group));
     }
   }
 
@@ -138,6 +150,13 @@ class SimulatedUnit : public LinkSession::Host {
     Clock::time_point now{};
     session.Pump(now);
     for (int steps = 0; !session.Done() && steps < 100000; ++steps) {
+      // A pipelined unit has answered all it has read by the next read; one that serves a
+      // line at a time, one line's answer a millisecond.
+      while (!groups_.empty() && (service_ == Service::kPipelined || output_.empty())) {
+        output_.insert(output_.end(), groups_.front().begin(), groups_.front().end());
+        groups_.pop_front();
+        if (service_ == Service::kOneAtATime) break;
+      }
       if (!output_.empty()) {
         now += 1ms;
         FeedRead(session, output_, now, refill_every);
@@ -147,7 +166,7 @@ class SimulatedUnit : public LinkSession::Host {
       ASSERT_TRUE(deadline) << "a session that is not done must be waiting for something";
       now = *deadline;
       session.OnTimer(now);
-      output_.insert(output_.end(), late_.begin(), late_.end());
+      if (!late_.empty()) groups_.push_back(std::move(late_));
       late_.clear();
     }
     ASSERT_TRUE(session.Done());
@@ -212,9 +231,11 @@ class SimulatedUnit : public LinkSession::Host {
 
   std::map<int, Fault> faults_;
   Answers answers_;
+  Service service_;
   std::deque<TestCase> to_deal_;
   std::uint64_t dealt_ = 0;
   int received_ = 0;
+  std::deque<std::vector<std::string>> groups_;  // answered, one group a line read
   std::deque<std::string> output_;
   std::vector<std::string> late_;
   std::map<std::uint64_t, std::set<std::string>> answered_;
@@ -253,8 +274,7 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   const SessionCase cases[] = {
       {"clean", {}, "PPPPPPPPPP"},
-      {"wrong answers", {{2, Fault::kWrong}, {3, Fault::kWrong}, {9, Fault::kWrong}},
-       "PFFPPPPPFP"},
+      {"wrong answers", {{2, Fault::kWrong}, {3, Fault::kWrong}, {9, Fault::kWrong}}, "PFFPPPPPFP"},
       {"drop", {{4, Fault::kDrop}}, "PPPPPPPPPP"},
       {"drop on the rerun too", {{4, Fault::kDrop}, {5, Fault::kDrop}}, "PPPPPPPPPP"},
       // Garbled once and then right: both answers show.
@@ -265,12 +285,15 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
       {"unasked hex line before an answer", {{5, Fault::kNoteBefore}}, "PPPPPPPPPP"},
       {"unasked text line after an answer", {{5, Fault::kNoteAfter}}, "PPPPPPPPPP"},
       {"banner and prompt after a restart", {{6, Fault::kBanner}}, "PPPPPPPPPP"},
-      {"a drop and a duplicate in one window", {{3, Fault::kDrop}, {5, Fault::kTwice}},
+      {"a drop and a duplicate in one window",
+       {{3, Fault::kDrop}, {5, Fault::kTwice}},
        "PPPPPPPPPP"},
-      {"a duplicate and a drop in one window", {{3, Fault::kTwice}, {5, Fault::kDrop}},
+      {"a duplicate and a drop in one window",
+       {{3, Fault::kTwice}, {5, Fault::kDrop}},
        "PPPPPPPPPP"},
       {"wrong answer before a drop", {{3, Fault::kWrong}, {6, Fault::kDrop}}, "PPFPPPPPPP"},
-      {"a wrong answer, then an answer twice", {{3, Fault::kWrong}, {4, Fault::kTwice}},
+      {"a wrong answer, then an answer twice",
+       {{3, Fault::kWrong}, {4, Fault::kTwice}},
        "PPFPPPPPPP"},
       {"every answer wrong", {}, "FFFFFFFFFF", Answers::kAllWrong},
       {"every answer NaN", {}, "PPPPPPPPPP", Answers::kAllNaN},
@@ -280,21 +303,24 @@ TEST(LinkSession, EveryRowHoldsItsOwnCasesAnswer) {
       {"garbled on every try", {{4, Fault::kGarble}, {5, Fault::kGarble}}, "PPPGPPPPPP"},
       {"no answer on any try", EveryTryFrom(4, Fault::kDrop), "PPPNPPPPPP"},
   };
-  for (const auto& [in_flight, refill_every] : kWindows) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", in flight " + std::to_string(in_flight) +
-                   ", refilled every " + std::to_string(refill_every) + " lines");
-      // A fault by received count needs the same order of sending in every mode to hit
-      // the same case; the multi-try faults hold only in lock-step.
-      const bool lock_step_only = std::string(c.name) == "garbled on every try" ||
-                                  std::string(c.name) == "no answer on any try";
-      if (lock_step_only && in_flight != 1) continue;
-      SimulatedUnit unit(10, c.faults, c.answers);
-      LinkSession session(unit, judge, "unit", Window(in_flight));
-      unit.Run(session, refill_every);
-      unit.CheckEveryRowHoldsItsOwnAnswer();
-      EXPECT_EQ(session.Unfinished(), 0u);
-      EXPECT_EQ(unit.Verdicts(), c.verdicts);
+  for (const Service service : {Service::kPipelined, Service::kOneAtATime}) {
+    for (const auto& [in_flight, refill_every] : kWindows) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", in flight " + std::to_string(in_flight) +
+                     ", refilled every " + std::to_string(refill_every) + " lines" +
+                     (service == Service::kOneAtATime ? ", one line at a time" : ""));
+        // A fault by received count needs the same order of sending in every mode to hit
+        // the same case; the multi-try faults hold only in lock-step.
+        const bool lock_step_only = std::string(c.name) == "garbled on every try" ||
+                                    std::string(c.name) == "no answer on any try";
+        if (lock_step_only && in_flight != 1) continue;
+        SimulatedUnit unit(10, c.faults, c.answers, service);
+        LinkSession session(unit, judge, "unit", Window(in_flight));
+        unit.Run(session, refill_every);
+        unit.CheckEveryRowHoldsItsOwnAnswer();
+        EXPECT_EQ(session.Unfinished(), 0u);
+        EXPECT_EQ(unit.Verdicts(), c.verdicts);
+      }
     }
   }
 }
@@ -322,8 +348,8 @@ TEST(LinkSession, RerunsCountTheirTriesAndReasons) {
   };
   const Scenario scenarios[] = {
       {{{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}}, 4, 3, 0},
-      {EveryTryFrom(4, Fault::kDrop), 3 * LinkSession::kLostTries,
-       3 * LinkSession::kLostTries - 1, 1},
+      {EveryTryFrom(4, Fault::kDrop), 3 * LinkSession::kLostTries, 3 * LinkSession::kLostTries - 1,
+       1},
   };
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   for (const Scenario& scenario : scenarios) {
@@ -376,7 +402,8 @@ TEST(LinkSession, StopSendsNothingMoreAndLeavesDoubtfulCasesUnfinished) {
 TEST(LinkSession, GivesUpOnALineThatIsNeverQuiet) {
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   const std::pair<const char*, const char*> lines[] = {
-      {"log: still alive", "every line from the unit is garbled: the first was \"log: still alive\""},
+      {"log: still alive",
+       "every line from the unit is garbled: the first was \"log: still alive\""},
       {"3F800000", "never quiet"},
   };
   for (const auto& [line, reason] : lines) {
@@ -423,8 +450,7 @@ TEST(LinkSession, ACutLineIsGarbled) {
   }
   ASSERT_EQ(host.rows.size(), 1u);
   EXPECT_EQ(host.rows[0].verdict, Verdict::kUnstable);
-  EXPECT_NE(host.rows[0].answer.find("[cut: longer than 4096 bytes] | 40000000"),
-            std::string::npos)
+  EXPECT_NE(host.rows[0].answer.find("[cut: longer than 4096 bytes] | 40000000"), std::string::npos)
       << host.rows[0].answer;
 }
 
