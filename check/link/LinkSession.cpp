@@ -416,7 +416,11 @@ void LinkSession::PlaceOn(std::size_t try_index, const Line& line, bool repeats,
     answer.doubtful =
         meaning.kind != LineMeaning::Kind::kPattern || MayBeNeighbours(try_index, line, repeats);
   }
-  if (meaning.kind == LineMeaning::Kind::kPattern) NoteService(placed, line);
+  // A try presumed lost, or a case sent again, may have its answer from another try: its
+  // time says nothing of the unit's.
+  if (meaning.kind == LineMeaning::Kind::kPattern && !placed.presumed_lost && state.sent == 1) {
+    NoteService(placed, line);
+  }
   state.answers.push_back(std::move(answer));
   --state.outstanding;
   last_placed_ = now;
