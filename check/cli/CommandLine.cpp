@@ -129,7 +129,7 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       if (operands.empty()) return "expect: missing CASE";
       parsed.expect.reading = parsed.run.reading;
       parsed.expect.rounding = parsed.run.rounding;
-      parsed.expect.int_overflow = parsed.run.int_overflow;
+      parsed.expect.platform = parsed.run.platform;
       for (const std::string_view text : operands) parsed.expect.cases.emplace_back(text);
       return std::nullopt;
     case ParsedCommand::Kind::kMap:

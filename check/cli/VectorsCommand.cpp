@@ -49,12 +49,11 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
     std::fprintf(err, "fpu-check: vectors with --seed %llu\n",
                  static_cast<unsigned long long>(seed));
   }
+  const Platform platform = run.platform.Resolved();
   while (const std::optional<NumberedCase> numbered = cases->source->Next()) {
     const OperationCase& test_case = numbered->test_case;
     const std::string line = VectorLine(
-        test_case,
-        ExpectedOperation(test_case, run.reading, run.rounding, run.tininess, run.int_overflow),
-        options);
+        test_case, ExpectedOperation(test_case, run.reading, run.rounding, platform), options);
     if (std::fprintf(out, "%s\n", line.c_str()) < 0) break;
   }
   if (const std::string trouble = cases->source->trouble(); !trouble.empty()) {

@@ -13,23 +13,27 @@ bool HasBinary32Result(Operation operation) {
 
 }  // namespace
 
-CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps, Tininess tininess,
-                     IntOverflow int_overflow)
+CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps,
+                     const Platform& platform, bool exact_nan)
     : reading_(reading),
       rounding_(rounding),
       ulps_(ulps),
-      tininess_(tininess),
-      int_overflow_(int_overflow) {}
+      platform_(platform),
+      exact_nan_(exact_nan) {}
 
 std::optional<std::uint32_t> CaseJudge::Expected(const NumberedCase& numbered) const {
   if (numbered.expected_given) return numbered.expected;
   const Rounding rounding = numbered.rounding.value_or(rounding_);
   // + - * / take the model's shorter path, which works out no flags.
   if (const std::optional<TestCase> four = ToTestCase(numbered.test_case)) {
-    return ExpectedPattern(*four, reading_, rounding);
+    const std::optional<std::uint32_t> pattern = ExpectedPattern(*four, reading_, rounding);
+    if (platform_.nan != NaNRule::kRiscV && reading_ == Reading::kIeee && pattern &&
+        IsIeeeNaN(*pattern)) {
+      return PlatformNaN(numbered.test_case, platform_);
+    }
+    return pattern;
   }
-  return ExpectedOperation(numbered.test_case, reading_, rounding, tininess_, int_overflow_)
-      .pattern;
+  return ExpectedOperation(numbered.test_case, reading_, rounding, platform_).pattern;
 }
 
 LineMeaning CaseJudge::ForCase(Operation operation, const LineMeaning& meaning) {
@@ -63,6 +67,7 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
   } else {
     if (HasBinary32Result(operation)) {
       result.verdict = fpw::Judge(*expected, *result.got, reading_, ulps_);
+      if (!NaNBitsAgree(*expected, *result.got)) result.verdict = Verdict::kFail;
       result.ulps = UlpDistance(*expected, *result.got, reading_);
     } else {
       result.verdict = *expected == *result.got ? Verdict::kPass : Verdict::kFail;
@@ -70,8 +75,7 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
     // Flags are the model's; a vector file's own results come without them.
     if (meaning.flags && reading_ == Reading::kIeee && !numbered.expected_given) {
       result.expected_flags =
-          ExpectedOperation(numbered.test_case, reading_, result.rounding, tininess_, int_overflow_)
-              .flags;
+          ExpectedOperation(numbered.test_case, reading_, result.rounding, platform_).flags;
       result.got_flags = meaning.flags;
       if (result.verdict == Verdict::kPass && result.expected_flags != result.got_flags) {
         result.verdict = Verdict::kFlags;
@@ -83,7 +87,12 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
 
 bool CaseJudge::Accepts(Operation operation, std::uint32_t expected, std::uint32_t got) const {
   if (!HasBinary32Result(operation)) return expected == got;
-  return fpw::Judge(expected, got, reading_, ulps_) != Verdict::kFail;
+  return fpw::Judge(expected, got, reading_, ulps_) != Verdict::kFail &&
+         NaNBitsAgree(expected, got);
+}
+
+bool CaseJudge::NaNBitsAgree(std::uint32_t expected, std::uint32_t got) const {
+  return !exact_nan_ || reading_ != Reading::kIeee || !IsIeeeNaN(expected) || got == expected;
 }
 
 bool CaseJudge::Distinctive(Operation operation, std::uint32_t got) const {

@@ -130,9 +130,7 @@ std::string StatementLines(const std::vector<FailureStatement>& statements, Read
     const FailureStatement& statement = statements[i];
     text += std::to_string(i + 1) + ". " + statement.text +
             "\n   simplest: " + FormatOperationLine(statement.example);
-    if (const auto expected =
-            ExpectedOperation(statement.example, reading, rounding, Tininess::kAfterRounding)
-                .pattern) {
+    if (const auto expected = ExpectedOperation(statement.example, reading, rounding).pattern) {
       text += " (expected " + FormatHexWord(*expected) + ")";
     }
     text += "\n";

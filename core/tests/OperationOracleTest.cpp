@@ -76,7 +76,7 @@ std::uint8_t CompareWithOracle(const std::vector<OperationCase>& cases) {
       for (const Tininess tininess : kTininesses) {
         const ExpectedResult expected = oracle.Expected(test_case, rounding, tininess);
         const ExpectedResult model =
-            ExpectedOperation(test_case, Reading::kIeee, rounding, tininess);
+            ExpectedOperation(test_case, Reading::kIeee, rounding, {.tininess = tininess});
         seen |= expected.flags;
         if (model != expected && ++mismatches <= 20) {
           ADD_FAILURE() << FormatOperationLine(test_case) << " " << RoundingName(rounding) << " "
@@ -116,7 +116,8 @@ TEST_P(AgreesWithOracle, EdgeAndUniformCases) {
     EXPECT_NE(seen & kFlagInvalid, 0);
   }
   const bool rounds = info.result != ValueKind::kBoolean && GetParam() != Operation::kMin &&
-                      GetParam() != Operation::kMax && GetParam() != Operation::kRem;
+                      GetParam() != Operation::kMax && GetParam() != Operation::kRem &&
+                      GetParam() != Operation::kNearbyint;
   EXPECT_EQ((seen & kFlagInexact) != 0, rounds);
   if (GetParam() == Operation::kFma) {
     EXPECT_EQ(seen & (kFlagUnderflow | kFlagOverflow), kFlagUnderflow | kFlagOverflow);

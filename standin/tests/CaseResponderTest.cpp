@@ -113,7 +113,7 @@ TEST(CaseResponder, WordsOfEveryOperation) {
 TEST(CaseResponder, UnitModeAndOverflowPolicy) {
   ResponderSettings settings = IeeeUnit(Dialect::kWords);
   settings.rounding = Rounding::kOdd;
-  settings.int_overflow = IntOverflow::kX86;
+  settings.platform.int_overflow = IntOverflow::kX86;
   const Exchange exchanges[] = {
       {"ADD 3F800000 33800000", "= 3F800001 01\n"},
       {"ADD 3F800000 33800000 RNE", "= 3F800000 01\n"},  // the line's mode wins

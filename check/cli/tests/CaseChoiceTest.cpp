@@ -67,7 +67,7 @@ TEST(CaseChoice, UsageErrors) {
        "--rounding odd: round to odd is a mode of the ieee reading; add --model ieee"},
       {{"run", "--port", "p", "--rounding", "near_even,odd", "--send", "{a}{op}{b}{rm}"},
        "--rounding odd: round to odd is a mode of the ieee reading; add --model ieee"},
-      {{"vectors", "--int-overflow", "arm"}, "--int-overflow: not riscv or x86: 'arm'"},
+      {{"vectors", "--int-overflow", "mips"}, "--int-overflow: not riscv, x86 or arm: 'mips'"},
       {{"vectors", "--generator", "level1", "--ops", "+*+"},
        "--ops: a level takes each of + - * / at most once: '+*+'"},
       {{"vectors", "--op", "+", "--ops", "+-"}, "--op and --ops exclude each other"},

@@ -356,8 +356,7 @@ TEST(Operations, IntegerOverflowPolicy) {
     int failures = 0;
     for (const auto& row : outcome.rows) {
       const auto riscv =
-          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding,
-                                 fpw::Tininess::kAfterRounding, fpw::IntOverflow::kRiscV);
+          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding);
       const bool differs = riscv.pattern != row.expected;
       const bool should_fail = std::string(standin_policy) == "riscv" && differs;
       EXPECT_EQ(row.verdict, should_fail ? fpw::Verdict::kFail : fpw::Verdict::kPass)
