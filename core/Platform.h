@@ -74,10 +74,10 @@ Platform PlatformOf(Architecture architecture);
 // own, which win over the architecture's whatever their order.
 struct PlatformOptions {
   Architecture architecture = Architecture::kRiscV;
-  std::optional<NaNRule> nan;
-  std::optional<MinMax> min_max;
-  std::optional<Tininess> tininess;
-  std::optional<IntOverflow> int_overflow;
+  std::optional<NaNRule> nan = std::nullopt;
+  std::optional<MinMax> min_max = std::nullopt;
+  std::optional<Tininess> tininess = std::nullopt;
+  std::optional<IntOverflow> int_overflow = std::nullopt;
   bool exact_conversions = true;
 
   Platform Resolved() const;
