@@ -37,7 +37,7 @@ constexpr Command kCommands[] = {
      "apart, each with its simplest failing case"},
     {"shrink", ParsedCommand::Kind::kShrink, "shrink --port PATH [OPTION]... CASE...",
      "search the unit for the simplest case that fails as each CASE does"},
-    {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] CASE...",
+    {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] [--platform NAME] CASE...",
      "print the expected pattern and short value of each CASE\n"
      "(17 characters, for example 3F800000+40000000)"},
 };
