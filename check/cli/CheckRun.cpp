@@ -659,7 +659,8 @@ std::string CheckRun::Summary(double seconds) const {
                             ? ""
                             : " (fpu-check explain " + options_.report + " for more)") +
             ":\n";
-    std::string lines = StatementLines(statements, options_.reading, options_.rounding);
+    std::string lines = StatementLines(statements, options_.reading, options_.rounding,
+                                       options_.platform.Resolved());
     for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
       lines.insert(at, "  ");
     }
