@@ -16,11 +16,36 @@ std::uint32_t PlatformNaN(const OperationCase& test_case, const Platform& platfo
 
 namespace {
 
-// The result with RISC-V's NaN, and min and max by the platform's convention.
-ExpectedResult CanonicalResult(const OperationCase& test_case, Reading reading, Rounding rounding,
-                               const Platform& platform) {
+// The result on a platform whose NaN rule is not RISC-V's: worked out with RISC-V's, its NaN
+// then replaced by the platform's. x86's min and max give an operand as it stands, NaN or
+// not.
+[[gnu::noinline]] ExpectedResult WithPlatformNaN(const OperationCase& test_case, Reading reading,
+                                                 Rounding rounding, const Platform& platform) {
+  Platform canonical = platform;
+  canonical.nan = NaNRule::kRiscV;
+  ExpectedResult result = ExpectedOperation(test_case, reading, rounding, canonical);
+  if (reading != Reading::kIeee) return result;
+  const bool as_it_stands =
+      platform.min_max == MinMax::kX86 &&
+      (test_case.operation == Operation::kMin || test_case.operation == Operation::kMax);
+  if (result.pattern && !as_it_stands &&
+      InfoOf(test_case.operation).result == ValueKind::kBinary32 && IsIeeeNaN(*result.pattern)) {
+    result.pattern = PlatformNaN(test_case, platform);
+  }
+  return result;
+}
+
+}  // namespace
+
+// Each way returns its operation's result as it comes, so that the compiler passes it on
+// rather than gathering the ways into one result in memory, which stalls every return.
+ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading, Rounding rounding,
+                                 const Platform& platform) {
   const auto [a, b, c] = test_case.operands;
   const char symbol = InfoOf(test_case.operation).symbol;
+  if (platform.nan != NaNRule::kRiscV) [[unlikely]] {
+    return WithPlatformNaN(test_case, reading, rounding, platform);
+  }
   if (symbol != '\0')
     return ExpectedWithFlags({a, symbol, b}, reading, rounding, platform.tininess);
   if (reading != Reading::kIeee) return {};
@@ -49,21 +74,6 @@ ExpectedResult CanonicalResult(const OperationCase& test_case, Reading reading, 
     default:
       return Compare(test_case.operation, a, b);
   }
-}
-
-}  // namespace
-
-ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading, Rounding rounding,
-                                 const Platform& platform) {
-  ExpectedResult result = CanonicalResult(test_case, reading, rounding, platform);
-  // min and max choose their NaN themselves; no other operation gives a NaN of its own.
-  const bool picks =
-      test_case.operation == Operation::kMin || test_case.operation == Operation::kMax;
-  if (platform.nan != NaNRule::kRiscV && reading == Reading::kIeee && result.pattern && !picks &&
-      InfoOf(test_case.operation).result == ValueKind::kBinary32 && IsIeeeNaN(*result.pattern)) {
-    result.pattern = PlatformNaN(test_case, platform);
-  }
-  return result;
 }
 
 }  // namespace fpw
