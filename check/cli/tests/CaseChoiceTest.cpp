@@ -55,8 +55,8 @@ TEST(CaseChoice, UsageErrors) {
       {{"vectors", "--generator", "level1", "--ops", "sqrt,+,sqrt", "--model", "ieee"},
        "--ops: a level takes each operation at most once: 'sqrt,+,sqrt'"},
       {{"vectors", "--generator", "exhaustive", "--ops", "sqrt,rem", "--model", "ieee"},
-       "--generator exhaustive: for operations of one operand only (sqrt f2i f2u i2f u2f rint), "
-       "not rem"},
+       "--generator exhaustive: for operations of one operand only (sqrt f2i f2u i2f u2f rint "
+       "nearbyint), not rem"},
       {{"vectors", "--op", "sqrt"},
        "--op sqrt: the workbench reading has + - * / only; add --model ieee"},
       {{"run", "--port", "p", "--ops", "+,fma"},
