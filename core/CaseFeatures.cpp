@@ -69,6 +69,7 @@ constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
     {Feature::kOpI2f, "op:i2f", "convert an int32"},
     {Feature::kOpU2f, "op:u2f", "convert a uint32"},
     {Feature::kOpRint, "op:rint", "round to an integral value"},
+    {Feature::kOpNearbyint, "op:nearbyint", "round to an integral value, never inexact"},
     {Feature::kDiffSign, "diff:sign", "differ from the expected pattern in the sign only"},
     {Feature::kDiffExponent, "diff:exponent",
      "differ from the expected pattern in the exponent only"},
@@ -303,8 +304,8 @@ OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading) {
 Feature OperationFeature(Operation operation) {
   return static_cast<Feature>(static_cast<int>(Feature::kOpAdd) + static_cast<int>(operation));
 }
-static_assert(static_cast<int>(Feature::kOpRint) - static_cast<int>(Feature::kOpAdd) ==
-              static_cast<int>(Operation::kRint));
+static_assert(static_cast<int>(Feature::kOpNearbyint) - static_cast<int>(Feature::kOpAdd) ==
+              static_cast<int>(Operation::kNearbyint));
 
 FeatureSet CaseFeatures(const OperationCase& test_case, Reading reading, Rounding rounding) {
   FeatureSet features;
@@ -319,7 +320,7 @@ FeatureSet CaseFeatures(const OperationCase& test_case, Reading reading, Roundin
 
   const Rounded rounded = RoundedOf(test_case, reading);
   const std::optional<std::uint32_t> expected =
-      ExpectedOperation(test_case, reading, rounding, Tininess::kAfterRounding).pattern;
+      ExpectedOperation(test_case, reading, rounding).pattern;
   SetResultClass(rounded, reading, expected, features);
   const auto [a, b, c] = test_case.operands;
   if (reading == Reading::kWorkbench &&
@@ -378,8 +379,7 @@ FeatureSet AnswerFeatures(const OperationCase& test_case, Reading reading, Round
   }
   for (int mode = 0; mode <= static_cast<int>(Rounding::kMax); ++mode) {
     const auto other = static_cast<Rounding>(mode);
-    if (other != rounding &&
-        ExpectedOperation(test_case, reading, other, Tininess::kAfterRounding).pattern == got) {
+    if (other != rounding && ExpectedOperation(test_case, reading, other).pattern == got) {
       set(AnswerIsFeature(other));
     }
   }

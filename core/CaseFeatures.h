@@ -11,7 +11,7 @@
 namespace fpw {
 
 // What can be said of a judged case, in the words a failure statement uses. The first
-// group (up to kOpRint) is known before the unit answers: the operation, the operands, the
+// group (up to kOpNearbyint) is known before the unit answers: the operation, the operands, the
 // exact result and how it rounds. The second describes a wrong answer against the expected
 // one.
 enum class Feature : std::uint8_t {
@@ -68,6 +68,7 @@ enum class Feature : std::uint8_t {
   kOpI2f,
   kOpU2f,
   kOpRint,
+  kOpNearbyint,
   // How a wrong answer differs from the expected pattern.
   kDiffSign,           // in the sign bit only
   kDiffExponent,       // in the exponent field only
@@ -88,7 +89,7 @@ enum class Feature : std::uint8_t {
 
 inline constexpr std::size_t kFeatureCount = static_cast<std::size_t>(Feature::kCount);
 // Features up to this one are known before the answer; the rest describe the answer.
-inline constexpr Feature kLastCaseFeature = Feature::kOpRint;
+inline constexpr Feature kLastCaseFeature = Feature::kOpNearbyint;
 
 using FeatureSet = std::bitset<kFeatureCount>;
 

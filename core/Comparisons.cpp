@@ -27,13 +27,24 @@ std::uint8_t SignalingFlags(std::uint32_t a, std::uint32_t b) {
   return IsSignallingNaN(a) || IsSignallingNaN(b) ? kFlagInvalid : 0;
 }
 
-ExpectedResult PickNumber(std::uint32_t a, std::uint32_t b, bool minimum) {
-  const std::uint8_t flags = SignalingFlags(a, b);
-  if (IsIeeeNaN(a) && IsIeeeNaN(b)) return {kDefaultNaN, flags};
-  if (IsIeeeNaN(a)) return {b, flags};
-  if (IsIeeeNaN(b)) return {a, flags};
-  const bool a_below = SignedZeroOrder(a) < SignedZeroOrder(b);
-  return {a_below == minimum ? a : b, flags};
+// MINSS and MAXSS: the first operand where it is below (min) or above (max) the second,
+// else the second as it stands.
+ExpectedResult PickX86(std::uint32_t a, std::uint32_t b, bool minimum) {
+  if (IsIeeeNaN(a) || IsIeeeNaN(b)) return {b, kFlagInvalid};
+  if (IsZeroPattern(a) && IsZeroPattern(b)) return {b, 0};
+  const bool a_first = minimum ? ValueOrder(a) < ValueOrder(b) : ValueOrder(a) > ValueOrder(b);
+  return {a_first ? a : b, 0};
+}
+
+bool GivesNaN(MinMax convention, std::uint32_t a, std::uint32_t b) {
+  switch (convention) {
+    case MinMax::kMinNum:
+      return (IsIeeeNaN(a) && IsIeeeNaN(b)) || IsSignallingNaN(a) || IsSignallingNaN(b);
+    case MinMax::kMinimum:
+      return IsIeeeNaN(a) || IsIeeeNaN(b);
+    default:
+      return IsIeeeNaN(a) && IsIeeeNaN(b);
+  }
 }
 
 }  // namespace
@@ -56,8 +67,16 @@ ExpectedResult Compare(Operation comparison, std::uint32_t a, std::uint32_t b) {
   }
 }
 
-ExpectedResult MinimumNumber(std::uint32_t a, std::uint32_t b) { return PickNumber(a, b, true); }
-
-ExpectedResult MaximumNumber(std::uint32_t a, std::uint32_t b) { return PickNumber(a, b, false); }
+ExpectedResult MinOrMax(Operation operation, std::uint32_t a, std::uint32_t b,
+                        const Platform& platform) {
+  const bool minimum = operation == Operation::kMin;
+  if (platform.min_max == MinMax::kX86) return PickX86(a, b, minimum);
+  const std::uint8_t flags = SignalingFlags(a, b);
+  if (GivesNaN(platform.min_max, a, b)) return {NaNResultOf(platform, {a, b, 0}, 2), flags};
+  if (IsIeeeNaN(a)) return {b, flags};
+  if (IsIeeeNaN(b)) return {a, flags};
+  const bool a_below = SignedZeroOrder(a) < SignedZeroOrder(b);
+  return {a_below == minimum ? a : b, flags};
+}
 
 }  // namespace fpw

@@ -4,6 +4,7 @@
 
 #include "core/ExpectedResult.h"
 #include "core/Operation.h"
+#include "core/Platform.h"
 
 namespace fpw {
 
@@ -14,12 +15,17 @@ namespace fpw {
 //   le 80000000 00000000 -> 1                lt_quiet 7F800001 3F800000 -> 0, invalid
 ExpectedResult Compare(Operation comparison, std::uint32_t a, std::uint32_t b);
 
-// IEEE 754-2019 minimumNumber and maximumNumber: a NaN operand gives the other operand, two
-// NaNs give 7FC00000, and -0 is below +0. A signalling NaN raises invalid, even when the
-// result is the other operand.
+// min and max by the platform's convention. In the first three -0 is below +0 and a
+// signalling NaN raises invalid; a NaN result follows the platform's NaN rule.
+//   minimumNumber: a NaN operand gives the other operand, two NaNs a NaN.
+//   minNum: a signalling NaN operand gives a NaN, a quiet one the other operand.
+//   minimum: any NaN operand gives a NaN.
+//   x86: the second operand, as it stands, when either is a NaN or both are zeros; any NaN
+//     raises invalid.
 //   min 80000000 00000000 -> 80000000        max 7FC00000 BF800000 -> BF800000
-//   min 7F800001 3F800000 -> 3F800000, invalid
-ExpectedResult MinimumNumber(std::uint32_t a, std::uint32_t b);
-ExpectedResult MaximumNumber(std::uint32_t a, std::uint32_t b);
+//   min 7F800001 3F800000 -> 3F800000, invalid (minimumNumber), 7FC00000, invalid (minNum)
+//   min 00000000 80000000, x86 -> 80000000   min 7FC00000 3F800000, x86 -> 3F800000, invalid
+ExpectedResult MinOrMax(Operation operation, std::uint32_t a, std::uint32_t b,
+                        const Platform& platform);
 
 }  // namespace fpw

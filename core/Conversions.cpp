@@ -15,16 +15,23 @@ constexpr std::uint64_t kUint32Limit = std::uint64_t{1} << 32;
 enum class Invalid { kNaN, kAbove, kBelow };
 
 ExpectedResult InvalidInt32(Invalid why, IntOverflow policy) {
+  if (policy == IntOverflow::kArm && why == Invalid::kNaN) return {0, kFlagInvalid};
   const bool low_end = policy == IntOverflow::kX86 || why == Invalid::kBelow;
   return {low_end ? 0x80000000u : 0x7FFFFFFFu, kFlagInvalid};
 }
 
 ExpectedResult InvalidUint32(Invalid why, IntOverflow policy) {
-  const bool low_end = policy == IntOverflow::kRiscV && why == Invalid::kBelow;
+  if (policy == IntOverflow::kArm && why == Invalid::kNaN) return {0, kFlagInvalid};
+  const bool low_end = policy != IntOverflow::kX86 && why == Invalid::kBelow;
   return {low_end ? 0u : 0xFFFFFFFFu, kFlagInvalid};
 }
 
 std::uint8_t InexactFlag(bool inexact) { return inexact ? kFlagInexact : std::uint8_t{0}; }
+
+// f2i and f2u signal inexact only on a platform whose conversions are exact.
+std::uint8_t ConversionFlag(bool inexact, const Platform& platform) {
+  return InexactFlag(inexact && platform.exact_conversions);
+}
 
 // A whole number is 0 or at least 1, so its binary32 is never tiny under either setting.
 ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude, Rounding rounding) {
@@ -42,17 +49,8 @@ ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude, Rounding
 
 }  // namespace
 
-std::optional<IntOverflow> ParseIntOverflow(std::string_view name) {
-  if (name == "riscv") return IntOverflow::kRiscV;
-  if (name == "x86") return IntOverflow::kX86;
-  return std::nullopt;
-}
-
-std::string_view IntOverflowName(IntOverflow policy) {
-  return policy == IntOverflow::kX86 ? "x86" : "riscv";
-}
-
-ExpectedResult FloatToInt32(std::uint32_t a, Rounding rounding, IntOverflow policy) {
+ExpectedResult FloatToInt32(std::uint32_t a, Rounding rounding, const Platform& platform) {
+  const IntOverflow policy = platform.int_overflow;
   if (IsIeeeNaN(a)) return InvalidInt32(Invalid::kNaN, policy);
   const Invalid out_of_range = IsNegative(a) ? Invalid::kBelow : Invalid::kAbove;
   if (IsInfinityPattern(a)) return InvalidInt32(out_of_range, policy);
@@ -62,10 +60,11 @@ ExpectedResult FloatToInt32(std::uint32_t a, Rounding rounding, IntOverflow poli
   const std::uint64_t limit = parts.negative ? kInt32Limit : kInt32Limit - 1;
   if (integral.magnitude > limit) return InvalidInt32(out_of_range, policy);
   const auto magnitude = static_cast<std::uint32_t>(integral.magnitude);
-  return {parts.negative ? 0u - magnitude : magnitude, InexactFlag(integral.inexact)};
+  return {parts.negative ? 0u - magnitude : magnitude, ConversionFlag(integral.inexact, platform)};
 }
 
-ExpectedResult FloatToUint32(std::uint32_t a, Rounding rounding, IntOverflow policy) {
+ExpectedResult FloatToUint32(std::uint32_t a, Rounding rounding, const Platform& platform) {
+  const IntOverflow policy = platform.int_overflow;
   if (IsIeeeNaN(a)) return InvalidUint32(Invalid::kNaN, policy);
   const Invalid out_of_range = IsNegative(a) ? Invalid::kBelow : Invalid::kAbove;
   if (IsInfinityPattern(a)) return InvalidUint32(out_of_range, policy);
@@ -75,7 +74,8 @@ ExpectedResult FloatToUint32(std::uint32_t a, Rounding rounding, IntOverflow pol
   if (integral.magnitude >= kUint32Limit || (parts.negative && integral.magnitude != 0)) {
     return InvalidUint32(out_of_range, policy);
   }
-  return {static_cast<std::uint32_t>(integral.magnitude), InexactFlag(integral.inexact)};
+  return {static_cast<std::uint32_t>(integral.magnitude),
+          ConversionFlag(integral.inexact, platform)};
 }
 
 ExpectedResult Int32ToFloat(std::uint32_t a, Rounding rounding) {
@@ -96,6 +96,12 @@ ExpectedResult RoundToIntegralValue(std::uint32_t a, Rounding rounding) {
   const IntegralMagnitude integral = RoundToIntegral(parts, rounding);
   // The whole number is at most 2^23, so it is a binary32 as it stands.
   return {PackExact(parts.negative, integral.magnitude, 0), InexactFlag(integral.inexact)};
+}
+
+ExpectedResult NearbyIntegralValue(std::uint32_t a, Rounding rounding) {
+  ExpectedResult result = RoundToIntegralValue(a, rounding);
+  result.flags &= static_cast<std::uint8_t>(~kFlagInexact);
+  return result;
 }
 
 }  // namespace fpw

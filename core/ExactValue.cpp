@@ -169,12 +169,12 @@ ExactValue ExactValueOf(const OperationCase& test_case, Reading reading) {
     case Operation::kMin:
     case Operation::kMax: {
       const ExpectedResult result =
-          ExpectedOperation(test_case, reading, Rounding::kNearEven, Tininess::kAfterRounding);
+          ExpectedOperation(test_case, reading, Rounding::kNearEven);
       return result.pattern ? OfExactPattern(*result.pattern) : ExactValue{};
     }
     default:
-      // Comparisons and conversions to integers give no binary32; rint rounds to an
-      // integral value, not to 24 bits, and has no exact result in these terms.
+      // Comparisons and conversions to integers give no binary32; rint and nearbyint round
+      // to an integral value, not to 24 bits, and have no exact result in these terms.
       return {};
   }
 }

@@ -108,4 +108,13 @@ ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t 
                      tininess);
 }
 
+std::uint32_t FusedMultiplyAddNaN(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                  const Platform& platform) {
+  if (platform.nan != NaNRule::kArm) return NaNResultOf(platform, {a, b, c}, 3);
+  const bool infinity_times_zero =
+      (IsInfinityPattern(a) && IsZeroPattern(b)) || (IsZeroPattern(a) && IsInfinityPattern(b));
+  if (infinity_times_zero && IsIeeeNaN(c) && !IsSignallingNaN(c)) return DefaultNaNOf(platform);
+  return NaNResultOf(platform, {c, a, b}, 3);
+}
+
 }  // namespace fpw

@@ -4,6 +4,7 @@
 
 #include "core/ExceptionFlags.h"
 #include "core/ExpectedResult.h"
+#include "core/Platform.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -15,5 +16,13 @@ namespace fpw {
 //   fma 7F800000 00000000 7FC00000             -> 7FC00000, invalid
 ExpectedResult FusedMultiplyAdd(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                 Rounding rounding, Tininess tininess);
+
+// The bits of fma's NaN result on a platform. x86 reads the operands as a, b, c; arm takes
+// the addend first (c, a, b) and gives its default NaN for infinity times zero plus a quiet
+// NaN.
+//   x86: fma 7FC00001 3F800000 7F800002 -> 7FC00001     arm: the same -> 7FC00002
+//   arm: fma 7F800000 00000000 7FC00003 -> 7FC00000     x86: the same -> 7FC00003
+std::uint32_t FusedMultiplyAddNaN(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                  const Platform& platform);
 
 }  // namespace fpw

@@ -18,15 +18,12 @@ IntegralMagnitude RoundToIntegral(const FloatParts& parts, Rounding rounding) {
   if (parts.exponent >= 0) {
     return {std::uint64_t{parts.significand} << std::min(parts.exponent, kLargestShift), false};
   }
-  // The kernel's rule for the last kept digit; odd never rounds away from zero, and here
-  // does not mark the cut either.
+  // The kernel's cut, odd included.
   const int cut = std::min(-parts.exponent, kLargestCut);
-  const std::uint64_t kept = parts.significand >> cut;
-  const std::uint64_t rest = parts.significand & ((std::uint64_t{1} << cut) - 1);
-  const std::uint64_t away = WithRounding(rounding, [&]<Rounding kRounding>() {
-    return round_binary32_detail::RoundsAway<kRounding>(parts.negative, kept, rest, cut);
+  const round_binary32_detail::Cut rounded = WithRounding(rounding, [&]<Rounding kRounding>() {
+    return round_binary32_detail::RoundCut<kRounding>(parts.negative, parts.significand, cut);
   });
-  return {kept + away, rest != 0};
+  return {rounded.kept, rounded.inexact};
 }
 
 }  // namespace fpw

@@ -13,10 +13,12 @@ struct IntegralMagnitude {
   bool inexact = false;
 };
 
-// The magnitude of a nonzero finite value rounded to an integer in the mode; odd rounds
-// toward zero here. Magnitudes of 2^33 and above come out as some number of 2^33 or more,
-// beyond every 32-bit integer.
-//   2.5 near_even -> 2, inexact    2.5 near_maxMag -> 3    -2.5 min -> 3    -2.5 odd -> 2
+// The magnitude of a nonzero finite value rounded to an integer in the mode. Round to odd
+// cuts the fraction off and sets the last bit when anything was cut, so that it gives the
+// odd one of the two integers around an inexact value. Magnitudes of 2^33 and above come out
+// as some number of 2^33 or more, beyond every 32-bit integer.
+//   2.5 near_even -> 2, inexact    2.5 near_maxMag -> 3    -2.5 min -> 3    -2.5 odd -> 3
+//   4.5 odd -> 5, inexact          0.25 odd -> 1, inexact  4 odd -> 4
 IntegralMagnitude RoundToIntegral(const FloatParts& parts, Rounding rounding);
 
 }  // namespace fpw

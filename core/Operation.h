@@ -29,6 +29,7 @@ enum class Operation : std::uint8_t {
   kI2f,
   kU2f,
   kRint,
+  kNearbyint,
 };
 
 // What a 32-bit operand or result holds.
@@ -51,7 +52,7 @@ struct OperationInfo {
 };
 
 // clang-format off
-inline constexpr std::array<OperationInfo, 20> kOperations = {{
+inline constexpr std::array<OperationInfo, 21> kOperations = {{
     {Operation::kAdd,         "add",          '+',  2, ValueKind::kBinary32, ValueKind::kBinary32},
     {Operation::kSubtract,    "sub",          '-',  2, ValueKind::kBinary32, ValueKind::kBinary32},
     {Operation::kMultiply,    "mul",          '*',  2, ValueKind::kBinary32, ValueKind::kBinary32},
@@ -72,6 +73,7 @@ inline constexpr std::array<OperationInfo, 20> kOperations = {{
     {Operation::kI2f,         "i2f",          '\0', 1, ValueKind::kBinary32, ValueKind::kInt32},
     {Operation::kU2f,         "u2f",          '\0', 1, ValueKind::kBinary32, ValueKind::kUint32},
     {Operation::kRint,        "rint",         '\0', 1, ValueKind::kBinary32, ValueKind::kBinary32},
+    {Operation::kNearbyint,   "nearbyint",    '\0', 1, ValueKind::kBinary32, ValueKind::kBinary32},
 }};
 // clang-format on
 

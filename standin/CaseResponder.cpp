@@ -60,8 +60,7 @@ std::string CaseResponder::Answer(const WordsCase& read) const {
   const ValueKind kind = InfoOf(test_case.operation).result;
   const Rounding rounding = read.rounding.value_or(settings_.rounding);
   const auto expected_in = [&](Reading reading) {
-    return ExpectedOperation(test_case, reading, rounding, settings_.tininess,
-                             settings_.int_overflow);
+    return ExpectedOperation(test_case, reading, rounding, settings_.platform);
   };
   Reading reading = settings_.reading;
   ExpectedResult expected = expected_in(reading);

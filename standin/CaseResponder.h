@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Conversions.h"
-#include "core/ExceptionFlags.h"
 #include "core/LineEnd.h"
+#include "core/Platform.h"
 #include "core/Verdict.h"
 #include "standin/SeededFaults.h"
 #include "standin/WordsDialect.h"
@@ -58,8 +57,7 @@ struct ResponderSettings {
   Dialect dialect = Dialect::kCaseLines;
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;  // where the line names no mode
-  Tininess tininess = Tininess::kAfterRounding;
-  IntOverflow int_overflow = IntOverflow::kRiscV;  // f2i and f2u out of range or of a NaN
+  Platform platform;  // the unit's implementation choices
   LineEnd line_end = LineEnd::kCrLf;
   FaultSettings faults;
 };

@@ -1,6 +1,7 @@
 #include "standin/Options.h"
 
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "core/HexWord.h"
@@ -14,9 +15,9 @@ constexpr std::string_view kAbout =
     "A stand-in for a single-precision floating-point unit behind a serial line. Each\n"
     "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of + - * /) or NAME A [B [C]]\n"
     "(NAME one of sqrt fma rem min max eq lt le eq_signaling lt_quiet le_quiet f2i f2u\n"
-    "i2f u2f rint, operands of eight hex digits, in the ieee reading) is answered with the\n"
-    "eight hex digits of the result, or 0 or 1 for a comparison. Without --pty or --tcp it\n"
-    "serves its standard input and output, as a program inside a terminal window or\n"
+    "i2f u2f rint nearbyint, operands of eight hex digits, in the ieee reading) is answered\n"
+    "with the eight hex digits of the result, or 0 or 1 for a comparison. Without --pty or\n"
+    "--tcp it serves its standard input and output, as a program inside a terminal window or\n"
     "behind a pipe.\n"
     "\n";
 
@@ -74,8 +75,21 @@ Stored Serve(const OptionValue& value, CommandLine& c) {
   return std::nullopt;
 }
 
-Stored TininessWhen(const OptionValue& value, CommandLine& c) {
-  c.options.tininess = ParseTininess(value.text).value_or(c.options.tininess);
+// A word of an enumeration's names, in its order, into a field of the platform.
+template <auto kField>
+Stored PlatformField(const OptionValue& value, CommandLine& c) {
+  using Enum = std::remove_cvref_t<decltype(*(c.options.platform.*kField))>;
+  c.options.platform.*kField = static_cast<Enum>(value.word);
+  return std::nullopt;
+}
+
+Stored PlatformName(const OptionValue& value, CommandLine& c) {
+  c.options.platform.architecture = static_cast<Architecture>(value.word);
+  return std::nullopt;
+}
+
+Stored NotExact(const OptionValue&, CommandLine& c) {
+  c.options.platform.exact_conversions = false;
   return std::nullopt;
 }
 
@@ -86,11 +100,6 @@ Stored Model(const OptionValue& value, CommandLine& c) {
 
 Stored RoundingMode(const OptionValue& value, CommandLine& c) {
   c.options.rounding = ParseRounding(value.text).value_or(c.options.rounding);
-  return std::nullopt;
-}
-
-Stored IntOverflowPolicy(const OptionValue& value, CommandLine& c) {
-  c.options.int_overflow = ParseIntOverflow(value.text).value_or(c.options.int_overflow);
   return std::nullopt;
 }
 
@@ -146,24 +155,38 @@ const Row kRows[] = {
   {{"dialect", "", kWord, 0, 0, "case words", "NAME",
     "case (default) or words: WORD A [B [C]] [RNE|RTZ|RDN|RUP|RMM|ROD],\n"
     "WORD one of ADD SUB MUL DIV SQRT FMA REM MIN MAX EQ LT LE\n"
-    "EQ_SIGNALING LT_QUIET LE_QUIET F2I F2U I2F U2F RINT, answered\n"
-    "= Z FF, the result (0 or 1 for a comparison) and its IEEE flags"},
+    "EQ_SIGNALING LT_QUIET LE_QUIET F2I F2U I2F U2F RINT NEARBYINT,\n"
+    "answered = Z FF, the result (0 or 1 for a comparison) and its IEEE flags"},
    UnitDialect},
   {{"model", "", kWord, 0, 0, "workbench ieee", "READING",
     "workbench or ieee (default workbench): how the patterns are read"},
    Model},
   {{"rounding", "", kWord, 0, 0, "near_even near_maxMag minMag min max odd", "MODE",
     "near_even (default), near_maxMag, minMag, min, max or odd\n"
-    "(round to odd; toward zero for f2i, f2u and rint)"},
+    "(round to odd; to integers the odd one of the two around)"},
    RoundingMode},
-  {{"int-overflow", "", kWord, 0, 0, "riscv x86", "POLICY",
-    "what f2i and f2u give for a NaN or out of range: riscv (default,\n"
-    "the nearest end of the range) or x86 (80000000, FFFFFFFF unsigned)"},
-   IntOverflowPolicy},
+  {{"platform", "", kWord, 0, 0, kArchitectureNames, "NAME",
+    "riscv (default), x86 or arm: the implementation choices below,\n"
+    "each of which, given on its own, wins over the platform's"},
+   PlatformName},
+  {{"nan", "", kWord, 0, 0, kNaNRuleNames, "RULE",
+    "NaN results: riscv (7FC00000), x86 or arm (a NaN operand's\n"
+    "payload), or default (the platform's default NaN only)"},
+   PlatformField<&PlatformOptions::nan>},
+  {{"min-max", "", kWord, 0, 0, kMinMaxNames, "NAME",
+    "min and max: minimumNumber (riscv), minNum, minimum (arm) or x86"},
+   PlatformField<&PlatformOptions::min_max>},
+  {{"int-overflow", "", kWord, 0, 0, kIntOverflowNames, "POLICY",
+    "what f2i and f2u give for a NaN or out of range: riscv (the\n"
+    "nearest end of the range), x86 (80000000, FFFFFFFF unsigned)\n"
+    "or arm (riscv's, and 0 for a NaN)"},
+   PlatformField<&PlatformOptions::int_overflow>},
+  {{"no-exact", "", kFlag, 0, 0, "", "", "f2i and f2u never raise inexact (rint still does)"},
+   NotExact},
   {{"tininess", "", kWord, 0, 0, "after before", "WHEN",
-    "after (default) or before rounding: when a result is tiny\n"
-    "for the underflow flag"},
-   TininessWhen},
+    "after (riscv, x86) or before (arm) rounding: when a result is\n"
+    "tiny for the underflow flag"},
+   PlatformField<&PlatformOptions::tininess>},
   {{"echo", "", kFlag, 0, 0, "", "", "echo the received bytes before answering"},
    Set<&StandInOptions::echo>},
   {{"line-end", "", kWord, 0, 0, kLineEndNames, "END",

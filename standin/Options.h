@@ -17,10 +17,9 @@ struct StandInOptions {
   std::optional<std::uint16_t> tcp_port;  // serve one client on 127.0.0.1 (0: any port)
   bool stdio = false;                     // stdin and stdout, said outright
   Dialect dialect = Dialect::kCaseLines;
-  Tininess tininess = Tininess::kAfterRounding;
   Reading reading = Reading::kWorkbench;  // as fpu-check reads them by default
   Rounding rounding = Rounding::kNearEven;
-  IntOverflow int_overflow = IntOverflow::kRiscV;
+  PlatformOptions platform;
   FaultSettings faults;
   std::optional<LineEnd> line_end;  // nothing: CR LF, but LF on a terminal that adds the CR
   bool echo = false;

@@ -32,10 +32,9 @@ struct FileCloser {
 ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   ServerSettings settings;
   settings.answers.dialect = options.dialect;
-  settings.answers.tininess = options.tininess;
+  settings.answers.platform = options.platform.Resolved();
   settings.answers.reading = options.reading;
   settings.answers.rounding = options.rounding;
-  settings.answers.int_overflow = options.int_overflow;
   settings.answers.faults = options.faults;
   settings.answers.line_end = options.line_end.value_or(line_end);
   settings.echo = options.echo;

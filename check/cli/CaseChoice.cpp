@@ -41,9 +41,13 @@ std::optional<std::string> CheckOperations(const RunOptions& options,
   if (options.generator == CaseGenerator::kExhaustive) {
     for (const Operation operation : operations) {
       if (InfoOf(operation).operand_count != 1) {
-        return "--generator exhaustive: for operations of one operand only (sqrt f2i f2u i2f "
-               "u2f rint), not " +
-               std::string(OperationLabel(operation));
+        std::string one_operand;
+        for (const OperationInfo& info : kOperations) {
+          if (info.operand_count != 1) continue;
+          one_operand += (one_operand.empty() ? "" : " ") + std::string(info.name);
+        }
+        return "--generator exhaustive: for operations of one operand only (" + one_operand +
+               "), not " + std::string(OperationLabel(operation));
       }
     }
   }

@@ -32,13 +32,24 @@ void Assign(Reading& field, const OptionValue& value) {
   if (const std::optional<Reading> reading = ParseReading(value.text)) field = *reading;
 }
 void Assign(std::optional<std::string>& field, const OptionValue& value) { field = value.text; }
-void Assign(Tininess& field, const OptionValue& value) {
-  if (const std::optional<Tininess> tininess = ParseTininess(value.text)) field = *tininess;
+// An option of kWord whose words are an enumeration's names in its order.
+template <typename Enum>
+void Assign(std::optional<Enum>& field, const OptionValue& value) {
+  field = static_cast<Enum>(value.word);
+}
+void Assign(Architecture& field, const OptionValue& value) {
+  field = static_cast<Architecture>(value.word);
 }
 
 template <auto kField>
 Stored InRun(const OptionValue& value, ParsedCommand& parsed) {
   Assign(parsed.run.*kField, value);
+  return std::nullopt;
+}
+
+template <auto kField>
+Stored InPlatform(const OptionValue& value, ParsedCommand& parsed) {
+  Assign(parsed.run.platform.*kField, value);
   return std::nullopt;
 }
 
@@ -85,10 +96,13 @@ Stored Op(const OptionValue& value, ParsedCommand& parsed) {
   return std::nullopt;
 }
 
-Stored IntegerOverflow(const OptionValue& value, ParsedCommand& parsed) {
-  if (const std::optional<IntOverflow> policy = ParseIntOverflow(value.text)) {
-    parsed.run.int_overflow = *policy;
-  }
+Stored NotExact(const OptionValue&, ParsedCommand& parsed) {
+  parsed.run.platform.exact_conversions = false;
+  return std::nullopt;
+}
+
+Stored NaNBits(const OptionValue& value, ParsedCommand& parsed) {
+  parsed.run.exact_nan = value.text == "exact";
   return std::nullopt;
 }
 
@@ -178,7 +192,8 @@ const Row kRows[] = {
   {{"op", "run vectors", kText, 0, 0, "", "OP",
     "The one operation of the cases, or of vector lines without one:\n"
     "+ - * / sqrt fma rem min max eq lt le eq_signaling lt_quiet\n"
-    "le_quiet f2i f2u i2f u2f rint (all but + - * / need --model ieee)."}, Op},
+    "le_quiet f2i f2u i2f u2f rint nearbyint (all but + - * / need\n"
+    "--model ieee)."}, Op},
   {{"seed", "run vectors", kNumber, 0, kU64Max, "", "N",
     "Seed of the cases (default: a fresh one)."}, InRun<&RunOptions::seed>},
   {{"model", "run vectors shrink expect", kWord, 0, 0, "workbench ieee", "NAME",
@@ -187,15 +202,35 @@ const Row kRows[] = {
     "near_even (default), near_maxMag, minMag, min, max or odd\n"
     "(round to odd, --model ieee only); run: a list\n"
     "(near_even,minMag) or all, taken in turn."}, Roundings},
-  {{"tininess", "run vectors shrink", kWord, 0, 0, "after before", "WHEN",
-    "When a result is tiny for underflow: after (default) or before rounding."},
-   InRun<&RunOptions::tininess>},
+  {{"platform", "run vectors shrink expect", kWord, 0, 0, kArchitectureNames, "NAME",
+    "The unit's implementation choices (NaN results, min and max,\n"
+    "tininess, invalid conversions): riscv (default), x86 or arm;\n"
+    "an option below given on its own wins."},
+   InPlatform<&PlatformOptions::architecture>},
+  {{"nan", "run vectors shrink expect", kWord, 0, 0, kNaNRuleNames, "RULE",
+    "NaN results: riscv (7FC00000), x86 or arm (a NaN operand's\n"
+    "payload), or default (the platform's default NaN only)."},
+   InPlatform<&PlatformOptions::nan>},
+  {{"min-max", "run vectors shrink expect", kWord, 0, 0, kMinMaxNames, "NAME",
+    "min and max: minimumNumber (riscv), minNum (IEEE 754-2008),\n"
+    "minimum (arm) or x86."},
+   InPlatform<&PlatformOptions::min_max>},
+  {{"tininess", "run vectors shrink expect", kWord, 0, 0, "after before", "WHEN",
+    "When a result is tiny for underflow: after (riscv, x86) or\n"
+    "before (arm) rounding."},
+   InPlatform<&PlatformOptions::tininess>},
   {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2 exhaustive", "NAME",
     "uniform (default), level1 or level2 (edge-weighted), or\n"
     "exhaustive (every operand of one-operand operations)."}, Generator},
-  {{"int-overflow", "run vectors shrink expect", kWord, 0, 0, "riscv x86", "NAME",
-    "What invalid conversions to integers give: riscv (default;\n"
-    "the nearest end of the range) or x86 (80000000, FFFFFFFF)."}, IntegerOverflow},
+  {{"int-overflow", "run vectors shrink expect", kWord, 0, 0, kIntOverflowNames, "NAME",
+    "What invalid conversions to integers give: riscv (the nearest\n"
+    "end of the range), x86 (80000000, FFFFFFFF) or arm (riscv's,\n"
+    "and 0 for a NaN)."}, InPlatform<&PlatformOptions::int_overflow>},
+  {{"no-exact", "run vectors shrink expect", kFlag, 0, 0, "", "",
+    "f2i and f2u never raise inexact (rint still does)."}, NotExact},
+  {{"nan-bits", "run shrink", kWord, 0, 0, "any exact", "HOW",
+    "A NaN answer passes as any NaN (default) or exact: only the\n"
+    "platform's NaN bit for bit."}, NaNBits},
   {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",
     "case (default) or testfloat lines."}, Format},
   {{"ulps", "run shrink", kNumber, 0, kU32Max, "", "N",

@@ -163,8 +163,8 @@ CheckRun::CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_
     : options_(std::move(options)),
       cases_(std::move(cases)),
       err_(err),
-      judge_(options_.reading, options_.rounding, options_.ulps, options_.tininess,
-             options_.int_overflow),
+      judge_(options_.reading, options_.rounding, options_.ulps, options_.platform.Resolved(),
+             options_.exact_nan),
       explanation_(options_.reading, options_.rounding),
       err_is_terminal_(err_is_terminal) {
   late_rows_.setSingleShot(true);
@@ -197,12 +197,24 @@ std::string CheckRun::ReplayText() const {
   std::string text = "seed=" + std::to_string(cases_.identity.seed) +
                      " model=" + std::string(ReadingName(options_.reading)) +
                      " rounding=" + roundings + " ulps=" + std::to_string(options_.ulps);
+  // The platform, and the fields that differ from its own.
+  const Platform platform = options_.platform.Resolved();
+  const Platform base = PlatformOf(platform.architecture);
+  if (platform.architecture != Architecture::kRiscV) {
+    text += " platform=" + std::string(ArchitectureName(platform.architecture));
+  }
   if (options_.dialect.answers.GivesFlags()) {
-    text += " tininess=" + std::string(TininessName(options_.tininess));
+    text += " tininess=" + std::string(TininessName(platform.tininess));
   }
-  if (options_.int_overflow != IntOverflow::kRiscV) {
-    text += " int_overflow=" + std::string(IntOverflowName(options_.int_overflow));
+  if (platform.nan != base.nan) text += " nan=" + std::string(NaNRuleName(platform.nan));
+  if (platform.min_max != base.min_max) {
+    text += " min_max=" + std::string(MinMaxName(platform.min_max));
   }
+  if (platform.int_overflow != base.int_overflow) {
+    text += " int_overflow=" + std::string(IntOverflowName(platform.int_overflow));
+  }
+  if (!platform.exact_conversions) text += " no_exact";
+  if (options_.exact_nan) text += " nan_bits=exact";
   text += CaseOriginText(options_);
   if (options_.shard_count > 1) {
     text += " shard=" + std::to_string(options_.shard_index) + "/" +
@@ -656,7 +668,8 @@ std::string CheckRun::Summary(double seconds) const {
                             ? ""
                             : " (fpu-check explain " + options_.report + " for more)") +
             ":\n";
-    std::string lines = StatementLines(statements, options_.reading, options_.rounding);
+    std::string lines = StatementLines(statements, options_.reading, options_.rounding,
+                                       options_.platform.Resolved());
     for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
       lines.insert(at, "  ");
     }

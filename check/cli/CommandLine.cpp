@@ -37,7 +37,7 @@ constexpr Command kCommands[] = {
      "apart, each with its simplest failing case"},
     {"shrink", ParsedCommand::Kind::kShrink, "shrink --port PATH [OPTION]... CASE...",
      "search the unit for the simplest case that fails as each CASE does"},
-    {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] CASE...",
+    {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] [--platform NAME] CASE...",
      "print the expected pattern and short value of each CASE\n"
      "(17 characters, for example 3F800000+40000000)"},
 };
@@ -129,7 +129,7 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       if (operands.empty()) return "expect: missing CASE";
       parsed.expect.reading = parsed.run.reading;
       parsed.expect.rounding = parsed.run.rounding;
-      parsed.expect.int_overflow = parsed.run.int_overflow;
+      parsed.expect.platform = parsed.run.platform;
       for (const std::string_view text : operands) parsed.expect.cases.emplace_back(text);
       return std::nullopt;
     case ParsedCommand::Kind::kMap:

@@ -31,6 +31,7 @@ std::string ValueText(Operation operation, std::uint32_t result, Reading reading
 
 int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
   int status = kExitPassed;
+  const Platform platform = options.platform.Resolved();
   for (const auto& text : options.cases) {
     const std::optional<OperationCase> test_case = ParseOperationLine(text);
     if (!test_case) {
@@ -50,9 +51,7 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
       continue;
     }
     const std::optional<std::uint32_t> expected =
-        ExpectedOperation(*test_case, options.reading, options.rounding, Tininess::kAfterRounding,
-                          options.int_overflow)
-            .pattern;
+        ExpectedOperation(*test_case, options.reading, options.rounding, platform).pattern;
     const std::string line = FormatOperationLine(*test_case);
     if (expected) {
       std::fprintf(out, "%s %s %s\n", line.c_str(), FormatResult(operation, *expected).c_str(),

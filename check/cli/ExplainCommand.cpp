@@ -49,7 +49,8 @@ int RunExplain(const ExplainOptions& options, std::FILE* out, std::FILE* err) {
   std::fprintf(out, "%llu wrong answers in %llu rows\n",
                static_cast<unsigned long long>(explanation.failures()),
                static_cast<unsigned long long>(row_count));
-  std::fputs(StatementLines(statements, model->reading, model->rounding).c_str(), out);
+  std::fputs(StatementLines(statements, model->reading, model->rounding, model->platform).c_str(),
+             out);
   if (explanation.SuggestsIeee()) std::fprintf(out, "%s\n", std::string(IeeeHint()).c_str());
   return kExitPassed;
 }

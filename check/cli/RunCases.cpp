@@ -8,6 +8,8 @@
 #include "check/cases/VectorFile.h"
 #include "check/cli/ReportCases.h"
 #include "check/report/ReportReader.h"
+#include "core/ExpectedOperation.h"
+#include "core/Platform.h"
 #include "core/TextLines.h"
 
 namespace fpw {
@@ -162,9 +164,10 @@ RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) 
     identity.rounding += "," + std::string(RoundingName(options.roundings[i]));
   }
   identity.ulps = options.ulps;
+  const Platform platform = options.platform.Resolved();
   // When tininess is decided matters only to the flags of an answer.
   if (options.dialect.answers.GivesFlags()) {
-    identity.tininess = std::string(TininessName(options.tininess));
+    identity.tininess = std::string(TininessName(platform.tininess));
   }
   if (options.vectors.empty()) {
     identity.generator = GeneratorName(options.generator, options.seed_given);
@@ -173,7 +176,13 @@ RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) 
   identity.expected_from_file = options.expected_from_file;
   for (const Verdict verdict : options.only) identity.only.emplace_back(VerdictName(verdict));
   identity.ops = options.ops;
-  identity.int_overflow = IntOverflowName(options.int_overflow);
+  identity.platform = ArchitectureName(platform.architecture);
+  identity.nan = NaNRuleName(platform.nan);
+  identity.min_max = MinMaxName(platform.min_max);
+  identity.int_overflow = IntOverflowName(platform.int_overflow);
+  identity.exact_conversions = platform.exact_conversions;
+  identity.exact_nan = options.exact_nan;
+  identity.model_version = kModelVersion;
   return identity;
 }
 

@@ -8,10 +8,9 @@
 #include "check/cases/CaseGenerator.h"
 #include "check/cli/UnitOptions.h"
 #include "check/link/UnitDialect.h"
-#include "core/Conversions.h"
-#include "core/ExceptionFlags.h"
 #include "core/LineEnd.h"
 #include "core/OperationCase.h"
+#include "core/Platform.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -23,7 +22,6 @@ struct RunOptions {
   std::uint64_t cases = 1000;
   // The operations, as NormalOperationList writes them: a set of + - * / or a comma list.
   std::string ops = "+-*/";
-  IntOverflow int_overflow = IntOverflow::kRiscV;  // what invalid conversions to integers give
   std::optional<std::uint64_t> seed;  // nothing: draw a fresh one
   // --seed was on the command line (a resumed run takes its seed from the report): the
   // exhaustive generator then takes its operands in the seed's order.
@@ -34,7 +32,8 @@ struct RunOptions {
   std::vector<Rounding> roundings;
   std::uint32_t ulps = 0;
   int in_flight = 1;
-  Tininess tininess = Tininess::kAfterRounding;  // when flags are judged
+  PlatformOptions platform;  // the unit's implementation choices
+  bool exact_nan = false;    // --nan-bits exact: a NaN answer must be the platform's NaN
   int connect_timeout_ms = 5000;
   UnitDialectText dialect_text;  // the unit's line format and answers, as given
   UnitDialect dialect;           // and as read
@@ -96,7 +95,7 @@ struct ExpectOptions {
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
   std::vector<std::string> cases;
-  IntOverflow int_overflow = IntOverflow::kRiscV;
+  PlatformOptions platform{};
 };
 
 }  // namespace fpw

@@ -56,7 +56,8 @@ int RunShrink(const ShrinkOptions& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "fpu-check: cannot open %s: %s\n", run.ports[0].c_str(), error.c_str());
     return kExitTrouble;
   }
-  const CaseJudge judge(run.reading, run.rounding, run.ulps, run.tininess, run.int_overflow);
+  const CaseJudge judge(run.reading, run.rounding, run.ulps, run.platform.Resolved(),
+                        run.exact_nan);
   UnitQueries unit(*transport, judge, run.ports[0], SessionSettings(run));
   bool any_failed = false;
   for (const OperationCase& test_case : options.cases) {

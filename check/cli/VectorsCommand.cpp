@@ -60,6 +60,7 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
     std::fprintf(err, "fpu-check: vectors with --seed %llu\n",
                  static_cast<unsigned long long>(seed));
   }
+  const Platform platform = run.platform.Resolved();
   std::string lines;
   lines.reserve(kWriteBuffer + 256);
   const auto write = [&] {
@@ -70,10 +71,8 @@ int RunVectors(const VectorsOptions& options, std::uint64_t seed, std::FILE* out
   bool written = true;
   while (const std::optional<NumberedCase> numbered = cases->source->Next()) {
     const OperationCase& test_case = numbered->test_case;
-    AppendVectorLine(
-        test_case,
-        ExpectedOperation(test_case, run.reading, run.rounding, run.tininess, run.int_overflow),
-        options, lines);
+    AppendVectorLine(test_case, ExpectedOperation(test_case, run.reading, run.rounding, platform),
+                     options, lines);
     if (lines.size() >= kWriteBuffer && !(written = write())) break;
   }
   if (written) write();

@@ -13,19 +13,18 @@ bool HasBinary32Result(Operation operation) {
 
 }  // namespace
 
-CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps, Tininess tininess,
-                     IntOverflow int_overflow)
+CaseJudge::CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps,
+                     const Platform& platform, bool exact_nan)
     : reading_(reading),
       rounding_(rounding),
       ulps_(ulps),
-      tininess_(tininess),
-      int_overflow_(int_overflow) {}
+      platform_(platform),
+      exact_nan_(exact_nan) {}
 
 std::optional<std::uint32_t> CaseJudge::Expected(const NumberedCase& numbered) const {
   if (numbered.expected_given) return numbered.expected;
   const Rounding rounding = numbered.rounding.value_or(rounding_);
-  return ExpectedOperation(numbered.test_case, reading_, rounding, tininess_, int_overflow_)
-      .pattern;
+  return ExpectedOperation(numbered.test_case, reading_, rounding, platform_).pattern;
 }
 
 LineMeaning CaseJudge::ForCase(Operation operation, const LineMeaning& meaning) {
@@ -59,6 +58,7 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
   } else {
     if (HasBinary32Result(operation)) {
       result.verdict = fpw::Judge(*expected, *result.got, reading_, ulps_);
+      if (!NaNBitsAgree(*expected, *result.got)) result.verdict = Verdict::kFail;
       result.ulps = UlpDistance(*expected, *result.got, reading_);
     } else {
       result.verdict = *expected == *result.got ? Verdict::kPass : Verdict::kFail;
@@ -68,11 +68,10 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
     const bool flags_known =
         numbered.expected_given ? numbered.expected_flags.has_value() : reading_ == Reading::kIeee;
     if (meaning.flags && flags_known) {
-      result.expected_flags = numbered.expected_given
-                                  ? *numbered.expected_flags
-                                  : ExpectedOperation(numbered.test_case, reading_, result.rounding,
-                                                      tininess_, int_overflow_)
-                                        .flags;
+      result.expected_flags =
+          numbered.expected_given
+              ? *numbered.expected_flags
+              : ExpectedOperation(numbered.test_case, reading_, result.rounding, platform_).flags;
       result.got_flags = meaning.flags;
       if (result.verdict == Verdict::kPass && result.expected_flags != result.got_flags) {
         result.verdict = Verdict::kFlags;
@@ -84,7 +83,12 @@ CaseResult CaseJudge::Judge(const NumberedCase& numbered, const std::optional<Un
 
 bool CaseJudge::Accepts(Operation operation, std::uint32_t expected, std::uint32_t got) const {
   if (!HasBinary32Result(operation)) return expected == got;
-  return fpw::Judge(expected, got, reading_, ulps_) != Verdict::kFail;
+  return fpw::Judge(expected, got, reading_, ulps_) != Verdict::kFail &&
+         NaNBitsAgree(expected, got);
+}
+
+bool CaseJudge::NaNBitsAgree(std::uint32_t expected, std::uint32_t got) const {
+  return !exact_nan_ || reading_ != Reading::kIeee || !IsIeeeNaN(expected) || got == expected;
 }
 
 bool CaseJudge::Distinctive(Operation operation, std::uint32_t got) const {

@@ -7,9 +7,8 @@
 
 #include "check/link/LineProtocol.h"
 #include "core/CaseResult.h"
-#include "core/Conversions.h"
-#include "core/ExceptionFlags.h"
 #include "core/OperationCase.h"
+#include "core/Platform.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -40,12 +39,13 @@ struct UnitAnswer {
 // result, an exact match for a comparison's 0 or 1 and for an integer's bits. Where the
 // unit's line gives flags, a pass whose flags are not the expected ones is flags: the
 // file's flags with a file's results, where it gives them, else the model's in the ieee
-// reading.
+// reading. The expected results are the
+// platform's; in the ieee reading any NaN answers a NaN, unless `exact_nan` asks for the
+// platform's NaN bit for bit.
 class CaseJudge {
  public:
-  CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps,
-            Tininess tininess = Tininess::kAfterRounding,
-            IntOverflow int_overflow = IntOverflow::kRiscV);
+  CaseJudge(Reading reading, Rounding rounding, std::uint32_t ulps, const Platform& platform = {},
+            bool exact_nan = false);
 
   // The result a case is judged against: the one given with it, or the model's.
   std::optional<std::uint32_t> Expected(const NumberedCase& numbered) const;
@@ -73,8 +73,12 @@ class CaseJudge {
   Reading reading_;
   Rounding rounding_;
   std::uint32_t ulps_;
-  Tininess tininess_;
-  IntOverflow int_overflow_;
+  // Whether a binary32 answer `got` that the ulps accept passes against `expected`: with
+  // exact NaNs a NaN only as the same bits.
+  bool NaNBitsAgree(std::uint32_t expected, std::uint32_t got) const;
+
+  Platform platform_;
+  bool exact_nan_;
 };
 
 }  // namespace fpw

@@ -119,20 +119,28 @@ std::optional<ReportModel> ModelOfManifest(const RunManifest& manifest) {
   // With modes in turn the manifest lists them all; the first is the run's.
   const std::string& roundings = manifest.identity.rounding;
   const std::optional<Rounding> rounding = ParseRounding(roundings.substr(0, roundings.find(',')));
-  if (reading && rounding) return ReportModel{*reading, *rounding};
-  return std::nullopt;
+  if (!reading || !rounding) return std::nullopt;
+  // A name the model does not know leaves the platform's own choice.
+  const RunManifest::Identity& identity = manifest.identity;
+  PlatformOptions platform{
+      .architecture = ParseArchitecture(identity.platform).value_or(Architecture::kRiscV),
+      .nan = ParseNaNRule(identity.nan),
+      .min_max = ParseMinMax(identity.min_max),
+      .tininess = ParseTininess(identity.tininess),
+      .int_overflow = ParseIntOverflow(identity.int_overflow),
+      .exact_conversions = identity.exact_conversions};
+  return ReportModel{*reading, *rounding, platform.Resolved()};
 }
 
 std::string StatementLines(const std::vector<FailureStatement>& statements, Reading reading,
-                           Rounding rounding) {
+                           Rounding rounding, const Platform& platform) {
   std::string text;
   for (std::size_t i = 0; i < statements.size(); ++i) {
     const FailureStatement& statement = statements[i];
     text += std::to_string(i + 1) + ". " + statement.text +
             "\n   simplest: " + FormatOperationLine(statement.example);
     if (const auto expected =
-            ExpectedOperation(statement.example, reading, rounding, Tininess::kAfterRounding)
-                .pattern) {
+            ExpectedOperation(statement.example, reading, rounding, platform).pattern) {
       text += " (expected " + FormatHexWord(*expected) + ")";
     }
     text += "\n";

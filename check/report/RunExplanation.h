@@ -10,6 +10,7 @@
 #include "core/CaseFeatures.h"
 #include "core/CaseResult.h"
 #include "core/FailureStatements.h"
+#include "core/Platform.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -69,10 +70,12 @@ FeatureSet FeaturesOfResult(const CaseResult& result, Reading reading, Rounding 
 bool Describes(const FailureStatement& statement, const FeatureSet& features);
 
 // The reading and rounding of a report, from the first of its comment lines that names
-// them ("seed=1 model=ieee rounding=min ulps=0 ...").
+// them ("seed=1 model=ieee rounding=min ulps=0 ..."), and the unit's choices where a
+// manifest records them.
 struct ReportModel {
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;
+  Platform platform{};
 };
 std::optional<ReportModel> ModelOfReport(const std::vector<std::string>& comments);
 // The same for the report at `path`: from the manifest beside it, or else from the
@@ -85,7 +88,7 @@ std::optional<ReportModel> ModelOfManifest(const RunManifest& manifest);
 //   "1. all 641 failures are ties and multiply, ... \n   simplest: 3F800001*3FC00000
 //    (expected 3FC00002)"
 std::string StatementLines(const std::vector<FailureStatement>& statements, Reading reading,
-                           Rounding rounding);
+                           Rounding rounding, const Platform& platform = {});
 
 // The line that suggests the ieee reading.
 std::string_view IeeeHint();

@@ -50,7 +50,13 @@ QJsonObject IdentityJson(const RunManifest::Identity& identity) {
     object["only"] = Strings(identity.only);
   }
   object["ops"] = QString::fromStdString(identity.ops);
+  object["platform"] = QString::fromStdString(identity.platform);
+  object["nan"] = QString::fromStdString(identity.nan);
+  object["min_max"] = QString::fromStdString(identity.min_max);
   object["int_overflow"] = QString::fromStdString(identity.int_overflow);
+  object["exact_conversions"] = identity.exact_conversions;
+  object["nan_bits"] = identity.exact_nan ? "exact" : "any";
+  object["model_version"] = identity.model_version;
   object["cases"] = static_cast<qint64>(identity.cases);
   object["numbers"] = identity.numbers_from_report ? "report" : "ordinal";
   return object;
@@ -75,6 +81,14 @@ std::optional<RunManifest::Identity> IdentityOf(const QJsonObject& object) {
   identity.ops = StringOf(object, "ops");
   // Manifests written before conversions were tested lack it.
   if (object.contains("int_overflow")) identity.int_overflow = StringOf(object, "int_overflow");
+  if (object.contains("platform")) {
+    identity.platform = StringOf(object, "platform");
+    identity.nan = StringOf(object, "nan");
+    identity.min_max = StringOf(object, "min_max");
+    identity.exact_conversions = object.value("exact_conversions").toBool(true);
+    identity.exact_nan = StringOf(object, "nan_bits") == "exact";
+  }
+  identity.model_version = object.value("model_version").toInt(1);
   identity.cases = CountOf(object, "cases");
   identity.numbers_from_report = StringOf(object, "numbers") == "report";
   return identity;
@@ -116,6 +130,24 @@ void AddDifference(const char* option, const std::string& was, const std::string
                         (first_name == "given" ? "" : "in ") + first_name + ", " +
                         (now.empty() ? "none" : now) + " " + (second_name == "given" ? "" : "in ") +
                         second_name);
+}
+
+// Whether a run's expected results are among those the model's version 2 changed: round to
+// odd to integers (rint, f2i, f2u), which version 1 took toward zero. Cases from a file may
+// be of any operation.
+bool OddToIntegers(const RunManifest::Identity& identity) {
+  const auto names = [](std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+      const std::size_t comma = list.find(',');
+      if (list.substr(0, comma) == name) return true;
+      if (comma == std::string_view::npos) break;
+      list.remove_prefix(comma + 1);
+    }
+    return false;
+  };
+  if (!names(identity.rounding, "odd")) return false;
+  return !identity.vectors.empty() || names(identity.ops, "rint") || names(identity.ops, "f2i") ||
+         names(identity.ops, "f2u");
 }
 
 }  // namespace
@@ -232,7 +264,17 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report
          given.expected_from_file ? "file" : "model");
   differ("--only", Joined(report.only), Joined(given.only));
   differ("--ops", report.ops, given.ops);
+  differ("--platform", report.platform, given.platform);
+  differ("--nan", report.nan, given.nan);
+  differ("--min-max", report.min_max, given.min_max);
   differ("--int-overflow", report.int_overflow, given.int_overflow);
+  differ("--no-exact", report.exact_conversions ? "no" : "yes",
+         given.exact_conversions ? "no" : "yes");
+  differ("--nan-bits", report.exact_nan ? "exact" : "any", given.exact_nan ? "exact" : "any");
+  if (OddToIntegers(report) || OddToIntegers(given)) {
+    differ("model version", std::to_string(report.model_version),
+           std::to_string(given.model_version));
+  }
   differ("--cases", std::to_string(report.cases), std::to_string(given.cases));
   return differences;
 }

@@ -28,7 +28,16 @@ struct RunManifest {
     bool expected_from_file = false;
     std::vector<std::string> only;  // verdict names
     std::string ops;  // a set of + - * /, or a comma list of operations' names or symbols
+    // The unit's implementation choices, by their option words; a manifest written before
+    // they were kept reads as RISC-V's.
+    std::string platform = "riscv";
+    std::string nan = "riscv";
+    std::string min_max = "minimumNumber";
     std::string int_overflow = "riscv";  // what invalid conversions to integers give
+    bool exact_conversions = true;       // false: --no-exact
+    bool exact_nan = false;              // --nan-bits exact
+    // The version of the model that gave the expected results; 1 before it was kept.
+    int model_version = 1;
     std::uint64_t cases = 0;  // how many cases the run has
     // Whether the cases keep the numbers of the report they came from; else they are
     // numbered 1 to `cases`.

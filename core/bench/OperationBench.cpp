@@ -47,7 +47,7 @@ void BM_ExpectedOperation(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ExpectedOperation(cases[i++ & (kCases - 1)], Reading::kIeee,
-                                               Rounding::kNearEven, Tininess::kAfterRounding));
+                                               Rounding::kNearEven, Platform()));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -104,6 +104,8 @@ std::uint32_t Host(Operation operation, const OperationCase& c) {
       return std::bit_cast<std::uint32_t>(static_cast<float>(a));
     case Operation::kRint:
       return std::bit_cast<std::uint32_t>(std::rint(F(a)));
+    case Operation::kNearbyint:
+      return std::bit_cast<std::uint32_t>(std::nearbyint(F(a)));
     case Operation::kRem:
       break;
   }
@@ -143,13 +145,11 @@ void BM_AgainstHost(benchmark::State& state) {
 
   // The pattern copied out of the result, as CaseJudge takes it.
   const auto model = [&](const OperationCase& test_case) {
-    return ExpectedOperation(test_case, Reading::kIeee, rounding, Tininess::kAfterRounding).pattern;
+    return ExpectedOperation(test_case, Reading::kIeee, rounding).pattern;
   };
   const auto host = [&](const OperationCase& test_case) {
     return has_host ? Host(operation, test_case)
-                    : *ExpectedOperation(test_case, Reading::kIeee, rounding,
-                                         Tininess::kAfterRounding)
-                           .pattern;
+                    : *ExpectedOperation(test_case, Reading::kIeee, rounding).pattern;
   };
   const ScopedHostRounding host_rounding(rounding);
   std::vector<double> host_ns, model_ns, ratios;

@@ -134,7 +134,7 @@ TEST(FailureStatements, NameFaultsOfTheOtherOperations) {
     return Has(CaseFeatures(c, kI, kEven), feature);
   };
   const auto min_mag = [](const OperationCase& c) {
-    return *ExpectedOperation(c, kI, Rounding::kMinMag, Tininess::kAfterRounding).pattern;
+    return *ExpectedOperation(c, kI, Rounding::kMinMag).pattern;
   };
   const OperationFault kFaults[] = {
       {Operation::kFma,
@@ -168,7 +168,7 @@ TEST(FailureStatements, NameFaultsOfTheOtherOperations) {
       }
       const OperationCase test_case = *next;
       const std::uint32_t expected =
-          *ExpectedOperation(test_case, kI, kEven, Tininess::kAfterRounding).pattern;
+          *ExpectedOperation(test_case, kI, kEven).pattern;
       const std::uint32_t got =
           test_case.operation == fault.operation ? fault.answer(test_case, expected) : expected;
       FeatureSet features = CaseFeatures(test_case, kI, kEven);

@@ -24,7 +24,7 @@ TEST(ExpectedOperation, HandWorkedCornerCases) {
       SCOPED_TRACE(RoundingName(kRoundings[mode]));
       for (const Tininess tininess : {Tininess::kAfterRounding, Tininess::kBeforeRounding}) {
         const ExpectedResult got =
-            ExpectedOperation(*test_case, Reading::kIeee, kRoundings[mode], tininess);
+            ExpectedOperation(*test_case, Reading::kIeee, kRoundings[mode], {.tininess = tininess});
         EXPECT_EQ(FormatHexWord(got.pattern.value_or(0xDEADDEAD)),
                   FormatHexWord(*c.expected[mode].pattern));
         EXPECT_EQ(got.flags, c.expected[mode].flags);
@@ -50,7 +50,7 @@ TEST(ExpectedOperation, X86InvalidConversions) {
     for (const auto& [policy, value] :
          {std::pair{IntOverflow::kRiscV, c.riscv}, std::pair{IntOverflow::kX86, c.x86}}) {
       const ExpectedResult got = ExpectedOperation(test_case, Reading::kIeee, Rounding::kNearEven,
-                                                   Tininess::kAfterRounding, policy);
+                                                   {.int_overflow = policy});
       EXPECT_EQ(got, (ExpectedResult{value, kFlagInvalid})) << IntOverflowName(policy);
     }
   }
@@ -62,8 +62,7 @@ TEST(ExpectedOperation, WorkbenchReadingHasNoOtherOperation) {
     if (info.symbol != '\0') continue;
     SCOPED_TRACE(info.name);
     const OperationCase test_case{info.operation, {0x3F800000, 0x3F800000, 0x3F800000}};
-    EXPECT_EQ(ExpectedOperation(test_case, Reading::kWorkbench, Rounding::kNearEven,
-                                Tininess::kAfterRounding),
+    EXPECT_EQ(ExpectedOperation(test_case, Reading::kWorkbench, Rounding::kNearEven),
               ExpectedResult{});
   }
 }

@@ -25,6 +25,14 @@ bool BelowSmallestNormal(mpfr_srcptr value) {
   return mpfr_zero_p(value) || mpfr_get_exp(value) <= -126;  // |value| < 0.5 x 2^-125
 }
 
+// Round to odd to an integer: the value cut toward zero, moved one further from zero when it
+// was cut and is even.
+double OddIntegral(double exact) {
+  const double cut = std::trunc(exact);
+  if (cut == exact || std::fmod(cut, 2.0) != 0) return cut;
+  return exact < 0 ? cut - 1 : cut + 1;
+}
+
 ExpectedResult ConvertToInteger(std::uint32_t a, bool to_unsigned, Rounding rounding) {
   const std::uint32_t low_end = to_unsigned ? 0 : 0x80000000;
   const std::uint32_t high_end = to_unsigned ? 0xFFFFFFFF : 0x7FFFFFFF;
@@ -51,8 +59,11 @@ ExpectedResult ConvertToInteger(std::uint32_t a, bool to_unsigned, Rounding roun
     case Rounding::kMax:
       whole = above;
       break;
-    default:
+    case Rounding::kMinMag:
       whole = std::trunc(exact);
+      break;
+    default:
+      whole = OddIntegral(exact);
       break;
   }
   const double lowest = to_unsigned ? 0.0 : -2147483648.0;
@@ -176,7 +187,13 @@ ExpectedResult OperationOracle::RoundedToIntegral(Rounding rounding) {
     mpfr_rint(result_, a_, MpfrMode(rounding));
   }
   const bool inexact = mpfr_number_p(a_) && !mpfr_integer_p(a_);
-  return {PatternOf(mpfr_get_flt(result_, MPFR_RNDN)), inexact ? kFlagInexact : std::uint8_t{0}};
+  // Odd: a cut value below 2^23, exact as a double and as a float once moved.
+  float whole = mpfr_get_flt(result_, MPFR_RNDN);
+  if (rounding == Rounding::kOdd && inexact) {
+    whole = static_cast<float>(OddIntegral(mpfr_get_d(a_, MPFR_RNDN)));
+  }
+  const bool signals = inexact && operation_ == Operation::kRint;
+  return {PatternOf(whole), signals ? kFlagInexact : std::uint8_t{0}};
 }
 
 ExpectedResult OperationOracle::Expected(const OperationCase& test_case, Rounding rounding,
@@ -224,7 +241,9 @@ ExpectedResult OperationOracle::Expected(const OperationCase& test_case, Roundin
   mpfr_set_flt(a_, x, MPFR_RNDN);
   mpfr_set_flt(b_, y, MPFR_RNDN);
   mpfr_set_flt(c_, AsFloat(c), MPFR_RNDN);
-  if (operation_ == Operation::kRint) return RoundedToIntegral(rounding);
+  if (operation_ == Operation::kRint || operation_ == Operation::kNearbyint) {
+    return RoundedToIntegral(rounding);
+  }
   return Rounded(rounding, tininess);
 }
 

@@ -10,13 +10,15 @@
 namespace fpw::test_support {
 
 // The expected result and flags of a case of an operation beyond + - * /, in the ieee
-// reading, worked out with no code of the model: sqrt, fma, rem, rint, i2f and u2f by MPFR at
-// precision 24 over binary32's exponent range with its subnormal emulation; f2i, f2u, min,
-// max and the comparisons from the operands' exact values as doubles. Its flags: inexact
-// from MPFR's ternary value, overflow from MPFR's flag, underflow as inexact and tiny
-// (checked against 2^-126 in an unbounded range), invalid from its own rules for NaN
-// operands and MPFR's NaN results. Round to odd is toward zero with the last bit set when
-// inexact; ties away from zero, where MPFR has no mode, from the neighbours below and above.
+// reading, worked out with no code of the model: sqrt, fma, rem, rint, nearbyint, i2f and
+// u2f by MPFR at precision 24 over binary32's exponent range with its subnormal emulation;
+// f2i, f2u, min, max and the comparisons from the operands' exact values as doubles. Its
+// flags: inexact from MPFR's ternary value (never for nearbyint), overflow from MPFR's
+// flag, underflow as inexact and tiny (checked against 2^-126 in an unbounded range),
+// invalid from its own rules for NaN operands and MPFR's NaN results. Round to odd is
+// toward zero with the last bit set when inexact, to an integer as to 24 bits; ties away
+// from zero, where MPFR has no mode, from the neighbours below and above. NaN results are
+// 7FC00000, min and max minimumNumber's: RISC-V's choices.
 class OperationOracle {
  public:
   OperationOracle();

@@ -76,7 +76,7 @@ std::uint8_t CompareWithOracle(const std::vector<OperationCase>& cases) {
       for (const Tininess tininess : kTininesses) {
         const ExpectedResult expected = oracle.Expected(test_case, rounding, tininess);
         const ExpectedResult model =
-            ExpectedOperation(test_case, Reading::kIeee, rounding, tininess);
+            ExpectedOperation(test_case, Reading::kIeee, rounding, {.tininess = tininess});
         seen |= expected.flags;
         if (model != expected && ++mismatches <= 20) {
           ADD_FAILURE() << FormatOperationLine(test_case) << " " << RoundingName(rounding) << " "
@@ -116,7 +116,8 @@ TEST_P(AgreesWithOracle, EdgeAndUniformCases) {
     EXPECT_NE(seen & kFlagInvalid, 0);
   }
   const bool rounds = info.result != ValueKind::kBoolean && GetParam() != Operation::kMin &&
-                      GetParam() != Operation::kMax && GetParam() != Operation::kRem;
+                      GetParam() != Operation::kMax && GetParam() != Operation::kRem &&
+                      GetParam() != Operation::kNearbyint;
   EXPECT_EQ((seen & kFlagInexact) != 0, rounds);
   if (GetParam() == Operation::kFma) {
     EXPECT_EQ(seen & (kFlagUnderflow | kFlagOverflow), kFlagUnderflow | kFlagOverflow);
@@ -136,6 +137,33 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, AgreesWithOracle,
                          [](const testing::TestParamInfo<Operation>& param) {
                            return std::string(InfoOf(param.param).name);
                          });
+
+// f2i and f2u of a platform whose conversions are not exact: the oracle's results and flags
+// without inexact, in every mode.
+TEST(ConversionsNotExact, AgreeWithOracle) {
+  test_support::OperationOracle oracle;
+  const Platform not_exact{.exact_conversions = false};
+  for (const Operation operation : {Operation::kF2i, Operation::kF2u}) {
+    SCOPED_TRACE(InfoOf(operation).name);
+    int mismatches = 0;
+    std::uint8_t seen = 0;
+    for (const OperationCase& test_case : CasesFor(operation)) {
+      for (const Rounding rounding : kRoundings) {
+        ExpectedResult expected = oracle.Expected(test_case, rounding, Tininess::kAfterRounding);
+        expected.flags &= static_cast<std::uint8_t>(~kFlagInexact);
+        seen |= expected.flags;
+        const ExpectedResult model =
+            ExpectedOperation(test_case, Reading::kIeee, rounding, not_exact);
+        if (model != expected && ++mismatches <= 20) {
+          ADD_FAILURE() << FormatOperationLine(test_case) << " " << RoundingName(rounding)
+                        << ": model " << Describe(model) << ", oracle " << Describe(expected);
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(seen, kFlagInvalid);
+  }
+}
 
 TEST(FusedMultiplyAdd, AgreesWithOracleNearCancellation) {
   const std::uint8_t seen = CompareWithOracle(CancellingFmaCases(100'000));

@@ -108,8 +108,8 @@ std::vector<CaseResult> AskFmaNeverSubtracts(const std::vector<OperationCase>& c
     const OperationCase added{Operation::kFma, {a, b, (c & kMagnitudeMask) | ((a ^ b) & kSignBit)}};
     CaseResult result;
     result.test_case = test_case;
-    result.expected = ExpectedOperation(test_case, kI, kEven, Tininess::kAfterRounding).pattern;
-    result.got = ExpectedOperation(added, kI, kEven, Tininess::kAfterRounding).pattern;
+    result.expected = ExpectedOperation(test_case, kI, kEven).pattern;
+    result.got = ExpectedOperation(added, kI, kEven).pattern;
     result.verdict = Judge(*result.expected, *result.got, kI, 0);
     results.push_back(result);
   }

@@ -113,7 +113,7 @@ TEST(CaseResponder, WordsOfEveryOperation) {
 TEST(CaseResponder, UnitModeAndOverflowPolicy) {
   ResponderSettings settings = IeeeUnit(Dialect::kWords);
   settings.rounding = Rounding::kOdd;
-  settings.int_overflow = IntOverflow::kX86;
+  settings.platform.int_overflow = IntOverflow::kX86;
   const Exchange exchanges[] = {
       {"ADD 3F800000 33800000", "= 3F800001 01\n"},
       {"ADD 3F800000 33800000 RNE", "= 3F800000 01\n"},  // the line's mode wins
@@ -121,6 +121,23 @@ TEST(CaseResponder, UnitModeAndOverflowPolicy) {
       {"F2I 7FC00000", "= 80000000 10\n"},
       {"F2I CF000001", "= 80000000 10\n"},
       {"F2U 4F800000", "= FFFFFFFF 10\n"},
+  };
+  ExpectExchanges(settings, exchanges);
+}
+
+// An x86 unit's NaNs and min, nearbyint, and conversions that do not signal inexact.
+TEST(CaseResponder, PlatformChoices) {
+  ResponderSettings settings = IeeeUnit(Dialect::kWords);
+  settings.platform = PlatformOf(Architecture::kX86);
+  settings.platform.exact_conversions = false;
+  const Exchange exchanges[] = {
+      {"SQRT BF800000", "= FFC00000 10\n"},
+      {"ADD 7F800001 FFC00002", "= 7FC00001 10\n"},
+      {"MIN 00000000 80000000", "= 80000000 00\n"},
+      {"NEARBYINT 3FC00000", "= 40000000 00\n"},
+      {"RINT 3FC00000", "= 40000000 01\n"},
+      {"F2I 3FC00000", "= 00000002 00\n"},
+      {"F2I BE800000 ROD", "= FFFFFFFF 00\n"},
   };
   ExpectExchanges(settings, exchanges);
 }

@@ -67,8 +67,26 @@ TEST(ParseCommandLine, OddRoundingAndX86Overflow) {
   const CommandLine command_line = Parse({"--rounding", "odd", "--int-overflow=x86"});
   ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
   EXPECT_EQ(command_line.options.rounding, Rounding::kOdd);
-  EXPECT_EQ(command_line.options.int_overflow, IntOverflow::kX86);
-  EXPECT_EQ(Parse({}).options.int_overflow, IntOverflow::kRiscV);
+  EXPECT_EQ(command_line.options.platform.Resolved().int_overflow, IntOverflow::kX86);
+  EXPECT_EQ(Parse({}).options.platform.Resolved(), Platform());
+}
+
+// A field given on its own wins over the platform's, before or after --platform.
+TEST(ParseCommandLine, PlatformFieldsGivenAloneWin) {
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--platform", "arm", "--nan", "default", "--min-max=minNum",
+                                 "--no-exact"},
+        std::vector<const char*>{"--nan", "default", "--no-exact", "--min-max=minNum",
+                                 "--platform=arm"}}) {
+    const CommandLine command_line = Parse(args);
+    ASSERT_EQ(command_line.action, CommandLine::Action::kServe) << command_line.error;
+    Platform expected = PlatformOf(Architecture::kArm);
+    expected.nan = NaNRule::kDefault;
+    expected.min_max = MinMax::kMinNum;
+    expected.exact_conversions = false;
+    EXPECT_EQ(command_line.options.platform.Resolved(), expected);
+  }
+  EXPECT_EQ(Parse({"--platform", "sparc"}).action, CommandLine::Action::kError);
 }
 
 TEST(ParseCommandLine, FaultsRepeat) {
@@ -117,7 +135,7 @@ TEST(ParseCommandLine, ErrorsNameTheOption) {
        "--wrong-every: not a number from 1 to 4294967295: '4294967296'"},
       {{"--delay-ms", " 5"}, "--delay-ms: not a number from 0 to 4294967295: ' 5'"},
       {{"--line-end", "nl"}, "--line-end: not cr, lf or crlf: 'nl'"},
-      {{"--int-overflow", "arm"}, "--int-overflow: not riscv or x86: 'arm'"},
+      {{"--int-overflow", "mips"}, "--int-overflow: not riscv, x86 or arm: 'mips'"},
       {{"--record="}, "--record: the file name is empty"},
       {{"--answer-constant", "7FC0000"}, "--answer-constant: not eight hex digits: '7FC0000'"},
       {{"--d", "5"},

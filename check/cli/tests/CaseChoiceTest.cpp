@@ -55,8 +55,8 @@ TEST(CaseChoice, UsageErrors) {
       {{"vectors", "--generator", "level1", "--ops", "sqrt,+,sqrt", "--model", "ieee"},
        "--ops: a level takes each operation at most once: 'sqrt,+,sqrt'"},
       {{"vectors", "--generator", "exhaustive", "--ops", "sqrt,rem", "--model", "ieee"},
-       "--generator exhaustive: for operations of one operand only (sqrt f2i f2u i2f u2f rint), "
-       "not rem"},
+       "--generator exhaustive: for operations of one operand only (sqrt f2i f2u i2f u2f rint "
+       "nearbyint), not rem"},
       {{"vectors", "--op", "sqrt"},
        "--op sqrt: the workbench reading has + - * / only; add --model ieee"},
       {{"run", "--port", "p", "--ops", "+,fma"},
@@ -67,7 +67,7 @@ TEST(CaseChoice, UsageErrors) {
        "--rounding odd: round to odd is a mode of the ieee reading; add --model ieee"},
       {{"run", "--port", "p", "--rounding", "near_even,odd", "--send", "{a}{op}{b}{rm}"},
        "--rounding odd: round to odd is a mode of the ieee reading; add --model ieee"},
-      {{"vectors", "--int-overflow", "arm"}, "--int-overflow: not riscv or x86: 'arm'"},
+      {{"vectors", "--int-overflow", "mips"}, "--int-overflow: not riscv, x86 or arm: 'mips'"},
       {{"vectors", "--generator", "level1", "--ops", "+*+"},
        "--ops: a level takes each of + - * / at most once: '+*+'"},
       {{"vectors", "--op", "+", "--ops", "+-"}, "--op and --ops exclude each other"},

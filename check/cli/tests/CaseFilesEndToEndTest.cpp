@@ -125,6 +125,7 @@ TEST_F(CaseFilesTest, VectorsOfEachLayout) {
     const char* op;
     const char* file;
     const char* out;
+    QStringList options = {};  // the unit's choices
   };
   const Layout layouts[] = {
       {"sqrt", "40800000\nBF800000 00000000 00\n", "40800000 40000000 00\nBF800000 7FC00000 10\n"},
@@ -135,12 +136,23 @@ TEST_F(CaseFilesTest, VectorsOfEachLayout) {
       {"lt", "3F800000 40000000 0 00\n7FC00000 3F800000\n",
        "3F800000 40000000 1 00\n7FC00000 3F800000 0 10\n"},
       {"fma", "3F800000 40000000 40400000\n", "3F800000 40000000 40400000 40A00000 00\n"},
+      // An x86 unit's NaNs, min and max; nearbyint; f2i without inexact; odd to -1.
+      {"sqrt", "BF800000\nFFA00005\n", "BF800000 FFC00000 10\nFFA00005 FFE00005 10\n",
+       {"--platform", "x86"}},
+      {"min", "00000000 80000000\n7FC00000 3F800000\n",
+       "00000000 80000000 80000000 00\n7FC00000 3F800000 3F800000 10\n", {"--platform", "x86"}},
+      {"nearbyint", "3FC00000\n7F800001\n", "3FC00000 40000000 00\n7F800001 7FC00001 10\n",
+       {"--platform", "arm"}},
+      {"f2i", "3FC00000\n", "3FC00000 00000002 00\n", {"--no-exact"}},
+      {"f2u", "BE800000\n", "BE800000 00000000 10\n", {"--rounding", "odd"}},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.op);
     Write("layout.vec", layout.file);
-    const Outcome vectors = Check({"vectors", "--vectors", Path("layout.vec"), "--op", layout.op,
-                                   "--model", "ieee", "--format", "testfloat"});
+    const Outcome vectors =
+        Check(QStringList{"vectors", "--vectors", Path("layout.vec"), "--op", layout.op, "--model",
+                          "ieee", "--format", "testfloat"} +
+              layout.options);
     EXPECT_EQ(vectors.exit_code, 0) << vectors.err;
     EXPECT_EQ(vectors.out, layout.out);
   }

@@ -174,7 +174,7 @@ TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
   EXPECT_EQ(run.ports, (std::vector<std::string>{"tcp:lab:4001", "exec:./Vfpu"}));
   EXPECT_EQ(run.rounding, Rounding::kMinMag);
   EXPECT_EQ(run.roundings, (std::vector<Rounding>{Rounding::kMinMag, Rounding::kNearEven}));
-  EXPECT_EQ(run.tininess, Tininess::kBeforeRounding);
+  EXPECT_EQ(run.platform.Resolved().tininess, Tininess::kBeforeRounding);
   EXPECT_EQ(
       run.dialect.format.Line(FromTestCase({0x3F800000, '+', 0x40000000}), Rounding::kMinMag, 1),
       "ADD 3F800000 RTZ");
@@ -187,7 +187,7 @@ TEST(ParseCommandLine, OperationsByNameAndSymbol) {
       {"vectors", "--model", "ieee", "--op", "f2u", "--int-overflow", "x86", "--rounding", "odd"});
   ASSERT_EQ(one.kind, ParsedCommand::Kind::kVectors) << one.text;
   EXPECT_EQ(one.vectors.cases.ops, "f2u");
-  EXPECT_EQ(one.vectors.cases.int_overflow, IntOverflow::kX86);
+  EXPECT_EQ(one.vectors.cases.platform.Resolved().int_overflow, IntOverflow::kX86);
   EXPECT_EQ(one.vectors.cases.rounding, Rounding::kOdd);
   const ParsedCommand symbol = Parse({"vectors", "--op", "mul"});
   ASSERT_EQ(symbol.kind, ParsedCommand::Kind::kVectors) << symbol.text;

@@ -60,6 +60,23 @@ TEST(RunExpect, PatternAndShortValue) {
   }
 }
 
+// The platform's choices decide the bits of NaN results and min and max.
+TEST(RunExpect, PlatformChoices) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const ExpectOptions options{Reading::kIeee,
+                              Rounding::kNearEven,
+                              {"7FC00001+3F800000", "sqrt BF800000", "max 3F800000 7F800001"},
+                              {.architecture = Architecture::kX86}};
+  EXPECT_EQ(RunExpect(options, out, err), 0);
+  EXPECT_EQ(Contents(out),
+            "7FC00001+3F800000 7FC00001 nan\nsqrt BF800000 FFC00000 -nan\n"
+            "max 3F800000 7F800001 7F800001 nan\n");
+  EXPECT_EQ(Contents(err), "");
+  std::fclose(out);
+  std::fclose(err);
+}
+
 TEST(RunExpect, TextThatIsNoCase) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();

@@ -414,6 +414,37 @@ TEST(Operations, EveryOperationInEitherDialect) {
   }
 }
 
+// The platform reaches the stand-in and the judge: with NaN bits judged exactly, a stand-in
+// of the run's platform passes every case, and one of RISC-V's fails exactly the cases whose
+// results the two platforms give otherwise (NaN payloads, x86's min and max, x86's invalid
+// conversions); nearbyint runs with them.
+TEST(Operations, PlatformNaNBits) {
+  const fpw::Platform riscv;
+  for (const char* standin_platform : {"x86", "riscv"}) {
+    SCOPED_TRACE(standin_platform);
+    FpuCheck check;
+    const Outcome outcome = check.Run(
+        {"--port", StandInCommand(QString("--platform ") + standin_platform), "--ops",
+         "+,sqrt,fma,min,nearbyint,f2i", "--platform", "x86", "--nan-bits", "exact", "--cases",
+         "1500", "--in-flight", "8", "--timeout", "250"});
+    ASSERT_EQ(outcome.rows.size(), 1500u);
+    int failures = 0;
+    for (const auto& row : outcome.rows) {
+      const bool differs =
+          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding, riscv)
+              .pattern != row.expected;
+      const bool should_fail = std::string(standin_platform) == "riscv" && differs;
+      EXPECT_EQ(row.verdict, should_fail ? fpw::Verdict::kFail : fpw::Verdict::kPass)
+          << fpw::FormatOperationLine(row.test_case) << " " << row.answer;
+      failures += should_fail;
+    }
+    EXPECT_EQ(outcome.exit_code, failures > 0 ? 1 : 0) << outcome.err;
+    if (std::string(standin_platform) == "riscv") {
+      EXPECT_GT(failures, 30);
+    }
+  }
+}
+
 // The overflow policy of conversions reaches the judge: a unit of the other policy fails
 // exactly the invalid conversions, those whose two policies' results differ. Its wrong
 // answers are integers that many cases share, so their cases run again with care: a short
@@ -429,8 +460,7 @@ TEST(Operations, IntegerOverflowPolicy) {
     int failures = 0;
     for (const auto& row : outcome.rows) {
       const auto riscv =
-          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding,
-                                 fpw::Tininess::kAfterRounding, fpw::IntOverflow::kRiscV);
+          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding);
       const bool differs = riscv.pattern != row.expected;
       const bool should_fail = std::string(standin_policy) == "riscv" && differs;
       EXPECT_EQ(row.verdict, should_fail ? fpw::Verdict::kFail : fpw::Verdict::kPass)

@@ -102,6 +102,37 @@ TEST(CaseJudge, FlagsOfAVectorFile) {
   }
 }
 
+// The expected results are the platform's; with exact NaNs a NaN answer passes only as the
+// platform's NaN, without them as any NaN.
+TEST(CaseJudge, PlatformNaNs) {
+  const JudgeCase cases[] = {
+      {"7FC00001+3F800000", "7FC00001", Verdict::kPass},
+      {"7FC00001+3F800000", "7FC00000", Verdict::kFail},
+      {"sqrt BF800000", "FFC00000", Verdict::kPass},
+      {"sqrt BF800000", "7FC00000", Verdict::kFail},
+      {"fma 7FC00001 3F800000 7FC00003", "7FC00001", Verdict::kPass},
+      {"rint 3FC00000", "40000000", Verdict::kPass},
+      {"min 7FC00000 3F800000", "3F800000", Verdict::kPass},
+  };
+  const AnswerMatcher matcher;
+  const Platform x86 = PlatformOf(Architecture::kX86);
+  for (const bool exact_nan : {false, true}) {
+    const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 1, x86, exact_nan);
+    for (const JudgeCase& c : cases) {
+      SCOPED_TRACE(std::string(c.test_case) + " <- " + c.answer + (exact_nan ? " exact" : ""));
+      const NumberedCase numbered{1, *ParseOperationLine(c.test_case)};
+      const LineMeaning meaning = matcher.Read(c.answer, [](std::string_view) { return false; });
+      const CaseResult row = judge.Judge(numbered, UnitAnswer{c.answer, meaning}, "p");
+      EXPECT_EQ(row.verdict, exact_nan ? c.verdict : Verdict::kPass);
+      EXPECT_EQ(judge.Accepts(numbered.test_case.operation, *row.expected, *row.got),
+                row.verdict == Verdict::kPass);
+    }
+  }
+  const NumberedCase sum{1, *ParseOperationLine("7FC00001+3F800000")};
+  EXPECT_EQ(CaseJudge(Reading::kIeee, Rounding::kNearEven, 0, x86).Expected(sum), 0x7FC00001u);
+  EXPECT_EQ(CaseJudge(Reading::kIeee, Rounding::kNearEven, 0).Expected(sum), 0x7FC00000u);
+}
+
 // Answers that many cases share cannot tell which case they answer.
 TEST(CaseJudge, Distinctive) {
   struct Row {

@@ -276,9 +276,8 @@ class RandomUnit : public LinkSession::Host {
       Trace("  dropped");
       return;
     }
-    const std::uint32_t result = *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
-                                                    Tininess::kAfterRounding)
-                                      .pattern;
+    const std::uint32_t result =
+        *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven).pattern;
     std::string answer = FormatResult(test_case->operation, result);
     const bool wrong = Chance(behaviour_.wrong) || behaviour_.wrong_once == place;
     if (wrong) {

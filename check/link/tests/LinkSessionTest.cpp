@@ -558,8 +558,7 @@ class ModelUnit : public LinkSession::Host {
       const std::optional<OperationCase> test_case = ParseOperationLine(bytes.substr(0, end));
       ASSERT_TRUE(test_case) << bytes.substr(0, end);
       bytes.remove_prefix(end + 1);
-      std::uint32_t result = *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven,
-                                                Tininess::kAfterRounding)
+      std::uint32_t result = *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven)
                                   .pattern;
       if (always_wrong_ && *test_case == *always_wrong_) result ^= 1u;
       const std::string answer = FormatResult(test_case->operation, result);
@@ -718,8 +717,7 @@ TEST(LinkSession, ARefilledCaseIsNotEchoedInTheReadItWasSentIn) {
     void Finish(CaseResult result) override { rows[result.number] = result; }
     std::string AnswerTo(std::size_t number) const {
       return FormatResult(Operation::kSqrt,
-                          *ExpectedOperation(cases[number - 1], Reading::kIeee, Rounding::kNearEven,
-                                             Tininess::kAfterRounding)
+                          *ExpectedOperation(cases[number - 1], Reading::kIeee, Rounding::kNearEven)
                                .pattern);
     }
   } unit;
