@@ -295,7 +295,7 @@ bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_
   const bool whole = std::all_of(line_of.begin(), line_of.end(),
                                  [](const auto& placed) { return placed.has_value(); });
   // While answers may still come, a window that falls short waits for them.
-  if (until == Until::kWhole && !whole && patterns <= tries && !OneCase(tries)) return false;
+  if (until == Until::kWhole && !whole && patterns <= tries) return false;
   RerunReason reason = RerunReason::kLostLine;
   if (patterns > tries) {
     counts_.extra_lines += patterns - tries;
@@ -356,8 +356,7 @@ std::size_t LinkSession::CountedTries() const {
 bool LinkSession::Placeable() const {
   const std::size_t tries = CountedTries();
   if (tries == 0) return false;
-  return pattern_lines_ >= tries || lines_.size() == tries ||
-         (pattern_lines_ > 0 && OneCase(tries) && repeats_ + 1 >= pattern_lines_);
+  return pattern_lines_ >= tries || lines_.size() == tries;
 }
 
 // As many lines as tries, none repeating the one before it and each passing its try:
