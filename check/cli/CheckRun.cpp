@@ -9,12 +9,12 @@
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/ResumedReport.h"
 #include "check/cli/ShrinkCommand.h"
-#include "check/cli/TextFile.h"
 #include "check/cli/SessionSettings.h"
 #include "check/cli/UnitQueries.h"
 #include "check/link/OpenLink.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/FailureMapPage.h"
+#include "check/report/WholeFile.h"
 
 namespace fpw {
 namespace {
@@ -233,10 +233,29 @@ void CheckRun::WriteManifest(const std::string& state) {
   }
   std::string error;
   const std::string path = ManifestPath(options_.report);
-  if (!fpw::WriteManifest(path, manifest_, error) && !report_failed_) {
+  // A manifest that cannot be written leaves the last one written, which still says the
+  // run was under way.
+  if (!fpw::WriteManifest(path, manifest_, error)) {
     report_failed_ = true;
-    Say("cannot write " + path + ": " + error);
+    Say("cannot write " + path + ": " + error + "; it keeps the state it had");
   }
+}
+
+bool CheckRun::WritePages(double seconds, const std::string& cut_short) {
+  bool written = true;
+  std::string error;
+  if (!options_.junit.empty() &&
+      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, cut_short, error)) {
+    Say("cannot write " + options_.junit + ": " + error);
+    written = false;
+  }
+  if (!options_.html.empty() &&
+      !ReplaceFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_, explanation_),
+                   error)) {
+    Say("cannot write " + options_.html + ": " + error);
+    written = false;
+  }
+  return written;
 }
 
 bool CheckRun::Resume() {
@@ -271,13 +290,9 @@ bool CheckRun::OpenOutputs() {
       return false;
     }
   }
-  for (const std::string* path : {&options_.junit, &options_.html}) {
-    std::string error;
-    if (!path->empty() && !WriteTextFile(*path, "", error)) {
-      Say("cannot write " + *path + ": " + error);
-      return false;
-    }
-  }
+  // The JUnit report and the map are whole from the start: a run killed before its end
+  // leaves them saying so, with the rows it had then.
+  if (!WritePages(0, "the run has not ended")) return false;
   manifest_.version = QCoreApplication::applicationVersion().toStdString();
   for (const QString& argument : QCoreApplication::arguments()) {
     manifest_.command_line.push_back(argument.toStdString());
@@ -359,19 +374,14 @@ int CheckRun::Exec() {
     Say("cannot write " + options_.report + ": " + error);
     reports_ok = false;
   }
-  WriteManifest(interrupted_ ? "interrupted" : lost_ ? "lost" : stopping_ ? "stopped" : "finished");
+  // A report that could not be written whole is cut short, however the run ended.
+  WriteManifest(report_failed_ ? "cut-short"
+                : interrupted_ ? "interrupted"
+                : lost_        ? "lost"
+                : stopping_    ? "stopped"
+                               : "finished");
   reports_ok = reports_ok && !report_failed_;
-  if (!options_.junit.empty() &&
-      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, cut_short_, error)) {
-    Say("cannot write " + options_.junit + ": " + error);
-    reports_ok = false;
-  }
-  if (!options_.html.empty() &&
-      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_, explanation_),
-                     error)) {
-    Say("cannot write " + options_.html + ": " + error);
-    reports_ok = false;
-  }
+  reports_ok = WritePages(seconds, cut_short_) && reports_ok;
   if (interrupted_) return kExitInterrupted;
   if (lost_ || !moved_notes_.empty() || !reports_ok) return kExitTrouble;
   return tally_.failures() > 0 ? kExitFailed : kExitPassed;

@@ -92,6 +92,9 @@ class CheckRun : public QObject {
   };
 
   bool OpenOutputs();
+  // The JUnit report and the map as the run stands, each replaced whole; false when one
+  // cannot be written, which is said.
+  bool WritePages(double seconds, const std::string& cut_short);
   bool Resume();
   // Runs under `cases_mutex_`.
   std::optional<NumberedCase> NextCase();

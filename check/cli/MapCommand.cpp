@@ -3,8 +3,8 @@
 #include <string>
 
 #include "check/cli/ExitStatus.h"
-#include "check/cli/TextFile.h"
 #include "check/report/FailureMapPage.h"
+#include "check/report/WholeFile.h"
 #include "check/report/MapTally.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
@@ -65,7 +65,7 @@ int RunMap(const MapOptions& options, std::FILE* err) {
     std::fprintf(err, "fpu-check: %s:%llu: the last row is cut short and is left out\n",
                  options.report.c_str(), static_cast<unsigned long long>(*rows.cut_line()));
   }
-  if (!WriteTextFile(options.html,
+  if (!ReplaceFile(options.html,
                      FailureMapPage(RunLinesOf(options.report, rows.comments()), counts, tally,
                                     explanation),
                      error)) {

@@ -10,9 +10,9 @@
 
 #include "check/cli/CaseNumberSet.h"
 #include "check/cli/CheckRun.h"
-#include "check/cli/TextFile.h"
 #include "check/report/CsvReport.h"
 #include "check/report/FailureMapPage.h"
+#include "check/report/WholeFile.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
 #include "check/report/ReportReader.h"
@@ -167,7 +167,7 @@ class Merge {
       if (!inputs[i].Open(error)) return Fail(inputs[i].path + ": " + error);
       if (inputs[i].Advance(error)) next.push(i);
     }
-    if (!csv_.Open(options_.report, error)) {
+    if (!csv_.OpenWhole(options_.report, error)) {
       return Fail("cannot write " + options_.report + ": " + error);
     }
     // The shards agree on the model, as their manifests have shown.
@@ -230,7 +230,7 @@ class Merge {
       return Fail("cannot write " + options_.junit + ": " + error);
     }
     if (!options_.html.empty() &&
-        !WriteTextFile(options_.html,
+        !ReplaceFile(options_.html,
                        FailureMapPage({replay, "report " + options_.report}, tally_, map_,
                                       *explanation_),
                        error)) {

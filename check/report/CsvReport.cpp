@@ -127,6 +127,29 @@ bool CsvReport::Open(const std::string& path, std::string& error) {
   return true;
 }
 
+bool CsvReport::OpenWhole(const std::string& path, std::string& error) {
+  whole_.emplace();
+  if (!whole_->Open(path, error) || !WriteOut(std::string(kReportHeader) + "\n")) {
+    if (error.empty()) error = error_;
+    whole_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CsvReport::WriteOut(std::string_view bytes) {
+  if (whole_) {
+    failed_ = !whole_->Write(bytes, error_);
+    return !failed_;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+      std::fflush(file_) != 0) {
+    error_ = std::strerror(errno);
+    failed_ = true;
+  }
+  return !failed_;
+}
+
 bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
   file_ = std::fopen(path.c_str(), "r+b");
   if (file_ == nullptr) {
@@ -153,29 +176,31 @@ bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
 }
 
 bool CsvReport::Write(const CaseResult& result) {
-  if (file_ == nullptr) return true;
+  if (file_ == nullptr && !whole_) return true;
   return WriteRow(CsvRow(result) + '\n');
 }
 
 bool CsvReport::WriteRow(std::string_view row) {
-  if (file_ == nullptr) return true;
+  if (file_ == nullptr && !whole_) return true;
   unwritten_ += row;
   if (unwritten_.size() >= kMaxUnwritten) Flush();
   return !failed_;
 }
 
 bool CsvReport::Flush() {
-  if (file_ == nullptr || unwritten_.empty() || failed_) return !failed_;
-  if (std::fwrite(unwritten_.data(), 1, unwritten_.size(), file_) != unwritten_.size() ||
-      std::fflush(file_) != 0) {
-    error_ = std::strerror(errno);
-    failed_ = true;
-  }
+  if ((file_ == nullptr && !whole_) || unwritten_.empty() || failed_) return !failed_;
+  WriteOut(unwritten_);
   unwritten_.clear();
   return !failed_;
 }
 
 bool CsvReport::Close(std::string& error) {
+  if (whole_) {
+    const bool committed = Flush() && whole_->Commit(error_);
+    if (!committed) error = error_;
+    whole_.reset();
+    return committed;
+  }
   if (file_ == nullptr) return true;
   bool ok = Flush() && std::fflush(file_) == 0;
   if (owned_) ok = std::fclose(file_) == 0 && ok;

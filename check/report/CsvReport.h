@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "check/report/WholeFile.h"
 #include "core/CaseResult.h"
 
 namespace fpw {
@@ -32,6 +34,9 @@ class CsvReport {
   // Opens `path` ("-" for standard output) and writes the header. On failure `error`
   // holds the reason.
   bool Open(const std::string& path, std::string& error);
+  // The same for a report written whole or not at all, as a merged report is: its rows go
+  // to a temporary file beside `path`, renamed over it by a Close that has written them all.
+  bool OpenWhole(const std::string& path, std::string& error);
   // Opens the report of an interrupted run to add rows to it, after dropping what a
   // crash left of a last row.
   bool OpenToAppend(const std::string& path, std::string& error);
@@ -50,7 +55,10 @@ class CsvReport {
  private:
   static constexpr std::size_t kMaxUnwritten = 64 * 1024;
 
+  bool WriteOut(std::string_view bytes);
+
   std::FILE* file_ = nullptr;
+  std::optional<FileReplacement> whole_;  // instead of file_, from OpenWhole
   std::string unwritten_;  // whole rows, each with its line end
   bool owned_ = false;
   bool failed_ = false;

@@ -1,10 +1,11 @@
 #include "check/report/JunitReport.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QXmlStreamWriter>
 #include <algorithm>
 
 #include "check/report/CsvReport.h"
+#include "check/report/WholeFile.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -44,11 +45,11 @@ void JunitReport::Add(const CaseResult& result) {
 bool JunitReport::Save(const std::string& path, double seconds, const std::string& properties,
                        const RunTally& counts, const std::string& cut_short,
                        std::string& error) const {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    error = file.errorString().toStdString();
-    return false;
-  }
+  // The whole text is made in memory, then replaces the file at once, so that no reader
+  // and no crash sees half of it.
+  QByteArray bytes;
+  QBuffer file(&bytes);
+  file.open(QIODevice::WriteOnly);
   const std::vector<OperatorCounts> operators = counts.ByOperator();
   const auto failed =
       std::count_if(operators.begin(), operators.end(),
@@ -105,11 +106,8 @@ bool JunitReport::Save(const std::string& path, double seconds, const std::strin
   xml.writeEndElement();
   xml.writeEndDocument();
   file.close();
-  if (xml.hasError() || file.error() != QFileDevice::NoError) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  return true;
+  return ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                     error);
 }
 
 }  // namespace fpw

@@ -5,8 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <charconv>
+
+#include "check/report/WholeFile.h"
 
 namespace fpw {
 namespace {
@@ -148,13 +149,8 @@ bool WriteManifest(const std::string& path, const RunManifest& manifest, std::st
   }
   object["counts"] = counts;
 
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  return true;
+  return ReplaceFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString(),
+                     error);
 }
 
 std::optional<RunManifest> ReadManifest(const std::string& path, std::string& error) {

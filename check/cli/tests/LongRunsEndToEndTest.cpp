@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "check/report/ReportReader.h"
+#include "check/report/RunManifest.h"
 #include "testing/StandInProcess.h"
 
 namespace fpw {
@@ -220,6 +222,69 @@ TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
   const Outcome bare = Run(options + QStringList{"--resume", Path("run.csv")});
   EXPECT_EQ(bare.exit_code, 2);
   EXPECT_NE(bare.err.find("run.csv.json: "), std::string::npos) << bare.err;
+}
+
+// On a full disk the run stops with the system's reason, the manifest and the JUnit report
+// stay whole (the last good ones), and once there is room again --resume finishes the
+// run, rewriting the row the full disk cut. The disk is a small tmpfs of a mount
+// namespace of its own.
+TEST_F(LongRunTest, FullDiskLosesNothingAndResumes) {
+  if (QProcess::execute("unshare", {"-rm", "true"}) != 0) {
+    GTEST_SKIP() << "no mount namespace to hold a small tmpfs";
+  }
+  StandInPty first({"--line-end", "lf"});
+  StandInPty second({"--line-end", "lf"});
+  const QString script =
+      "set -u; disk=$1; out=$2; shift 2\n"
+      "mount -t tmpfs -o size=48k tmpfs \"$disk\" || exit 99\n"
+      "\"$@\" --port \"$PORT1\" --report \"$disk/run.csv\" --junit \"$disk/run.xml\" "
+      "2>\"$out/full.err\"; echo $? >\"$out/full.rc\"\n"
+      "cp -a \"$disk/.\" \"$out/full\"\n"
+      "mount -o remount,size=8m \"$disk\"\n"
+      "\"$@\" --port \"$PORT2\" --resume \"$disk/run.csv\" --junit \"$disk/run.xml\" "
+      "2>\"$out/resumed.err\"; echo $? >\"$out/resumed.rc\"\n"
+      "cp -a \"$disk/.\" \"$out/resumed\"\n";
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("disk") && QDir(dir_.path()).mkpath("full") &&
+              QDir(dir_.path()).mkpath("resumed"));
+  QProcess shell;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PORT1", QString::fromStdString(first.path()));
+  environment.insert("PORT2", QString::fromStdString(second.path()));
+  shell.setProcessEnvironment(environment);
+  shell.start("unshare", QStringList{"-rm", "sh", "-c", script, "sh", Path("disk"), dir_.path(),
+                                     FPW_CHECK, "run", "--line-end", "lf", "--cases", "3000",
+                                     "--seed", "4"});
+  ASSERT_TRUE(shell.waitForFinished(120'000));
+  ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  const auto text = [&](const QString& name) {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(none)");
+  };
+  SCOPED_TRACE(text("full.err"));
+  EXPECT_EQ(text("full.rc"), "2\n");
+  EXPECT_NE(text("full.err").find("cannot write " + Path("disk/run.csv").toStdString() +
+                                  ": No space left on device"),
+            std::string::npos);
+  // Every whole file is one a reader opens, and no temporary file is left.
+  std::string error;
+  const std::optional<RunManifest> cut = ReadManifest(Path("full/run.csv.json").toStdString(), error);
+  ASSERT_TRUE(cut) << error;
+  EXPECT_TRUE(cut->state == "running" || cut->state == "cut-short") << cut->state;
+  EXPECT_NE(text("full/run.xml").find("</testsuites>"), std::string::npos) << text("full/run.xml");
+  EXPECT_EQ(QDir(Path("full")).entryList(QDir::Files | QDir::Hidden).size(), 3)
+      << QDir(Path("full")).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+  ASSERT_LT(Rows("full/run.csv").size(), 3000u);
+
+  SCOPED_TRACE(text("resumed.err"));
+  EXPECT_EQ(text("resumed.rc"), "0\n");
+  const Verdicts rows = Rows("resumed/run.csv");
+  ASSERT_EQ(rows.size(), 3000u);
+  for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(std::get<0>(rows[i]), i + 1);
+  const std::optional<RunManifest> finished =
+      ReadManifest(Path("resumed/run.csv.json").toStdString(), error);
+  ASSERT_TRUE(finished) << error;
+  EXPECT_EQ(finished->state, "finished");
+  EXPECT_EQ(text("resumed/run.xml").find("has not ended"), std::string::npos);
 }
 
 // Three shards merge to the whole run; a merge with a shard missing or twice is refused
