@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSysInfo>
 #include <algorithm>
 #include <cinttypes>
 #include <csignal>
@@ -280,6 +281,22 @@ bool CheckRun::Resume() {
   return true;
 }
 
+bool CheckRun::LockReport() {
+  if (options_.report.empty()) return true;
+  std::string error;
+  switch (report_lock_.Take(options_.report, error)) {
+    case ReportLock::Outcome::kTaken:
+      return true;
+    case ReportLock::Outcome::kBusy:
+      Say(BusyReportMessage(options_.report));
+      return false;
+    case ReportLock::Outcome::kFailed:
+      Say("cannot write " + options_.report + ": " + error);
+      return false;
+  }
+  return false;
+}
+
 bool CheckRun::OpenOutputs() {
   if (!options_.report.empty()) {
     std::string error;
@@ -305,14 +322,17 @@ bool CheckRun::OpenOutputs() {
   manifest_.baud = options_.baud;
   manifest_.in_flight = options_.in_flight;
   manifest_.timeout_ms = options_.timeout_ms;
+  manifest_.host = QSysInfo::machineHostName().toStdString();
+  manifest_.pid = QCoreApplication::applicationPid();
   if (manifest_.started.empty()) manifest_.started = ManifestTime();
   WriteManifest("running");
   return !report_failed_;
 }
 
 int CheckRun::Exec() {
-  // Step 1: what a resumed run has done, every port, then every output file, so that a
-  // bad path costs no cases.
+  // Step 1: the report's lock, before a resumed run reads it; what a resumed run has done,
+  // every port, then every output file, so that a bad path costs no cases.
+  if (!LockReport()) return kExitTrouble;
   if (!options_.resume.empty() && !Resume()) return kExitTrouble;
   for (std::size_t i = 0; i < options_.ports.size(); ++i) {
     feeds_.push_back(std::make_unique<PortFeed>(*this, options_.in_flight));

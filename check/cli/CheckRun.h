@@ -24,6 +24,7 @@
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
 #include "check/report/ProgressMeter.h"
+#include "check/report/ReportLock.h"
 #include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
@@ -91,6 +92,8 @@ class CheckRun : public QObject {
     bool lost = false;
   };
 
+  // Locks the report for the run; false, said, when another run holds it.
+  bool LockReport();
   bool OpenOutputs();
   // The JUnit report and the map as the run stands, each replaced whole; false when one
   // cannot be written, which is said.
@@ -129,6 +132,7 @@ class CheckRun : public QObject {
   void RelayStderr(const std::string& port, std::string_view line);
 
   RunOptions options_;
+  ReportLock report_lock_;  // released last, once every report is written
   RunCases cases_;
   std::FILE* err_;
   CaseJudge judge_;

@@ -15,6 +15,7 @@
 #include "check/report/WholeFile.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
+#include "check/report/ReportLock.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
@@ -167,6 +168,15 @@ class Merge {
       if (!inputs[i].Open(error)) return Fail(inputs[i].path + ": " + error);
       if (inputs[i].Advance(error)) next.push(i);
     }
+    std::string lock_error;
+    switch (lock_.Take(options_.report, lock_error)) {
+      case ReportLock::Outcome::kTaken:
+        break;
+      case ReportLock::Outcome::kBusy:
+        return Fail(BusyReportMessage(options_.report));
+      case ReportLock::Outcome::kFailed:
+        return Fail("cannot write " + options_.report + ": " + lock_error);
+    }
     if (!csv_.OpenWhole(options_.report, error)) {
       return Fail("cannot write " + options_.report + ": " + error);
     }
@@ -245,6 +255,7 @@ class Merge {
   const MergeOptions& options_;
   std::FILE* err_;
   std::vector<RunManifest> manifests_;
+  ReportLock lock_;  // on the merged report, while it is written
   CsvReport csv_;
   JunitReport junit_;
   MapTally map_;

@@ -138,6 +138,8 @@ bool WriteManifest(const std::string& path, const RunManifest& manifest, std::st
   object["baud"] = manifest.baud;
   object["in_flight"] = manifest.in_flight;
   object["timeout_ms"] = manifest.timeout_ms;
+  object["host"] = QString::fromStdString(manifest.host);
+  object["pid"] = static_cast<qint64>(manifest.pid);
   object["started"] = QString::fromStdString(manifest.started);
   object["ended"] = QString::fromStdString(manifest.ended);
   object["state"] = QString::fromStdString(manifest.state);
@@ -192,6 +194,8 @@ std::optional<RunManifest> ReadManifest(const std::string& path, std::string& er
   manifest.baud = object.value("baud").toInt();
   manifest.in_flight = object.value("in_flight").toInt();
   manifest.timeout_ms = object.value("timeout_ms").toInt();
+  manifest.host = StringOf(object, "host");
+  manifest.pid = object.value("pid").toInteger();
   manifest.started = StringOf(object, "started");
   manifest.ended = StringOf(object, "ended");
   manifest.state = StringOf(object, "state");

@@ -287,6 +287,40 @@ TEST_F(LongRunTest, FullDiskLosesNothingAndResumes) {
   EXPECT_EQ(text("resumed/run.xml").find("has not ended"), std::string::npos);
 }
 
+// While a run writes its report, neither a second run nor a --resume may write it, and
+// the refusal names the run that holds it. Once that run is killed, --resume finishes it.
+TEST_F(LongRunTest, OneWriterPerReport) {
+  const QString report = Path("run.csv");
+  const QStringList options = {"--cases", "300", "--seed", "8"};
+  StandInPty slow({"--line-end", "lf", "--delay-ms", "20"});
+  QProcess first;
+  first.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                     QString::fromStdString(slow.path()), "--report", report} +
+                             options);
+  ASSERT_TRUE(first.waitForStarted(5000));
+  WaitForRows("run.csv", 5);
+  const std::string holder = "process " + std::to_string(first.processId()) + " on ";
+  for (const QStringList& second :
+       {options + QStringList{"--report", report}, options + QStringList{"--resume", report},
+        options + QStringList{"--report", Path("link.csv")}}) {
+    SCOPED_TRACE(second.join(' ').toStdString());
+    if (second.contains(Path("link.csv"))) {
+      ASSERT_TRUE(QFile::link(report, Path("link.csv")));
+    }
+    const Outcome refused = Run(second);
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_NE(refused.err.find(" is being written by another run (" + holder), std::string::npos)
+        << refused.err;
+  }
+  ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+  first.waitForFinished(5000);
+  const std::size_t rows = Rows("run.csv").size();
+  ASSERT_GT(rows, 4u);
+  const Outcome resumed = Run(options + QStringList{"--resume", report});
+  EXPECT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_EQ(Rows("run.csv").size(), 300u);
+}
+
 // Three shards merge to the whole run; a merge with a shard missing or twice is refused
 // with the cases named.
 TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
