@@ -16,8 +16,12 @@ namespace fpw {
 
 ReportLock::~ReportLock() {
   if (fd_ < 0) return;
-  struct stat status {};
-  if (!created_.empty() && fstat(fd_, &status) == 0 && status.st_size == 0) {
+  // Only the file created, still empty, and not one renamed over its name since.
+  struct stat locked {};
+  struct stat named {};
+  if (!created_.empty() && fstat(fd_, &locked) == 0 && locked.st_size == 0 &&
+      stat(created_.c_str(), &named) == 0 && named.st_ino == locked.st_ino &&
+      named.st_dev == locked.st_dev) {
     unlink(created_.c_str());
   }
   close(fd_);
