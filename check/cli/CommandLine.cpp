@@ -7,6 +7,7 @@
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/FileClash.h"
 #include "check/cli/Profile.h"
+#include "check/report/RunManifest.h"
 
 namespace fpw {
 namespace {
@@ -217,9 +218,21 @@ std::vector<NamedFile> FilesOf(const ParsedCommand& parsed) {
   const auto add = [&](std::string name, const std::string& path, Role role) {
     if (!path.empty()) files.push_back({std::move(name), path, role});
   };
+  // A report's manifest is written (or read) beside it, and counts as one of the files.
+  const auto add_report = [&](const std::string& name, const std::string& path, Role role) {
+    add(name, path, role);
+    if (!path.empty() && path != "-") add(name + "'s manifest", ManifestPath(path), role);
+  };
   if (parsed.kind == ParsedCommand::Kind::kMap) {
     add("REPORT", parsed.map.report, Role::kInput);
     add("--html", parsed.map.html, Role::kOutput);
+    return files;
+  }
+  if (parsed.kind == ParsedCommand::Kind::kMerge) {
+    for (const std::string& report : parsed.merge.reports) add_report("REPORT", report, Role::kInput);
+    add_report("--report", parsed.merge.report, Role::kOutput);
+    add("--junit", parsed.merge.junit, Role::kOutput);
+    add("--html", parsed.merge.html, Role::kOutput);
     return files;
   }
   for (const std::string& port : parsed.run.ports) {
@@ -227,7 +240,7 @@ std::vector<NamedFile> FilesOf(const ParsedCommand& parsed) {
     if (!port.starts_with("tcp:") && !port.starts_with("exec:")) add("--port", port, Role::kPort);
   }
   add("--vectors", parsed.run.vectors, Role::kInput);
-  add("--report", parsed.run.report, Role::kOutput);
+  add_report("--report", parsed.run.report, Role::kOutput);
   add("--junit", parsed.run.junit, Role::kOutput);
   add("--html", parsed.run.html, Role::kOutput);
   return files;
@@ -325,9 +338,13 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   }
 
   // No output over another file of the command, before any file is touched.
-  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kMap) {
+  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kMap ||
+      parsed.kind == ParsedCommand::Kind::kMerge) {
     if (const std::optional<std::string> clash = FindFileClash(FilesOf(parsed))) {
-      return UsageError((parsed.kind == ParsedCommand::Kind::kMap ? "map: " : "") + *clash);
+      const char* prefix = parsed.kind == ParsedCommand::Kind::kMap     ? "map: "
+                            : parsed.kind == ParsedCommand::Kind::kMerge ? "merge: "
+                                                                         : "";
+      return UsageError(prefix + *clash);
     }
   }
   return parsed;

@@ -13,7 +13,7 @@ struct FileIdentity {
   fs::path path;
   bool exists = false;
   bool is_device = false;
-  fs::path canonical;  // of a device, or of a path that does not exist yet
+  fs::path canonical;  // absolute: of a device, or of a path that does not exist yet
 };
 
 FileIdentity IdentityOf(const std::string& path) {
@@ -25,8 +25,11 @@ FileIdentity IdentityOf(const std::string& path) {
   identity.is_device =
       identity.exists && (fs::is_character_file(status) || fs::is_block_file(status));
   if (identity.exists && !identity.is_device) return identity;
-  identity.canonical = fs::weakly_canonical(identity.path, error);
-  if (error) identity.canonical = fs::absolute(identity.path, error).lexically_normal();
+  // Made absolute first: weakly_canonical leaves a relative path that does not exist
+  // relative, and "run.csv" would not meet "./run.csv".
+  const fs::path absolute = fs::absolute(identity.path, error).lexically_normal();
+  identity.canonical = fs::weakly_canonical(absolute, error);
+  if (error) identity.canonical = absolute;
   return identity;
 }
 

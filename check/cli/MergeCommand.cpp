@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <queue>
 #include <string>
@@ -48,11 +47,6 @@ struct Input {
   }
 };
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
 // Seconds between two manifest times, 0 when either is missing.
 double SecondsBetween(const std::string& started, const std::string& ended) {
   const QDateTime from = QDateTime::fromString(QString::fromStdString(started), Qt::ISODate);
@@ -79,11 +73,6 @@ class Merge {
   // Step 1: every manifest, describing one run.
   bool ReadManifests() {
     for (const std::string& report : options_.reports) {
-      for (const std::string* output : {&options_.report, &options_.junit, &options_.html}) {
-        if (!output->empty() && SameFile(report, *output)) {
-          return Fail("merge: " + *output + " is also an input");
-        }
-      }
       std::string error;
       const std::string path = ManifestPath(report);
       std::optional<RunManifest> manifest = ReadManifest(path, error);
