@@ -265,8 +265,7 @@ bool CheckRun::Resume() {
       options_.resume, cases_.identity, DialectOf(options_.dialect_text), options_.shard_index,
       options_.shard_count,
       [this](const CaseResult& result) {
-        // A row twice in the report (a run resumed by hand) counts once.
-        if (!done_.Insert(result.number)) return;
+        done_.Insert(result.number);
         ++resumed_rows_;
         Record(result);
         explanation_.Add(result);

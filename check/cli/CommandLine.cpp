@@ -7,6 +7,7 @@
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/FileClash.h"
 #include "check/cli/Profile.h"
+#include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"
 
 namespace fpw {
@@ -112,6 +113,13 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
   switch (parsed.kind) {
     case ParsedCommand::Kind::kRun:
       if (parsed.run.ports.empty()) return "run: missing --port";
+      for (const std::string& port : parsed.run.ports) {
+        if (port.size() > kMaxPortBytes) {
+          return "--port: " + std::to_string(port.size()) + " bytes, more than the " +
+                 std::to_string(kMaxPortBytes) +
+                 " every row of the report can hold; put a long exec: command in a script";
+        }
+      }
       if (!parsed.run.resume.empty()) {
         if (parsed.run.report.empty()) parsed.run.report = parsed.run.resume;
         if (parsed.run.report != parsed.run.resume) {

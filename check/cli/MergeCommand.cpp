@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/cli/CaseNumberSet.h"
+#include "check/cli/CaseRowCheck.h"
 #include "check/cli/CheckRun.h"
 #include "check/report/CsvReport.h"
 #include "check/report/FailureMapPage.h"
@@ -172,9 +173,15 @@ class Merge {
     // The shards agree on the model, as their manifests have shown.
     const ReportModel model = ModelOfManifest(manifests_.front()).value_or(ReportModel{});
     explanation_.emplace(model.reading, model.rounding);
+    // The rows come in case order, which the check walks the run's generator in once.
+    CaseRowCheck check(GeneratedCasesOf(manifests_.front().identity));
     while (!next.empty()) {
       Input& input = inputs[next.top()];
       next.pop();
+      if (const std::optional<std::string> bad = check.Check(input.row)) {
+        return Fail("merge: " + input.path + ":" + std::to_string(input.rows->line()) + ": " +
+                    *bad);
+      }
       tally_.Add(input.row);
       if (!options_.junit.empty()) junit_.Add(input.row);
       if (!options_.html.empty()) {

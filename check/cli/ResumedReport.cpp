@@ -1,5 +1,6 @@
 #include "check/cli/ResumedReport.h"
 
+#include "check/cli/CaseRowCheck.h"
 #include "check/report/CsvReport.h"
 #include "check/report/ReportReader.h"
 #include "core/TextLines.h"
@@ -74,8 +75,16 @@ std::optional<ResumedReport> ReadResumedReport(const std::string& report,
     return std::nullopt;
   }
   ReportRows rows(*lines);
+  CaseRowCheck check(GeneratedCasesOf(manifest->identity));
   CaseResult result;
-  while (rows.Next(result)) row(result);
+  while (rows.Next(result)) {
+    if (const std::optional<std::string> bad = check.Check(result)) {
+      error = "--resume " + report + ": " + report + ":" + std::to_string(rows.line()) + ": " +
+              *bad + "; a report holds the rows of one run, once each";
+      return std::nullopt;
+    }
+    row(result);
+  }
   if (rows.error()) {
     error = report + ":" + std::to_string(rows.error()->line) + ": " + rows.error()->message;
     return std::nullopt;

@@ -232,6 +232,19 @@ std::string CaseOriginText(const RunOptions& options) {
   return text;
 }
 
+std::unique_ptr<NumberedCases> GeneratedCasesOf(const RunManifest::Identity& identity) {
+  if (!identity.vectors.empty()) return nullptr;
+  for (const CaseGenerator generator : {CaseGenerator::kUniform, CaseGenerator::kLevel1,
+                                        CaseGenerator::kLevel2, CaseGenerator::kExhaustive}) {
+    for (const bool seed_given : {false, true}) {
+      if (GeneratorName(generator, seed_given) != identity.generator) continue;
+      return std::make_unique<GeneratedCases>(
+          MakeCaseSource(generator, identity.ops, identity.seed, seed_given), identity.cases);
+    }
+  }
+  return nullptr;
+}
+
 std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t seed,
                                      std::string& error) {
   RunCases cases;

@@ -39,6 +39,10 @@ std::string CaseOriginText(const RunOptions& options);
 // bad line is found before anything is sent, and read again as the run goes: a file of
 // any length takes the memory of a line. Nothing when the file cannot be read or holds
 // a bad line; `error` then says so as "FILE: reason" or "FILE:LINE: what is wrong".
+// The cases a run of `identity` (a manifest's) generates, of all its shards, numbered
+// from 1; none when a vector file gives them.
+std::unique_ptr<NumberedCases> GeneratedCasesOf(const RunManifest::Identity& identity);
+
 std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t seed,
                                      std::string& error);
 

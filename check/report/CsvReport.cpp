@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "core/HexWord.h"
+#include "core/LineSplitter.h"
 #include "core/ResultText.h"
+#include "core/TextLines.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -51,6 +53,16 @@ std::optional<long> EndOfLastLine(std::FILE* file) {
   }
   return 0;
 }
+
+// The longest row: the port's name and the source's path (at most PATH_MAX), each quoted
+// with every byte doubled at worst, the unit's answer (at most a line of LineSplitter's)
+// with every byte written as four, and the fixed cells.
+constexpr std::size_t kMaxPathBytes = 4096;
+constexpr std::size_t kMaxFixedCellsBytes = 512;
+static_assert(2 * kMaxPortBytes + 2 * kMaxPathBytes + 4 * LineSplitter::kMaxLineLength +
+                      kMaxFixedCellsBytes <=
+                  kMaxFileLineBytes,
+              "a report's row must stay within what its readers take");
 
 }  // namespace
 

@@ -65,6 +65,10 @@ class CsvReport {
   std::string error_;
 };
 
+// The longest port name a run takes: every row holds its port, and a row must stay one
+// that the report's readers take (kMaxFileLineBytes) whatever the unit answers.
+inline constexpr std::size_t kMaxPortBytes = 4096;
+
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =
     "case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,got_flags,"

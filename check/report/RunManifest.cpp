@@ -218,13 +218,18 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report
   const auto differ = [&](const char* option, const std::string& was, const std::string& now) {
     AddDifference(option, was, first_name, now, second_name, differences);
   };
-  differ("--seed", std::to_string(report.seed), std::to_string(given.seed));
+  // The seed chooses nothing among the cases of a vector file, and a vector file is the
+  // same wherever it is when its hash is.
+  const bool vectors = !report.vectors.empty() && !given.vectors.empty();
+  const bool same_vectors = vectors && !report.vectors_sha256.empty() &&
+                            report.vectors_sha256 == given.vectors_sha256;
+  if (!vectors) differ("--seed", std::to_string(report.seed), std::to_string(given.seed));
   differ("--model", report.reading, given.reading);
   differ("--rounding", report.rounding, given.rounding);
   differ("--ulps", std::to_string(report.ulps), std::to_string(given.ulps));
   differ("--tininess", report.tininess, given.tininess);
   differ("--generator", report.generator, given.generator);
-  differ("--vectors", report.vectors, given.vectors);
+  if (!same_vectors) differ("--vectors", report.vectors, given.vectors);
   if (report.vectors == given.vectors && report.vectors_sha256 != given.vectors_sha256) {
     differences.push_back("--vectors: " + report.vectors + " has changed (its SHA-256 differs)");
   }

@@ -362,6 +362,81 @@ TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
   EXPECT_NE(mixed.err.find("merge: not one run: --seed: 11 in "), std::string::npos) << mixed.err;
 }
 
+// --resume and merge take only the rows of the run their manifest describes, once each,
+// and name the first row that is not; a run's own rows, however long its port, pass.
+TEST_F(LongRunTest, RowsOfAnotherRunAreRefused) {
+  const auto lines = [&](const QString& name) {
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  };
+  const auto write = [&](const QString& name, const QStringList& text, const QString& manifest) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((text.join('\n') + '\n').toUtf8());
+    file.close();
+    QFile::remove(Path(name + ".json"));
+    ASSERT_TRUE(QFile::copy(Path(manifest), Path(name + ".json")));
+  };
+  const QStringList options = {"--cases", "40", "--seed", "5"};
+  ASSERT_EQ(Run(options + QStringList{"--report", Path("a.csv")}).exit_code, 0);
+  ASSERT_EQ(Run({"--cases", "40", "--seed", "6", "--report", Path("b.csv")}).exit_code, 0);
+  const QStringList a = lines("a.csv");
+  const QStringList b = lines("b.csv");
+  write("copied.csv", a.mid(0, 21) + QStringList{a[3]}, "a.csv.json");
+  write("foreign.csv", a.mid(0, 11) + b.mid(11, 10), "a.csv.json");
+  for (const auto& [report, trouble] :
+       {std::pair{"copied.csv", ":22: a second row of case 3;"},
+        std::pair{"foreign.csv", ":12: case 11 is not this run's: the row has "}}) {
+    SCOPED_TRACE(report);
+    const Outcome resumed = Run(options + QStringList{"--resume", Path(report)});
+    EXPECT_EQ(resumed.exit_code, 2);
+    EXPECT_NE(resumed.err.find(": " + Path(report).toStdString() + trouble), std::string::npos)
+        << resumed.err;
+  }
+
+  // A shard's manifest over the rows of a shard of another seed.
+  for (const char* shard : {"1/2", "2/2"}) {
+    const QString name = QString("shard-%1.csv").arg(shard[0]);
+    ASSERT_EQ(Run(options + QStringList{"--shard", shard, "--report", Path(name)}).exit_code, 0);
+  }
+  ASSERT_EQ(Run({"--cases", "40", "--seed", "6", "--shard", "2/2", "--report", Path("b2.csv")})
+                .exit_code,
+            0);
+  write("mixed-2.csv", lines("b2.csv"), "shard-2.csv.json");
+  const Outcome mixed =
+      Check({"merge", Path("shard-1.csv"), Path("mixed-2.csv"), "--report", Path("all.csv")});
+  EXPECT_EQ(mixed.exit_code, 2);
+  EXPECT_NE(mixed.err.find("merge: " + Path("mixed-2.csv").toStdString() +
+                           ":2: case 2 is not this run's"),
+            std::string::npos)
+      << mixed.err;
+
+  // Shards of a vector file merge whatever seed each drew.
+  QFile vectors(Path("cases.txt"));
+  ASSERT_TRUE(vectors.open(QIODevice::WriteOnly));
+  vectors.write("3F800000+40000000\n3F800000*40000000\n40400000-3F800000\n7F800000/7F800000\n");
+  vectors.close();
+  for (const char* shard : {"1/2", "2/2"}) {
+    const QString name = QString("vectors-%1.csv").arg(shard[0]);
+    ASSERT_EQ(
+        Run({"--vectors", Path("cases.txt"), "--shard", shard, "--report", Path(name)}).exit_code,
+        0);
+  }
+  const Outcome joined = Check({"merge", Path("vectors-1.csv"), Path("vectors-2.csv"), "--report",
+                                Path("vectors.csv")});
+  EXPECT_EQ(joined.exit_code, 0) << joined.err;
+  EXPECT_EQ(Rows("vectors.csv").size(), 4u);
+
+  // A port longer than a row can hold is refused before anything starts.
+  const Outcome long_port =
+      Check({"run", "--port", "exec:" + QString(70'000, 'x'), "--cases", "1"});
+  EXPECT_EQ(long_port.exit_code, 2);
+  EXPECT_EQ(long_port.err.substr(0, long_port.err.find('\n')),
+            "fpu-check: --port: 70005 bytes, more than the 4096 every row of the report can "
+            "hold; put a long exec: command in a script");
+}
+
 // When one of three units dies, the other two finish its cases, and the summary says
 // which cases moved from which port.
 TEST_F(LongRunTest, LostUnitsCasesMoveToTheOthers) {
