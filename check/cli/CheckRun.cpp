@@ -5,7 +5,6 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cinttypes>
-#include <csignal>
 
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/ResumedReport.h"
@@ -52,19 +51,6 @@ RunManifest::Dialect DialectOf(const UnitDialectText& text) {
   dialect.answer = text.answer.value_or("");
   dialect.flag_names = text.flag_names.value_or("");
   return dialect;
-}
-
-std::string SignalName(int signal_number) {
-  switch (signal_number) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return "signal " + std::to_string(signal_number);
-  }
 }
 
 }  // namespace
@@ -359,13 +345,7 @@ int CheckRun::Exec() {
   if (!cases_.warning.empty()) Say(cases_.warning);
   if (!OpenOutputs()) return kExitTrouble;
 
-  // Step 2: the signals that stop the run.
-  SignalPipe stop_signals;
-  if (stop_signals.Install()) {
-    connect(&stop_signals, &SignalPipe::Received, this, &CheckRun::Interrupt);
-  }
-
-  // Step 3: run until every unit is done or the run stops. Rows are written whenever a
+  // Step 2: run until every unit is done or the run stops. Rows are written whenever a
   // port's loop is about to wait: at once in a slow run, in batches in a fast one.
   progress_.emplace(err_, err_is_terminal_, cases_.count - std::min(cases_.count, done_.size()));
   QEventLoop loop;
@@ -382,7 +362,7 @@ int CheckRun::Exec() {
     lost_ = true;
   }
 
-  // Step 4: the summary and the reports.
+  // Step 3: the summary and the reports.
   progress_->Finish();
   std::fputs(Summary(seconds).c_str(), err_);
   std::fputs(shrink_text.c_str(), err_);
@@ -411,14 +391,14 @@ void CheckRun::Interrupt(int signal_number) {
   if (abandoned_) return;
   if (interrupted_) {
     abandoned_ = true;
-    Say(SignalName(signal_number) + " again: stopping at once, without the answers in flight");
+    Say(SignalPipe::Name(signal_number) + " again: stopping at once, without the answers in flight");
     return;
   }
   interrupted_ = true;
-  Say("interrupted by " + SignalName(signal_number) +
+  Say("interrupted by " + SignalPipe::Name(signal_number) +
       "; waiting at most the settle time for the answers in flight (signal again to stop at "
       "once)");
-  CutShort("interrupted by " + SignalName(signal_number));
+  CutShort("interrupted by " + SignalPipe::Name(signal_number));
   StopAll();
 }
 

@@ -44,7 +44,9 @@ class CheckRun : public QObject {
   CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal);
   ~CheckRun() override;
 
-  // Runs to the end in a local event loop and gives the exit status.
+  // Runs to the end in a local event loop and gives the exit status. A stop signal
+  // (SignalPipe, connected to Interrupt) that came before, as while a resumed run reads
+  // its report, stops the run as soon as the loop runs, with every report written.
   int Exec();
   // The first call is the orderly stop: nothing more is sent, and the answers in flight
   // are awaited for at most the settle time. A second stops at once. Either way every

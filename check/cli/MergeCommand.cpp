@@ -10,6 +10,7 @@
 #include "check/cli/CaseNumberSet.h"
 #include "check/cli/CaseRowCheck.h"
 #include "check/cli/CheckRun.h"
+#include "check/link/SignalPipe.h"
 #include "check/report/CsvReport.h"
 #include "check/report/FailureMapPage.h"
 #include "check/report/WholeFile.h"
@@ -61,7 +62,9 @@ class Merge {
   Merge(const MergeOptions& options, std::FILE* err) : options_(options), err_(err) {}
 
   int Exec() {
-    if (!ReadManifests() || !CheckCoverage() || !WriteOutputs()) return kExitTrouble;
+    if (!ReadManifests() || !CheckCoverage() || !WriteOutputs()) {
+      return interrupted_ ? kExitInterrupted : kExitTrouble;
+    }
     return tally_.failures() > 0 ? kExitFailed : kExitPassed;
   }
 
@@ -178,6 +181,11 @@ class Merge {
     while (!next.empty()) {
       Input& input = inputs[next.top()];
       next.pop();
+      if (SignalPipe::Caught() != 0) {
+        interrupted_ = true;
+        return Fail("merge: interrupted by " + SignalPipe::Name(SignalPipe::Caught()) +
+                    "; " + options_.report + " is left as it was");
+      }
       if (const std::optional<std::string> bad = check.Check(input.row)) {
         return Fail("merge: " + input.path + ":" + std::to_string(input.rows->line()) + ": " +
                     *bad);
@@ -251,6 +259,7 @@ class Merge {
   const MergeOptions& options_;
   std::FILE* err_;
   std::vector<RunManifest> manifests_;
+  bool interrupted_ = false;
   ReportLock lock_;  // on the merged report, while it is written
   CsvReport csv_;
   JunitReport junit_;

@@ -321,6 +321,59 @@ TEST_F(LongRunTest, OneWriterPerReport) {
   EXPECT_EQ(Rows("run.csv").size(), 300u);
 }
 
+// A stop signal at any moment of a resumed run, from its first milliseconds (while it
+// reads the report) on, stops it in order or not at all: the manifest, the JUnit report
+// and the map are whole every time, and a last resume finishes the run, rewriting the
+// torn last row left behind.
+TEST_F(LongRunTest, SignalsAtTheStartOfAResume) {
+  const QStringList options = {"--cases", "20000", "--seed", "9"};
+  const QString report = Path("run.csv");
+  ASSERT_EQ(Run(options + QStringList{"--report", report}).exit_code, 0);
+  {
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll();
+    text.truncate(text.lastIndexOf('\n', text.size() - 2000) + 1);
+    text += "19990,/dev/pts/9,3F8";
+    file.resize(0);
+    file.write(text);
+  }
+  const auto whole = [&](const QString& name, const char* end) {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith(end);
+  };
+  int stopped_in_order = 0;
+  for (const int delay_ms : {5, 20, 50, 100, 200}) {
+    SCOPED_TRACE(delay_ms);
+    StandInPty slow({"--line-end", "lf", "--delay-ms", "5"});
+    QProcess resumed;
+    resumed.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                         QString::fromStdString(slow.path()), "--resume", report,
+                                         "--junit", Path("run.xml"), "--html", Path("run.html")} +
+                                 options);
+    ASSERT_TRUE(resumed.waitForStarted(5000));
+    QThread::msleep(static_cast<unsigned long>(delay_ms));
+    ::kill(static_cast<pid_t>(resumed.processId()), SIGTERM);
+    ASSERT_TRUE(resumed.waitForFinished(30'000));
+    const std::string err = resumed.readAllStandardError().toStdString();
+    if (resumed.exitStatus() == QProcess::NormalExit) {
+      EXPECT_EQ(resumed.exitCode(), 130) << err;
+      ++stopped_in_order;
+      EXPECT_TRUE(whole("run.xml", "</testsuites>")) << err;
+      EXPECT_TRUE(whole("run.html", "</html>")) << err;
+    }
+    std::string error;
+    EXPECT_TRUE(ReadManifest(Path("run.csv.json").toStdString(), error)) << error;
+  }
+  // Once the program has started, no signal ends it by the default action.
+  EXPECT_GE(stopped_in_order, 4);
+  const Outcome finished = Run(options + QStringList{"--resume", report});
+  EXPECT_EQ(finished.exit_code, 0) << finished.err;
+  const Verdicts rows = Rows("run.csv");
+  ASSERT_EQ(rows.size(), 20000u);
+  EXPECT_EQ(std::get<0>(rows.back()), 20000u);
+}
+
 // Three shards merge to the whole run; a merge with a shard missing or twice is refused
 // with the cases named.
 TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
