@@ -232,7 +232,9 @@ bool CheckRun::WritePages(double seconds, const std::string& cut_short) {
   bool written = true;
   std::string error;
   if (!options_.junit.empty() &&
-      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, cut_short, error)) {
+      !junit_.Save(options_.junit,
+                   {seconds, ReplayText(), manifest_.started, manifest_.host}, tally_,
+                   cut_short, error)) {
     Say("cannot write " + options_.junit + ": " + error);
     written = false;
   }
@@ -292,9 +294,6 @@ bool CheckRun::OpenOutputs() {
       return false;
     }
   }
-  // The JUnit report and the map are whole from the start: a run killed before its end
-  // leaves them saying so, with the rows it had then.
-  if (!WritePages(0, "the run has not ended")) return false;
   manifest_.version = QCoreApplication::applicationVersion().toStdString();
   for (const QString& argument : QCoreApplication::arguments()) {
     manifest_.command_line.push_back(argument.toStdString());
@@ -311,7 +310,9 @@ bool CheckRun::OpenOutputs() {
   manifest_.pid = QCoreApplication::applicationPid();
   if (manifest_.started.empty()) manifest_.started = ManifestTime();
   WriteManifest("running");
-  return !report_failed_;
+  // The JUnit report and the map are whole from the start: a run killed before its end
+  // leaves them saying so, with the rows it had then.
+  return !report_failed_ && WritePages(0, "the run has not ended");
 }
 
 int CheckRun::Exec() {

@@ -212,6 +212,7 @@ class Merge {
     merged.command_line.insert(merged.command_line.end(), options_.reports.begin(),
                                options_.reports.end());
     merged.identity = manifests_.front().identity;
+    merged.host = manifests_.front().host;
     merged.baud = manifests_.front().baud;
     merged.in_flight = manifests_.front().in_flight;
     merged.timeout_ms = manifests_.front().timeout_ms;
@@ -240,7 +241,9 @@ class Merge {
     const std::string replay = "seed=" + std::to_string(identity.seed) +
                                " model=" + identity.reading + " rounding=" + identity.rounding +
                                " ulps=" + std::to_string(identity.ulps);
-    if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, replay, tally_, "", error)) {
+    if (!options_.junit.empty() &&
+        !junit_.Save(options_.junit, {seconds, replay, merged.started, merged.host}, tally_, "",
+                     error)) {
       return Fail("cannot write " + options_.junit + ": " + error);
     }
     if (!options_.html.empty() &&

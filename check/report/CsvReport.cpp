@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "check/report/EscapedBytes.h"
 #include "core/HexWord.h"
 #include "core/LineSplitter.h"
 #include "core/ResultText.h"
@@ -77,7 +78,7 @@ std::string CsvRow(const CaseResult& result) {
   row.reserve(160);  // a whole row, without growing on the way
   row += std::to_string(result.number);
   row += ',';
-  AppendField(row, result.port);
+  AppendField(row, EscapeBytes(result.port));
   row += ',';
   const Operation operation = result.test_case.operation;
   const int operand_count = InfoOf(operation).operand_count;
@@ -99,7 +100,7 @@ std::string CsvRow(const CaseResult& result) {
   row += ',';
   row += std::to_string(result.tries);
   row += ',';
-  AppendQuoted(row, result.answer);
+  AppendQuoted(row, EscapeBytes(result.answer));
   row += ',';
   row += RoundingName(result.rounding);
   for (const auto& flags : {result.expected_flags, result.got_flags}) {
@@ -111,7 +112,7 @@ std::string CsvRow(const CaseResult& result) {
     }
   }
   row += ',';
-  AppendQuoted(row, result.source);
+  AppendQuoted(row, EscapeBytes(result.source));
   return row;
 }
 

@@ -1,10 +1,12 @@
 #include "check/report/FailureMapPage.h"
 
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "check/report/CsvReport.h"
+#include "check/report/EscapedBytes.h"
 #include "core/CaseFeatures.h"
 #include "core/ExceptionFlags.h"
 #include "core/HexWord.h"
@@ -74,23 +76,9 @@ std::string Escape(std::string_view text) {
   return escaped;
 }
 
-// A unit's raw line as a reader can see it: bytes outside printable ASCII (control
-// characters, broken UTF-8 from a line at the wrong speed) written as \xHH.
+// A unit's raw line as a reader can see it, under the reports' one rule (EscapeBytes).
 //   "err\x01<" -> "err\x01&lt;"
-std::string VisibleAnswer(std::string_view answer) {
-  std::string visible;
-  for (const char c : answer) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      visible += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      visible += hex;
-    }
-  }
-  return Escape(visible);
-}
+std::string VisibleAnswer(std::string_view answer) { return Escape(EscapeBytes(answer)); }
 
 std::string Text(std::uint64_t number) { return std::to_string(number); }
 std::string Text(int number) { return std::to_string(number); }

@@ -558,6 +558,39 @@ TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
       << python.readAllStandardError().toStdString();
 }
 
+// A unit behind a telnet server, or at the wrong baud rate, answers bytes that are no
+// UTF-8 (IAC is 0xFF), here around an "ok" that makes the line a garbled answer. The CSV stays UTF-8 that Python's csv module reads strictly, each
+// such byte written \xHH, and fpu-check reads the bytes back (explain shows the rows).
+TEST_F(LongRunTest, RawBytesKeepTheReportUtf8) {
+  const QString report = Path("run.csv");
+  const Outcome run = Check(
+      {"run", "--port", R"(exec:sh -c 'while read l; do printf "\377\373\001ok\\\\\351\n"; done')",
+       "--cases", "5", "--seed", "3", "--line-end", "lf", "--report", report, "--junit",
+       Path("run.xml"), "--timeout", "100"});
+  ASSERT_EQ(run.exit_code, 1) << run.err;
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import csv, sys\n"
+                           "rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8', "
+                           "errors='strict', newline='')))\n"
+                           "print(len(rows), {r['answer'] for r in rows}, {r['verdict'] for r in rows})",
+                           report});
+  ASSERT_TRUE(python.waitForFinished(30'000));
+  EXPECT_EQ(python.readAllStandardOutput().toStdString(),
+            R"(5 {'\\xFF\\xFB\\x01ok\\\\\\xE9'} {'garbled'})" "\n")
+      << python.readAllStandardError().toStdString();
+  const Outcome merged = Check({"merge", report, "--report", Path("merged.csv")});
+  EXPECT_EQ(merged.exit_code, 1) << merged.err;
+  QFile original(report);
+  QFile copy(Path("merged.csv"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll().count(R"(\xFF\xFB\x01ok\\\xE9)"), 5);
+  // The JUnit report carries the same text.
+  QFile junit(Path("run.xml"));
+  ASSERT_TRUE(junit.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(junit.readAll().contains(R"(\xFF\xFB\x01ok\\\xE9)"));
+}
+
 // The lock is on the device: while one run has a port open, another cannot open it under
 // a second name. Within one run the two names are one file, a usage error.
 TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
