@@ -43,7 +43,9 @@ int RunExplain(const ExplainOptions& options, std::FILE* out, std::FILE* err) {
   }
   const std::vector<FailureStatement> statements = explanation.Ranked(kExplainStatements);
   if (options.json) {
-    std::fputs(StatementsJson(explanation.failures(), statements).c_str(), out);
+    std::fputs(
+        StatementsJson(explanation.failures(), statements, model->reading, model->rounding).c_str(),
+        out);
     return kExitPassed;
   }
   std::fprintf(out, "%llu wrong answers in %llu rows\n",
