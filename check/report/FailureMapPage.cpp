@@ -128,6 +128,20 @@ void AppendCountsRow(std::string& html, std::string_view label, const VerdictCou
   html += "</tr>\n";
 }
 
+// The verdicts that count as failures, from the verdict table: "fail, flags, no-answer or
+// garbled".
+std::string FailingVerdictNames() {
+  std::vector<std::string_view> names;
+  for (const VerdictRow& row : kVerdictTable) {
+    if (row.failure) names.push_back(row.name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+  }
+  return text;
+}
+
 void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
                    const RunTally& counts) {
   const VerdictCounts& all = counts.total();
@@ -135,7 +149,7 @@ void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
   for (const std::string& line : run_lines) html += "<li>" + Escape(line) + "</li>\n";
   html += "</ul>\n<p id=\"totals\"" + Attribute("data-cases", Text(all.cases)) +
           Attribute("data-failures", Text(all.failures)) + ">" + Text(all.cases) + " cases, " +
-          Text(all.failures) + " failed (fail, no-answer or garbled).</p>\n";
+          Text(all.failures) + " failed (" + FailingVerdictNames() + ").</p>\n";
   html += "<table id=\"counts\">\n";
   AppendVerdictHeader(html);
   for (const OperatorCounts& op : counts.ByOperator()) {
