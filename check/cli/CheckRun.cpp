@@ -8,12 +8,13 @@
 
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/ResumedReport.h"
-#include "check/cli/ShrinkCommand.h"
 #include "check/cli/SessionSettings.h"
+#include "check/cli/ShrinkCommand.h"
 #include "check/cli/UnitQueries.h"
 #include "check/link/OpenLink.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/FailureMapPage.h"
+#include "check/report/ReportFile.h"
 #include "check/report/WholeFile.h"
 
 namespace fpw {
@@ -293,6 +294,8 @@ bool CheckRun::OpenOutputs() {
       Say("cannot write " + options_.report + ": " + error);
       return false;
     }
+    // A gzip report resumed is another file now, which the lock must hold too.
+    if (!options_.resume.empty() && IsGzipPath(options_.report) && !LockReport()) return false;
   }
   manifest_.version = QCoreApplication::applicationVersion().toStdString();
   for (const QString& argument : QCoreApplication::arguments()) {

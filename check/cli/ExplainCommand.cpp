@@ -3,6 +3,7 @@
 #include <string>
 
 #include "check/cli/ExitStatus.h"
+#include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
 
@@ -10,7 +11,7 @@ namespace fpw {
 
 int RunExplain(const ExplainOptions& options, std::FILE* out, std::FILE* err) {
   std::string error;
-  std::optional<LineReader> lines = LineReader::Open(options.report, error);
+  std::optional<LineReader> lines = OpenTextLines(options.report, error);
   if (!lines) {
     std::fprintf(err, "fpu-check: %s: %s\n", options.report.c_str(), error.c_str());
     return kExitTrouble;

@@ -13,14 +13,15 @@
 #include "check/link/SignalPipe.h"
 #include "check/report/CsvReport.h"
 #include "check/report/FailureMapPage.h"
-#include "check/report/WholeFile.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
+#include "check/report/ReportFile.h"
 #include "check/report/ReportLock.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
+#include "check/report/WholeFile.h"
 #include "core/TextLines.h"
 
 namespace fpw {
@@ -34,7 +35,7 @@ struct Input {
   CaseResult row;  // the next row to take
 
   bool Open(std::string& error) {
-    lines = LineReader::Open(path, error);
+    lines = OpenTextLines(path, error);
     if (!lines) return false;
     rows = std::make_unique<ReportRows>(*lines);
     return true;

@@ -2,6 +2,7 @@
 
 #include "check/cli/CaseRowCheck.h"
 #include "check/report/CsvReport.h"
+#include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "core/TextLines.h"
 
@@ -61,9 +62,9 @@ std::optional<ResumedReport> ReadResumedReport(const std::string& report,
   }
 
   // Step 2: the rows the run has, under today's columns.
-  std::optional<LineReader> probe = LineReader::Open(report, error);
+  std::optional<LineReader> probe = OpenTextLines(report, error);
   std::optional<LineReader> lines;
-  if (probe) lines = LineReader::Open(report, error);
+  if (probe) lines = OpenTextLines(report, error);
   if (!lines) {
     error = "--resume " + report + ": " + error;
     return std::nullopt;

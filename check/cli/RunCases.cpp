@@ -7,6 +7,7 @@
 #include "check/cases/OperationList.h"
 #include "check/cases/VectorFile.h"
 #include "check/cli/ReportCases.h"
+#include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "core/TextLines.h"
 
@@ -37,9 +38,9 @@ class CaseFileReader {
  public:
   // Nothing when the file cannot be opened, with the reason in `error`.
   static std::unique_ptr<CaseFileReader> Open(const RunOptions& options, std::string& error) {
-    std::optional<LineReader> probe = LineReader::Open(options.vectors, error);
+    std::optional<LineReader> probe = OpenTextLines(options.vectors, error);
     std::optional<LineReader> lines;
-    if (probe) lines = LineReader::Open(options.vectors, error);
+    if (probe) lines = OpenTextLines(options.vectors, error);
     if (!lines) return nullptr;
     auto reader = std::unique_ptr<CaseFileReader>(new CaseFileReader(std::move(*lines)));
     if (IsReport(*probe)) {

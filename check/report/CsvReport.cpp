@@ -1,5 +1,8 @@
 #include "check/report/CsvReport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <system_error>
 
 #include "check/report/EscapedBytes.h"
+#include "check/report/ReportFile.h"
 #include "core/HexWord.h"
 #include "core/LineSplitter.h"
 #include "core/ResultText.h"
@@ -125,13 +129,19 @@ bool CsvReport::Open(const std::string& path, std::string& error) {
   if (path == "-") {
     file_ = stdout;
   } else {
-    file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
       error = std::strerror(errno);
       return false;
     }
+    file_ = OpenWriteStream(fd, IsGzipPath(path), error);
+    if (file_ == nullptr) return false;
     owned_ = true;
   }
+  return WriteHeader(error);
+}
+
+bool CsvReport::WriteHeader(std::string& error) {
   const std::string head = std::string(kReportHeader) + "\n";
   if (std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     error = std::strerror(errno);
@@ -142,19 +152,23 @@ bool CsvReport::Open(const std::string& path, std::string& error) {
 
 bool CsvReport::OpenWhole(const std::string& path, std::string& error) {
   whole_.emplace();
-  if (!whole_->Open(path, error) || !WriteOut(std::string(kReportHeader) + "\n")) {
-    if (error.empty()) error = error_;
+  if (!whole_->Open(path, error)) {
     whole_.reset();
     return false;
   }
-  return true;
+  // A stream of its own over the temporary file, closed before the file is renamed.
+  const int fd = path == "-" ? STDOUT_FILENO : dup(whole_->fd());
+  file_ = fd < 0 ? nullptr : OpenWriteStream(fd, IsGzipPath(path), error);
+  if (file_ == nullptr) {
+    if (fd < 0) error = std::strerror(errno);
+    whole_.reset();
+    return false;
+  }
+  owned_ = true;
+  return WriteHeader(error);
 }
 
 bool CsvReport::WriteOut(std::string_view bytes) {
-  if (whole_) {
-    failed_ = !whole_->Write(bytes, error_);
-    return !failed_;
-  }
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
       std::fflush(file_) != 0) {
     error_ = std::strerror(errno);
@@ -164,6 +178,7 @@ bool CsvReport::WriteOut(std::string_view bytes) {
 }
 
 bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
+  if (IsGzipPath(path)) return OpenGzipToAppend(path, error);
   file_ = std::fopen(path.c_str(), "r+b");
   if (file_ == nullptr) {
     error = std::strerror(errno);
@@ -188,37 +203,70 @@ bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
   return true;
 }
 
+bool CsvReport::OpenGzipToAppend(const std::string& path, std::string& error) {
+  // Step 1: the whole lines, compressed afresh into a file that replaces the report: a
+  // gzip file cut short cannot be cut back to its last whole row in place.
+  std::optional<LineReader> lines = OpenTextLines(path, error);
+  if (!lines) return false;
+  if (!OpenWhole(path, error)) return false;
+  std::string_view line;
+  bool header = true;
+  while (lines->Next(line) && lines->line_ended()) {
+    if (header) {
+      header = false;  // OpenWhole wrote it
+      continue;
+    }
+    unwritten_.append(line);
+    unwritten_ += '\n';
+    if (unwritten_.size() >= kMaxUnwritten && !Flush()) break;
+  }
+  if (lines->error()) {
+    error = *lines->error();
+    return false;
+  }
+  if (!Close(error)) return false;
+  // Step 2: the rows of this run go after them, in a gzip member of their own.
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  failed_ = false;
+  file_ = OpenWriteStream(fd, true, error);
+  owned_ = file_ != nullptr;
+  return file_ != nullptr;
+}
+
 bool CsvReport::Write(const CaseResult& result) {
-  if (file_ == nullptr && !whole_) return true;
+  if (file_ == nullptr) return true;
   return WriteRow(CsvRow(result) + '\n');
 }
 
 bool CsvReport::WriteRow(std::string_view row) {
-  if (file_ == nullptr && !whole_) return true;
+  if (file_ == nullptr) return true;
   unwritten_ += row;
   if (unwritten_.size() >= kMaxUnwritten) Flush();
   return !failed_;
 }
 
 bool CsvReport::Flush() {
-  if ((file_ == nullptr && !whole_) || unwritten_.empty() || failed_) return !failed_;
+  if (file_ == nullptr || unwritten_.empty() || failed_) return !failed_;
   WriteOut(unwritten_);
   unwritten_.clear();
   return !failed_;
 }
 
 bool CsvReport::Close(std::string& error) {
-  if (whole_) {
-    const bool committed = Flush() && whole_->Commit(error_);
-    if (!committed) error = error_;
-    whole_.reset();
-    return committed;
-  }
   if (file_ == nullptr) return true;
   bool ok = Flush() && std::fflush(file_) == 0;
   if (owned_) ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
+  owned_ = false;
   if (!ok) error = error_.empty() ? std::strerror(errno) : error_;
+  if (whole_) {
+    ok = ok && whole_->Commit(error);
+    whole_.reset();
+  }
   return ok;
 }
 

@@ -25,6 +25,8 @@ class FileReplacement {
   bool Write(std::string_view bytes, std::string& error);
   // Writes the bytes out to the disk, then renames the temporary file over the path.
   bool Commit(std::string& error);
+  // The file written, for a stream of its own over it (a dup of it, closed before Commit).
+  int fd() const { return fd_; }
 
  private:
   void Discard();

@@ -591,6 +591,50 @@ TEST_F(LongRunTest, RawBytesKeepTheReportUtf8) {
   EXPECT_TRUE(junit.readAll().contains(R"(\xFF\xFB\x01ok\\\xE9)"));
 }
 
+// A report named .gz is gzip, and every reader takes it: explain, map, merge (into a
+// gzip report too), --vectors, and --resume after a kill that tore its end.
+TEST_F(LongRunTest, GzipReportsRoundTrip) {
+  const QStringList options = {"--cases", "3000", "--seed", "21"};
+  ASSERT_EQ(Run(options + QStringList{"--report", Path("plain.csv")}).exit_code, 0);
+  const QString report = Path("run.csv.gz");
+  {
+    StandInPty slow({"--line-end", "lf", "--delay-ms", "1"});
+    QProcess run;
+    run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                     QString::fromStdString(slow.path()), "--report", report} +
+                             options);
+    ASSERT_TRUE(run.waitForStarted(5000));
+    QThread::msleep(700);
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished(5000);
+  }
+  const auto gunzipped = [&](const QString& name) {
+    QProcess gzip;
+    gzip.start("gzip", {"-dc", Path(name)});
+    EXPECT_TRUE(gzip.waitForFinished(30'000));
+    const ReportReadResult read = ReadReport(gzip.readAllStandardOutput().toStdString());
+    EXPECT_FALSE(read.error) << read.error->message;
+    return read.results.size();
+  };
+  const std::size_t cut = gunzipped("run.csv.gz");
+  ASSERT_GT(cut, 0u);
+  ASSERT_LT(cut, 3000u);
+  const Outcome resumed = Run(options + QStringList{"--resume", report});
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_EQ(gunzipped("run.csv.gz"), 3000u);
+
+  const Outcome explained = Check({"explain", report});
+  EXPECT_EQ(explained.exit_code, 0) << explained.err;
+  EXPECT_NE(explained.out.find(" in 3000 rows"), std::string::npos) << explained.out;
+  EXPECT_EQ(Check({"map", report, "--html", Path("map.html")}).exit_code, 0);
+  const Outcome merged = Check({"merge", report, "--report", Path("merged.csv.gz")});
+  EXPECT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(gunzipped("merged.csv.gz"), 3000u);
+  const Outcome replayed = Run({"--vectors", Path("merged.csv.gz"), "--report", Path("again.csv")});
+  EXPECT_EQ(replayed.exit_code, 0) << replayed.err;
+  EXPECT_EQ(Rows("again.csv"), Rows("plain.csv"));
+}
+
 // The lock is on the device: while one run has a port open, another cannot open it under
 // a second name. Within one run the two names are one file, a usage error.
 TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
