@@ -23,14 +23,17 @@ std::string Alternatives(const std::vector<std::string_view>& words) {
 // The row `name` stands for: the one of that name, else the only one it begins; the
 // message of why there is none, or nothing.
 std::optional<std::string> FindRow(std::string_view name, std::span<const OptionInfo> infos,
-                                   std::size_t& row) {
+                                   std::string_view command, std::size_t& row) {
   std::vector<std::size_t> begun;
   for (std::size_t i = 0; i < infos.size(); ++i) {
     if (infos[i].name == name) {
       row = i;
       return std::nullopt;
     }
-    if (!name.empty() && infos[i].name.starts_with(name)) begun.push_back(i);
+    if (!name.empty() && infos[i].name.starts_with(name) &&
+        (command.empty() || TakesCommand(infos[i], command))) {
+      begun.push_back(i);
+    }
   }
   if (begun.size() == 1) {
     row = begun[0];
@@ -77,7 +80,7 @@ std::optional<std::string> ReadValue(const OptionInfo& info, std::string_view te
 }  // namespace
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args,
-                           std::span<const OptionInfo> infos) {
+                           std::span<const OptionInfo> infos, std::string_view command) {
   ParsedOptions parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -107,7 +110,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
     const std::string_view name =
         arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
     std::size_t row = 0;
-    if (std::optional<std::string> message = FindRow(name, infos, row)) {
+    if (std::optional<std::string> message = FindRow(name, infos, command, row)) {
       parsed.error = std::move(message);
       return parsed;
     }
@@ -125,6 +128,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
       text = args[++i];
     } else {
       parsed.error = option + ": missing value";
+      return parsed;
+    }
+    if (info.kind != OptionKind::kFlag && text.empty()) {
+      parsed.error = option + ": empty value";
       return parsed;
     }
     OptionValue value;

@@ -59,11 +59,14 @@ struct ParsedOptions {
   std::optional<std::string> error;        // what is wrong, without the program's name
 };
 
-// Reads `args` (without the program's name); the first wrong one stops it:
+// Reads `args` (without the program's name); the first wrong one stops it. A prefix
+// stands for the one option it begins among those `command` takes (all, when empty); a
+// whole name for its option whatever the command. An empty value is no value:
 //   {"--baud", "fast"} -> "--baud: not a number from 1 to 2147483647: 'fast'"
 //   {"--r", "x"}       -> "--r is ambiguous: --report, --rounding"
+//   {"--report="}      -> "--report: empty value"
 ParsedOptions ParseOptions(std::span<const std::string_view> args,
-                           std::span<const OptionInfo> infos);
+                           std::span<const OptionInfo> infos, std::string_view command = {});
 
 // Whether `info` belongs to `command`.
 bool TakesCommand(const OptionInfo& info, std::string_view command);

@@ -102,7 +102,6 @@ Stored AnswerConstant(const OptionValue& value, CommandLine& c) {
 }
 
 Stored Record(const OptionValue& value, CommandLine& c) {
-  if (value.text.empty()) return "the file name is empty";
   c.options.record_path = value.text;
   return std::nullopt;
 }

@@ -20,34 +20,49 @@ struct Command {
   ParsedCommand::Kind kind;
   std::string_view usage;    // after "fpu-check "
   std::string_view summary;  // what it does, for --help
+  std::string_view exit_status;  // what its exit statuses mean, the last of its --help
 };
+
+constexpr char kInterrupted[] = "130 stopped by SIGINT, SIGTERM or SIGHUP.";
 
 constexpr Command kCommands[] = {
     {"run", ParsedCommand::Kind::kRun, "run --port LINK [OPTION]...",
      "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT or\n"
      "exec:COMMAND) and judge the answers\n"
-     "(or edge-weighted ones with --generator, or a file's with --vectors)"},
+     "(or edge-weighted ones with --generator, or a file's with --vectors)",
+     "0 every case passed, 1 a case failed, had the wrong flags, had no answer or was\n"
+     "garbled, 2 trouble (usage, a link that cannot be opened or is lost, a report that\n"
+     "cannot be written or is another run's), "},
     {"vectors", ParsedCommand::Kind::kVectors, "vectors [OPTION]...",
-     "print the cases a run would send, with their expected patterns"},
+     "print the cases a run would send, with their expected patterns",
+     "0 the cases were printed, 2 trouble (usage, a vector file that cannot be read), "},
     {"map", ParsedCommand::Kind::kMap, "map REPORT --html FILE",
-     "draw the failure map of a finished run's CSV report (--html FILE)"},
+     "draw the failure map of a finished run's CSV report (--html FILE)",
+     "0 the map was written, 2 trouble (usage, a report that cannot be read, a map that\n"
+     "cannot be written), "},
     {"merge", ParsedCommand::Kind::kMerge, "merge REPORT... --report FILE [OPTION]...",
      "join the reports of the shards of one run (--shard) into one report,\n"
-     "refusing cases that are missing or there twice"},
+     "refusing cases that are missing or there twice",
+     "0 every case passed, 1 a case failed, had the wrong flags, had no answer or was\n"
+     "garbled, 2 trouble (usage, reports that are not one run or miss cases, a file that\n"
+     "cannot be read or written), "},
     {"explain", ParsedCommand::Kind::kExplain, "explain REPORT [--json]",
      "say why a finished run's cases failed: the features that set the failures\n"
-     "apart, each with its simplest failing case"},
+     "apart, each with its simplest failing case",
+     "0 the explanation was printed, 2 trouble (usage, a report that cannot be read), "},
     {"shrink", ParsedCommand::Kind::kShrink, "shrink --port PATH [OPTION]... CASE...",
-     "search the unit for the simplest case that fails as each CASE does"},
+     "search the unit for the simplest case that fails as each CASE does",
+     "0 no CASE fails on the unit, 1 a CASE fails and its simplest is printed, 2 trouble\n"
+     "(usage, a link that cannot be opened or is lost), "},
     {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] CASE...",
      "print the expected pattern and short value of each CASE\n"
-     "(17 characters, for example 3F800000+40000000)"},
+     "(17 characters, for example 3F800000+40000000)",
+     "0 every CASE was calculated, 2 trouble (usage, a CASE that cannot be read), "},
 };
 
 constexpr char kExitStatus[] =
-    "Exit status: 0 every case passed, 1 a case failed, had the wrong flags, had no answer\n"
-    "or was garbled, 2 trouble (usage, a link that cannot be opened or is lost),\n"
-    "130 stopped by SIGINT, SIGTERM or SIGHUP.\n";
+    "Exit status: 0 all good, 1 cases failed, 2 trouble, 130 stopped by a signal; a\n"
+    "command's --help says what each means for it.\n";
 
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
@@ -103,7 +118,7 @@ std::string ProgramHelp(std::span<const OptionInfo> infos) {
 std::string CommandHelp(const Command& command, std::span<const OptionInfo> infos) {
   return "Usage: " + std::string(kProgram) + " " + std::string(command.usage) + "\n" +
          Indented(command.summary, 0) + "\n\nOptions:\n" + OptionHelp(infos, command.name) + "\n" +
-         kExitStatus;
+         "Exit status: " + std::string(command.exit_status) + kInterrupted + "\n";
 }
 
 // What a command asks of its operands (after the command's name) and of the options it
@@ -254,6 +269,20 @@ std::vector<NamedFile> FilesOf(const ParsedCommand& parsed) {
   return files;
 }
 
+// The arguments read against the options of the command they name, so that a prefix
+// stands for the one option of that command it begins ("explain --j" is --json); against
+// all options when no command reads them with its name first.
+ParsedOptions ParseForCommand(std::span<const std::string_view> args,
+                              std::span<const OptionInfo> infos) {
+  for (const Command& command : kCommands) {
+    ParsedOptions parsed = ParseOptions(args, infos, command.name);
+    if (!parsed.error && !parsed.operands.empty() && parsed.operands[0] == command.name) {
+      return parsed;
+    }
+  }
+  return ParseOptions(args, infos);
+}
+
 }  // namespace
 
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
@@ -263,7 +292,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const std::vector<std::string_view> args(texts.begin(), texts.end());
   const std::span<const OptionRow<ParsedCommand>> rows = CheckOptionTable();
   const std::vector<OptionInfo> infos = InfosOf(rows);
-  ParsedOptions options = ParseOptions(args, infos);
+  ParsedOptions options = ParseForCommand(args, infos);
   if (options.error) return UsageError(*options.error);
   if (std::any_of(options.given.begin(), options.given.end(), [&](const auto& option) {
         return infos[option.row].name == "profile";
@@ -273,7 +302,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     if (!profile) return UsageError(error);
     texts.insert(texts.begin(), profile->begin(), profile->end());
     const std::vector<std::string_view> with_profile(texts.begin(), texts.end());
-    options = ParseOptions(with_profile, infos);
+    options = ParseForCommand(with_profile, infos);
     if (options.error) return UsageError(*options.error);
   }
   const auto given = [&](std::string_view name) {

@@ -97,7 +97,7 @@ TEST(ParseCommandLine, ErrorsNameTheOption) {
       {{"--delay-ms", " 5"}, "--delay-ms: not a number from 0 to 4294967295: ' 5'"},
       {{"--line-end", "nl"}, "--line-end: not cr, lf or crlf: 'nl'"},
       {{"--int-overflow", "arm"}, "--int-overflow: not riscv or x86: 'arm'"},
-      {{"--record="}, "--record: the file name is empty"},
+      {{"--record="}, "--record: empty value"},
       {{"--answer-constant", "7FC0000"}, "--answer-constant: not eight hex digits: '7FC0000'"},
       {{"--d", "5"},
        "--d is ambiguous: --dialect, --drop-every, --delay-ms, --delay-every, --duplicate-every"},

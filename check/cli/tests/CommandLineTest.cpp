@@ -263,7 +263,9 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
        "or all: 'up'\n"},
       {{"run", "--port", "p", "--line-end", "nl"},
        "fpu-check: --line-end: not cr, lf or crlf: 'nl'\n"},
-      {{"run", "--port", "p", "--ops="}, "fpu-check: --ops: the set is empty\n"},
+      {{"run", "--port", "p", "--ops="}, "fpu-check: --ops: empty value\n"},
+      // An empty value is no value, not the option turned off.
+      {{"run", "--port", "p", "--report="}, "fpu-check: --report: empty value\n"},
       {{"expect"}, "fpu-check: expect: missing CASE\n"},
       {{"expect", "--port", "p", "3F800000+40000000"}, "fpu-check: --port is not for 'expect'\n"},
       {{"expect", "--seed", "1", "3F800000+40000000"}, "fpu-check: --seed is not for 'expect'\n"},
@@ -332,6 +334,17 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
     EXPECT_EQ(parsed.text,
               std::string(c.message) + "Try 'fpu-check --help' for more information.\n");
   }
+}
+
+// A prefix stands for the one option of the command it begins: explain takes --json and
+// not --junit, run --junit and not --json.
+TEST(ParseCommandLine, PrefixOfTheCommandsOwnOption) {
+  const ParsedCommand explain = ParseCommandLine({"fpu-check", "explain", "r.csv", "--j"}, "1");
+  ASSERT_EQ(explain.kind, ParsedCommand::Kind::kExplain) << explain.text;
+  EXPECT_TRUE(explain.explain.json);
+  const ParsedCommand run = ParseCommandLine({"fpu-check", "run", "--port", "p", "--j", "x"}, "1");
+  ASSERT_EQ(run.kind, ParsedCommand::Kind::kRun) << run.text;
+  EXPECT_EQ(run.run.junit, "x");
 }
 
 }  // namespace
