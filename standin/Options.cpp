@@ -194,7 +194,7 @@ const Row kRows[] = {
    Count<&StandInOptions::chatter_ms>},
   {{"record", "", kText, 0, 0, "", "FILE", "append every received line to FILE"},
    Record},
-  {{"help", "", kFlag, 0, 0, "", "", "show this help and exit"}, Help},
+  {{"help", "", kFlag, 0, 0, "", "", "show this help and exit", 'h'}, Help},
   {{"version", "", kFlag, 0, 0, "", "", "show the version and exit"}, Version},
 };
 // clang-format on

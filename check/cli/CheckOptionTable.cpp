@@ -164,7 +164,8 @@ const Row kRows[] = {
    Nothing},
   {{"version", "", kFlag, 0, 0, "", "", "Show the version and exit."}, Nothing},
   {{"profile", "run", kText, 0, 0, "", "FILE",
-    "Read options from FILE first, a line of name = value each."}, Nothing},
+    "Read options from FILE first, a line of name = value each;\na bare NAME is "
+    "$XDG_CONFIG_HOME/fpu-check/NAME."}, Nothing},
   {{"port", "run shrink", kText, 0, 0, "", "LINK",
     "A unit's link: PATH (serial), tcp:HOST:PORT or exec:COMMAND;\nrepeat for several units."},
    InRun<&RunOptions::ports>},

@@ -9,6 +9,7 @@
 #include "check/cli/Profile.h"
 #include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"
+#include "core/PrintableText.h"
 
 namespace fpw {
 namespace {
@@ -67,7 +68,8 @@ constexpr char kExitStatus[] =
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
   parsed.kind = ParsedCommand::Kind::kUsageError;
-  parsed.text = std::string(kProgram) + ": " + message + "\nTry '" + kProgram +
+  // A NUL or a control byte of an argument shows as \x00, and does not cut the message.
+  parsed.text = std::string(kProgram) + ": " + Printable(message) + "\nTry '" + kProgram +
                 " --help' for more information.\n";
   return parsed;
 }
@@ -209,6 +211,8 @@ std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options
     if (infos[given.row].name == "profile") path = given.value.text;
     ports_given = ports_given || infos[given.row].name == "port";
   }
+  // A bare name is one of the user's profiles.
+  if (path.find('/') == std::string::npos) path = ProfileFolder() + path;
   std::optional<LineReader> lines = LineReader::Open(path, error);
   std::optional<std::vector<std::string>> arguments;
   if (lines) arguments = ProfileArguments(*lines, error);
@@ -227,6 +231,11 @@ std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options
     const std::string_view name = infos[line.given.front().row].name;
     if (name == "profile") {
       error = path + ": a profile names no other profile";
+      return std::nullopt;
+    }
+    // Either would print and exit 0 without running anything the profile is for.
+    if (name == "help" || name == "version") {
+      error = path + ": a profile cannot hold " + std::string(name);
       return std::nullopt;
     }
     if (!(ports_given && name == "port")) kept.push_back(argument);

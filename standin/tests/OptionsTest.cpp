@@ -59,6 +59,7 @@ TEST(ParseCommandLine, PrefixesAndHelp) {
   EXPECT_EQ(command_line.options.faults.garble_every, 2u);
   EXPECT_EQ(command_line.options.rounding, Rounding::kMax);
   EXPECT_EQ(Parse({"--pty", "--help"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"-h"}).action, CommandLine::Action::kHelp);
   EXPECT_EQ(Parse({"--vers"}).action, CommandLine::Action::kVersion);
   EXPECT_NE(UsageText().find("  --garble-every N"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "check/cli/CommandLine.h"
 #include "check/cli/Profile.h"
@@ -225,6 +226,34 @@ TEST(ParseCommandLine, Profile) {
   EXPECT_EQ(overridden.run.ports, std::vector<std::string>{"/dev/ttyUSB0"});
   EXPECT_EQ(overridden.run.cases, 7u);
   EXPECT_EQ(overridden.run.in_flight, 8);
+}
+
+// A bare name is a profile of the user's folder; a profile that would only print help or
+// the version, or holds a NUL, is refused and the message shows the NUL.
+TEST(ParseCommandLine, ProfileFolderAndRefusals) {
+  const std::string folder = testing::TempDir() + "/config";
+  std::filesystem::create_directories(folder + "/fpu-check");
+  const auto write = [&](const std::string& name, std::string_view text) {
+    std::FILE* file = std::fopen((folder + "/fpu-check/" + name).c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  };
+  write("bench", "port = /dev/ttyUSB3\n");
+  write("helpful", "help\n");
+  write("nul", std::string_view("cases = 1\0 2\n", 13));
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  const ParsedCommand bench = Parse({"run", "--profile", "bench"});
+  ASSERT_EQ(bench.kind, ParsedCommand::Kind::kRun) << bench.text;
+  EXPECT_EQ(bench.run.ports, std::vector<std::string>{"/dev/ttyUSB3"});
+  const std::string path = folder + "/fpu-check/";
+  const auto first_line = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+  EXPECT_EQ(first_line(Parse({"run", "--profile", "helpful"}).text),
+            "fpu-check: " + path + "helpful: a profile cannot hold help");
+  EXPECT_EQ(first_line(Parse({"run", "--profile", "nul"}).text),
+            "fpu-check: " + path +
+                "nul: --cases: not a number from 1 to 18446744073709551615: '1\\x00 2'");
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(ProfileArguments, LinesAndErrors) {
