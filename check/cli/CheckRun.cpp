@@ -229,17 +229,21 @@ void CheckRun::WriteManifest(const std::string& state) {
   }
 }
 
-bool CheckRun::WritePages(double seconds, const std::string& cut_short) {
+bool CheckRun::WritePages(double seconds, const std::string& cut_short, bool at_start) {
   bool written = true;
   std::string error;
-  if (!options_.junit.empty() &&
+  // Standard output takes one JUnit report and one map, those of the end.
+  const auto wanted = [at_start](const std::string& path) {
+    return !path.empty() && !(at_start && path == "-");
+  };
+  if (wanted(options_.junit) &&
       !junit_.Save(options_.junit,
                    {seconds, ReplayText(), manifest_.started, manifest_.host}, tally_,
                    cut_short, error)) {
     Say("cannot write " + options_.junit + ": " + error);
     written = false;
   }
-  if (!options_.html.empty() &&
+  if (wanted(options_.html) &&
       !ReplaceFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_, explanation_),
                    error)) {
     Say("cannot write " + options_.html + ": " + error);
@@ -315,7 +319,7 @@ bool CheckRun::OpenOutputs() {
   WriteManifest("running");
   // The JUnit report and the map are whole from the start: a run killed before its end
   // leaves them saying so, with the rows it had then.
-  return !report_failed_ && WritePages(0, "the run has not ended");
+  return !report_failed_ && WritePages(0, "the run has not ended", true);
 }
 
 int CheckRun::Exec() {
@@ -384,7 +388,7 @@ int CheckRun::Exec() {
                 : stopping_    ? "stopped"
                                : "finished");
   reports_ok = reports_ok && !report_failed_;
-  reports_ok = WritePages(seconds, cut_short_) && reports_ok;
+  reports_ok = WritePages(seconds, cut_short_, false) && reports_ok;
   if (interrupted_) return kExitInterrupted;
   if (lost_ || !moved_notes_.empty() || !reports_ok) return kExitTrouble;
   return tally_.failures() > 0 ? kExitFailed : kExitPassed;

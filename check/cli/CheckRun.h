@@ -98,8 +98,8 @@ class CheckRun : public QObject {
   bool LockReport();
   bool OpenOutputs();
   // The JUnit report and the map as the run stands, each replaced whole; false when one
-  // cannot be written, which is said.
-  bool WritePages(double seconds, const std::string& cut_short);
+  // cannot be written, which is said. `at_start` leaves out those on standard output.
+  bool WritePages(double seconds, const std::string& cut_short, bool at_start);
   bool Resume();
   // Runs under `cases_mutex_`.
   std::optional<NumberedCase> NextCase();

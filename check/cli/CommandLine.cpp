@@ -137,6 +137,9 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
                  " every row of the report can hold; put a long exec: command in a script";
         }
       }
+      if (parsed.run.resume == "-") {
+        return "--resume: a report on standard output has no manifest to resume from";
+      }
       if (!parsed.run.resume.empty()) {
         if (parsed.run.report.empty()) parsed.run.report = parsed.run.resume;
         if (parsed.run.report != parsed.run.resume) {
@@ -166,9 +169,7 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       return std::nullopt;
     case ParsedCommand::Kind::kMerge:
       if (operands.empty()) return "merge: missing REPORT";
-      if (parsed.run.report.empty() || parsed.run.report == "-") {
-        return "merge: missing --report FILE";
-      }
+      if (parsed.run.report.empty()) return "merge: missing --report FILE";
       for (const std::string_view report : operands) parsed.merge.reports.emplace_back(report);
       parsed.merge.report = parsed.run.report;
       parsed.merge.junit = parsed.run.junit;

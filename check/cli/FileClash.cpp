@@ -57,9 +57,15 @@ std::optional<std::string> FindFileClash(std::span<const NamedFile> files) {
   std::vector<FileIdentity> identities;
   for (const NamedFile& file : files) identities.push_back(IdentityOf(file.path));
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (files[i].path == "-") continue;
     for (std::size_t j = i + 1; j < files.size(); ++j) {
-      if (files[j].path == "-" || !SameFile(identities[i], identities[j])) continue;
+      // "-" is standard input to an input and standard output to an output: one stream
+      // cannot carry two files, nor be read twice.
+      if (files[i].path == "-" || files[j].path == "-") {
+        if (files[i].path != files[j].path || files[i].role != files[j].role) continue;
+        return files[i].name + " '-' and " + files[j].name + " '-' are both standard " +
+               (files[i].role == NamedFile::Role::kOutput ? "output" : "input");
+      }
+      if (!SameFile(identities[i], identities[j])) continue;
       if (!MayNotShare(files[i], files[j], identities[i])) continue;
       return files[i].name + " '" + files[i].path + "' and " + files[j].name + " '" +
              files[j].path + "' are the same file";

@@ -234,8 +234,9 @@ class Merge {
       merged.verdicts[std::string(kVerdictTable[verdict].name)] = tally_.total().by_verdict[verdict];
     }
     std::string error;
+    // A report on standard output has no manifest beside it.
     const std::string manifest_path = ManifestPath(options_.report);
-    if (!WriteManifest(manifest_path, merged, error)) {
+    if (options_.report != "-" && !WriteManifest(manifest_path, merged, error)) {
       return Fail("cannot write " + manifest_path + ": " + error);
     }
     const RunManifest::Identity& identity = merged.identity;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct RunCases {
   std::uint64_t count = 0;  // of this shard: all of them, or every shard_count-th
   RunManifest::Identity identity;
   std::string warning;  // about the vector file, for stderr; empty without one
+  // The copy of a vector file that can be read only once (a pipe), which the cases are
+  // read from; held for as long as they are.
+  std::shared_ptr<std::FILE> spooled;
 };
 
 // Where the cases come from, for the replay line: empty for the uniform generator, else

@@ -635,6 +635,50 @@ TEST_F(LongRunTest, GzipReportsRoundTrip) {
   EXPECT_EQ(Rows("again.csv"), Rows("plain.csv"));
 }
 
+// "-" is standard input or output wherever a file is taken: a vector file read once from
+// a pipe, a JUnit report on stdout (once, at the end), a merged report on stdout. Where it
+// cannot work it is refused: two outputs on stdout, a --resume of stdout.
+TEST_F(LongRunTest, DashIsStandardInputOrOutput) {
+  const auto run_with_input = [&](const QStringList& arguments, const QByteArray& input) {
+    StandInPty unit({"--line-end", "lf"});
+    QProcess process;
+    process.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                         QString::fromStdString(unit.path())} +
+                                 arguments);
+    EXPECT_TRUE(process.waitForStarted(5000));
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60'000));
+    return Outcome{process.exitCode(), process.readAllStandardOutput().toStdString(),
+                   process.readAllStandardError().toStdString()};
+  };
+  const QByteArray cases = "3F800000+40000000\n3F800000*40000000\n40400000-3F800000\n";
+  const Outcome piped = run_with_input({"--vectors", "-", "--report", "-"}, cases);
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(ReadReport(piped.out).results.size(), 3u) << piped.out;
+  const Outcome junit =
+      run_with_input({"--vectors", "-", "--report", Path("run.csv"), "--junit", "-"}, cases);
+  EXPECT_EQ(junit.exit_code, 0) << junit.err;
+  EXPECT_EQ(QString::fromStdString(junit.out).count("<testsuites>"), 1) << junit.out;
+  EXPECT_FALSE(QFile::exists(Path("-")));
+
+  const Outcome merged = Check({"merge", Path("run.csv"), "--report", "-"});
+  EXPECT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(ReadReport(merged.out).results.size(), 3u) << merged.out;
+  EXPECT_FALSE(QFile::exists(Path("-.json")) || QFile::exists("-.json"));
+
+  for (const auto& [arguments, message] :
+       {std::pair{QStringList{"run", "--port", "p", "--report", "-", "--junit", "-"},
+                  "fpu-check: --report '-' and --junit '-' are both standard output"},
+        std::pair{QStringList{"run", "--port", "p", "--resume", "-"},
+                  "fpu-check: --resume: a report on standard output has no manifest to resume "
+                  "from"}}) {
+    const Outcome refused = Check(arguments);
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), message);
+  }
+}
+
 // The lock is on the device: while one run has a port open, another cannot open it under
 // a second name. Within one run the two names are one file, a usage error.
 TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
