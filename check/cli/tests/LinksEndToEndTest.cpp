@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
@@ -190,6 +191,56 @@ TEST(Links, ExecChildThatTalksOnStderrAndExitsMidRun) {
   ASSERT_LE(outcome.rows.size(), 20u);
   ExpectCasesFromOne(outcome.rows);
   for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
+}
+
+// A command that exits at once, before the first case, or that leaves a child behind and
+// exits, is a link lost: exit 2 at once, not a run of no-answers.
+TEST(Links, ExecCommandThatExitsAtOnce) {
+  for (const QString& command :
+       {QString("exec:/bin/true"), QString("exec:sh -c 'sleep 30 & exit 0'")}) {
+    SCOPED_TRACE(command.toStdString());
+    for (int i = 0; i < 3; ++i) {
+      FpuCheck check;
+      QElapsedTimer clock;
+      clock.start();
+      const Outcome outcome = check.Run({"--port", command, "--cases", "5", "--timeout", "5000"});
+      EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
+      EXPECT_NE(outcome.err.find("link lost on " + command.toStdString() +
+                                 ": the command exited with status 0"),
+                std::string::npos)
+          << outcome.err;
+      EXPECT_LT(clock.elapsed(), 4000);
+    }
+  }
+}
+
+// The command runs in a process group of its own, which the end of the run ends whole: a
+// unit a wrapper script started does not outlive the run.
+TEST(Links, ExecChildrenEndWithTheRun) {
+  QTemporaryDir dir;
+  const QString pid_file = dir.filePath("child.pid");
+  FpuCheck check;
+  const Outcome outcome = check.Run(
+      {"--port",
+       "exec:sh -c 'sleep 300 & echo $! >" + pid_file + "; exec \"" + QString(FPW_STANDIN) +
+           "\" --stdio --model ieee'",
+       "--cases", "20", "--line-end", "lf"});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  QFile file(pid_file);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const pid_t child = file.readAll().trimmed().toInt();
+  ASSERT_GT(child, 0);
+  // Reaped by init, or a zombie for a moment: either way no longer able to run.
+  QElapsedTimer clock;
+  clock.start();
+  bool ended = false;
+  while (!ended && clock.elapsed() < 5000) {
+    QFile stat(QString("/proc/%1/stat").arg(child));
+    ended = !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    if (!ended) QThread::msleep(20);
+  }
+  EXPECT_TRUE(ended) << "the child " << child << " outlived the run";
+  if (!ended) ::kill(child, SIGKILL);
 }
 
 // A child that never reads and ignores SIGTERM: every case times out, and the run still
