@@ -118,6 +118,10 @@ const Row kRows[] = {
     "listen on 127.0.0.1:PORT (0: any free port), print the port\n"
     "on the first line of standard output and serve one client"},
    Tcp},
+  {{"keep-serving", "", kFlag, 0, 0, "", "",
+    "with --tcp: serve clients one after another until stopped,\n"
+    "as a network serial server does"},
+   Set<&StandInOptions::keep_serving>},
   {{"stdio", "", kFlag, 0, 0, "", "", "serve standard input and output (the default)"},
    Set<&StandInOptions::stdio>},
   {{"dialect", "", kWord, 0, 0, "case words", "NAME",
@@ -228,6 +232,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
   }
   StandInOptions& options = command_line.options;
   if (options.stall_ms > 0 && options.faults.stall_after == 0) options.faults.stall_after = 10;
+  if (options.keep_serving && !options.tcp_port) return Error("--keep-serving is for --tcp");
   if (int{options.pty} + int{options.stdio} + int{options.tcp_port.has_value()} > 1) {
     return Error("--pty, --tcp and --stdio exclude each other");
   }

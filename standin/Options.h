@@ -14,6 +14,7 @@ namespace fpw {
 struct StandInOptions {
   bool pty = false;                       // serve a new pseudo-terminal, not stdin and stdout
   std::optional<std::uint16_t> tcp_port;  // serve one client on 127.0.0.1 (0: any port)
+  bool keep_serving = false;              // with tcp_port: one client after another
   bool stdio = false;                     // stdin and stdout, said outright
   Dialect dialect = Dialect::kCaseLines;
   Tininess tininess = Tininess::kAfterRounding;

@@ -119,6 +119,20 @@ void ExpectCasesFromOne(const std::vector<fpw::CaseResult>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].number, i + 1);
 }
 
+// fpu-standin --tcp serves one client and exits; with --keep-serving it takes the next,
+// as a network serial server does, so that a run killed mid-way resumes on it.
+TEST(Links, TcpKeepServingTakesTheNextClient) {
+  TcpStandIn standin({"--keep-serving"});
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    FpuCheck check;
+    const Outcome outcome =
+        check.Run({"--port", standin.Link(), "--cases", "50", "--timeout", "5000"});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(outcome.rows.size(), 50u);
+  }
+}
+
 TEST(Links, TcpInLockStepAndPipelined) {
   for (const char* in_flight : {"1", "64"}) {
     SCOPED_TRACE(in_flight);
