@@ -694,13 +694,18 @@ TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
   first.start(FPW_CHECK, {"run", "--port", unit_path, "--cases", "100000", "--line-end", "lf"});
   ASSERT_TRUE(first.waitForStarted(5000));
   QThread::msleep(500);
+  // By another name and by the same name alike.
   const Outcome second =
       Check({"run", "--port", Path("unit-link"), "--cases", "5", "--line-end", "lf"});
+  const Outcome third = Check({"run", "--port", unit_path, "--cases", "5", "--line-end", "lf"});
   first.kill();
   first.waitForFinished(5000);
   EXPECT_EQ(second.exit_code, 2);
   EXPECT_EQ(second.err, "fpu-check: cannot open " + Path("unit-link").toStdString() +
-                            ": the device is in use (another name of it is open)\n");
+                            ": the device is in use by another process\n");
+  EXPECT_EQ(third.exit_code, 2);
+  EXPECT_EQ(third.err, "fpu-check: cannot open " + unit_path.toStdString() +
+                           ": the device is in use by another process\n");
 }
 
 }  // namespace
