@@ -1,7 +1,10 @@
 // Runs that outlive one process or one unit, end to end against fpu-standin on real
-// pseudo-terminals: resumed after a kill, split into shards and merged, a unit lost
-// mid-run, and a port that has two names.
+// pseudo-terminals: resumed after a kill, a full disk or a signal, split into shards and
+// merged, a unit lost mid-run, a port that has two names; and the reports such runs leave,
+// which one writer writes, every reader opens, and no crash leaves torn.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -676,6 +679,43 @@ TEST_F(LongRunTest, DashIsStandardInputOrOutput) {
     const Outcome refused = Check(arguments);
     EXPECT_EQ(refused.exit_code, 2);
     EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), message);
+  }
+}
+
+// On a terminal the progress line is redrawn; a terminal of TERM=dumb gets it redrawn with
+// carriage returns and blanks, never an escape code.
+TEST_F(LongRunTest, DumbTerminalGetsNoEscapeCodes) {
+  for (const char* term : {"xterm", "dumb"}) {
+    SCOPED_TRACE(term);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    StandInPty slow({"--line-end", "lf", "--delay-ms", "2"});
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TERM", term);
+    run.setProcessEnvironment(environment);
+    run.setChildProcessModifier([terminal] {
+      const int fd = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+      if (fd >= 0) ::dup2(fd, STDERR_FILENO);
+    });
+    run.start(FPW_CHECK, {"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()),
+                          "--cases", "300"});
+    ASSERT_TRUE(run.waitForStarted(5000));
+    std::string shown;
+    while (run.state() != QProcess::NotRunning || shown.find("rate ") == std::string::npos) {
+      const std::string more = test_support::ReadBytes(master, 4096, std::chrono::milliseconds(2000));
+      if (more.empty()) break;
+      shown += more;
+      run.waitForFinished(0);
+    }
+    run.waitForFinished(10'000);
+    ::close(master);
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_NE(shown.find(" cases/s"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\033') != std::string::npos, std::string_view(term) != "dumb") << shown;
   }
 }
 
