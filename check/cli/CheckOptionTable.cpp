@@ -239,6 +239,10 @@ const Row kRows[] = {
   {{"resume", "run", kText, 0, 0, "", "REPORT",
     "Finish the interrupted run of REPORT: its cases are skipped, new rows added."},
    InRun<&RunOptions::resume>},
+  {{"resume-or-start", "run", kText, 0, 0, "", "REPORT",
+    "--resume REPORT when its manifest is there, else a new run into\nREPORT: for a job a "
+    "scheduler may start again."},
+   InRun<&RunOptions::resume_or_start>},
   {{"report", "run merge", kText, 0, 0, "", "FILE",
     "CSV report, one row per case (- for stdout); its manifest goes to FILE.json."},
    InRun<&RunOptions::report>},

@@ -1,6 +1,7 @@
 #include "check/cli/CommandLine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "check/cases/OperationList.h"
 #include "check/cli/CaseChoice.h"
@@ -136,6 +137,15 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
                  std::to_string(kMaxPortBytes) +
                  " every row of the report can hold; put a long exec: command in a script";
         }
+      }
+      if (const std::string& report = parsed.run.resume_or_start; !report.empty()) {
+        if (!parsed.run.resume.empty() || (!parsed.run.report.empty() && parsed.run.report != report)) {
+          return "--resume-or-start names the report itself; --resume or --report names another";
+        }
+        if (report == "-") return "--resume-or-start: a report on standard output cannot be resumed";
+        parsed.run.report = report;
+        std::error_code no_manifest;
+        if (std::filesystem::exists(ManifestPath(report), no_manifest)) parsed.run.resume = report;
       }
       if (parsed.run.resume == "-") {
         return "--resume: a report on standard output has no manifest to resume from";

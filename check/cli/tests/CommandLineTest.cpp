@@ -299,7 +299,8 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"expect", "--port", "p", "3F800000+40000000"}, "fpu-check: --port is not for 'expect'\n"},
       {{"expect", "--seed", "1", "3F800000+40000000"}, "fpu-check: --seed is not for 'expect'\n"},
       {{"run", "--port", "p", "--r", "x"},
-       "fpu-check: --r is ambiguous: --rounding, --rm-name, --resume, --report\n"},
+       "fpu-check: --r is ambiguous: --rounding, --rm-name, --resume, --resume-or-start, "
+       "--report\n"},
       {{"run", "--port", "p", "--shard", "0/3"},
        "fpu-check: --shard: not K/N with 1 <= K <= N: '0/3'\n"},
       {{"run", "--port", "p", "--shard", "4/3"},

@@ -719,6 +719,32 @@ TEST_F(LongRunTest, DumbTerminalGetsNoEscapeCodes) {
   }
 }
 
+// One command for a job a scheduler may start again: a new run the first time, then a
+// resumed one, and once finished a run with nothing left to send.
+TEST_F(LongRunTest, ResumeOrStart) {
+  const QStringList options = {"--cases", "400", "--seed", "13",
+                               "--resume-or-start", Path("run.csv")};
+  {
+    StandInPty slow({"--line-end", "lf", "--delay-ms", "3"});
+    QProcess run;
+    run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                     QString::fromStdString(slow.path())} +
+                             options);
+    ASSERT_TRUE(run.waitForStarted(5000));
+    WaitForRows("run.csv", 50);
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished(5000);
+  }
+  const Outcome resumed = Run(options);
+  EXPECT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_NE(resumed.err.find(" of them from the report"), std::string::npos) << resumed.err;
+  EXPECT_EQ(Rows("run.csv").size(), 400u);
+  const Outcome again = Run(options);
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_NE(again.err.find("400 cases on 1 port in "), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find(", 400 of them from the report"), std::string::npos) << again.err;
+}
+
 // The lock is on the device: while one run has a port open, another cannot open it under
 // a second name. Within one run the two names are one file, a usage error.
 TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
