@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QSysInfo>
 #include <algorithm>
-#include <cinttypes>
 
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/ResumedReport.h"
@@ -553,26 +552,7 @@ std::string CheckRun::Summary(double seconds) const {
                      (options_.ports.size() == 1 ? " port" : " ports") + " in " +
                      Fixed(seconds, 2) + " s";
   if (resumed_rows_ > 0) text += ", " + std::to_string(resumed_rows_) + " of them from the report";
-  text += "\n";
-  char line[160];
-  std::snprintf(line, sizeof line, "  %-10s", "verdict");
-  text += line;
-  const std::vector<OperatorCounts> operators = tally_.ByOperator();
-  for (const OperatorCounts& op : operators) {
-    std::snprintf(line, sizeof line, " %9s", std::string(OperationLabel(op.op)).c_str());
-    text += line;
-  }
-  text += "     total\n";
-  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
-    std::snprintf(line, sizeof line, "  %-10s", std::string(kVerdictTable[verdict].name).c_str());
-    text += line;
-    for (const OperatorCounts& op : operators) {
-      std::snprintf(line, sizeof line, " %9" PRIu64, op.counts.by_verdict[verdict]);
-      text += line;
-    }
-    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total().by_verdict[verdict]);
-    text += line;
-  }
+  text += "\n" + VerdictTable(tally_);
 
   // Step 2: with modes in turn, how each mode fared.
   if (!options_.roundings.empty()) {

@@ -10,6 +10,7 @@
 #include "check/cli/CaseNumberSet.h"
 #include "check/cli/CaseRowCheck.h"
 #include "check/cli/CheckRun.h"
+#include "check/cli/ExplainCommand.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/CsvReport.h"
 #include "check/report/FailureMapPage.h"
@@ -193,10 +194,8 @@ class Merge {
       }
       tally_.Add(input.row);
       if (!options_.junit.empty()) junit_.Add(input.row);
-      if (!options_.html.empty()) {
-        map_.Add(input.row);
-        explanation_->Add(input.row);
-      }
+      if (!options_.html.empty()) map_.Add(input.row);
+      explanation_->Add(input.row);
       if (!csv_.Write(input.row))
         return Fail("cannot write " + options_.report + ": " + csv_.error());
       if (input.Advance(error)) next.push(static_cast<std::size_t>(&input - inputs.data()));
@@ -255,9 +254,21 @@ class Merge {
                        error)) {
       return Fail("cannot write " + options_.html + ": " + error);
     }
-    std::fprintf(err_, "fpu-check: merged %llu cases of %zu reports into %s\n",
-                 static_cast<unsigned long long>(tally_.done()), options_.reports.size(),
-                 options_.report.c_str());
+    // The summary a run gives: the verdicts by operator, what replays it, why it fails.
+    std::string summary = "fpu-check: merged " + std::to_string(tally_.done()) + " cases of " +
+                          std::to_string(options_.reports.size()) + " reports into " +
+                          options_.report + "\n" + VerdictTable(tally_) + "  " + replay + "\n";
+    const std::vector<FailureStatement> statements = explanation_->Ranked(kSummaryStatements);
+    if (!statements.empty()) {
+      const ReportModel model = ModelOfManifest(merged).value_or(ReportModel{});
+      std::string lines = StatementLines(statements, model.reading, model.rounding);
+      for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+        lines.insert(at, "  ");
+      }
+      summary += "  why it fails:\n" + lines;
+    }
+    if (explanation_->SuggestsIeee()) summary += "  " + std::string(IeeeHint()) + "\n";
+    std::fputs(summary.c_str(), err_);
     return true;
   }
 
@@ -269,7 +280,7 @@ class Merge {
   CsvReport csv_;
   JunitReport junit_;
   MapTally map_;
-  std::optional<RunExplanation> explanation_;  // with --html, once the model is known
+  std::optional<RunExplanation> explanation_;  // once the model is known
   RunTally tally_;
 };
 

@@ -394,6 +394,14 @@ TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
                                            "--html", Path("all.html")});
   EXPECT_EQ(merged.exit_code, 0) << merged.err;
   EXPECT_EQ(Rows("all.csv"), Rows("whole.csv"));
+  // The summary of the whole run, as a run gives it.
+  const Outcome whole_again = Run(kLevelCases);
+  const auto table = [](const std::string& err) {
+    const std::size_t start = err.find("  verdict ");
+    return err.substr(start, err.find("  seed=") - start);
+  };
+  EXPECT_EQ(table(merged.err), table(whole_again.err)) << merged.err;
+  EXPECT_NE(merged.err.find("  seed=11 model=workbench"), std::string::npos) << merged.err;
   EXPECT_TRUE(QFile::exists(Path("all.csv.json")));
   EXPECT_GT(QFileInfo(Path("all.xml")).size(), 0);
   EXPECT_GT(QFileInfo(Path("all.html")).size(), 0);
