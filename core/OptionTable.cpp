@@ -166,4 +166,67 @@ std::string OptionHelp(std::span<const OptionInfo> infos, std::string_view comma
   return text;
 }
 
+std::string BashCompletion(std::string_view program, std::span<const OptionInfo> infos,
+                           std::span<const std::string_view> commands) {
+  std::string function = "_" + std::string(program);
+  std::replace(function.begin(), function.end(), '-', '_');
+  const auto options_of = [&](std::string_view command) {
+    std::string words;
+    for (const OptionInfo& info : infos) {
+      if (command.empty() ? info.commands.empty() : TakesCommand(info, command)) {
+        words += (words.empty() ? "--" : " --") + std::string(info.name);
+      }
+    }
+    return words;
+  };
+  std::string text = "# bash completion for " + std::string(program) +
+                     ", made from its option table\n" + function + "() {\n" +
+                     "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+                     "  COMPREPLY=()\n"
+                     "  case $prev in\n";
+  std::string files;
+  std::string numbers;
+  for (const OptionInfo& info : infos) {
+    const std::string option = "--" + std::string(info.name);
+    if (info.kind == OptionKind::kWord) {
+      text += "    " + option + ") COMPREPLY=($(compgen -W \"" + std::string(info.words) +
+              "\" -- \"$cur\")); return ;;\n";
+    } else if (info.kind == OptionKind::kText) {
+      files += (files.empty() ? "" : "|") + option;
+    } else if (info.kind == OptionKind::kNumber) {
+      numbers += (numbers.empty() ? "" : "|") + option;
+    }
+  }
+  if (!files.empty()) text += "    " + files + ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+  if (!numbers.empty()) text += "    " + numbers + ") return ;;\n";
+  text += "  esac\n  local words\n";
+  if (commands.empty()) {
+    text += "  words=\"" + options_of("") + "\"\n";
+  } else {
+    std::string names;
+    for (const std::string_view command : commands) {
+      names += (names.empty() ? "" : "|") + std::string(command);
+    }
+    std::string all_names;
+    for (const std::string_view command : commands) {
+      all_names += (all_names.empty() ? "" : " ") + std::string(command);
+    }
+    text += "  local command= word\n"
+            "  for word in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n"
+            "    case $word in " + names + ") command=$word; break ;; esac\n"
+            "  done\n"
+            "  case $command in\n"
+            "    \"\") words=\"" + all_names + " " + options_of("") + "\" ;;\n";
+    for (const std::string_view command : commands) {
+      text += "    " + std::string(command) + ") words=\"" + options_of(command) + "\" ;;\n";
+    }
+    text += "  esac\n";
+  }
+  text += "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+          "  [[ $cur == -* ]] || COMPREPLY+=($(compgen -f -- \"$cur\"))\n"
+          "}\n"
+          "complete -o filenames -F " + function + " " + std::string(program) + "\n";
+  return text;
+}
+
 }  // namespace fpw

@@ -75,6 +75,13 @@ bool TakesCommand(const OptionInfo& info, std::string_view command);
 //   "  --baud N                 Line speed (default 115200).\n"
 std::string OptionHelp(std::span<const OptionInfo> infos, std::string_view command);
 
+// A bash completion script for `program`, made from its options and, when it has any, its
+// commands (each option offered after the commands that take it): the words of a kWord
+// option after it, file names after a kText one and as operands, nothing after a number.
+// The script defines one function and registers it with `complete`.
+std::string BashCompletion(std::string_view program, std::span<const OptionInfo> infos,
+                           std::span<const std::string_view> commands);
+
 // The options of a table without their stores, for the functions above.
 template <typename Settings>
 std::vector<OptionInfo> InfosOf(std::span<const OptionRow<Settings>> rows) {

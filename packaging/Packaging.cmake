@@ -19,6 +19,9 @@ function(fpw_install_man_page name)
 endfunction()
 fpw_install_man_page(fpu-standin)
 fpw_install_man_page(fpu-check)
+install(FILES ${PROJECT_BINARY_DIR}/app/completions/fpu-check
+              ${PROJECT_BINARY_DIR}/app/completions/fpu-standin
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench.svg

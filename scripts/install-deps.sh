@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev pkgconf
   xvfb openbox xterm x11-utils dbus-daemon
   dpkg-dev file man-db locales
-  python3 libxml2-utils
+  python3 libxml2-utils lintian
   chromium
 )
 

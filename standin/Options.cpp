@@ -212,6 +212,8 @@ CommandLine Error(std::string text) {
 
 }  // namespace
 
+std::vector<OptionInfo> StandInOptionInfos() { return InfosOf(std::span<const Row>(kRows)); }
+
 std::string UsageText() {
   const std::vector<OptionInfo> infos = InfosOf(std::span<const Row>(kRows));
   return std::string(kAbout) + OptionHelp(infos, "");

@@ -5,7 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/OptionTable.h"
 #include "standin/CaseResponder.h"
 
 namespace fpw {
@@ -48,5 +50,8 @@ CommandLine ParseCommandLine(std::span<const char* const> args);
 
 // The text of --help.
 std::string UsageText();
+
+// The options of the stand-in's table, for its shell completion.
+std::vector<OptionInfo> StandInOptionInfos();
 
 }  // namespace fpw

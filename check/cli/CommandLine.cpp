@@ -305,6 +305,12 @@ ParsedOptions ParseForCommand(std::span<const std::string_view> args,
 
 }  // namespace
 
+std::vector<std::string_view> CheckCommandNames() {
+  std::vector<std::string_view> names;
+  for (const Command& command : kCommands) names.push_back(command.name);
+  return names;
+}
+
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
   // Step 1: every argument against the table, whatever the command.
   std::vector<std::string> texts;

@@ -25,6 +25,8 @@ for path in \
   ./usr/share/man/man1/fpu-standin.1.gz \
   ./usr/bin/fpu-check \
   ./usr/share/man/man1/fpu-check.1.gz \
+  ./usr/share/bash-completion/completions/fpu-check \
+  ./usr/share/bash-completion/completions/fpu-standin \
   ./usr/share/applications/fpu-workbench.desktop \
   ./usr/share/icons/hicolor/scalable/apps/fpu-workbench.svg \
   ./usr/share/icons/hicolor/48x48/apps/fpu-workbench.png; do
@@ -37,7 +39,8 @@ done
 # build leftovers.
 stray=$(awk '$1 !~ /^d/ {print $NF}' <<<"$contents" |
   grep -v -e '^./usr/bin/fpu-workbench$' -e '^./usr/bin/fpu-standin$' -e '^./usr/bin/fpu-check$' \
-    -e '^./usr/share/man/man1/' \
+    -e '^./usr/share/man/man1/' -e '^./usr/share/bash-completion/completions/' \
+    -e '^./usr/share/doc/fpu-workbench/' \
     -e '^./usr/share/applications/' -e '^./usr/share/icons/hicolor/' || true)
 [ -z "$stray" ] || fail "unexpected files: $stray"
 
