@@ -6,6 +6,16 @@ include(GNUInstallDirs)
 set(FPW_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 install(TARGETS fpu-workbench fpu-standin fpu-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) drops the compilers' .comment section too, which
+# strip keeps.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program fpu-workbench fpu-standin fpu-check)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # Installs packaging/NAME.1 in section 1 of the manual, compressed as Debian wants it.
 function(fpw_install_man_page name)

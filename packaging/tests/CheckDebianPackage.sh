@@ -64,6 +64,10 @@ dpkg-deb -x "$deb" "$work_dir/root"
 page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/fpu-workbench.1.gz" | gzip -dc)
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - <<<"$page" 2>&1 >/dev/null || true)
 [ -z "$warnings" ] || fail "the manual page of fpu-workbench does not render cleanly: $warnings"
+for program in fpu-workbench fpu-standin fpu-check; do
+  ! readelf -S -W "$work_dir/root/usr/bin/$program" | grep -q ' \.comment ' ||
+    fail "$program keeps its .comment section"
+done
 for program in fpu-standin fpu-check; do
   page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/$program.1.gz" | gzip -dc)
   title=$(tr '[:lower:]' '[:upper:]' <<<"$program")
