@@ -197,7 +197,9 @@ std::string BashCompletion(std::string_view program, std::span<const OptionInfo>
       numbers += (numbers.empty() ? "" : "|") + option;
     }
   }
-  if (!files.empty()) text += "    " + files + ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+  if (!files.empty()) {
+    text += "    " + files + ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+  }
   if (!numbers.empty()) text += "    " + numbers + ") return ;;\n";
   text += "  esac\n  local words\n";
   if (commands.empty()) {
@@ -211,21 +213,27 @@ std::string BashCompletion(std::string_view program, std::span<const OptionInfo>
     for (const std::string_view command : commands) {
       all_names += (all_names.empty() ? "" : " ") + std::string(command);
     }
-    text += "  local command= word\n"
-            "  for word in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n"
-            "    case $word in " + names + ") command=$word; break ;; esac\n"
-            "  done\n"
-            "  case $command in\n"
-            "    \"\") words=\"" + all_names + " " + options_of("") + "\" ;;\n";
+    text +=
+        "  local command= word\n"
+        "  for word in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n"
+        "    case $word in " +
+        names +
+        ") command=$word; break ;; esac\n"
+        "  done\n"
+        "  case $command in\n"
+        "    \"\") words=\"" +
+        all_names + " " + options_of("") + "\" ;;\n";
     for (const std::string_view command : commands) {
       text += "    " + std::string(command) + ") words=\"" + options_of(command) + "\" ;;\n";
     }
     text += "  esac\n";
   }
-  text += "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
-          "  [[ $cur == -* ]] || COMPREPLY+=($(compgen -f -- \"$cur\"))\n"
-          "}\n"
-          "complete -o filenames -F " + function + " " + std::string(program) + "\n";
+  text +=
+      "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+      "  [[ $cur == -* ]] || COMPREPLY+=($(compgen -f -- \"$cur\"))\n"
+      "}\n"
+      "complete -o filenames -F " +
+      function + " " + std::string(program) + "\n";
   return text;
 }
 

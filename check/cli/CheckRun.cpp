@@ -236,9 +236,8 @@ bool CheckRun::WritePages(double seconds, const std::string& cut_short, bool at_
     return !path.empty() && !(at_start && path == "-");
   };
   if (wanted(options_.junit) &&
-      !junit_.Save(options_.junit,
-                   {seconds, ReplayText(), manifest_.started, manifest_.host}, tally_,
-                   cut_short, error)) {
+      !junit_.Save(options_.junit, {seconds, ReplayText(), manifest_.started, manifest_.host},
+                   tally_, cut_short, error)) {
     Say("cannot write " + options_.junit + ": " + error);
     written = false;
   }
@@ -398,7 +397,8 @@ void CheckRun::Interrupt(int signal_number) {
   if (abandoned_) return;
   if (interrupted_) {
     abandoned_ = true;
-    Say(SignalPipe::Name(signal_number) + " again: stopping at once, without the answers in flight");
+    Say(SignalPipe::Name(signal_number) +
+        " again: stopping at once, without the answers in flight");
     return;
   }
   interrupted_ = true;

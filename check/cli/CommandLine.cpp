@@ -139,10 +139,13 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
         }
       }
       if (const std::string& report = parsed.run.resume_or_start; !report.empty()) {
-        if (!parsed.run.resume.empty() || (!parsed.run.report.empty() && parsed.run.report != report)) {
+        if (!parsed.run.resume.empty() ||
+            (!parsed.run.report.empty() && parsed.run.report != report)) {
           return "--resume-or-start names the report itself; --resume or --report names another";
         }
-        if (report == "-") return "--resume-or-start: a report on standard output cannot be resumed";
+        if (report == "-") {
+          return "--resume-or-start: a report on standard output cannot be resumed";
+        }
         parsed.run.report = report;
         std::error_code no_manifest;
         if (std::filesystem::exists(ManifestPath(report), no_manifest)) parsed.run.resume = report;
@@ -272,7 +275,9 @@ std::vector<NamedFile> FilesOf(const ParsedCommand& parsed) {
     return files;
   }
   if (parsed.kind == ParsedCommand::Kind::kMerge) {
-    for (const std::string& report : parsed.merge.reports) add_report("REPORT", report, Role::kInput);
+    for (const std::string& report : parsed.merge.reports) {
+      add_report("REPORT", report, Role::kInput);
+    }
     add_report("--report", parsed.merge.report, Role::kOutput);
     add("--junit", parsed.merge.junit, Role::kOutput);
     add("--html", parsed.merge.html, Role::kOutput);
@@ -405,8 +410,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
       parsed.kind == ParsedCommand::Kind::kMerge) {
     if (const std::optional<std::string> clash = FindFileClash(FilesOf(parsed))) {
       const char* prefix = parsed.kind == ParsedCommand::Kind::kMap     ? "map: "
-                            : parsed.kind == ParsedCommand::Kind::kMerge ? "merge: "
-                                                                         : "";
+                           : parsed.kind == ParsedCommand::Kind::kMerge ? "merge: "
+                                                                        : "";
       return UsageError(prefix + *clash);
     }
   }

@@ -66,10 +66,10 @@ int RunMap(const MapOptions& options, std::FILE* err) {
     std::fprintf(err, "fpu-check: %s:%llu: the last row is cut short and is left out\n",
                  options.report.c_str(), static_cast<unsigned long long>(*rows.cut_line()));
   }
-  if (!ReplaceFile(options.html,
-                     FailureMapPage(RunLinesOf(options.report, rows.comments()), counts, tally,
-                                    explanation),
-                     error)) {
+  if (!ReplaceFile(
+          options.html,
+          FailureMapPage(RunLinesOf(options.report, rows.comments()), counts, tally, explanation),
+          error)) {
     std::fprintf(err, "fpu-check: cannot write %s: %s\n", options.html.c_str(), error.c_str());
     return kExitTrouble;
   }

@@ -185,8 +185,8 @@ class Merge {
       next.pop();
       if (SignalPipe::Caught() != 0) {
         interrupted_ = true;
-        return Fail("merge: interrupted by " + SignalPipe::Name(SignalPipe::Caught()) +
-                    "; " + options_.report + " is left as it was");
+        return Fail("merge: interrupted by " + SignalPipe::Name(SignalPipe::Caught()) + "; " +
+                    options_.report + " is left as it was");
       }
       if (const std::optional<std::string> bad = check.Check(input.row)) {
         return Fail("merge: " + input.path + ":" + std::to_string(input.rows->line()) + ": " +
@@ -247,11 +247,10 @@ class Merge {
                      error)) {
       return Fail("cannot write " + options_.junit + ": " + error);
     }
-    if (!options_.html.empty() &&
-        !ReplaceFile(options_.html,
-                       FailureMapPage({replay, "report " + options_.report}, tally_, map_,
-                                      *explanation_),
-                       error)) {
+    if (!options_.html.empty() && !ReplaceFile(options_.html,
+                                               FailureMapPage({replay, "report " + options_.report},
+                                                              tally_, map_, *explanation_),
+                                               error)) {
       return Fail("cannot write " + options_.html + ": " + error);
     }
     // The summary a run gives: the verdicts by operator, what replays it, why it fails.

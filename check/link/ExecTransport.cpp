@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QTimer>
-
 #include <cstring>
 
 #include "check/link/CommandWords.h"

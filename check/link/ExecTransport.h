@@ -1,8 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QObject>
 #include <QProcess>
-#include <sys/types.h>
 #include <functional>
 #include <string>
 #include <string_view>

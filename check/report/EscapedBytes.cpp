@@ -14,7 +14,7 @@ std::size_t PrintableSequence(std::string_view text) {
   const unsigned char lead = at(0);
   if (lead >= 0x20 && lead < 0x7F) return 1;
   std::size_t length = 0;
-  unsigned char low = 0x80;  // the range of the second byte, narrowed where the lead
+  unsigned char low = 0x80;   // the range of the second byte, narrowed where the lead
   unsigned char high = 0xBF;  // byte would allow an overlong form or a surrogate
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;

@@ -1,6 +1,5 @@
 #include "check/report/FailureMapPage.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <string_view>

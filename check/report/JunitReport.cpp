@@ -76,9 +76,8 @@ bool JunitReport::Save(const std::string& path, const JunitRun& run, const RunTa
   xml.writeAttribute("errors", whole ? "0" : "1");
   xml.writeAttribute("time", Seconds(run.seconds));
   // The schema's time stamp has no zone; the manifest's is UTC.
-  QString started = run.started.empty()
-                        ? QDateTime::currentDateTimeUtc().toString(Qt::ISODate)
-                        : QString::fromStdString(run.started);
+  QString started = run.started.empty() ? QDateTime::currentDateTimeUtc().toString(Qt::ISODate)
+                                        : QString::fromStdString(run.started);
   if (started.endsWith('Z')) started.chop(1);
   xml.writeAttribute("timestamp", started);
   xml.writeAttribute("hostname", run.host.empty() ? "localhost" : XmlText(run.host));
@@ -95,10 +94,10 @@ bool JunitReport::Save(const std::string& path, const JunitRun& run, const RunTa
     xml.writeStartElement("testcase");
     xml.writeAttribute("classname", "fpu-check");
     xml.writeAttribute("name", OperationName(op.op));
-    xml.writeAttribute("time", Seconds(all_cases == 0 ? 0
-                                                      : run.seconds *
-                                                            static_cast<double>(op.counts.cases) /
-                                                            static_cast<double>(all_cases)));
+    xml.writeAttribute("time",
+                       Seconds(all_cases == 0 ? 0
+                                              : run.seconds * static_cast<double>(op.counts.cases) /
+                                                    static_cast<double>(all_cases)));
     const std::uint64_t failed_cases = op.counts.failures;
     if (failed_cases > 0) {
       const auto found = failed_rows_.find(op.op);
@@ -135,8 +134,8 @@ bool JunitReport::Save(const std::string& path, const JunitRun& run, const RunTa
   xml.writeEndElement();
   xml.writeEndDocument();
   file.close();
-  return ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                     error);
+  return ReplaceFile(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
 
 }  // namespace fpw

@@ -1,6 +1,5 @@
 #include "check/report/ReportReader.h"
 
-
 #include <algorithm>
 #include <array>
 

@@ -221,8 +221,8 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report
   // The seed chooses nothing among the cases of a vector file, and a vector file is the
   // same wherever it is when its hash is.
   const bool vectors = !report.vectors.empty() && !given.vectors.empty();
-  const bool same_vectors = vectors && !report.vectors_sha256.empty() &&
-                            report.vectors_sha256 == given.vectors_sha256;
+  const bool same_vectors =
+      vectors && !report.vectors_sha256.empty() && report.vectors_sha256 == given.vectors_sha256;
   if (!vectors) differ("--seed", std::to_string(report.seed), std::to_string(given.seed));
   differ("--model", report.reading, given.reading);
   differ("--rounding", report.rounding, given.rounding);

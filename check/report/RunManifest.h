@@ -60,7 +60,7 @@ struct RunManifest {
   int baud = 0;
   int in_flight = 1;
   int timeout_ms = 0;
-  std::string host;     // the machine the run went on
+  std::string host;      // the machine the run went on
   std::int64_t pid = 0;  // of the process that wrote the manifest
   std::string started;  // ISO 8601, UTC
   std::string ended;    // empty while the run goes on

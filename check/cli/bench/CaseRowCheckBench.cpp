@@ -45,7 +45,10 @@ void RowsOfTheRun(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
 }
-BENCHMARK(RowsOfTheRun)->Args({1'000'000, 1})->Args({1'000'000, 256})->Unit(benchmark::kMillisecond);
+BENCHMARK(RowsOfTheRun)
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 256})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fpw

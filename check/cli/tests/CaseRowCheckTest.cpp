@@ -1,8 +1,8 @@
-#include "check/cli/CaseRowCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "check/cli/CaseRowCheck.h"
 
 namespace fpw {
 namespace {

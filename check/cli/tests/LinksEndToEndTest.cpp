@@ -234,11 +234,10 @@ TEST(Links, ExecChildrenEndWithTheRun) {
   QTemporaryDir dir;
   const QString pid_file = dir.filePath("child.pid");
   FpuCheck check;
-  const Outcome outcome = check.Run(
-      {"--port",
-       "exec:sh -c 'sleep 300 & echo $! >" + pid_file + "; exec \"" + QString(FPW_STANDIN) +
-           "\" --stdio --model ieee'",
-       "--cases", "20", "--line-end", "lf"});
+  const Outcome outcome = check.Run({"--port",
+                                     "exec:sh -c 'sleep 300 & echo $! >" + pid_file + "; exec \"" +
+                                         QString(FPW_STANDIN) + "\" --stdio --model ieee'",
+                                     "--cases", "20", "--line-end", "lf"});
   EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
   QFile file(pid_file);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

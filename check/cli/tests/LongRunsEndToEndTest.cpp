@@ -254,9 +254,9 @@ TEST_F(LongRunTest, FullDiskLosesNothingAndResumes) {
   environment.insert("PORT1", QString::fromStdString(first.path()));
   environment.insert("PORT2", QString::fromStdString(second.path()));
   shell.setProcessEnvironment(environment);
-  shell.start("unshare", QStringList{"-rm", "sh", "-c", script, "sh", Path("disk"), dir_.path(),
-                                     FPW_CHECK, "run", "--line-end", "lf", "--cases", "3000",
-                                     "--seed", "4"});
+  shell.start("unshare",
+              QStringList{"-rm", "sh", "-c", script, "sh", Path("disk"), dir_.path(), FPW_CHECK,
+                          "run", "--line-end", "lf", "--cases", "3000", "--seed", "4"});
   ASSERT_TRUE(shell.waitForFinished(120'000));
   ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
   const auto text = [&](const QString& name) {
@@ -265,12 +265,14 @@ TEST_F(LongRunTest, FullDiskLosesNothingAndResumes) {
   };
   SCOPED_TRACE(text("full.err"));
   EXPECT_EQ(text("full.rc"), "2\n");
-  EXPECT_NE(text("full.err").find("cannot write " + Path("disk/run.csv").toStdString() +
-                                  ": No space left on device"),
-            std::string::npos);
+  EXPECT_NE(
+      text("full.err")
+          .find("cannot write " + Path("disk/run.csv").toStdString() + ": No space left on device"),
+      std::string::npos);
   // Every whole file is one a reader opens, and no temporary file is left.
   std::string error;
-  const std::optional<RunManifest> cut = ReadManifest(Path("full/run.csv.json").toStdString(), error);
+  const std::optional<RunManifest> cut =
+      ReadManifest(Path("full/run.csv.json").toStdString(), error);
   ASSERT_TRUE(cut) << error;
   EXPECT_TRUE(cut->state == "running" || cut->state == "cut-short") << cut->state;
   EXPECT_NE(text("full/run.xml").find("</testsuites>"), std::string::npos) << text("full/run.xml");
@@ -464,9 +466,9 @@ TEST_F(LongRunTest, RowsOfAnotherRunAreRefused) {
     const QString name = QString("shard-%1.csv").arg(shard[0]);
     ASSERT_EQ(Run(options + QStringList{"--shard", shard, "--report", Path(name)}).exit_code, 0);
   }
-  ASSERT_EQ(Run({"--cases", "40", "--seed", "6", "--shard", "2/2", "--report", Path("b2.csv")})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Run({"--cases", "40", "--seed", "6", "--shard", "2/2", "--report", Path("b2.csv")}).exit_code,
+      0);
   write("mixed-2.csv", lines("b2.csv"), "shard-2.csv.json");
   const Outcome mixed =
       Check({"merge", Path("shard-1.csv"), Path("mixed-2.csv"), "--report", Path("all.csv")});
@@ -487,8 +489,8 @@ TEST_F(LongRunTest, RowsOfAnotherRunAreRefused) {
         Run({"--vectors", Path("cases.txt"), "--shard", shard, "--report", Path(name)}).exit_code,
         0);
   }
-  const Outcome joined = Check({"merge", Path("vectors-1.csv"), Path("vectors-2.csv"), "--report",
-                                Path("vectors.csv")});
+  const Outcome joined = Check(
+      {"merge", Path("vectors-1.csv"), Path("vectors-2.csv"), "--report", Path("vectors.csv")});
   EXPECT_EQ(joined.exit_code, 0) << joined.err;
   EXPECT_EQ(Rows("vectors.csv").size(), 4u);
 
@@ -570,8 +572,9 @@ TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
 }
 
 // A unit behind a telnet server, or at the wrong baud rate, answers bytes that are no
-// UTF-8 (IAC is 0xFF), here around an "ok" that makes the line a garbled answer. The CSV stays UTF-8 that Python's csv module reads strictly, each
-// such byte written \xHH, and fpu-check reads the bytes back (explain shows the rows).
+// UTF-8 (IAC is 0xFF), here around an "ok" that makes the line a garbled answer. The CSV stays
+// UTF-8 that Python's csv module reads strictly, each such byte written \xHH, and fpu-check reads
+// the bytes back (explain shows the rows).
 TEST_F(LongRunTest, RawBytesKeepTheReportUtf8) {
   const QString report = Path("run.csv");
   const Outcome run = Check(
@@ -580,15 +583,17 @@ TEST_F(LongRunTest, RawBytesKeepTheReportUtf8) {
        Path("run.xml"), "--timeout", "100"});
   ASSERT_EQ(run.exit_code, 1) << run.err;
   QProcess python;
-  python.start("python3", {"-c",
-                           "import csv, sys\n"
-                           "rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8', "
-                           "errors='strict', newline='')))\n"
-                           "print(len(rows), {r['answer'] for r in rows}, {r['verdict'] for r in rows})",
-                           report});
+  python.start("python3",
+               {"-c",
+                "import csv, sys\n"
+                "rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8', "
+                "errors='strict', newline='')))\n"
+                "print(len(rows), {r['answer'] for r in rows}, {r['verdict'] for r in rows})",
+                report});
   ASSERT_TRUE(python.waitForFinished(30'000));
   EXPECT_EQ(python.readAllStandardOutput().toStdString(),
-            R"(5 {'\\xFF\\xFB\\x01ok\\\\\\xE9'} {'garbled'})" "\n")
+            R"(5 {'\\xFF\\xFB\\x01ok\\\\\\xE9'} {'garbled'})"
+            "\n")
       << python.readAllStandardError().toStdString();
   const Outcome merged = Check({"merge", report, "--report", Path("merged.csv")});
   EXPECT_EQ(merged.exit_code, 1) << merged.err;
@@ -714,7 +719,8 @@ TEST_F(LongRunTest, DumbTerminalGetsNoEscapeCodes) {
     ASSERT_TRUE(run.waitForStarted(5000));
     std::string shown;
     while (run.state() != QProcess::NotRunning || shown.find("rate ") == std::string::npos) {
-      const std::string more = test_support::ReadBytes(master, 4096, std::chrono::milliseconds(2000));
+      const std::string more =
+          test_support::ReadBytes(master, 4096, std::chrono::milliseconds(2000));
       if (more.empty()) break;
       shown += more;
       run.waitForFinished(0);
@@ -730,7 +736,7 @@ TEST_F(LongRunTest, DumbTerminalGetsNoEscapeCodes) {
 // One command for a job a scheduler may start again: a new run the first time, then a
 // resumed one, and once finished a run with nothing left to send.
 TEST_F(LongRunTest, ResumeOrStart) {
-  const QStringList options = {"--cases", "400", "--seed", "13",
+  const QStringList options = {"--cases",           "400",          "--seed", "13",
                                "--resume-or-start", Path("run.csv")};
   {
     StandInPty slow({"--line-end", "lf", "--delay-ms", "3"});

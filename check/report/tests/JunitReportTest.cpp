@@ -44,7 +44,9 @@ TEST(JunitReport, OneTestCasePerOperator) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("junit.xml").toStdString();
   std::string error;
-  ASSERT_TRUE(run.report.Save(path, {1.5, "seed=1", "2027-01-03T09:12:00Z", "bench"}, run.counts, "", error)) << error;
+  ASSERT_TRUE(run.report.Save(path, {1.5, "seed=1", "2027-01-03T09:12:00Z", "bench"}, run.counts,
+                              "", error))
+      << error;
 
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -86,8 +88,8 @@ TEST(JunitReport, RunCutShortIsAnError) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("junit.xml").toStdString();
     std::string error;
-    ASSERT_TRUE(
-        run.report.Save(path, {1.0, "", "", ""}, run.counts, "link lost on p: the unit hung up", error))
+    ASSERT_TRUE(run.report.Save(path, {1.0, "", "", ""}, run.counts,
+                                "link lost on p: the unit hung up", error))
         << error;
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -151,11 +153,12 @@ TEST(JunitReport, MeetsTheStrictAntSchema) {
       if (failures) run.Add(Row(2, '*', Verdict::kGarbled, std::string("\xFF\xFB\x01\0", 4)));
       const std::string path = dir.filePath("junit.xml").toStdString();
       std::string error;
-      ASSERT_TRUE(run.report.Save(path, {2.5, "seed=1 port=/dev/\x1B", "", "bench-3"},
-                                  run.counts, cut_short ? "interrupted by SIGINT" : "", error))
+      ASSERT_TRUE(run.report.Save(path, {2.5, "seed=1 port=/dev/\x1B", "", "bench-3"}, run.counts,
+                                  cut_short ? "interrupted by SIGINT" : "", error))
           << error;
       QProcess xmllint;
-      xmllint.start("xmllint", {"--noout", "--schema", FPW_JUNIT_SCHEMA, QString::fromStdString(path)});
+      xmllint.start("xmllint",
+                    {"--noout", "--schema", FPW_JUNIT_SCHEMA, QString::fromStdString(path)});
       ASSERT_TRUE(xmllint.waitForFinished(30'000)) << "xmllint (libxml2-utils) is needed";
       EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
     }

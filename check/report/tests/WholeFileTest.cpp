@@ -1,5 +1,3 @@
-#include "check/report/WholeFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "check/report/WholeFile.h"
 
 namespace fpw {
 namespace {
