@@ -167,7 +167,8 @@ const Row kRows[] = {
     "Read options from FILE first, a line of name = value each;\na bare NAME is "
     "$XDG_CONFIG_HOME/fpu-check/NAME."}, Nothing},
   {{"port", "run shrink", kText, 0, 0, "", "LINK",
-    "A unit's link: PATH (serial), tcp:HOST:PORT or exec:COMMAND;\nrepeat for several units."},
+    "A unit's link: PATH (serial), tcp:HOST:PORT, telnet:HOST:PORT,\nrfc2217:HOST:PORT or "
+    "exec:COMMAND; repeat for several units."},
    InRun<&RunOptions::ports>},
   {{"baud", "run shrink", kNumber, 1, kIntMax, "", "N", "Line speed (default 115200)."},
    InRun<&RunOptions::baud>},

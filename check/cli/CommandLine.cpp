@@ -8,6 +8,7 @@
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/FileClash.h"
 #include "check/cli/Profile.h"
+#include "check/link/OpenLink.h"
 #include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"
 #include "core/PrintableText.h"
@@ -29,8 +30,8 @@ constexpr char kInterrupted[] = "130 stopped by SIGINT, SIGTERM or SIGHUP.";
 
 constexpr Command kCommands[] = {
     {"run", ParsedCommand::Kind::kRun, "run --port LINK [OPTION]...",
-     "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT or\n"
-     "exec:COMMAND) and judge the answers\n"
+     "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT,\n"
+     "telnet:HOST:PORT, rfc2217:HOST:PORT or exec:COMMAND) and judge the answers\n"
      "(or edge-weighted ones with --generator, or a file's with --vectors)",
      "0 every case passed, 1 a case failed, had the wrong flags, had no answer or was\n"
      "garbled, 2 trouble (usage, a link that cannot be opened or is lost, a report that\n"
@@ -284,8 +285,8 @@ std::vector<NamedFile> FilesOf(const ParsedCommand& parsed) {
     return files;
   }
   for (const std::string& port : parsed.run.ports) {
-    // A TCP or exec: link names no file.
-    if (!port.starts_with("tcp:") && !port.starts_with("exec:")) add("--port", port, Role::kPort);
+    // A TCP, telnet or exec: link names no file.
+    if (IsSerialLink(port)) add("--port", port, Role::kPort);
   }
   add("--vectors", parsed.run.vectors, Role::kInput);
   add_report("--report", parsed.run.report, Role::kOutput);

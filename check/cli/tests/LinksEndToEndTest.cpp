@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <set>
 #include <string>
@@ -130,6 +131,39 @@ TEST(Links, TcpKeepServingTakesTheNextClient) {
         check.Run({"--port", standin.Link(), "--cases", "50", "--timeout", "5000"});
     EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
     EXPECT_EQ(outcome.rows.size(), 50u);
+  }
+}
+
+// A unit behind a network serial server in telnet mode: the server's negotiation and its
+// IAC NOPs among the answers are taken out, so every case passes; with rfc2217: the
+// server is asked for the run's baud rate and 8N1. A raw tcp: link to the same server
+// gets its telnet bytes among the answers, which is why the telnet links exist.
+TEST(Links, TelnetAndRfc2217) {
+  for (const char* scheme : {"telnet", "rfc2217", "tcp"}) {
+    SCOPED_TRACE(scheme);
+    QProcess server;
+    server.start(FPW_TELNET_SERVER, {"--", FPW_STANDIN, "--stdio", "--model", "ieee",
+                                     "--line-end", "lf"});
+    ASSERT_TRUE(server.waitForStarted(5000) && server.waitForReadyRead(5000));
+    const QString port = QString::fromUtf8(server.readLine()).trimmed();
+    FpuCheck check;
+    const Outcome outcome =
+        check.Run({"--port", QString(scheme) + ":127.0.0.1:" + port, "--cases", "200",
+                   "--baud", "9600", "--timeout", "300", "--line-end", "lf"});
+    server.waitForFinished(5000);
+    const std::string settings = server.readAllStandardError().toStdString();
+    if (std::string_view(scheme) == "tcp") {
+      EXPECT_TRUE(std::any_of(outcome.rows.begin(), outcome.rows.end(), [](const auto& row) {
+        return row.answer.find('\xFF') != std::string::npos;
+      }));
+      continue;
+    }
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    ASSERT_EQ(outcome.rows.size(), 200u);
+    for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
+    EXPECT_EQ(settings, std::string_view(scheme) == "rfc2217"
+                            ? "baud 9600\ndatasize 8\nparity 1\nstopsize 1\n"
+                            : "");
   }
 }
 
