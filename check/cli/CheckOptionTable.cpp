@@ -168,7 +168,7 @@ const Row kRows[] = {
     "$XDG_CONFIG_HOME/fpu-check/NAME."}, Nothing},
   {{"port", "run shrink", kText, 0, 0, "", "LINK",
     "A unit's link: PATH (serial), tcp:HOST:PORT, telnet:HOST:PORT,\nrfc2217:HOST:PORT or "
-    "exec:COMMAND; repeat for several units."},
+    "exec:COMMAND (run: one unit on each)."},
    InRun<&RunOptions::ports>},
   {{"baud", "run shrink", kNumber, 1, kIntMax, "", "N", "Line speed (default 115200)."},
    InRun<&RunOptions::baud>},
