@@ -101,7 +101,9 @@ int main(int argc, char* argv[]) {
   posix_spawn_file_actions_addclose(&actions, to_unit[1]);
   posix_spawn_file_actions_addclose(&actions, from_unit[0]);
   pid_t unit = 0;
-  if (posix_spawn(&unit, argv[2], &actions, nullptr, argv + 2, environ) != 0) return 2;
+  const int spawned = posix_spawn(&unit, argv[2], &actions, nullptr, argv + 2, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return 2;
   close(to_unit[0]);
   close(from_unit[1]);
   g_unit_in = to_unit[1];
