@@ -16,10 +16,11 @@
 #include "check/cli/RunCases.h"
 #include "check/cli/ShrinkCommand.h"
 #include "check/cli/VectorsCommand.h"
+#include "check/link/SignalPipe.h"
 
 namespace {
 
-int RunCommand(const fpw::ParsedCommand& parsed) {
+int RunCommand(const fpw::ParsedCommand& parsed, fpw::SignalPipe& stop_signals) {
   switch (parsed.kind) {
     case fpw::ParsedCommand::Kind::kShowText:
       std::fputs(parsed.text.c_str(), stdout);
@@ -63,19 +64,31 @@ int RunCommand(const fpw::ParsedCommand& parsed) {
     return fpw::kExitTrouble;
   }
   fpw::CheckRun run(std::move(options), std::move(*cases), stderr, ::isatty(STDERR_FILENO) != 0);
+  QObject::connect(&stop_signals, &fpw::SignalPipe::Received, &run, &fpw::CheckRun::Interrupt);
   return run.Exec();
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The stop signals wait, blocked, until their handler is installed below: one that
+  // comes while Qt starts is handled as one that comes later.
+  sigset_t stop_set;
+  sigemptyset(&stop_set);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop_set, signal_number);
+  sigprocmask(SIG_BLOCK, &stop_set, nullptr);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationVersion(FPW_VERSION);
   // A report piped into a program that stops reading fails its writes instead of
   // ending the run before its summary.
   std::signal(SIGPIPE, SIG_IGN);
+  // From here on SIGINT, SIGTERM and SIGHUP stop every command in order rather than by
+  // their default action, which would end it mid-write.
+  fpw::SignalPipe stop_signals;
+  stop_signals.Install();
+  sigprocmask(SIG_UNBLOCK, &stop_set, nullptr);
   try {
-    return RunCommand(fpw::ParseCommandLine(app.arguments(), FPW_VERSION));
+    return RunCommand(fpw::ParseCommandLine(app.arguments(), FPW_VERSION), stop_signals);
   } catch (const std::bad_alloc&) {
     // Every command keeps its memory flat; this is a machine already out of it.
     std::fputs("fpu-check: out of memory\n", stderr);

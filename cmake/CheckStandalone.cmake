@@ -8,17 +8,18 @@
 # too. QT names the Qt modules a folder may use, as in
 #   fpw_check_standalone(fpw_check_link FOLDER check/link ALLOW core QT Core SerialPort)
 # which lets it link Qt6::Core and Qt6::SerialPort and include Qt's headers (<QTimer>).
-# POSIX lets it include the system's C headers as well (<unistd.h>).
+# POSIX lets it include the system's C headers as well (<unistd.h>), and LIBS names
+# imported targets of system libraries it may link (ZLIB::ZLIB).
 function(fpw_check_standalone target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "POSIX" "FOLDER" "ALLOW;QT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "POSIX" "FOLDER" "ALLOW;QT;LIBS")
   cmake_language(EVAL CODE "
     cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\"
                    CALL fpw_check_standalone_now ${target} \"${arg_FOLDER}\" \"${arg_ALLOW}\"
-                                                 \"${arg_QT}\" ${arg_POSIX})")
+                                                 \"${arg_QT}\" \"${arg_LIBS}\" ${arg_POSIX})")
 endfunction()
 
-function(fpw_check_standalone_now target folder allowed_folders qt_modules posix)
-  set(allowed_links)
+function(fpw_check_standalone_now target folder allowed_folders qt_modules libs posix)
+  set(allowed_links ${libs})
   foreach(allowed IN LISTS allowed_folders)
     string(REPLACE "/" "_" allowed_target "${allowed}")
     list(APPEND allowed_links "fpw::${allowed_target}")

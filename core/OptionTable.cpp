@@ -23,14 +23,17 @@ std::string Alternatives(const std::vector<std::string_view>& words) {
 // The row `name` stands for: the one of that name, else the only one it begins; the
 // message of why there is none, or nothing.
 std::optional<std::string> FindRow(std::string_view name, std::span<const OptionInfo> infos,
-                                   std::size_t& row) {
+                                   std::string_view command, std::size_t& row) {
   std::vector<std::size_t> begun;
   for (std::size_t i = 0; i < infos.size(); ++i) {
     if (infos[i].name == name) {
       row = i;
       return std::nullopt;
     }
-    if (!name.empty() && infos[i].name.starts_with(name)) begun.push_back(i);
+    if (!name.empty() && infos[i].name.starts_with(name) &&
+        (command.empty() || TakesCommand(infos[i], command))) {
+      begun.push_back(i);
+    }
   }
   if (begun.size() == 1) {
     row = begun[0];
@@ -77,7 +80,7 @@ std::optional<std::string> ReadValue(const OptionInfo& info, std::string_view te
 }  // namespace
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args,
-                           std::span<const OptionInfo> infos) {
+                           std::span<const OptionInfo> infos, std::string_view command) {
   ParsedOptions parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -107,7 +110,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
     const std::string_view name =
         arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
     std::size_t row = 0;
-    if (std::optional<std::string> message = FindRow(name, infos, row)) {
+    if (std::optional<std::string> message = FindRow(name, infos, command, row)) {
       parsed.error = std::move(message);
       return parsed;
     }
@@ -125,6 +128,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args,
       text = args[++i];
     } else {
       parsed.error = option + ": missing value";
+      return parsed;
+    }
+    if (info.kind != OptionKind::kFlag && text.empty()) {
+      parsed.error = option + ": empty value";
       return parsed;
     }
     OptionValue value;
@@ -156,6 +163,77 @@ std::string OptionHelp(std::span<const OptionInfo> infos, std::string_view comma
     }
     text += line + "\n";
   }
+  return text;
+}
+
+std::string BashCompletion(std::string_view program, std::span<const OptionInfo> infos,
+                           std::span<const std::string_view> commands) {
+  std::string function = "_" + std::string(program);
+  std::replace(function.begin(), function.end(), '-', '_');
+  const auto options_of = [&](std::string_view command) {
+    std::string words;
+    for (const OptionInfo& info : infos) {
+      if (command.empty() ? info.commands.empty() : TakesCommand(info, command)) {
+        words += (words.empty() ? "--" : " --") + std::string(info.name);
+      }
+    }
+    return words;
+  };
+  std::string text = "# bash completion for " + std::string(program) +
+                     ", made from its option table\n" + function + "() {\n" +
+                     "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+                     "  COMPREPLY=()\n"
+                     "  case $prev in\n";
+  std::string files;
+  std::string numbers;
+  for (const OptionInfo& info : infos) {
+    const std::string option = "--" + std::string(info.name);
+    if (info.kind == OptionKind::kWord) {
+      text += "    " + option + ") COMPREPLY=($(compgen -W \"" + std::string(info.words) +
+              "\" -- \"$cur\")); return ;;\n";
+    } else if (info.kind == OptionKind::kText) {
+      files += (files.empty() ? "" : "|") + option;
+    } else if (info.kind == OptionKind::kNumber) {
+      numbers += (numbers.empty() ? "" : "|") + option;
+    }
+  }
+  if (!files.empty()) {
+    text += "    " + files + ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+  }
+  if (!numbers.empty()) text += "    " + numbers + ") return ;;\n";
+  text += "  esac\n  local words\n";
+  if (commands.empty()) {
+    text += "  words=\"" + options_of("") + "\"\n";
+  } else {
+    std::string names;
+    for (const std::string_view command : commands) {
+      names += (names.empty() ? "" : "|") + std::string(command);
+    }
+    std::string all_names;
+    for (const std::string_view command : commands) {
+      all_names += (all_names.empty() ? "" : " ") + std::string(command);
+    }
+    text +=
+        "  local command= word\n"
+        "  for word in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n"
+        "    case $word in " +
+        names +
+        ") command=$word; break ;; esac\n"
+        "  done\n"
+        "  case $command in\n"
+        "    \"\") words=\"" +
+        all_names + " " + options_of("") + "\" ;;\n";
+    for (const std::string_view command : commands) {
+      text += "    " + std::string(command) + ") words=\"" + options_of(command) + "\" ;;\n";
+    }
+    text += "  esac\n";
+  }
+  text +=
+      "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+      "  [[ $cur == -* ]] || COMPREPLY+=($(compgen -f -- \"$cur\"))\n"
+      "}\n"
+      "complete -o filenames -F " +
+      function + " " + std::string(program) + "\n";
   return text;
 }
 

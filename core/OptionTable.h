@@ -59,11 +59,14 @@ struct ParsedOptions {
   std::optional<std::string> error;        // what is wrong, without the program's name
 };
 
-// Reads `args` (without the program's name); the first wrong one stops it:
+// Reads `args` (without the program's name); the first wrong one stops it. A prefix
+// stands for the one option it begins among those `command` takes (all, when empty); a
+// whole name for its option whatever the command. An empty value is no value:
 //   {"--baud", "fast"} -> "--baud: not a number from 1 to 2147483647: 'fast'"
 //   {"--r", "x"}       -> "--r is ambiguous: --report, --rounding"
+//   {"--report="}      -> "--report: empty value"
 ParsedOptions ParseOptions(std::span<const std::string_view> args,
-                           std::span<const OptionInfo> infos);
+                           std::span<const OptionInfo> infos, std::string_view command = {});
 
 // Whether `info` belongs to `command`.
 bool TakesCommand(const OptionInfo& info, std::string_view command);
@@ -71,6 +74,13 @@ bool TakesCommand(const OptionInfo& info, std::string_view command);
 // The help lines of the options `command` takes (all when it is empty), one an option:
 //   "  --baud N                 Line speed (default 115200).\n"
 std::string OptionHelp(std::span<const OptionInfo> infos, std::string_view command);
+
+// A bash completion script for `program`, made from its options and, when it has any, its
+// commands (each option offered after the commands that take it): the words of a kWord
+// option after it, file names after a kText one and as operands, nothing after a number.
+// The script defines one function and registers it with `complete`.
+std::string BashCompletion(std::string_view program, std::span<const OptionInfo> infos,
+                           std::span<const std::string_view> commands);
 
 // The options of a table without their stores, for the functions above.
 template <typename Settings>

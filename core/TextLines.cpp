@@ -28,6 +28,10 @@ std::optional<LineReader> LineReader::Open(const std::string& path, std::string&
     error = std::strerror(errno);
     return std::nullopt;
   }
+  return FromFile(file);
+}
+
+LineReader LineReader::FromFile(std::FILE* file) {
   LineReader reader(file);
   if (reader.Fill() && reader.buffer_.starts_with(kByteOrderMark)) {
     reader.buffer_.erase(0, kByteOrderMark.size());

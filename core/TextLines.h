@@ -27,6 +27,8 @@ class LineReader {
   // Reads a file ("-" for standard input); nothing when it cannot be opened, with the
   // reason in `error` ("No such file or directory").
   static std::optional<LineReader> Open(const std::string& path, std::string& error);
+  // Reads a file already open (such as a stream that decompresses), which it closes.
+  static LineReader FromFile(std::FILE* file);
 
   // The next line, valid until the next call; false at the end and on trouble (error()).
   bool Next(std::string_view& line);

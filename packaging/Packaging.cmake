@@ -6,6 +6,16 @@ include(GNUInstallDirs)
 set(FPW_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 install(TARGETS fpu-workbench fpu-standin fpu-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) drops the compilers' .comment section too, which
+# strip keeps.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program fpu-workbench fpu-standin fpu-check)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # Installs packaging/NAME.1 in section 1 of the manual, compressed as Debian wants it.
 function(fpw_install_man_page name)
@@ -17,8 +27,30 @@ function(fpw_install_man_page name)
   add_custom_target(${name}_man_page ALL DEPENDS ${page})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
+fpw_install_man_page(fpu-workbench)
 fpw_install_man_page(fpu-standin)
 fpw_install_man_page(fpu-check)
+
+# The maintainer of the package, named in its control file, copyright and changelog: give
+# the real one with -DFPW_MAINTAINER="Name <address>".
+set(FPW_MAINTAINER "fpu-workbench developers <fpu-workbench@users.noreply.github.com>"
+    CACHE STRING "The package's maintainer, as Name <address>")
+
+# /usr/share/doc/fpu-workbench: the copyright file, and the changelog compressed as
+# Debian wants a native package's.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/fpu-workbench)
+configure_file(${FPW_PACKAGING_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright @ONLY)
+configure_file(${FPW_PACKAGING_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog @ONLY)
+set(changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND gzip -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog > ${changelog_gz}
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog
+  VERBATIM)
+add_custom_target(fpw_changelog ALL DEPENDS ${changelog_gz})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright ${changelog_gz} DESTINATION ${doc_dir})
+install(FILES ${PROJECT_BINARY_DIR}/app/completions/fpu-check
+              ${PROJECT_BINARY_DIR}/app/completions/fpu-standin
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench.svg
@@ -32,7 +64,7 @@ install(FILES ${FPW_PACKAGING_DIR}/fpu-workbench-48.png
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fpu-workbench)
 set(CPACK_PACKAGE_VENDOR "fpu-workbench developers")
-set(CPACK_PACKAGE_CONTACT "fpu-workbench developers <fpu-workbench@localhost>")
+set(CPACK_PACKAGE_CONTACT "${FPW_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Make and check test cases for a single-precision floating-point unit")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -6,10 +6,10 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core
   libx11-dev libxtst-dev libxcb1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev pkgconf
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev pkgconf libtelnet-dev
   xvfb openbox xterm x11-utils dbus-daemon
   dpkg-dev file man-db locales
-  python3
+  python3 libxml2-utils lintian
   chromium
 )
 

@@ -116,7 +116,6 @@ Stored AnswerConstant(const OptionValue& value, CommandLine& c) {
 }
 
 Stored Record(const OptionValue& value, CommandLine& c) {
-  if (value.text.empty()) return "the file name is empty";
   c.options.record_path = value.text;
   return std::nullopt;
 }
@@ -150,6 +149,10 @@ const Row kRows[] = {
     "listen on 127.0.0.1:PORT (0: any free port), print the port\n"
     "on the first line of standard output and serve one client"},
    Tcp},
+  {{"keep-serving", "", kFlag, 0, 0, "", "",
+    "with --tcp: serve clients one after another until stopped,\n"
+    "as a network serial server does"},
+   Set<&StandInOptions::keep_serving>},
   {{"stdio", "", kFlag, 0, 0, "", "", "serve standard input and output (the default)"},
    Set<&StandInOptions::stdio>},
   {{"dialect", "", kWord, 0, 0, "case words", "NAME",
@@ -260,7 +263,7 @@ const Row kRows[] = {
    Count<&StandInOptions::chatter_ms>},
   {{"record", "", kText, 0, 0, "", "FILE", "append every received line to FILE"},
    Record},
-  {{"help", "", kFlag, 0, 0, "", "", "show this help and exit"}, Help},
+  {{"help", "", kFlag, 0, 0, "", "", "show this help and exit", 'h'}, Help},
   {{"version", "", kFlag, 0, 0, "", "", "show the version and exit"}, Version},
 };
 // clang-format on
@@ -273,6 +276,8 @@ CommandLine Error(std::string text) {
 }
 
 }  // namespace
+
+std::vector<OptionInfo> StandInOptionInfos() { return InfosOf(std::span<const Row>(kRows)); }
 
 std::string UsageText() {
   const std::vector<OptionInfo> infos = InfosOf(std::span<const Row>(kRows));
@@ -294,6 +299,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
   }
   StandInOptions& options = command_line.options;
   if (options.stall_ms > 0 && options.faults.stall_after == 0) options.faults.stall_after = 10;
+  if (options.keep_serving && !options.tcp_port) return Error("--keep-serving is for --tcp");
   if (int{options.pty} + int{options.stdio} + int{options.tcp_port.has_value()} > 1) {
     return Error("--pty, --tcp and --stdio exclude each other");
   }

@@ -5,7 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/OptionTable.h"
 #include "standin/CaseResponder.h"
 #include "standin/StandInServer.h"
 
@@ -15,6 +17,7 @@ namespace fpw {
 struct StandInOptions {
   bool pty = false;                       // serve a new pseudo-terminal, not stdin and stdout
   std::optional<std::uint16_t> tcp_port;  // serve one client on 127.0.0.1 (0: any port)
+  bool keep_serving = false;              // with tcp_port: one client after another
   bool stdio = false;                     // stdin and stdout, said outright
   Dialect dialect = Dialect::kCaseLines;
   Reading reading = Reading::kWorkbench;  // as fpu-check reads them by default
@@ -49,5 +52,8 @@ CommandLine ParseCommandLine(std::span<const char* const> args);
 
 // The text of --help.
 std::string UsageText();
+
+// The options of the stand-in's table, for its shell completion.
+std::vector<OptionInfo> StandInOptionInfos();
 
 }  // namespace fpw

@@ -70,11 +70,15 @@ int ServeTcp(const StandInOptions& options, std::FILE* record, const sigset_t& p
   if (const int status = PrintFirstLine(std::to_string(listener->bound_port)); status != 0) {
     return status;
   }
-  const std::optional<UniqueFd> client = AcceptClient(*listener, poll_mask, error);
-  if (!client) return error.empty() ? 0 : Trouble(error);
-  StandInServer server(SettingsFor(options, LineEnd::kCrLf), client->Get(), client->Get(),
-                       record);
-  return Serve(server, poll_mask);
+  // One client, or with --keep-serving one after another until a stop signal.
+  do {
+    const std::optional<UniqueFd> client = AcceptClient(*listener, poll_mask, error);
+    if (!client) return error.empty() ? 0 : Trouble(error);
+    StandInServer server(SettingsFor(options, LineEnd::kCrLf), client->Get(), client->Get(),
+                         record);
+    if (const int status = Serve(server, poll_mask); status != 0) return status;
+  } while (options.keep_serving && !StopRequested());
+  return 0;
 }
 
 }  // namespace

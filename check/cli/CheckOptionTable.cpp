@@ -178,9 +178,11 @@ const Row kRows[] = {
    Nothing},
   {{"version", "", kFlag, 0, 0, "", "", "Show the version and exit."}, Nothing},
   {{"profile", "run", kText, 0, 0, "", "FILE",
-    "Read options from FILE first, a line of name = value each."}, Nothing},
+    "Read options from FILE first, a line of name = value each;\na bare NAME is "
+    "$XDG_CONFIG_HOME/fpu-check/NAME."}, Nothing},
   {{"port", "run shrink", kText, 0, 0, "", "LINK",
-    "A unit's link: PATH (serial), tcp:HOST:PORT or exec:COMMAND;\nrepeat for several units."},
+    "A unit's link: PATH (serial), tcp:HOST:PORT, telnet:HOST:PORT,\nrfc2217:HOST:PORT or "
+    "exec:COMMAND (run: one unit on each)."},
    InRun<&RunOptions::ports>},
   {{"baud", "run shrink", kNumber, 1, kIntMax, "", "N", "Line speed (default 115200)."},
    InRun<&RunOptions::baud>},
@@ -276,6 +278,10 @@ const Row kRows[] = {
   {{"resume", "run", kText, 0, 0, "", "REPORT",
     "Finish the interrupted run of REPORT: its cases are skipped, new rows added."},
    InRun<&RunOptions::resume>},
+  {{"resume-or-start", "run", kText, 0, 0, "", "REPORT",
+    "--resume REPORT when its manifest is there, else a new run into\nREPORT: for a job a "
+    "scheduler may start again."},
+   InRun<&RunOptions::resume_or_start>},
   {{"report", "run merge", kText, 0, 0, "", "FILE",
     "CSV report, one row per case (- for stdout); its manifest goes to FILE.json."},
    InRun<&RunOptions::report>},

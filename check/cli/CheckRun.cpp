@@ -2,19 +2,19 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSysInfo>
 #include <algorithm>
-#include <cinttypes>
-#include <csignal>
 
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/ResumedReport.h"
-#include "check/cli/ShrinkCommand.h"
-#include "check/cli/TextFile.h"
 #include "check/cli/SessionSettings.h"
+#include "check/cli/ShrinkCommand.h"
 #include "check/cli/UnitQueries.h"
 #include "check/link/OpenLink.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/FailureMapPage.h"
+#include "check/report/ReportFile.h"
+#include "check/report/WholeFile.h"
 
 namespace fpw {
 namespace {
@@ -52,19 +52,6 @@ RunManifest::Dialect DialectOf(const UnitDialectText& text) {
   dialect.answer = text.answer.value_or("");
   dialect.flag_names = text.flag_names.value_or("");
   return dialect;
-}
-
-std::string SignalName(int signal_number) {
-  switch (signal_number) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return "signal " + std::to_string(signal_number);
-  }
 }
 
 }  // namespace
@@ -246,10 +233,34 @@ void CheckRun::WriteManifest(const std::string& state) {
   }
   std::string error;
   const std::string path = ManifestPath(options_.report);
-  if (!fpw::WriteManifest(path, manifest_, error) && !report_failed_) {
+  // A manifest that cannot be written leaves the last one written, which still says the
+  // run was under way.
+  if (!fpw::WriteManifest(path, manifest_, error)) {
     report_failed_ = true;
-    Say("cannot write " + path + ": " + error);
+    Say("cannot write " + path + ": " + error + "; it keeps the state it had");
   }
+}
+
+bool CheckRun::WritePages(double seconds, const std::string& cut_short, bool at_start) {
+  bool written = true;
+  std::string error;
+  // Standard output takes one JUnit report and one map, those of the end.
+  const auto wanted = [at_start](const std::string& path) {
+    return !path.empty() && !(at_start && path == "-");
+  };
+  if (wanted(options_.junit) &&
+      !junit_.Save(options_.junit, {seconds, ReplayText(), manifest_.started, manifest_.host},
+                   tally_, cut_short, error)) {
+    Say("cannot write " + options_.junit + ": " + error);
+    written = false;
+  }
+  if (wanted(options_.html) &&
+      !ReplaceFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_, explanation_),
+                   error)) {
+    Say("cannot write " + options_.html + ": " + error);
+    written = false;
+  }
+  return written;
 }
 
 bool CheckRun::Resume() {
@@ -258,8 +269,7 @@ bool CheckRun::Resume() {
       options_.resume, cases_.identity, DialectOf(options_.dialect_text), options_.shard_index,
       options_.shard_count,
       [this](const CaseResult& result) {
-        // A row twice in the report (a run resumed by hand) counts once.
-        if (!done_.Insert(result.number)) return;
+        done_.Insert(result.number);
         ++resumed_rows_;
         Record(result);
         explanation_.Add(result);
@@ -274,6 +284,22 @@ bool CheckRun::Resume() {
   return true;
 }
 
+bool CheckRun::LockReport() {
+  if (options_.report.empty()) return true;
+  std::string error;
+  switch (report_lock_.Take(options_.report, error)) {
+    case ReportLock::Outcome::kTaken:
+      return true;
+    case ReportLock::Outcome::kBusy:
+      Say(BusyReportMessage(options_.report));
+      return false;
+    case ReportLock::Outcome::kFailed:
+      Say("cannot write " + options_.report + ": " + error);
+      return false;
+  }
+  return false;
+}
+
 bool CheckRun::OpenOutputs() {
   if (!options_.report.empty()) {
     std::string error;
@@ -283,13 +309,8 @@ bool CheckRun::OpenOutputs() {
       Say("cannot write " + options_.report + ": " + error);
       return false;
     }
-  }
-  for (const std::string* path : {&options_.junit, &options_.html}) {
-    std::string error;
-    if (!path->empty() && !WriteTextFile(*path, "", error)) {
-      Say("cannot write " + *path + ": " + error);
-      return false;
-    }
+    // A gzip report resumed is another file now, which the lock must hold too.
+    if (!options_.resume.empty() && IsGzipPath(options_.report) && !LockReport()) return false;
   }
   manifest_.version = QCoreApplication::applicationVersion().toStdString();
   for (const QString& argument : QCoreApplication::arguments()) {
@@ -303,14 +324,19 @@ bool CheckRun::OpenOutputs() {
   manifest_.baud = options_.baud;
   manifest_.in_flight = options_.in_flight;
   manifest_.timeout_ms = options_.timeout_ms;
+  manifest_.host = QSysInfo::machineHostName().toStdString();
+  manifest_.pid = QCoreApplication::applicationPid();
   if (manifest_.started.empty()) manifest_.started = ManifestTime();
   WriteManifest("running");
-  return !report_failed_;
+  // The JUnit report and the map are whole from the start: a run killed before its end
+  // leaves them saying so, with the rows it had then.
+  return !report_failed_ && WritePages(0, "the run has not ended", true);
 }
 
 int CheckRun::Exec() {
-  // Step 1: what a resumed run has done, every port, then every output file, so that a
-  // bad path costs no cases.
+  // Step 1: the report's lock, before a resumed run reads it; what a resumed run has done,
+  // every port, then every output file, so that a bad path costs no cases.
+  if (!LockReport()) return kExitTrouble;
   if (!options_.resume.empty() && !Resume()) return kExitTrouble;
   for (std::size_t i = 0; i < options_.ports.size(); ++i) {
     feeds_.push_back(std::make_unique<PortFeed>(*this, options_.in_flight));
@@ -343,13 +369,7 @@ int CheckRun::Exec() {
   if (!cases_.warning.empty()) Say(cases_.warning);
   if (!OpenOutputs()) return kExitTrouble;
 
-  // Step 2: the signals that stop the run.
-  SignalPipe stop_signals;
-  if (stop_signals.Install()) {
-    connect(&stop_signals, &SignalPipe::Received, this, &CheckRun::Interrupt);
-  }
-
-  // Step 3: run until every unit is done or the run stops. Rows are written whenever a
+  // Step 2: run until every unit is done or the run stops. Rows are written whenever a
   // port's loop is about to wait: at once in a slow run, in batches in a fast one.
   progress_.emplace(err_, err_is_terminal_, cases_.count - std::min(cases_.count, done_.size()));
   QEventLoop loop;
@@ -366,7 +386,7 @@ int CheckRun::Exec() {
     lost_ = true;
   }
 
-  // Step 4: the summary and the reports.
+  // Step 3: the summary and the reports.
   progress_->Finish();
   std::fputs(Summary(seconds).c_str(), err_);
   std::fputs(shrink_text.c_str(), err_);
@@ -377,19 +397,14 @@ int CheckRun::Exec() {
     Say("cannot write " + options_.report + ": " + error);
     reports_ok = false;
   }
-  WriteManifest(interrupted_ ? "interrupted" : lost_ ? "lost" : stopping_ ? "stopped" : "finished");
+  // A report that could not be written whole is cut short, however the run ended.
+  WriteManifest(report_failed_ ? "cut-short"
+                : interrupted_ ? "interrupted"
+                : lost_        ? "lost"
+                : stopping_    ? "stopped"
+                               : "finished");
   reports_ok = reports_ok && !report_failed_;
-  if (!options_.junit.empty() &&
-      !junit_.Save(options_.junit, seconds, ReplayText(), tally_, cut_short_, error)) {
-    Say("cannot write " + options_.junit + ": " + error);
-    reports_ok = false;
-  }
-  if (!options_.html.empty() &&
-      !WriteTextFile(options_.html, FailureMapPage({ReplayText()}, tally_, map_, explanation_),
-                     error)) {
-    Say("cannot write " + options_.html + ": " + error);
-    reports_ok = false;
-  }
+  reports_ok = WritePages(seconds, cut_short_, false) && reports_ok;
   if (interrupted_) return kExitInterrupted;
   if (lost_ || !moved_notes_.empty() || !reports_ok) return kExitTrouble;
   return tally_.failures() > 0 ? kExitFailed : kExitPassed;
@@ -400,14 +415,15 @@ void CheckRun::Interrupt(int signal_number) {
   if (abandoned_) return;
   if (interrupted_) {
     abandoned_ = true;
-    Say(SignalName(signal_number) + " again: stopping at once, without the answers in flight");
+    Say(SignalPipe::Name(signal_number) +
+        " again: stopping at once, without the answers in flight");
     return;
   }
   interrupted_ = true;
-  Say("interrupted by " + SignalName(signal_number) +
+  Say("interrupted by " + SignalPipe::Name(signal_number) +
       "; waiting at most the settle time for the answers in flight (signal again to stop at "
       "once)");
-  CutShort("interrupted by " + SignalName(signal_number));
+  CutShort("interrupted by " + SignalPipe::Name(signal_number));
   StopAll();
 }
 
@@ -554,26 +570,7 @@ std::string CheckRun::Summary(double seconds) const {
                      (options_.ports.size() == 1 ? " port" : " ports") + " in " +
                      Fixed(seconds, 2) + " s";
   if (resumed_rows_ > 0) text += ", " + std::to_string(resumed_rows_) + " of them from the report";
-  text += "\n";
-  char line[160];
-  std::snprintf(line, sizeof line, "  %-10s", "verdict");
-  text += line;
-  const std::vector<OperatorCounts> operators = tally_.ByOperator();
-  for (const OperatorCounts& op : operators) {
-    std::snprintf(line, sizeof line, " %9s", std::string(OperationLabel(op.op)).c_str());
-    text += line;
-  }
-  text += "     total\n";
-  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
-    std::snprintf(line, sizeof line, "  %-10s", std::string(kVerdictTable[verdict].name).c_str());
-    text += line;
-    for (const OperatorCounts& op : operators) {
-      std::snprintf(line, sizeof line, " %9" PRIu64, op.counts.by_verdict[verdict]);
-      text += line;
-    }
-    std::snprintf(line, sizeof line, " %9" PRIu64 "\n", tally_.total().by_verdict[verdict]);
-    text += line;
-  }
+  text += "\n" + VerdictTable(tally_);
 
   // Step 2: with modes in turn, how each mode fared.
   if (!options_.roundings.empty()) {

@@ -24,6 +24,7 @@
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
 #include "check/report/ProgressMeter.h"
+#include "check/report/ReportLock.h"
 #include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
@@ -43,7 +44,9 @@ class CheckRun : public QObject {
   CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal);
   ~CheckRun() override;
 
-  // Runs to the end in a local event loop and gives the exit status.
+  // Runs to the end in a local event loop and gives the exit status. A stop signal
+  // (SignalPipe, connected to Interrupt) that came before, as while a resumed run reads
+  // its report, stops the run as soon as the loop runs, with every report written.
   int Exec();
   // The first call is the orderly stop: nothing more is sent, and the answers in flight
   // are awaited for at most the settle time. A second stops at once. Either way every
@@ -91,7 +94,12 @@ class CheckRun : public QObject {
     bool lost = false;
   };
 
+  // Locks the report for the run; false, said, when another run holds it.
+  bool LockReport();
   bool OpenOutputs();
+  // The JUnit report and the map as the run stands, each replaced whole; false when one
+  // cannot be written, which is said. `at_start` leaves out those on standard output.
+  bool WritePages(double seconds, const std::string& cut_short, bool at_start);
   bool Resume();
   // Runs under `cases_mutex_`.
   std::optional<NumberedCase> NextCase();
@@ -126,6 +134,7 @@ class CheckRun : public QObject {
   void RelayStderr(const std::string& port, std::string_view line);
 
   RunOptions options_;
+  ReportLock report_lock_;  // released last, once every report is written
   RunCases cases_;
   std::FILE* err_;
   CaseJudge judge_;

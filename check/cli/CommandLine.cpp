@@ -1,12 +1,17 @@
 #include "check/cli/CommandLine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "check/cases/OperationList.h"
 #include "check/cli/CaseChoice.h"
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/FileClash.h"
 #include "check/cli/Profile.h"
+#include "check/link/OpenLink.h"
+#include "check/report/CsvReport.h"
+#include "check/report/RunManifest.h"
+#include "core/PrintableText.h"
 
 namespace fpw {
 namespace {
@@ -18,39 +23,55 @@ struct Command {
   ParsedCommand::Kind kind;
   std::string_view usage;    // after "fpu-check "
   std::string_view summary;  // what it does, for --help
+  std::string_view exit_status;  // what its exit statuses mean, the last of its --help
 };
+
+constexpr char kInterrupted[] = "130 stopped by SIGINT, SIGTERM or SIGHUP.";
 
 constexpr Command kCommands[] = {
     {"run", ParsedCommand::Kind::kRun, "run --port LINK [OPTION]...",
-     "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT or\n"
-     "exec:COMMAND) and judge the answers\n"
-     "(or edge-weighted ones with --generator, or a file's with --vectors)"},
+     "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT,\n"
+     "telnet:HOST:PORT, rfc2217:HOST:PORT or exec:COMMAND) and judge the answers\n"
+     "(or edge-weighted ones with --generator, or a file's with --vectors)",
+     "0 every case passed, 1 a case failed, had the wrong flags, had no answer or was\n"
+     "garbled, 2 trouble (usage, a link that cannot be opened or is lost, a report that\n"
+     "cannot be written or is another run's), "},
     {"vectors", ParsedCommand::Kind::kVectors, "vectors [OPTION]...",
-     "print the cases a run would send, with their expected patterns"},
+     "print the cases a run would send, with their expected patterns",
+     "0 the cases were printed, 2 trouble (usage, a vector file that cannot be read), "},
     {"map", ParsedCommand::Kind::kMap, "map REPORT --html FILE",
-     "draw the failure map of a finished run's CSV report (--html FILE)"},
+     "draw the failure map of a finished run's CSV report (--html FILE)",
+     "0 the map was written, 2 trouble (usage, a report that cannot be read, a map that\n"
+     "cannot be written), "},
     {"merge", ParsedCommand::Kind::kMerge, "merge REPORT... --report FILE [OPTION]...",
      "join the reports of the shards of one run (--shard) into one report,\n"
-     "refusing cases that are missing or there twice"},
+     "refusing cases that are missing or there twice",
+     "0 every case passed, 1 a case failed, had the wrong flags, had no answer or was\n"
+     "garbled, 2 trouble (usage, reports that are not one run or miss cases, a file that\n"
+     "cannot be read or written), "},
     {"explain", ParsedCommand::Kind::kExplain, "explain REPORT [--json]",
      "say why a finished run's cases failed: the features that set the failures\n"
-     "apart, each with its simplest failing case"},
+     "apart, each with its simplest failing case",
+     "0 the explanation was printed, 2 trouble (usage, a report that cannot be read), "},
     {"shrink", ParsedCommand::Kind::kShrink, "shrink --port PATH [OPTION]... CASE...",
-     "search the unit for the simplest case that fails as each CASE does"},
+     "search the unit for the simplest case that fails as each CASE does",
+     "0 no CASE fails on the unit, 1 a CASE fails and its simplest is printed, 2 trouble\n"
+     "(usage, a link that cannot be opened or is lost), "},
     {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] [--platform NAME] CASE...",
      "print the expected pattern and short value of each CASE\n"
-     "(17 characters, for example 3F800000+40000000)"},
+     "(17 characters, for example 3F800000+40000000)",
+     "0 every CASE was calculated, 2 trouble (usage, a CASE that cannot be read), "},
 };
 
 constexpr char kExitStatus[] =
-    "Exit status: 0 every case passed, 1 a case failed, had the wrong flags, had no answer\n"
-    "or was garbled, 2 trouble (usage, a link that cannot be opened or is lost),\n"
-    "130 stopped by SIGINT, SIGTERM or SIGHUP.\n";
+    "Exit status: 0 all good, 1 cases failed, 2 trouble, 130 stopped by a signal; a\n"
+    "command's --help says what each means for it.\n";
 
 ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
   parsed.kind = ParsedCommand::Kind::kUsageError;
-  parsed.text = std::string(kProgram) + ": " + message + "\nTry '" + kProgram +
+  // A NUL or a control byte of an argument shows as \x00, and does not cut the message.
+  parsed.text = std::string(kProgram) + ": " + Printable(message) + "\nTry '" + kProgram +
                 " --help' for more information.\n";
   return parsed;
 }
@@ -101,7 +122,7 @@ std::string ProgramHelp(std::span<const OptionInfo> infos) {
 std::string CommandHelp(const Command& command, std::span<const OptionInfo> infos) {
   return "Usage: " + std::string(kProgram) + " " + std::string(command.usage) + "\n" +
          Indented(command.summary, 0) + "\n\nOptions:\n" + OptionHelp(infos, command.name) + "\n" +
-         kExitStatus;
+         "Exit status: " + std::string(command.exit_status) + kInterrupted + "\n";
 }
 
 // What a command asks of its operands (after the command's name) and of the options it
@@ -111,6 +132,28 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
   switch (parsed.kind) {
     case ParsedCommand::Kind::kRun:
       if (parsed.run.ports.empty()) return "run: missing --port";
+      for (const std::string& port : parsed.run.ports) {
+        if (port.size() > kMaxPortBytes) {
+          return "--port: " + std::to_string(port.size()) + " bytes, more than the " +
+                 std::to_string(kMaxPortBytes) +
+                 " every row of the report can hold; put a long exec: command in a script";
+        }
+      }
+      if (const std::string& report = parsed.run.resume_or_start; !report.empty()) {
+        if (!parsed.run.resume.empty() ||
+            (!parsed.run.report.empty() && parsed.run.report != report)) {
+          return "--resume-or-start names the report itself; --resume or --report names another";
+        }
+        if (report == "-") {
+          return "--resume-or-start: a report on standard output cannot be resumed";
+        }
+        parsed.run.report = report;
+        std::error_code no_manifest;
+        if (std::filesystem::exists(ManifestPath(report), no_manifest)) parsed.run.resume = report;
+      }
+      if (parsed.run.resume == "-") {
+        return "--resume: a report on standard output has no manifest to resume from";
+      }
       if (!parsed.run.resume.empty()) {
         if (parsed.run.report.empty()) parsed.run.report = parsed.run.resume;
         if (parsed.run.report != parsed.run.resume) {
@@ -140,9 +183,7 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
       return std::nullopt;
     case ParsedCommand::Kind::kMerge:
       if (operands.empty()) return "merge: missing REPORT";
-      if (parsed.run.report.empty() || parsed.run.report == "-") {
-        return "merge: missing --report FILE";
-      }
+      if (parsed.run.report.empty()) return "merge: missing --report FILE";
       for (const std::string_view report : operands) parsed.merge.reports.emplace_back(report);
       parsed.merge.report = parsed.run.report;
       parsed.merge.junit = parsed.run.junit;
@@ -185,6 +226,8 @@ std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options
     if (infos[given.row].name == "profile") path = given.value.text;
     ports_given = ports_given || infos[given.row].name == "port";
   }
+  // A bare name is one of the user's profiles.
+  if (path.find('/') == std::string::npos) path = ProfileFolder() + path;
   std::optional<LineReader> lines = LineReader::Open(path, error);
   std::optional<std::vector<std::string>> arguments;
   if (lines) arguments = ProfileArguments(*lines, error);
@@ -205,6 +248,11 @@ std::optional<std::vector<std::string>> ReadProfile(const ParsedOptions& options
       error = path + ": a profile names no other profile";
       return std::nullopt;
     }
+    // Either would print and exit 0 without running anything the profile is for.
+    if (name == "help" || name == "version") {
+      error = path + ": a profile cannot hold " + std::string(name);
+      return std::nullopt;
+    }
     if (!(ports_given && name == "port")) kept.push_back(argument);
   }
   return kept;
@@ -217,23 +265,57 @@ std::vector<NamedFile> FilesOf(const ParsedCommand& parsed) {
   const auto add = [&](std::string name, const std::string& path, Role role) {
     if (!path.empty()) files.push_back({std::move(name), path, role});
   };
+  // A report's manifest is written (or read) beside it, and counts as one of the files.
+  const auto add_report = [&](const std::string& name, const std::string& path, Role role) {
+    add(name, path, role);
+    if (!path.empty() && path != "-") add(name + "'s manifest", ManifestPath(path), role);
+  };
   if (parsed.kind == ParsedCommand::Kind::kMap) {
     add("REPORT", parsed.map.report, Role::kInput);
     add("--html", parsed.map.html, Role::kOutput);
     return files;
   }
+  if (parsed.kind == ParsedCommand::Kind::kMerge) {
+    for (const std::string& report : parsed.merge.reports) {
+      add_report("REPORT", report, Role::kInput);
+    }
+    add_report("--report", parsed.merge.report, Role::kOutput);
+    add("--junit", parsed.merge.junit, Role::kOutput);
+    add("--html", parsed.merge.html, Role::kOutput);
+    return files;
+  }
   for (const std::string& port : parsed.run.ports) {
-    // A TCP or exec: link names no file.
-    if (!port.starts_with("tcp:") && !port.starts_with("exec:")) add("--port", port, Role::kPort);
+    // A TCP, telnet or exec: link names no file.
+    if (IsSerialLink(port)) add("--port", port, Role::kPort);
   }
   add("--vectors", parsed.run.vectors, Role::kInput);
-  add("--report", parsed.run.report, Role::kOutput);
+  add_report("--report", parsed.run.report, Role::kOutput);
   add("--junit", parsed.run.junit, Role::kOutput);
   add("--html", parsed.run.html, Role::kOutput);
   return files;
 }
 
+// The arguments read against the options of the command they name, so that a prefix
+// stands for the one option of that command it begins ("explain --j" is --json); against
+// all options when no command reads them with its name first.
+ParsedOptions ParseForCommand(std::span<const std::string_view> args,
+                              std::span<const OptionInfo> infos) {
+  for (const Command& command : kCommands) {
+    ParsedOptions parsed = ParseOptions(args, infos, command.name);
+    if (!parsed.error && !parsed.operands.empty() && parsed.operands[0] == command.name) {
+      return parsed;
+    }
+  }
+  return ParseOptions(args, infos);
+}
+
 }  // namespace
+
+std::vector<std::string_view> CheckCommandNames() {
+  std::vector<std::string_view> names;
+  for (const Command& command : kCommands) names.push_back(command.name);
+  return names;
+}
 
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version) {
   // Step 1: every argument against the table, whatever the command.
@@ -242,7 +324,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const std::vector<std::string_view> args(texts.begin(), texts.end());
   const std::span<const OptionRow<ParsedCommand>> rows = CheckOptionTable();
   const std::vector<OptionInfo> infos = InfosOf(rows);
-  ParsedOptions options = ParseOptions(args, infos);
+  ParsedOptions options = ParseForCommand(args, infos);
   if (options.error) return UsageError(*options.error);
   if (std::any_of(options.given.begin(), options.given.end(), [&](const auto& option) {
         return infos[option.row].name == "profile";
@@ -252,7 +334,7 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
     if (!profile) return UsageError(error);
     texts.insert(texts.begin(), profile->begin(), profile->end());
     const std::vector<std::string_view> with_profile(texts.begin(), texts.end());
-    options = ParseOptions(with_profile, infos);
+    options = ParseForCommand(with_profile, infos);
     if (options.error) return UsageError(*options.error);
   }
   const auto given = [&](std::string_view name) {
@@ -325,9 +407,13 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   }
 
   // No output over another file of the command, before any file is touched.
-  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kMap) {
+  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kMap ||
+      parsed.kind == ParsedCommand::Kind::kMerge) {
     if (const std::optional<std::string> clash = FindFileClash(FilesOf(parsed))) {
-      return UsageError((parsed.kind == ParsedCommand::Kind::kMap ? "map: " : "") + *clash);
+      const char* prefix = parsed.kind == ParsedCommand::Kind::kMap     ? "map: "
+                           : parsed.kind == ParsedCommand::Kind::kMerge ? "merge: "
+                                                                        : "";
+      return UsageError(prefix + *clash);
     }
   }
   return parsed;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "check/cli/RunOptions.h"
 
@@ -38,5 +40,8 @@ struct ParsedCommand {
 // lines coreutils would print:
 //   "fpu-check: --baud: not a number from 1 to 2147483647: 'fast'\nTry 'fpu-check --help' ..."
 ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& version);
+
+// The names of fpu-check's commands, in the order of its help.
+std::vector<std::string_view> CheckCommandNames();
 
 }  // namespace fpw

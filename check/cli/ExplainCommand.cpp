@@ -3,6 +3,7 @@
 #include <string>
 
 #include "check/cli/ExitStatus.h"
+#include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
 
@@ -10,7 +11,7 @@ namespace fpw {
 
 int RunExplain(const ExplainOptions& options, std::FILE* out, std::FILE* err) {
   std::string error;
-  std::optional<LineReader> lines = LineReader::Open(options.report, error);
+  std::optional<LineReader> lines = OpenTextLines(options.report, error);
   if (!lines) {
     std::fprintf(err, "fpu-check: %s: %s\n", options.report.c_str(), error.c_str());
     return kExitTrouble;
@@ -43,7 +44,11 @@ int RunExplain(const ExplainOptions& options, std::FILE* out, std::FILE* err) {
   }
   const std::vector<FailureStatement> statements = explanation.Ranked(kExplainStatements);
   if (options.json) {
-    std::fputs(StatementsJson(explanation.failures(), statements).c_str(), out);
+    std::fputs(
+        StatementsJson(explanation.failures(), statements, model->reading, model->rounding,
+                       model->platform)
+            .c_str(),
+        out);
     return kExitPassed;
   }
   std::fprintf(out, "%llu wrong answers in %llu rows\n",

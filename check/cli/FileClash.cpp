@@ -13,7 +13,7 @@ struct FileIdentity {
   fs::path path;
   bool exists = false;
   bool is_device = false;
-  fs::path canonical;  // of a device, or of a path that does not exist yet
+  fs::path canonical;  // absolute: of a device, or of a path that does not exist yet
 };
 
 FileIdentity IdentityOf(const std::string& path) {
@@ -25,8 +25,11 @@ FileIdentity IdentityOf(const std::string& path) {
   identity.is_device =
       identity.exists && (fs::is_character_file(status) || fs::is_block_file(status));
   if (identity.exists && !identity.is_device) return identity;
-  identity.canonical = fs::weakly_canonical(identity.path, error);
-  if (error) identity.canonical = fs::absolute(identity.path, error).lexically_normal();
+  // Made absolute first: weakly_canonical leaves a relative path that does not exist
+  // relative, and "run.csv" would not meet "./run.csv".
+  const fs::path absolute = fs::absolute(identity.path, error).lexically_normal();
+  identity.canonical = fs::weakly_canonical(absolute, error);
+  if (error) identity.canonical = absolute;
   return identity;
 }
 
@@ -54,9 +57,15 @@ std::optional<std::string> FindFileClash(std::span<const NamedFile> files) {
   std::vector<FileIdentity> identities;
   for (const NamedFile& file : files) identities.push_back(IdentityOf(file.path));
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (files[i].path == "-") continue;
     for (std::size_t j = i + 1; j < files.size(); ++j) {
-      if (files[j].path == "-" || !SameFile(identities[i], identities[j])) continue;
+      // "-" is standard input to an input and standard output to an output: one stream
+      // cannot carry two files, nor be read twice.
+      if (files[i].path == "-" || files[j].path == "-") {
+        if (files[i].path != files[j].path || files[i].role != files[j].role) continue;
+        return files[i].name + " '-' and " + files[j].name + " '-' are both standard " +
+               (files[i].role == NamedFile::Role::kOutput ? "output" : "input");
+      }
+      if (!SameFile(identities[i], identities[j])) continue;
       if (!MayNotShare(files[i], files[j], identities[i])) continue;
       return files[i].name + " '" + files[i].path + "' and " + files[j].name + " '" +
              files[j].path + "' are the same file";

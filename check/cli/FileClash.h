@@ -19,9 +19,11 @@ struct NamedFile {
 // loses data or garbles the run. Two paths are the same file when they have one device and
 // inode, two devices (such as serial ports) when they have one canonical path, and paths
 // that do not exist yet when they have one canonical path. A device (such as /dev/null) is
-// a clash only beside a port, and "-" (standard output) never. Gives the message of the
-// first clash, naming both:
+// a clash only beside a port, and "-" only beside another "-" of the same role (two
+// outputs on standard output, or two inputs read from standard input). Gives the message
+// of the first clash, naming both:
 //   --report 'run.csv' and --junit './run.csv' are the same file
+//   --report '-' and --junit '-' are both standard output
 std::optional<std::string> FindFileClash(std::span<const NamedFile> files);
 
 }  // namespace fpw

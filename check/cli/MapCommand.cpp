@@ -3,13 +3,14 @@
 #include <string>
 
 #include "check/cli/ExitStatus.h"
-#include "check/cli/TextFile.h"
 #include "check/report/FailureMapPage.h"
 #include "check/report/MapTally.h"
+#include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
+#include "check/report/WholeFile.h"
 
 namespace fpw {
 namespace {
@@ -36,7 +37,7 @@ std::vector<std::string> RunLinesOf(const std::string& report,
 
 int RunMap(const MapOptions& options, std::FILE* err) {
   std::string error;
-  std::optional<LineReader> lines = LineReader::Open(options.report, error);
+  std::optional<LineReader> lines = OpenTextLines(options.report, error);
   if (!lines) {
     std::fprintf(err, "fpu-check: %s: %s\n", options.report.c_str(), error.c_str());
     return kExitTrouble;
@@ -65,10 +66,10 @@ int RunMap(const MapOptions& options, std::FILE* err) {
     std::fprintf(err, "fpu-check: %s:%llu: the last row is cut short and is left out\n",
                  options.report.c_str(), static_cast<unsigned long long>(*rows.cut_line()));
   }
-  if (!WriteTextFile(options.html,
-                     FailureMapPage(RunLinesOf(options.report, rows.comments()), counts, tally,
-                                    explanation),
-                     error)) {
+  if (!ReplaceFile(
+          options.html,
+          FailureMapPage(RunLinesOf(options.report, rows.comments()), counts, tally, explanation),
+          error)) {
     std::fprintf(err, "fpu-check: cannot write %s: %s\n", options.html.c_str(), error.c_str());
     return kExitTrouble;
   }

@@ -2,23 +2,27 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <queue>
 #include <string>
 #include <vector>
 
 #include "check/cli/CaseNumberSet.h"
+#include "check/cli/CaseRowCheck.h"
 #include "check/cli/CheckRun.h"
-#include "check/cli/TextFile.h"
+#include "check/cli/ExplainCommand.h"
+#include "check/link/SignalPipe.h"
 #include "check/report/CsvReport.h"
 #include "check/report/FailureMapPage.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
+#include "check/report/ReportFile.h"
+#include "check/report/ReportLock.h"
 #include "check/report/ReportReader.h"
 #include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
+#include "check/report/WholeFile.h"
 #include "core/TextLines.h"
 
 namespace fpw {
@@ -32,7 +36,7 @@ struct Input {
   CaseResult row;  // the next row to take
 
   bool Open(std::string& error) {
-    lines = LineReader::Open(path, error);
+    lines = OpenTextLines(path, error);
     if (!lines) return false;
     rows = std::make_unique<ReportRows>(*lines);
     return true;
@@ -47,11 +51,6 @@ struct Input {
   }
 };
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
 // Seconds between two manifest times, 0 when either is missing.
 double SecondsBetween(const std::string& started, const std::string& ended) {
   const QDateTime from = QDateTime::fromString(QString::fromStdString(started), Qt::ISODate);
@@ -65,7 +64,9 @@ class Merge {
   Merge(const MergeOptions& options, std::FILE* err) : options_(options), err_(err) {}
 
   int Exec() {
-    if (!ReadManifests() || !CheckCoverage() || !WriteOutputs()) return kExitTrouble;
+    if (!ReadManifests() || !CheckCoverage() || !WriteOutputs()) {
+      return interrupted_ ? kExitInterrupted : kExitTrouble;
+    }
     return tally_.failures() > 0 ? kExitFailed : kExitPassed;
   }
 
@@ -78,11 +79,6 @@ class Merge {
   // Step 1: every manifest, describing one run.
   bool ReadManifests() {
     for (const std::string& report : options_.reports) {
-      for (const std::string* output : {&options_.report, &options_.junit, &options_.html}) {
-        if (!output->empty() && SameFile(report, *output)) {
-          return Fail("merge: " + *output + " is also an input");
-        }
-      }
       std::string error;
       const std::string path = ManifestPath(report);
       std::optional<RunManifest> manifest = ReadManifest(path, error);
@@ -167,21 +163,39 @@ class Merge {
       if (!inputs[i].Open(error)) return Fail(inputs[i].path + ": " + error);
       if (inputs[i].Advance(error)) next.push(i);
     }
-    if (!csv_.Open(options_.report, error)) {
+    std::string lock_error;
+    switch (lock_.Take(options_.report, lock_error)) {
+      case ReportLock::Outcome::kTaken:
+        break;
+      case ReportLock::Outcome::kBusy:
+        return Fail(BusyReportMessage(options_.report));
+      case ReportLock::Outcome::kFailed:
+        return Fail("cannot write " + options_.report + ": " + lock_error);
+    }
+    if (!csv_.OpenWhole(options_.report, error)) {
       return Fail("cannot write " + options_.report + ": " + error);
     }
     // The shards agree on the model, as their manifests have shown.
     const ReportModel model = ModelOfManifest(manifests_.front()).value_or(ReportModel{});
     explanation_.emplace(model.reading, model.rounding);
+    // The rows come in case order, which the check walks the run's generator in once.
+    CaseRowCheck check(GeneratedCasesOf(manifests_.front().identity));
     while (!next.empty()) {
       Input& input = inputs[next.top()];
       next.pop();
+      if (SignalPipe::Caught() != 0) {
+        interrupted_ = true;
+        return Fail("merge: interrupted by " + SignalPipe::Name(SignalPipe::Caught()) + "; " +
+                    options_.report + " is left as it was");
+      }
+      if (const std::optional<std::string> bad = check.Check(input.row)) {
+        return Fail("merge: " + input.path + ":" + std::to_string(input.rows->line()) + ": " +
+                    *bad);
+      }
       tally_.Add(input.row);
       if (!options_.junit.empty()) junit_.Add(input.row);
-      if (!options_.html.empty()) {
-        map_.Add(input.row);
-        explanation_->Add(input.row);
-      }
+      if (!options_.html.empty()) map_.Add(input.row);
+      explanation_->Add(input.row);
       if (!csv_.Write(input.row))
         return Fail("cannot write " + options_.report + ": " + csv_.error());
       if (input.Advance(error)) next.push(static_cast<std::size_t>(&input - inputs.data()));
@@ -198,6 +212,7 @@ class Merge {
     merged.command_line.insert(merged.command_line.end(), options_.reports.begin(),
                                options_.reports.end());
     merged.identity = manifests_.front().identity;
+    merged.host = manifests_.front().host;
     merged.baud = manifests_.front().baud;
     merged.in_flight = manifests_.front().in_flight;
     merged.timeout_ms = manifests_.front().timeout_ms;
@@ -218,37 +233,53 @@ class Merge {
       merged.verdicts[std::string(kVerdictTable[verdict].name)] = tally_.total().by_verdict[verdict];
     }
     std::string error;
+    // A report on standard output has no manifest beside it.
     const std::string manifest_path = ManifestPath(options_.report);
-    if (!WriteManifest(manifest_path, merged, error)) {
+    if (options_.report != "-" && !WriteManifest(manifest_path, merged, error)) {
       return Fail("cannot write " + manifest_path + ": " + error);
     }
     const RunManifest::Identity& identity = merged.identity;
     const std::string replay = "seed=" + std::to_string(identity.seed) +
                                " model=" + identity.reading + " rounding=" + identity.rounding +
                                " ulps=" + std::to_string(identity.ulps);
-    if (!options_.junit.empty() && !junit_.Save(options_.junit, seconds, replay, tally_, "", error)) {
+    if (!options_.junit.empty() &&
+        !junit_.Save(options_.junit, {seconds, replay, merged.started, merged.host}, tally_, "",
+                     error)) {
       return Fail("cannot write " + options_.junit + ": " + error);
     }
-    if (!options_.html.empty() &&
-        !WriteTextFile(options_.html,
-                       FailureMapPage({replay, "report " + options_.report}, tally_, map_,
-                                      *explanation_),
-                       error)) {
+    if (!options_.html.empty() && !ReplaceFile(options_.html,
+                                               FailureMapPage({replay, "report " + options_.report},
+                                                              tally_, map_, *explanation_),
+                                               error)) {
       return Fail("cannot write " + options_.html + ": " + error);
     }
-    std::fprintf(err_, "fpu-check: merged %llu cases of %zu reports into %s\n",
-                 static_cast<unsigned long long>(tally_.done()), options_.reports.size(),
-                 options_.report.c_str());
+    // The summary a run gives: the verdicts by operator, what replays it, why it fails.
+    std::string summary = "fpu-check: merged " + std::to_string(tally_.done()) + " cases of " +
+                          std::to_string(options_.reports.size()) + " reports into " +
+                          options_.report + "\n" + VerdictTable(tally_) + "  " + replay + "\n";
+    const std::vector<FailureStatement> statements = explanation_->Ranked(kSummaryStatements);
+    if (!statements.empty()) {
+      const ReportModel model = ModelOfManifest(merged).value_or(ReportModel{});
+      std::string lines = StatementLines(statements, model.reading, model.rounding);
+      for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+        lines.insert(at, "  ");
+      }
+      summary += "  why it fails:\n" + lines;
+    }
+    if (explanation_->SuggestsIeee()) summary += "  " + std::string(IeeeHint()) + "\n";
+    std::fputs(summary.c_str(), err_);
     return true;
   }
 
   const MergeOptions& options_;
   std::FILE* err_;
   std::vector<RunManifest> manifests_;
+  bool interrupted_ = false;
+  ReportLock lock_;  // on the merged report, while it is written
   CsvReport csv_;
   JunitReport junit_;
   MapTally map_;
-  std::optional<RunExplanation> explanation_;  // with --html, once the model is known
+  std::optional<RunExplanation> explanation_;  // once the model is known
   RunTally tally_;
 };
 

@@ -1,5 +1,7 @@
 #include "check/cli/Profile.h"
 
+#include <cstdlib>
+
 namespace fpw {
 namespace {
 
@@ -11,6 +13,13 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+std::string ProfileFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && *config != '\0') return std::string(config) + "/fpu-check/";
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.config/fpu-check/";
+}
 
 std::optional<std::vector<std::string>> ProfileArguments(LineReader& lines, std::string& error) {
   std::vector<std::string> arguments;

@@ -18,4 +18,9 @@ namespace fpw {
 // cannot be read.
 std::optional<std::vector<std::string>> ProfileArguments(LineReader& lines, std::string& error);
 
+// The folder of the user's profiles, with its slash: $XDG_CONFIG_HOME/fpu-check/, or
+// ~/.config/fpu-check/ when XDG_CONFIG_HOME is unset or empty. --profile NAME reads
+// NAME there when NAME is no path (has no slash; ./NAME is one in the current folder).
+std::string ProfileFolder();
+
 }  // namespace fpw

@@ -1,6 +1,8 @@
 #include "check/cli/ResumedReport.h"
 
+#include "check/cli/CaseRowCheck.h"
 #include "check/report/CsvReport.h"
+#include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "core/TextLines.h"
 
@@ -60,9 +62,9 @@ std::optional<ResumedReport> ReadResumedReport(const std::string& report,
   }
 
   // Step 2: the rows the run has, under today's columns.
-  std::optional<LineReader> probe = LineReader::Open(report, error);
+  std::optional<LineReader> probe = OpenTextLines(report, error);
   std::optional<LineReader> lines;
-  if (probe) lines = LineReader::Open(report, error);
+  if (probe) lines = OpenTextLines(report, error);
   if (!lines) {
     error = "--resume " + report + ": " + error;
     return std::nullopt;
@@ -74,8 +76,16 @@ std::optional<ResumedReport> ReadResumedReport(const std::string& report,
     return std::nullopt;
   }
   ReportRows rows(*lines);
+  CaseRowCheck check(GeneratedCasesOf(manifest->identity));
   CaseResult result;
-  while (rows.Next(result)) row(result);
+  while (rows.Next(result)) {
+    if (const std::optional<std::string> bad = check.Check(result)) {
+      error = "--resume " + report + ": " + report + ":" + std::to_string(rows.line()) + ": " +
+              *bad + "; a report holds the rows of one run, once each";
+      return std::nullopt;
+    }
+    row(result);
+  }
   if (rows.error()) {
     error = report + ":" + std::to_string(rows.error()->line) + ": " + rows.error()->message;
     return std::nullopt;

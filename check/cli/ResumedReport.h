@@ -22,7 +22,8 @@ struct ResumedReport {
 
 // Step 1 of --resume: checks that the manifest of the report at `report` describes the
 // same cases, judged the same way, as `identity` and the shard of the resumed run, sent
-// and read in the same `dialect`, then gives every row of the report to `row`. Nothing
+// and read in the same `dialect`, then gives every row of the report to `row`, each
+// checked first (CaseRowCheck: no case twice, no case of another run). Nothing
 // when the manifest or the report cannot be read or when the runs differ; `error` then
 // says what differs:
 //   "--resume run.csv: --seed: 4 in the report, 5 given; --ops: +- in the report, + given"

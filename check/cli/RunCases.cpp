@@ -2,11 +2,16 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "check/cases/CaseSourceFactory.h"
 #include "check/cases/OperationList.h"
 #include "check/cases/VectorFile.h"
 #include "check/cli/ReportCases.h"
+#include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "core/ExpectedOperation.h"
 #include "core/Platform.h"
@@ -39,9 +44,9 @@ class CaseFileReader {
  public:
   // Nothing when the file cannot be opened, with the reason in `error`.
   static std::unique_ptr<CaseFileReader> Open(const RunOptions& options, std::string& error) {
-    std::optional<LineReader> probe = LineReader::Open(options.vectors, error);
+    std::optional<LineReader> probe = OpenTextLines(options.vectors, error);
     std::optional<LineReader> lines;
-    if (probe) lines = LineReader::Open(options.vectors, error);
+    if (probe) lines = OpenTextLines(options.vectors, error);
     if (!lines) return nullptr;
     auto reader = std::unique_ptr<CaseFileReader>(new CaseFileReader(std::move(*lines)));
     if (IsReport(*probe)) {
@@ -242,10 +247,79 @@ std::string CaseOriginText(const RunOptions& options) {
   return text;
 }
 
-std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t seed,
+std::unique_ptr<NumberedCases> GeneratedCasesOf(const RunManifest::Identity& identity) {
+  if (!identity.vectors.empty()) return nullptr;
+  for (const CaseGenerator generator : {CaseGenerator::kUniform, CaseGenerator::kLevel1,
+                                        CaseGenerator::kLevel2, CaseGenerator::kExhaustive}) {
+    for (const bool seed_given : {false, true}) {
+      if (GeneratorName(generator, seed_given) != identity.generator) continue;
+      return std::make_unique<GeneratedCases>(
+          MakeCaseSource(generator, identity.ops, identity.seed, seed_given), identity.cases);
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// A vector file that is no regular file (standard input, a pipe, a fifo) can be read only
+// once, and a run reads its file three times (checked, hashed, sent): it is copied first
+// into a temporary file of no name, which the run reads instead, through
+// /proc/self/fd. Nothing, with the reason, when it cannot be copied.
+std::shared_ptr<std::FILE> SpoolVectors(const std::string& path, std::string& spooled_path,
+                                        std::string& error) {
+  std::FILE* from = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (from == nullptr) {
+    error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::shared_ptr<std::FILE> copy(std::tmpfile(), [](std::FILE* file) {
+    if (file != nullptr) std::fclose(file);
+  });
+  bool copied = copy != nullptr;
+  char buffer[1 << 16];
+  while (copied) {
+    const std::size_t read = std::fread(buffer, 1, sizeof buffer, from);
+    if (read == 0) break;
+    copied = std::fwrite(buffer, 1, read, copy.get()) == read;
+  }
+  copied = copied && std::ferror(from) == 0 && std::fflush(copy.get()) == 0;
+  if (!copied) error = path + ": " + std::strerror(errno);
+  if (from != stdin) std::fclose(from);
+  if (!copied) return nullptr;
+  spooled_path = "/proc/self/fd/" + std::to_string(fileno(copy.get()));
+  return copy;
+}
+
+// Nothing, with the file named in `error` as it was given rather than as its copy.
+std::nullopt_t NamedAsGiven(const RunOptions& given, const RunOptions& read, std::string& error) {
+  if (read.vectors != given.vectors) {
+    for (std::size_t at = error.find(read.vectors); at != std::string::npos;
+         at = error.find(read.vectors, at + given.vectors.size())) {
+      error.replace(at, read.vectors.size(), given.vectors);
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return path != "-" && std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::optional<RunCases> MakeRunCases(const RunOptions& given, std::uint64_t seed,
                                      std::string& error) {
   RunCases cases;
-  cases.identity = IdentityOf(options, seed);
+  cases.identity = IdentityOf(given, seed);
+  // The options as read: the same, but for a vector file read from its copy.
+  RunOptions read = given;
+  if (!given.vectors.empty() && !IsRegularFile(given.vectors)) {
+    cases.spooled = SpoolVectors(given.vectors, read.vectors, error);
+    if (!cases.spooled) return std::nullopt;
+  }
+  const RunOptions& options = read;
   std::unique_ptr<NumberedCases> all;
   if (options.vectors.empty()) {
     std::uint64_t count = options.cases;
@@ -259,16 +333,16 @@ std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t se
     all = std::make_unique<GeneratedCases>(
         MakeCaseSource(options.generator, options.ops, seed, options.seed_given), count);
   } else {
-    if (!CheckVectorFile(options, cases, error)) return std::nullopt;
+    if (!CheckVectorFile(options, cases, error)) return NamedAsGiven(given, read, error);
     const std::optional<std::string> sha256 = Sha256Of(options.vectors, error);
     std::unique_ptr<CaseFileReader> reader;
     if (sha256) reader = CaseFileReader::Open(options, error);
     if (!reader) {
       error = options.vectors + ": " + error;
-      return std::nullopt;
+      return NamedAsGiven(given, read, error);
     }
     cases.identity.vectors_sha256 = *sha256;
-    all = std::make_unique<FileCases>(std::move(reader), options, cases.identity.cases);
+    all = std::make_unique<FileCases>(std::move(reader), given, cases.identity.cases);
   }
   if (options.shard_count == 1) {
     cases.source = std::move(all);

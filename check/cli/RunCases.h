@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct RunCases {
   std::uint64_t count = 0;  // of this shard: all of them, or every shard_count-th
   RunManifest::Identity identity;
   std::string warning;  // about the vector file, for stderr; empty without one
+  // The copy of a vector file that can be read only once (a pipe), which the cases are
+  // read from; held for as long as they are.
+  std::shared_ptr<std::FILE> spooled;
 };
 
 // Where the cases come from, for the replay line: empty for the uniform generator, else
@@ -39,6 +43,10 @@ std::string CaseOriginText(const RunOptions& options);
 // bad line is found before anything is sent, and read again as the run goes: a file of
 // any length takes the memory of a line. Nothing when the file cannot be read or holds
 // a bad line; `error` then says so as "FILE: reason" or "FILE:LINE: what is wrong".
+// The cases a run of `identity` (a manifest's) generates, of all its shards, numbered
+// from 1; none when a vector file gives them.
+std::unique_ptr<NumberedCases> GeneratedCasesOf(const RunManifest::Identity& identity);
+
 std::optional<RunCases> MakeRunCases(const RunOptions& options, std::uint64_t seed,
                                      std::string& error);
 

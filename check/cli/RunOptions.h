@@ -51,6 +51,7 @@ struct RunOptions {
   bool shrink = false;                // at the end, shrink an example of each top statement
   std::uint64_t shrink_cases = 2000;  // the most cases one shrink may send
   std::string resume;                 // the report of an interrupted run to finish
+  std::string resume_or_start;        // resumed when its manifest is there, else started
   std::uint64_t shard_index = 1;      // the run takes the cases whose number is shard_index
   std::uint64_t shard_count = 1;      // modulo shard_count
 };

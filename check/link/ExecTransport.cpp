@@ -1,7 +1,9 @@
 #include "check/link/ExecTransport.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <cstring>
 
 #include "check/link/CommandWords.h"
@@ -23,12 +25,15 @@ ExecTransport::ExecTransport(LineSink stderr_sink, std::function<void()> quiet_h
 ExecTransport::~ExecTransport() {
   // The end of the run is no lost link: nobody is told of the exit any more.
   disconnect(&process_, nullptr, this, nullptr);
-  if (process_.state() == QProcess::NotRunning) return;
-  process_.terminate();
-  if (!process_.waitForFinished(kStopGraceMs)) {
+  if (group_ <= 0) return;
+  // The whole process group, children the command started included (a simulator behind
+  // a wrapper script), even when the command itself has exited already.
+  ::kill(-group_, SIGTERM);
+  if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(kStopGraceMs)) {
     process_.kill();
     process_.waitForFinished(kStopGraceMs);
   }
+  ::kill(-group_, SIGKILL);
 }
 
 bool ExecTransport::Start(const std::string& command, std::string& error) {
@@ -52,7 +57,22 @@ bool ExecTransport::Start(const std::string& command, std::string& error) {
     error = process_.errorString().toStdString();
     return false;
   }
+  group_ = static_cast<pid_t>(process_.processId());
   return true;
+}
+
+void ExecTransport::SetListener(Listener* listener) {
+  listener_ = listener;
+  // A command that exited before anyone listened (exec:/bin/true) is a link lost all the
+  // same, told as soon as the listener's loop runs.
+  if (listener_ != nullptr && lost_) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (listener_ != nullptr) listener_->OnLinkLost(lost_reason_);
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 bool ExecTransport::Write(std::string_view bytes) {
@@ -103,9 +123,12 @@ void ExecTransport::OnFinished(int exit_code, QProcess::ExitStatus status) {
 }
 
 void ExecTransport::OnError(QProcess::ProcessError error) {
-  // An exit is reported by OnFinished, with its status.
+  // An exit is reported by OnFinished, with its status. A command whose input is closed
+  // is most often exiting: its exit, with the status, is awaited a moment first.
   if (error == QProcess::WriteError && process_.state() == QProcess::Running) {
-    Lose("the command closed its input");
+    QTimer::singleShot(kExitAwaitMs, this, [this] {
+      if (process_.state() == QProcess::Running) Lose("the command closed its input");
+    });
   }
 }
 
@@ -113,6 +136,7 @@ void ExecTransport::Lose(const std::string& reason) {
   if (lost_) return;
   if (process_.bytesAvailable() > 0) OnReadyRead();
   lost_ = true;
+  lost_reason_ = reason;
   if (listener_ != nullptr) listener_->OnLinkLost(reason);
 }
 

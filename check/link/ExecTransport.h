@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QObject>
 #include <QProcess>
 #include <QTimer>
@@ -15,9 +17,10 @@ namespace fpw {
 
 // A unit that is a program, such as a simulator's test bench, as a Transport: its stdin
 // takes the case lines and its stdout gives the answers. Its stderr goes, line by line,
-// to a sink. The program's exit ends the link, with its status as the reason. When the
-// transport is destroyed, a program still running gets SIGTERM, and SIGKILL after
-// kStopGraceMs.
+// to a sink. The program's exit ends the link, with its status as the reason, however
+// early it comes. The program runs in a process group of its own; when the transport is
+// destroyed the whole group gets SIGTERM, and SIGKILL after kStopGraceMs, so that no
+// child of it outlives the run.
 //
 // A program that is sent lines and writes nothing back is most often one whose stdout is
 // block-buffered or one that waits for another line end: once, when the program is still
@@ -28,6 +31,8 @@ class ExecTransport : public QObject, public Transport {
 
  public:
   static constexpr int kStopGraceMs = 2000;
+  // How long a command whose input is closed has to exit, so that its status is told.
+  static constexpr int kExitAwaitMs = 500;
   using LineSink = std::function<void(std::string_view line)>;
 
   // `quiet_hint`, when set, is called at most once, after `quiet_time` of silence.
@@ -40,7 +45,7 @@ class ExecTransport : public QObject, public Transport {
   // "execvp: No such file or directory").
   bool Start(const std::string& command, std::string& error);
 
-  void SetListener(Listener* listener) override { listener_ = listener; }
+  void SetListener(Listener* listener) override;
   bool Write(std::string_view bytes) override;
   void ReadAvailable(std::string& out) override;
 
@@ -61,6 +66,8 @@ class ExecTransport : public QObject, public Transport {
   std::string stderr_bytes_;
   Listener* listener_ = nullptr;
   bool lost_ = false;
+  std::string lost_reason_;
+  pid_t group_ = 0;  // the command's process group, once started
 };
 
 }  // namespace fpw

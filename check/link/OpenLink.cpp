@@ -4,15 +4,18 @@
 
 #include "check/link/SerialTransport.h"
 #include "check/link/TcpTransport.h"
+#include "check/link/TelnetTransport.h"
 
 namespace fpw {
 namespace {
 
 constexpr std::string_view kTcpPrefix = "tcp:";
+constexpr std::string_view kTelnetPrefix = "telnet:";
+constexpr std::string_view kComPortPrefix = "rfc2217:";
 constexpr std::string_view kExecPrefix = "exec:";
 
-std::unique_ptr<Transport> OpenTcp(std::string_view address, const LinkSettings& settings,
-                                   std::string& error) {
+std::unique_ptr<TcpTransport> OpenTcp(std::string_view address, const LinkSettings& settings,
+                                      std::string& error) {
   const std::size_t colon = address.rfind(':');
   std::string_view host = address.substr(0, colon == std::string_view::npos ? 0 : colon);
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
@@ -39,13 +42,21 @@ std::unique_ptr<Transport> OpenTcp(std::string_view address, const LinkSettings&
 }  // namespace
 
 bool IsSerialLink(const std::string& port) {
-  return !port.starts_with(kTcpPrefix) && !port.starts_with(kExecPrefix);
+  return !port.starts_with(kTcpPrefix) && !port.starts_with(kTelnetPrefix) &&
+         !port.starts_with(kComPortPrefix) && !port.starts_with(kExecPrefix);
 }
 
 std::unique_ptr<Transport> OpenLink(const std::string& port, const LinkSettings& settings,
                                     std::string& error) {
   const std::string_view name = port;
   if (name.starts_with(kTcpPrefix)) return OpenTcp(name.substr(kTcpPrefix.size()), settings, error);
+  for (const std::string_view prefix : {kTelnetPrefix, kComPortPrefix}) {
+    if (!name.starts_with(prefix)) continue;
+    std::unique_ptr<TcpTransport> stream = OpenTcp(name.substr(prefix.size()), settings, error);
+    if (!stream) return nullptr;
+    return std::make_unique<TelnetTransport>(std::move(stream), prefix == kComPortPrefix,
+                                             settings.baud);
+  }
   if (name.starts_with(kExecPrefix)) {
     auto transport = std::make_unique<ExecTransport>(settings.stderr_sink, settings.quiet_hint,
                                                      settings.quiet_time);

@@ -11,7 +11,7 @@
 namespace fpw {
 
 struct LinkSettings {
-  int baud = 115200;                                // serial ports only
+  int baud = 115200;                                // serial ports and rfc2217: only
   std::chrono::milliseconds connect_timeout{5000};  // TCP only
   // Where the lines a program writes on its stderr go (exec: only).
   ExecTransport::LineSink stderr_sink;
@@ -23,6 +23,8 @@ struct LinkSettings {
 
 // Opens the link that `port` names:
 //   "tcp:HOST:PORT"   a raw TCP stream ("tcp:[::1]:4000" for an IPv6 address)
+//   "telnet:HOST:PORT" a network serial server in telnet mode
+//   "rfc2217:HOST:PORT" the same, asked to set its port's baud rate and framing
 //   "exec:COMMAND"    a program's stdin and stdout
 //   anything else     a serial port or pseudo-terminal
 // Nothing, with `error` set to the reason, when it cannot be opened.

@@ -13,6 +13,9 @@ namespace fpw {
 namespace {
 
 constexpr char kHungUp[] = "the unit hung up or was unplugged";
+// One message for a port another run holds, whatever the name it was opened by: Qt's
+// lock file goes by the name, the lock on the open device holds for every name.
+constexpr char kInUse[] = "the device is in use by another process";
 
 // Why `path` cannot be opened, in the words a person expects after the path: errno's
 // for a missing or forbidden device, and plain words for a file that is no terminal,
@@ -21,7 +24,9 @@ std::string OpenFailure(const std::string& path, const QSerialPort& port) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
   const bool terminal = ::isatty(fd) != 0;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);
+  if (locked) return kInUse;
   return terminal ? port.errorString().toStdString() : "not a serial port";
 }
 
@@ -60,8 +65,7 @@ bool SerialTransport::Open(const std::string& path, int baud, std::string& error
   }
   // Qt's lock file goes by the name; the lock on the open device holds for every name.
   if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
-    error = errno == EWOULDBLOCK ? "the device is in use (another name of it is open)"
-                                 : std::strerror(errno);
+    error = errno == EWOULDBLOCK ? kInUse : std::strerror(errno);
     port_.close();
     return false;
   }

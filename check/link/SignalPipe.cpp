@@ -11,9 +11,11 @@ namespace {
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 int g_write_fd = -1;
+volatile std::sig_atomic_t g_caught = 0;
 
 void OnSignal(int signal_number) {
   const int saved_errno = errno;
+  if (g_caught == 0) g_caught = signal_number;
   const auto byte = static_cast<unsigned char>(signal_number);
   [[maybe_unused]] const auto written = ::write(g_write_fd, &byte, 1);
   errno = saved_errno;
@@ -44,6 +46,21 @@ bool SignalPipe::Install() {
     if (::sigaction(signal_number, &action, nullptr) != 0) return false;
   }
   return true;
+}
+
+int SignalPipe::Caught() { return g_caught; }
+
+std::string SignalPipe::Name(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "signal " + std::to_string(signal_number);
+  }
 }
 
 void SignalPipe::OnReadable() {

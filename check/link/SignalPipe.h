@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <memory>
+#include <string>
 
 namespace fpw {
 
@@ -17,7 +18,15 @@ class SignalPipe : public QObject {
   ~SignalPipe() override;
 
   // False when the pipe could not be made; the signals then keep their default action.
+  // Installed once, first thing, every command is stopped in order by these signals from
+  // its start: a signal that comes before the event loop runs waits in the pipe.
   bool Install();
+
+  // The first stop signal caught since Install, 0 for none: for a command that has no
+  // event loop to look between rows.
+  static int Caught();
+  // "SIGINT", "SIGTERM", "SIGHUP", or "signal 10" for another.
+  static std::string Name(int signal_number);
 
  signals:
   void Received(int signal_number);

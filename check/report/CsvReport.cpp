@@ -1,5 +1,8 @@
 #include "check/report/CsvReport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -8,8 +11,12 @@
 #include <optional>
 #include <system_error>
 
+#include "check/report/EscapedBytes.h"
+#include "check/report/ReportFile.h"
 #include "core/HexWord.h"
+#include "core/LineSplitter.h"
 #include "core/ResultText.h"
+#include "core/TextLines.h"
 #include "core/Verdict.h"
 
 namespace fpw {
@@ -52,6 +59,16 @@ std::optional<long> EndOfLastLine(std::FILE* file) {
   return 0;
 }
 
+// The longest row: the port's name and the source's path (at most PATH_MAX), each quoted
+// with every byte doubled at worst, the unit's answer (at most a line of LineSplitter's)
+// with every byte written as four, and the fixed cells.
+constexpr std::size_t kMaxPathBytes = 4096;
+constexpr std::size_t kMaxFixedCellsBytes = 512;
+static_assert(2 * kMaxPortBytes + 2 * kMaxPathBytes + 4 * LineSplitter::kMaxLineLength +
+                      kMaxFixedCellsBytes <=
+                  kMaxFileLineBytes,
+              "a report's row must stay within what its readers take");
+
 }  // namespace
 
 std::string UlpsCell(const CaseResult& result) {
@@ -65,7 +82,7 @@ std::string CsvRow(const CaseResult& result) {
   row.reserve(160);  // a whole row, without growing on the way
   row += std::to_string(result.number);
   row += ',';
-  AppendField(row, result.port);
+  AppendField(row, EscapeBytes(result.port));
   row += ',';
   const Operation operation = result.test_case.operation;
   const int operand_count = InfoOf(operation).operand_count;
@@ -87,7 +104,7 @@ std::string CsvRow(const CaseResult& result) {
   row += ',';
   row += std::to_string(result.tries);
   row += ',';
-  AppendQuoted(row, result.answer);
+  AppendQuoted(row, EscapeBytes(result.answer));
   row += ',';
   row += RoundingName(result.rounding);
   for (const auto& flags : {result.expected_flags, result.got_flags}) {
@@ -99,7 +116,7 @@ std::string CsvRow(const CaseResult& result) {
     }
   }
   row += ',';
-  AppendQuoted(row, result.source);
+  AppendQuoted(row, EscapeBytes(result.source));
   return row;
 }
 
@@ -112,13 +129,19 @@ bool CsvReport::Open(const std::string& path, std::string& error) {
   if (path == "-") {
     file_ = stdout;
   } else {
-    file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
       error = std::strerror(errno);
       return false;
     }
+    file_ = OpenWriteStream(fd, IsGzipPath(path), error);
+    if (file_ == nullptr) return false;
     owned_ = true;
   }
+  return WriteHeader(error);
+}
+
+bool CsvReport::WriteHeader(std::string& error) {
   const std::string head = std::string(kReportHeader) + "\n";
   if (std::fputs(head.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     error = std::strerror(errno);
@@ -127,7 +150,35 @@ bool CsvReport::Open(const std::string& path, std::string& error) {
   return true;
 }
 
+bool CsvReport::OpenWhole(const std::string& path, std::string& error) {
+  whole_.emplace();
+  if (!whole_->Open(path, error)) {
+    whole_.reset();
+    return false;
+  }
+  // A stream of its own over the temporary file, closed before the file is renamed.
+  const int fd = path == "-" ? STDOUT_FILENO : dup(whole_->fd());
+  file_ = fd < 0 ? nullptr : OpenWriteStream(fd, IsGzipPath(path), error);
+  if (file_ == nullptr) {
+    if (fd < 0) error = std::strerror(errno);
+    whole_.reset();
+    return false;
+  }
+  owned_ = true;
+  return WriteHeader(error);
+}
+
+bool CsvReport::WriteOut(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+      std::fflush(file_) != 0) {
+    error_ = std::strerror(errno);
+    failed_ = true;
+  }
+  return !failed_;
+}
+
 bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
+  if (IsGzipPath(path)) return OpenGzipToAppend(path, error);
   file_ = std::fopen(path.c_str(), "r+b");
   if (file_ == nullptr) {
     error = std::strerror(errno);
@@ -152,6 +203,40 @@ bool CsvReport::OpenToAppend(const std::string& path, std::string& error) {
   return true;
 }
 
+bool CsvReport::OpenGzipToAppend(const std::string& path, std::string& error) {
+  // Step 1: the whole lines, compressed afresh into a file that replaces the report: a
+  // gzip file cut short cannot be cut back to its last whole row in place.
+  std::optional<LineReader> lines = OpenTextLines(path, error);
+  if (!lines) return false;
+  if (!OpenWhole(path, error)) return false;
+  std::string_view line;
+  bool header = true;
+  while (lines->Next(line) && lines->line_ended()) {
+    if (header) {
+      header = false;  // OpenWhole wrote it
+      continue;
+    }
+    unwritten_.append(line);
+    unwritten_ += '\n';
+    if (unwritten_.size() >= kMaxUnwritten && !Flush()) break;
+  }
+  if (lines->error()) {
+    error = *lines->error();
+    return false;
+  }
+  if (!Close(error)) return false;
+  // Step 2: the rows of this run go after them, in a gzip member of their own.
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  failed_ = false;
+  file_ = OpenWriteStream(fd, true, error);
+  owned_ = file_ != nullptr;
+  return file_ != nullptr;
+}
+
 bool CsvReport::Write(const CaseResult& result) {
   if (file_ == nullptr) return true;
   return WriteRow(CsvRow(result) + '\n');
@@ -166,11 +251,7 @@ bool CsvReport::WriteRow(std::string_view row) {
 
 bool CsvReport::Flush() {
   if (file_ == nullptr || unwritten_.empty() || failed_) return !failed_;
-  if (std::fwrite(unwritten_.data(), 1, unwritten_.size(), file_) != unwritten_.size() ||
-      std::fflush(file_) != 0) {
-    error_ = std::strerror(errno);
-    failed_ = true;
-  }
+  WriteOut(unwritten_);
   unwritten_.clear();
   return !failed_;
 }
@@ -180,7 +261,12 @@ bool CsvReport::Close(std::string& error) {
   bool ok = Flush() && std::fflush(file_) == 0;
   if (owned_) ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
+  owned_ = false;
   if (!ok) error = error_.empty() ? std::strerror(errno) : error_;
+  if (whole_) {
+    ok = ok && whole_->Commit(error);
+    whole_.reset();
+  }
   return ok;
 }
 

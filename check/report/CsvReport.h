@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "check/report/WholeFile.h"
 #include "core/CaseResult.h"
 
 namespace fpw {
@@ -29,11 +31,15 @@ class CsvReport {
   CsvReport& operator=(const CsvReport&) = delete;
   ~CsvReport();
 
-  // Opens `path` ("-" for standard output) and writes the header. On failure `error`
-  // holds the reason.
+  // Opens `path` ("-" for standard output) and writes the header, compressed when the
+  // path ends in .gz (ReportFile.h). On failure `error` holds the reason.
   bool Open(const std::string& path, std::string& error);
+  // The same for a report written whole or not at all, as a merged report is: its rows go
+  // to a temporary file beside `path`, renamed over it by a Close that has written them all.
+  bool OpenWhole(const std::string& path, std::string& error);
   // Opens the report of an interrupted run to add rows to it, after dropping what a
-  // crash left of a last row.
+  // crash left of a last row. A gzip report is written afresh through a temporary file
+  // first, and so is another file afterwards: a lock on it must be taken again.
   bool OpenToAppend(const std::string& path, std::string& error);
   // Adds a row, written at the next Flush or once kMaxUnwritten bytes wait. False when a
   // write has failed; `error()` then says why.
@@ -50,12 +56,22 @@ class CsvReport {
  private:
   static constexpr std::size_t kMaxUnwritten = 64 * 1024;
 
+  bool WriteOut(std::string_view bytes);
+  bool WriteHeader(std::string& error);
+  // OpenToAppend for a gzip report (ReportFile.h), which is written afresh first.
+  bool OpenGzipToAppend(const std::string& path, std::string& error);
+
   std::FILE* file_ = nullptr;
+  std::optional<FileReplacement> whole_;  // under file_, from OpenWhole
   std::string unwritten_;  // whole rows, each with its line end
   bool owned_ = false;
   bool failed_ = false;
   std::string error_;
 };
+
+// The longest port name a run takes: every row holds its port, and a row must stay one
+// that the report's readers take (kMaxFileLineBytes) whatever the unit answers.
+inline constexpr std::size_t kMaxPortBytes = 4096;
 
 // The header line of the report, without its line end.
 inline constexpr std::string_view kReportHeader =

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "check/report/CsvReport.h"
+#include "check/report/EscapedBytes.h"
 #include "core/CaseFeatures.h"
 #include "core/ExceptionFlags.h"
 #include "core/HexWord.h"
@@ -74,23 +75,9 @@ std::string Escape(std::string_view text) {
   return escaped;
 }
 
-// A unit's raw line as a reader can see it: bytes outside printable ASCII (control
-// characters, broken UTF-8 from a line at the wrong speed) written as \xHH.
+// A unit's raw line as a reader can see it, under the reports' one rule (EscapeBytes).
 //   "err\x01<" -> "err\x01&lt;"
-std::string VisibleAnswer(std::string_view answer) {
-  std::string visible;
-  for (const char c : answer) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      visible += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      visible += hex;
-    }
-  }
-  return Escape(visible);
-}
+std::string VisibleAnswer(std::string_view answer) { return Escape(EscapeBytes(answer)); }
 
 std::string Text(std::uint64_t number) { return std::to_string(number); }
 std::string Text(int number) { return std::to_string(number); }
@@ -140,6 +127,20 @@ void AppendCountsRow(std::string& html, std::string_view label, const VerdictCou
   html += "</tr>\n";
 }
 
+// The verdicts that count as failures, from the verdict table: "fail, flags, no-answer or
+// garbled".
+std::string FailingVerdictNames() {
+  std::vector<std::string_view> names;
+  for (const VerdictRow& row : kVerdictTable) {
+    if (row.failure) names.push_back(row.name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+  }
+  return text;
+}
+
 void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
                    const RunTally& counts) {
   const VerdictCounts& all = counts.total();
@@ -147,7 +148,7 @@ void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
   for (const std::string& line : run_lines) html += "<li>" + Escape(line) + "</li>\n";
   html += "</ul>\n<p id=\"totals\"" + Attribute("data-cases", Text(all.cases)) +
           Attribute("data-failures", Text(all.failures)) + ">" + Text(all.cases) + " cases, " +
-          Text(all.failures) + " failed (fail, no-answer or garbled).</p>\n";
+          Text(all.failures) + " failed (" + FailingVerdictNames() + ").</p>\n";
   html += "<table id=\"counts\">\n";
   AppendVerdictHeader(html);
   for (const OperatorCounts& op : counts.ByOperator()) {

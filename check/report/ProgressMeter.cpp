@@ -1,5 +1,8 @@
 #include "check/report/ProgressMeter.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace fpw {
 namespace {
 
@@ -24,7 +27,22 @@ std::string Clock(double seconds) {
 
 ProgressMeter::ProgressMeter(std::FILE* out, bool terminal, std::uint64_t total)
     : out_(out), terminal_(terminal), total_(total) {
+  // A dumb terminal knows the carriage return and nothing of escape codes.
+  const char* term = std::getenv("TERM");
+  escapes_ = term == nullptr || std::string_view(term) != "dumb";
   clock_.start();
+}
+
+void ProgressMeter::Redraw(const std::string& text) {
+  if (escapes_) {
+    std::fprintf(out_, "\r%s\033[K", text.c_str());
+  } else {
+    // Blanks over what the last line had beyond this one.
+    const std::size_t blanks = shown_width_ > text.size() ? shown_width_ - text.size() : 0;
+    std::fprintf(out_, "\r%s%s", text.c_str(), std::string(blanks, ' ').c_str());
+    if (blanks > 0) std::fprintf(out_, "\r%s", text.c_str());
+  }
+  shown_width_ = text.size();
 }
 
 std::string ProgressMeter::Text(std::uint64_t done, std::uint64_t total, std::uint64_t failures,
@@ -45,7 +63,7 @@ void ProgressMeter::Update(std::uint64_t done, std::uint64_t failures) {
   last_shown_ms_ = now;
   const std::string text = Text(done, total_, failures, static_cast<double>(now) / 1000.0);
   if (terminal_) {
-    std::fprintf(out_, "\r%s\033[K", text.c_str());
+    Redraw(text);
     shown_ = true;
   } else {
     std::fprintf(out_, "fpu-check: %s\n", text.c_str());
@@ -55,7 +73,8 @@ void ProgressMeter::Update(std::uint64_t done, std::uint64_t failures) {
 
 void ProgressMeter::Finish() {
   if (!shown_) return;
-  std::fprintf(out_, "\r\033[K");
+  Redraw("");
+  std::fputc('\r', out_);
   std::fflush(out_);
   shown_ = false;
 }

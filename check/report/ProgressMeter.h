@@ -11,7 +11,8 @@ namespace fpw {
 // second, with the time left when the run's length is known (a level, a vector file,
 // --cases):
 //   412/1000 cases, 2 failures, 9731 cases/s, 0:01 left
-// Elsewhere (a log file, a CI job) the same text as a plain line every ten minutes.
+// Elsewhere (a log file, a CI job) the same text as a plain line every ten minutes. A
+// terminal of TERM=dumb gets no escape code: the line is redrawn over with blanks.
 class ProgressMeter {
  public:
   ProgressMeter(std::FILE* out, bool terminal, std::uint64_t total);
@@ -25,7 +26,12 @@ class ProgressMeter {
 
  private:
   std::FILE* out_;
+  // Shows `text` over the line drawn last.
+  void Redraw(const std::string& text);
+
   bool terminal_;
+  bool escapes_ = true;  // the terminal takes escape codes (\033[K)
+  std::size_t shown_width_ = 0;
   std::uint64_t total_;
   QElapsedTimer clock_;
   qint64 last_shown_ms_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "check/report/EscapedBytes.h"
 #include "core/Decimal.h"
 #include "core/HexWord.h"
 #include "core/PrintableText.h"
@@ -143,7 +144,7 @@ std::optional<std::string> ReadRow(std::string_view row, const ColumnPlaces& pla
   const auto number = ParseDecimal(f(kCase));
   if (!number) return "case number " + Quoted(f(kCase)) + " is not a number";
   result.number = *number;
-  result.port = f(kPort);
+  result.port = UnescapeBytes(f(kPort));
   const std::optional<Operation> operation = ParseOperation(f(kOp));
   if (!operation) return "operation " + Quoted(f(kOp)) + " is no operation's symbol or name";
   result.test_case = {*operation, {}};
@@ -191,7 +192,7 @@ std::optional<std::string> ReadRow(std::string_view row, const ColumnPlaces& pla
     if (!tries || *tries < 1) return "tries " + Quoted(f(kTries)) + " is not a count from 1";
     result.tries = static_cast<int>(*tries);
   }
-  result.answer = f(kAnswer);
+  result.answer = UnescapeBytes(f(kAnswer));
   result.rounding = Rounding::kNearEven;
   if (places[kRounding]) {
     const std::optional<Rounding> rounding = ParseRounding(f(kRounding));
@@ -204,7 +205,7 @@ std::optional<std::string> ReadRow(std::string_view row, const ColumnPlaces& pla
   if (!ParseOptionalFlags(f(kGotFlags), result.got_flags)) {
     return "got_flags " + Quoted(f(kGotFlags)) + " is neither empty nor 2 hex digits";
   }
-  result.source = f(kSource);
+  result.source = UnescapeBytes(f(kSource));
   return std::nullopt;
 }
 

@@ -153,10 +153,12 @@ std::string_view IeeeHint() {
          "workbench reading takes for numbers: the unit may follow IEEE 754; try --model ieee";
 }
 
-std::string StatementsJson(std::uint64_t failures,
-                           const std::vector<FailureStatement>& statements) {
+std::string StatementsJson(std::uint64_t failures, const std::vector<FailureStatement>& statements,
+                           Reading reading, Rounding rounding, const Platform& platform) {
   QJsonArray list;
   for (const FailureStatement& statement : statements) {
+    const std::optional<std::uint32_t> expected =
+        ExpectedOperation(statement.example, reading, rounding, platform).pattern;
     list.append(QJsonObject{
         {"feature", Name(statement.feature)},
         {"and", Name(statement.and_feature)},
@@ -165,6 +167,8 @@ std::string StatementsJson(std::uint64_t failures,
         {"cases_with_feature", static_cast<qint64>(statement.cases_with_feature)},
         {"failed_with_feature", static_cast<qint64>(statement.failed_with_feature)},
         {"example", QString::fromStdString(FormatOperationLine(statement.example))},
+        {"expected", expected ? QJsonValue(QString::fromStdString(FormatHexWord(*expected)))
+                              : QJsonValue(QJsonValue::Null)},
         {"text", QString::fromStdString(statement.text)},
     });
   }

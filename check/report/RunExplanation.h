@@ -94,8 +94,11 @@ std::string StatementLines(const std::vector<FailureStatement>& statements, Read
 std::string_view IeeeHint();
 
 // {"failures": N, "statements": [{"feature": ..., "and": ..., "answer": ..., counts,
-// "example": "3F800001*3FC00000", "text": ...}, ...]}, best first; "and" and "answer" are
-// empty strings where a statement has none.
-std::string StatementsJson(std::uint64_t failures, const std::vector<FailureStatement>& statements);
+// "example": "3F800001*3FC00000", "expected": "3FC00002", "text": ...}, ...]}, best first;
+// "and" and "answer" are empty strings where a statement has none, and "expected" (the
+// example's pattern in `reading` and `rounding`, as StatementLines gives it) is null where
+// the example has no pattern.
+std::string StatementsJson(std::uint64_t failures, const std::vector<FailureStatement>& statements,
+                           Reading reading, Rounding rounding, const Platform& platform = {});
 
 }  // namespace fpw

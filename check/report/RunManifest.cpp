@@ -5,8 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <charconv>
+
+#include "check/report/WholeFile.h"
 
 namespace fpw {
 namespace {
@@ -169,6 +170,8 @@ bool WriteManifest(const std::string& path, const RunManifest& manifest, std::st
   object["baud"] = manifest.baud;
   object["in_flight"] = manifest.in_flight;
   object["timeout_ms"] = manifest.timeout_ms;
+  object["host"] = QString::fromStdString(manifest.host);
+  object["pid"] = static_cast<qint64>(manifest.pid);
   object["started"] = QString::fromStdString(manifest.started);
   object["ended"] = QString::fromStdString(manifest.ended);
   object["state"] = QString::fromStdString(manifest.state);
@@ -180,13 +183,8 @@ bool WriteManifest(const std::string& path, const RunManifest& manifest, std::st
   }
   object["counts"] = counts;
 
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  return true;
+  return ReplaceFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString(),
+                     error);
 }
 
 std::optional<RunManifest> ReadManifest(const std::string& path, std::string& error) {
@@ -228,6 +226,8 @@ std::optional<RunManifest> ReadManifest(const std::string& path, std::string& er
   manifest.baud = object.value("baud").toInt();
   manifest.in_flight = object.value("in_flight").toInt();
   manifest.timeout_ms = object.value("timeout_ms").toInt();
+  manifest.host = StringOf(object, "host");
+  manifest.pid = object.value("pid").toInteger();
   manifest.started = StringOf(object, "started");
   manifest.ended = StringOf(object, "ended");
   manifest.state = StringOf(object, "state");
@@ -250,13 +250,18 @@ std::vector<std::string> IdentityDifferences(const RunManifest::Identity& report
   const auto differ = [&](const char* option, const std::string& was, const std::string& now) {
     AddDifference(option, was, first_name, now, second_name, differences);
   };
-  differ("--seed", std::to_string(report.seed), std::to_string(given.seed));
+  // The seed chooses nothing among the cases of a vector file, and a vector file is the
+  // same wherever it is when its hash is.
+  const bool vectors = !report.vectors.empty() && !given.vectors.empty();
+  const bool same_vectors =
+      vectors && !report.vectors_sha256.empty() && report.vectors_sha256 == given.vectors_sha256;
+  if (!vectors) differ("--seed", std::to_string(report.seed), std::to_string(given.seed));
   differ("--model", report.reading, given.reading);
   differ("--rounding", report.rounding, given.rounding);
   differ("--ulps", std::to_string(report.ulps), std::to_string(given.ulps));
   differ("--tininess", report.tininess, given.tininess);
   differ("--generator", report.generator, given.generator);
-  differ("--vectors", report.vectors, given.vectors);
+  if (!same_vectors) differ("--vectors", report.vectors, given.vectors);
   if (report.vectors == given.vectors && report.vectors_sha256 != given.vectors_sha256) {
     differences.push_back("--vectors: " + report.vectors + " has changed (its SHA-256 differs)");
   }

@@ -69,9 +69,14 @@ struct RunManifest {
   int baud = 0;
   int in_flight = 1;
   int timeout_ms = 0;
+  std::string host;      // the machine the run went on
+  std::int64_t pid = 0;  // of the process that wrote the manifest
   std::string started;  // ISO 8601, UTC
   std::string ended;    // empty while the run goes on
-  std::string state;    // "running", "finished", "interrupted", "lost" or "stopped"
+  // "running", "finished", "interrupted", "lost", "stopped" or "cut-short" (the report
+  // could not be written). A "running" manifest whose report is not locked is that of a
+  // run that was killed or could not write its end.
+  std::string state;
   std::uint64_t done = 0;
   std::uint64_t failures = 0;
   std::map<std::string, std::uint64_t> verdicts;  // by verdict name

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/CaseResult.h"
@@ -42,5 +43,10 @@ class RunTally {
   std::array<VerdictCounts, kOperations.size()> by_operator_{};
   std::array<VerdictCounts, kRoundings.size()> by_rounding_{};
 };
+
+// The summary's table of verdicts by operator, a line a verdict, indented by two:
+//     verdict            +         *     total
+//     pass             165       125       290
+std::string VerdictTable(const RunTally& tally);
 
 }  // namespace fpw

@@ -22,9 +22,14 @@ contents=$(dpkg-deb -c "$deb")
 for path in \
   ./usr/bin/fpu-workbench \
   ./usr/bin/fpu-standin \
+  ./usr/share/man/man1/fpu-workbench.1.gz \
   ./usr/share/man/man1/fpu-standin.1.gz \
+  ./usr/share/doc/fpu-workbench/copyright \
+  ./usr/share/doc/fpu-workbench/changelog.gz \
   ./usr/bin/fpu-check \
   ./usr/share/man/man1/fpu-check.1.gz \
+  ./usr/share/bash-completion/completions/fpu-check \
+  ./usr/share/bash-completion/completions/fpu-standin \
   ./usr/share/applications/fpu-workbench.desktop \
   ./usr/share/icons/hicolor/scalable/apps/fpu-workbench.svg \
   ./usr/share/icons/hicolor/48x48/apps/fpu-workbench.png; do
@@ -37,7 +42,8 @@ done
 # build leftovers.
 stray=$(awk '$1 !~ /^d/ {print $NF}' <<<"$contents" |
   grep -v -e '^./usr/bin/fpu-workbench$' -e '^./usr/bin/fpu-standin$' -e '^./usr/bin/fpu-check$' \
-    -e '^./usr/share/man/man1/' \
+    -e '^./usr/share/man/man1/' -e '^./usr/share/bash-completion/completions/' \
+    -e '^./usr/share/doc/fpu-workbench/' \
     -e '^./usr/share/applications/' -e '^./usr/share/icons/hicolor/' || true)
 [ -z "$stray" ] || fail "unexpected files: $stray"
 
@@ -55,6 +61,13 @@ grep -qx 'Icon=fpu-workbench' <<<"$entry" || fail "desktop entry does not name t
 # Each manual page is well-formed roff that names its program, and each packaged
 # command-line program runs.
 dpkg-deb -x "$deb" "$work_dir/root"
+page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/fpu-workbench.1.gz" | gzip -dc)
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - <<<"$page" 2>&1 >/dev/null || true)
+[ -z "$warnings" ] || fail "the manual page of fpu-workbench does not render cleanly: $warnings"
+for program in fpu-workbench fpu-standin fpu-check; do
+  ! readelf -S -W "$work_dir/root/usr/bin/$program" | grep -q ' \.comment ' ||
+    fail "$program keeps its .comment section"
+done
 for program in fpu-standin fpu-check; do
   page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/$program.1.gz" | gzip -dc)
   title=$(tr '[:lower:]' '[:upper:]' <<<"$program")
@@ -64,6 +77,13 @@ for program in fpu-standin fpu-check; do
   "$work_dir/root/usr/bin/$program" --version | grep -q "^$program " ||
     fail "the packaged $program does not run"
 done
+
+# Debian's own check of the package, at its most particular: an error fails the test,
+# and every other finding is listed.
+lintian_log=$work_dir/lintian.log
+lintian --pedantic --tag-display-limit 0 "$deb" >"$lintian_log" 2>&1 || true
+grep -v 'running with root privileges' "$lintian_log" || true
+if grep -q '^E: ' "$lintian_log"; then fail "lintian finds errors"; fi
 
 echo "Depends: $depends"
 [ "$failures" -eq 0 ]

@@ -59,6 +59,7 @@ TEST(ParseCommandLine, PrefixesAndHelp) {
   EXPECT_EQ(command_line.options.faults.garble_every, 2u);
   EXPECT_EQ(command_line.options.rounding, Rounding::kMax);
   EXPECT_EQ(Parse({"--pty", "--help"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(Parse({"-h"}).action, CommandLine::Action::kHelp);
   EXPECT_EQ(Parse({"--vers"}).action, CommandLine::Action::kVersion);
   EXPECT_NE(UsageText().find("  --garble-every N"), std::string::npos);
 }
@@ -136,7 +137,7 @@ TEST(ParseCommandLine, ErrorsNameTheOption) {
       {{"--delay-ms", " 5"}, "--delay-ms: not a number from 0 to 4294967295: ' 5'"},
       {{"--line-end", "nl"}, "--line-end: not cr, lf or crlf: 'nl'"},
       {{"--int-overflow", "mips"}, "--int-overflow: not riscv, x86 or arm: 'mips'"},
-      {{"--record="}, "--record: the file name is empty"},
+      {{"--record="}, "--record: empty value"},
       {{"--answer-constant", "7FC0000"}, "--answer-constant: not eight hex digits: '7FC0000'"},
       {{"--d", "5"},
        "--d is ambiguous: --dialect, --drop-every, --delay-ms, --delay-every, --duplicate-every"},

@@ -62,7 +62,7 @@ TEST(CaseChoice, UsageErrors) {
       {{"run", "--port", "p", "--ops", "+,fma"},
        "--ops +,fma: the workbench reading has + - * / only; add --model ieee"},
       {{"vectors", "--ops", "sqrt,cube", "--model", "ieee"}, "--ops: not an operation: 'cube'"},
-      {{"vectors", "--ops", ""}, "--ops: the set is empty"},
+      {{"vectors", "--ops", ""}, "--ops: empty value"},
       {{"vectors", "--rounding", "odd"},
        "--rounding odd: round to odd is a mode of the ieee reading; add --model ieee"},
       {{"run", "--port", "p", "--rounding", "near_even,odd", "--send", "{a}{op}{b}{rm}"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "check/cli/CommandLine.h"
 #include "check/cli/Profile.h"
@@ -227,6 +228,34 @@ TEST(ParseCommandLine, Profile) {
   EXPECT_EQ(overridden.run.in_flight, 8);
 }
 
+// A bare name is a profile of the user's folder; a profile that would only print help or
+// the version, or holds a NUL, is refused and the message shows the NUL.
+TEST(ParseCommandLine, ProfileFolderAndRefusals) {
+  const std::string folder = testing::TempDir() + "/config";
+  std::filesystem::create_directories(folder + "/fpu-check");
+  const auto write = [&](const std::string& name, std::string_view text) {
+    std::FILE* file = std::fopen((folder + "/fpu-check/" + name).c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  };
+  write("bench", "port = /dev/ttyUSB3\n");
+  write("helpful", "help\n");
+  write("nul", std::string_view("cases = 1\0 2\n", 13));
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  const ParsedCommand bench = Parse({"run", "--profile", "bench"});
+  ASSERT_EQ(bench.kind, ParsedCommand::Kind::kRun) << bench.text;
+  EXPECT_EQ(bench.run.ports, std::vector<std::string>{"/dev/ttyUSB3"});
+  const std::string path = folder + "/fpu-check/";
+  const auto first_line = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+  EXPECT_EQ(first_line(Parse({"run", "--profile", "helpful"}).text),
+            "fpu-check: " + path + "helpful: a profile cannot hold help");
+  EXPECT_EQ(first_line(Parse({"run", "--profile", "nul"}).text),
+            "fpu-check: " + path +
+                "nul: --cases: not a number from 1 to 18446744073709551615: '1\\x00 2'");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(ProfileArguments, LinesAndErrors) {
   std::string error;
   const auto arguments = [&error](std::string_view text) {
@@ -263,12 +292,15 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
        "or all: 'up'\n"},
       {{"run", "--port", "p", "--line-end", "nl"},
        "fpu-check: --line-end: not cr, lf or crlf: 'nl'\n"},
-      {{"run", "--port", "p", "--ops="}, "fpu-check: --ops: the set is empty\n"},
+      {{"run", "--port", "p", "--ops="}, "fpu-check: --ops: empty value\n"},
+      // An empty value is no value, not the option turned off.
+      {{"run", "--port", "p", "--report="}, "fpu-check: --report: empty value\n"},
       {{"expect"}, "fpu-check: expect: missing CASE\n"},
       {{"expect", "--port", "p", "3F800000+40000000"}, "fpu-check: --port is not for 'expect'\n"},
       {{"expect", "--seed", "1", "3F800000+40000000"}, "fpu-check: --seed is not for 'expect'\n"},
       {{"run", "--port", "p", "--r", "x"},
-       "fpu-check: --r is ambiguous: --rounding, --rm-name, --resume, --report\n"},
+       "fpu-check: --r is ambiguous: --rounding, --rm-name, --resume, --resume-or-start, "
+       "--report\n"},
       {{"run", "--port", "p", "--shard", "0/3"},
        "fpu-check: --shard: not K/N with 1 <= K <= N: '0/3'\n"},
       {{"run", "--port", "p", "--shard", "4/3"},
@@ -332,6 +364,17 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
     EXPECT_EQ(parsed.text,
               std::string(c.message) + "Try 'fpu-check --help' for more information.\n");
   }
+}
+
+// A prefix stands for the one option of the command it begins: explain takes --json and
+// not --junit, run --junit and not --json.
+TEST(ParseCommandLine, PrefixOfTheCommandsOwnOption) {
+  const ParsedCommand explain = ParseCommandLine({"fpu-check", "explain", "r.csv", "--j"}, "1");
+  ASSERT_EQ(explain.kind, ParsedCommand::Kind::kExplain) << explain.text;
+  EXPECT_TRUE(explain.explain.json);
+  const ParsedCommand run = ParseCommandLine({"fpu-check", "run", "--port", "p", "--j", "x"}, "1");
+  ASSERT_EQ(run.kind, ParsedCommand::Kind::kRun) << run.text;
+  EXPECT_EQ(run.run.junit, "x");
 }
 
 }  // namespace

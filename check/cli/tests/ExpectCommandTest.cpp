@@ -80,13 +80,15 @@ TEST(RunExpect, PlatformChoices) {
 TEST(RunExpect, TextThatIsNoCase) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  EXPECT_EQ(RunExpect({Reading::kWorkbench, Rounding::kNearEven, {"3F80+1", "3F800000+3F800000"}},
-                      out, err),
-            2);
+  // A control byte of the argument is shown escaped, not sent to the terminal.
+  EXPECT_EQ(
+      RunExpect({Reading::kWorkbench, Rounding::kNearEven, {"3F80+1\x1B[2J", "3F800000+3F800000"}},
+                out, err),
+      2);
   EXPECT_EQ(Contents(out), "3F800000+3F800000 40000000 2\n");
   EXPECT_EQ(Contents(err),
             "fpu-check: not a case of 17 characters, nor an operation's name and operands: "
-            "'3F80+1'\n");
+            "'3F80+1\\x1B[2J'\n");
   std::fclose(out);
   std::fclose(err);
 }

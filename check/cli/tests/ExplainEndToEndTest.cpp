@@ -119,6 +119,11 @@ TEST_P(SeededFault, TopStatementNamesItAndShrinkFindsFewBits) {
               c.naming.count(top["answer"].toString()))
       << explain.out.toStdString();
   EXPECT_GT(top["failures_explained"].toInteger(), root["failures"].toInteger() / 2);
+  // The pattern the text gives beside the example.
+  const Outcome lines = RunCheck({"explain", report});
+  EXPECT_TRUE(lines.out.contains("simplest: " + top["example"].toString() + " (expected " +
+                                 top["expected"].toString() + ")"))
+      << lines.out.toStdString() << explain.out.toStdString();
 
   StandIn unit(unit_arguments);
   const Outcome shrink = RunCheck(

@@ -41,6 +41,27 @@ const ClashCase kCases[] = {
     {"MapOverItsReport",
      {"map", "@/run.csv", "--html", "@/soft.csv"},
      "fpu-check: map: REPORT '@/run.csv' and --html '@/soft.csv' are the same file"},
+    // Relative spellings, run in the directory, of files that do not exist yet.
+    {"RelativeSpellingsNotYetThere",
+     {"run", "--port", "/dev/tty0", "--report", "new.csv", "--junit", "./new.csv"},
+     "fpu-check: --report 'new.csv' and --junit './new.csv' are the same file"},
+    {"RelativeAndAbsoluteNotYetThere",
+     {"run", "--port", "/dev/tty0", "--junit", "sub/../new.xml", "--html", "@/new.xml"},
+     "fpu-check: --junit 'sub/../new.xml' and --html '@/new.xml' are the same file"},
+    {"OutputOverTheManifest",
+     {"run", "--port", "/dev/tty0", "--report", "new.csv", "--junit", "new.csv.json"},
+     "fpu-check: --report's manifest 'new.csv.json' and --junit 'new.csv.json' are the same "
+     "file"},
+    {"VectorsAreTheManifest",
+     {"run", "--port", "/dev/tty0", "--vectors", "@/run.csv", "--report", "sub/../run"},
+     ""},
+    {"MergedOverAShard",
+     {"merge", "run.csv", "@/other.csv", "--report", "soft.csv"},
+     "fpu-check: merge: REPORT 'run.csv' and --report 'soft.csv' are the same file"},
+    {"MergedOverAShardsManifest",
+     {"merge", "@/a.csv", "b.csv", "--report", "a.csv.json"},
+     "fpu-check: merge: REPORT's manifest '@/a.csv.json' and --report 'a.csv.json' are the "
+     "same file"},
     {"OutputsThatKeepNothing",
      {"run", "--port", "/dev/tty0", "--junit", "/dev/null", "--html", "/dev/null"},
      ""},
@@ -60,6 +81,9 @@ TEST(ParseCommandLine, FilesThatMustNotBeOne) {
   std::filesystem::create_hard_link(path, path.parent_path() / "hard.csv");
   ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
   const auto in_dir = [&](QString text) { return text.replace("@", dir.path()); };
+  // Relative paths are relative to the directory.
+  const QString was = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
 
   for (const ClashCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -74,6 +98,7 @@ TEST(ParseCommandLine, FilesThatMustNotBeOne) {
     EXPECT_EQ(parsed.kind, ParsedCommand::Kind::kUsageError);
     EXPECT_EQ(parsed.text.substr(0, parsed.text.find('\n')), message.toStdString());
   }
+  QDir::setCurrent(was);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +120,53 @@ void ExpectCasesFromOne(const std::vector<fpw::CaseResult>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].number, i + 1);
 }
 
+// fpu-standin --tcp serves one client and exits; with --keep-serving it takes the next,
+// as a network serial server does, so that a run killed mid-way resumes on it.
+TEST(Links, TcpKeepServingTakesTheNextClient) {
+  TcpStandIn standin({"--keep-serving"});
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    FpuCheck check;
+    const Outcome outcome =
+        check.Run({"--port", standin.Link(), "--cases", "50", "--timeout", "5000"});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(outcome.rows.size(), 50u);
+  }
+}
+
+// A unit behind a network serial server in telnet mode: the server's negotiation and its
+// IAC NOPs among the answers are taken out, so every case passes; with rfc2217: the
+// server is asked for the run's baud rate and 8N1. A raw tcp: link to the same server
+// gets its telnet bytes among the answers, which is why the telnet links exist.
+TEST(Links, TelnetAndRfc2217) {
+  for (const char* scheme : {"telnet", "rfc2217", "tcp"}) {
+    SCOPED_TRACE(scheme);
+    QProcess server;
+    server.start(FPW_TELNET_SERVER, {"--", FPW_STANDIN, "--stdio", "--model", "ieee",
+                                     "--line-end", "lf"});
+    ASSERT_TRUE(server.waitForStarted(5000) && server.waitForReadyRead(5000));
+    const QString port = QString::fromUtf8(server.readLine()).trimmed();
+    FpuCheck check;
+    const Outcome outcome =
+        check.Run({"--port", QString(scheme) + ":127.0.0.1:" + port, "--cases", "200",
+                   "--baud", "9600", "--timeout", "300", "--line-end", "lf"});
+    server.waitForFinished(5000);
+    const std::string settings = server.readAllStandardError().toStdString();
+    if (std::string_view(scheme) == "tcp") {
+      EXPECT_TRUE(std::any_of(outcome.rows.begin(), outcome.rows.end(), [](const auto& row) {
+        return row.answer.find('\xFF') != std::string::npos;
+      }));
+      continue;
+    }
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    ASSERT_EQ(outcome.rows.size(), 200u);
+    for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
+    EXPECT_EQ(settings, std::string_view(scheme) == "rfc2217"
+                            ? "baud 9600\ndatasize 8\nparity 1\nstopsize 1\n"
+                            : "");
+  }
+}
+
 TEST(Links, TcpInLockStepAndPipelined) {
   for (const char* in_flight : {"1", "64"}) {
     SCOPED_TRACE(in_flight);
@@ -190,6 +239,55 @@ TEST(Links, ExecChildThatTalksOnStderrAndExitsMidRun) {
   ASSERT_LE(outcome.rows.size(), 20u);
   ExpectCasesFromOne(outcome.rows);
   for (const auto& row : outcome.rows) EXPECT_EQ(row.verdict, fpw::Verdict::kPass);
+}
+
+// A command that exits at once, before the first case, or that leaves a child behind and
+// exits, is a link lost: exit 2 at once, not a run of no-answers.
+TEST(Links, ExecCommandThatExitsAtOnce) {
+  for (const QString& command :
+       {QString("exec:/bin/true"), QString("exec:sh -c 'sleep 30 & exit 0'")}) {
+    SCOPED_TRACE(command.toStdString());
+    for (int i = 0; i < 3; ++i) {
+      FpuCheck check;
+      QElapsedTimer clock;
+      clock.start();
+      const Outcome outcome = check.Run({"--port", command, "--cases", "5", "--timeout", "5000"});
+      EXPECT_EQ(outcome.exit_code, 2) << outcome.err;
+      EXPECT_NE(outcome.err.find("link lost on " + command.toStdString() +
+                                 ": the command exited with status 0"),
+                std::string::npos)
+          << outcome.err;
+      EXPECT_LT(clock.elapsed(), 4000);
+    }
+  }
+}
+
+// The command runs in a process group of its own, which the end of the run ends whole: a
+// unit a wrapper script started does not outlive the run.
+TEST(Links, ExecChildrenEndWithTheRun) {
+  QTemporaryDir dir;
+  const QString pid_file = dir.filePath("child.pid");
+  FpuCheck check;
+  const Outcome outcome = check.Run({"--port",
+                                     "exec:sh -c 'sleep 300 & echo $! >" + pid_file + "; exec \"" +
+                                         QString(FPW_STANDIN) + "\" --stdio --model ieee'",
+                                     "--cases", "20", "--line-end", "lf"});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  QFile file(pid_file);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const pid_t child = file.readAll().trimmed().toInt();
+  ASSERT_GT(child, 0);
+  // Reaped by init, or a zombie for a moment: either way no longer able to run.
+  QElapsedTimer clock;
+  clock.start();
+  bool ended = false;
+  while (!ended && clock.elapsed() < 5000) {
+    QFile stat(QString("/proc/%1/stat").arg(child));
+    ended = !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    if (!ended) QThread::msleep(20);
+  }
+  EXPECT_TRUE(ended) << "the child " << child << " outlived the run";
+  if (!ended) ::kill(child, SIGKILL);
 }
 
 // A child that never reads and ignores SIGTERM: every case times out, and the run still

@@ -1,9 +1,13 @@
 // Runs that outlive one process or one unit, end to end against fpu-standin on real
-// pseudo-terminals: resumed after a kill, split into shards and merged, a unit lost
-// mid-run, and a port that has two names.
+// pseudo-terminals: resumed after a kill, a full disk or a signal, split into shards and
+// merged, a unit lost mid-run, a port that has two names; and the reports such runs leave,
+// which one writer writes, every reader opens, and no crash leaves torn.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "check/report/ReportReader.h"
+#include "check/report/RunManifest.h"
 #include "testing/StandInProcess.h"
 
 namespace fpw {
@@ -222,6 +227,158 @@ TEST_F(LongRunTest, ResumeRefusesOtherOptions) {
   EXPECT_NE(bare.err.find("run.csv.json: "), std::string::npos) << bare.err;
 }
 
+// On a full disk the run stops with the system's reason, the manifest and the JUnit report
+// stay whole (the last good ones), and once there is room again --resume finishes the
+// run, rewriting the row the full disk cut. The disk is a small tmpfs of a mount
+// namespace of its own.
+TEST_F(LongRunTest, FullDiskLosesNothingAndResumes) {
+  if (QProcess::execute("unshare", {"-rm", "true"}) != 0) {
+    GTEST_SKIP() << "no mount namespace to hold a small tmpfs";
+  }
+  StandInPty first({"--line-end", "lf"});
+  StandInPty second({"--line-end", "lf"});
+  const QString script =
+      "set -u; disk=$1; out=$2; shift 2\n"
+      "mount -t tmpfs -o size=48k tmpfs \"$disk\" || exit 99\n"
+      "\"$@\" --port \"$PORT1\" --report \"$disk/run.csv\" --junit \"$disk/run.xml\" "
+      "2>\"$out/full.err\"; echo $? >\"$out/full.rc\"\n"
+      "cp -a \"$disk/.\" \"$out/full\"\n"
+      "mount -o remount,size=8m \"$disk\"\n"
+      "\"$@\" --port \"$PORT2\" --resume \"$disk/run.csv\" --junit \"$disk/run.xml\" "
+      "2>\"$out/resumed.err\"; echo $? >\"$out/resumed.rc\"\n"
+      "cp -a \"$disk/.\" \"$out/resumed\"\n";
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("disk") && QDir(dir_.path()).mkpath("full") &&
+              QDir(dir_.path()).mkpath("resumed"));
+  QProcess shell;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PORT1", QString::fromStdString(first.path()));
+  environment.insert("PORT2", QString::fromStdString(second.path()));
+  shell.setProcessEnvironment(environment);
+  shell.start("unshare",
+              QStringList{"-rm", "sh", "-c", script, "sh", Path("disk"), dir_.path(), FPW_CHECK,
+                          "run", "--line-end", "lf", "--cases", "3000", "--seed", "4"});
+  ASSERT_TRUE(shell.waitForFinished(120'000));
+  ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  const auto text = [&](const QString& name) {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(none)");
+  };
+  SCOPED_TRACE(text("full.err"));
+  EXPECT_EQ(text("full.rc"), "2\n");
+  EXPECT_NE(
+      text("full.err")
+          .find("cannot write " + Path("disk/run.csv").toStdString() + ": No space left on device"),
+      std::string::npos);
+  // Every whole file is one a reader opens, and no temporary file is left.
+  std::string error;
+  const std::optional<RunManifest> cut =
+      ReadManifest(Path("full/run.csv.json").toStdString(), error);
+  ASSERT_TRUE(cut) << error;
+  EXPECT_TRUE(cut->state == "running" || cut->state == "cut-short") << cut->state;
+  EXPECT_NE(text("full/run.xml").find("</testsuites>"), std::string::npos) << text("full/run.xml");
+  EXPECT_EQ(QDir(Path("full")).entryList(QDir::Files | QDir::Hidden).size(), 3)
+      << QDir(Path("full")).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+  ASSERT_LT(Rows("full/run.csv").size(), 3000u);
+
+  SCOPED_TRACE(text("resumed.err"));
+  EXPECT_EQ(text("resumed.rc"), "0\n");
+  const Verdicts rows = Rows("resumed/run.csv");
+  ASSERT_EQ(rows.size(), 3000u);
+  for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(std::get<0>(rows[i]), i + 1);
+  const std::optional<RunManifest> finished =
+      ReadManifest(Path("resumed/run.csv.json").toStdString(), error);
+  ASSERT_TRUE(finished) << error;
+  EXPECT_EQ(finished->state, "finished");
+  EXPECT_EQ(text("resumed/run.xml").find("has not ended"), std::string::npos);
+}
+
+// While a run writes its report, neither a second run nor a --resume may write it, and
+// the refusal names the run that holds it. Once that run is killed, --resume finishes it.
+TEST_F(LongRunTest, OneWriterPerReport) {
+  const QString report = Path("run.csv");
+  const QStringList options = {"--cases", "300", "--seed", "8"};
+  StandInPty slow({"--line-end", "lf", "--delay-ms", "20"});
+  QProcess first;
+  first.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                     QString::fromStdString(slow.path()), "--report", report} +
+                             options);
+  ASSERT_TRUE(first.waitForStarted(5000));
+  WaitForRows("run.csv", 5);
+  const std::string holder = "process " + std::to_string(first.processId()) + " on ";
+  for (const QStringList& second :
+       {options + QStringList{"--report", report}, options + QStringList{"--resume", report},
+        options + QStringList{"--report", Path("link.csv")}}) {
+    SCOPED_TRACE(second.join(' ').toStdString());
+    if (second.contains(Path("link.csv"))) {
+      ASSERT_TRUE(QFile::link(report, Path("link.csv")));
+    }
+    const Outcome refused = Run(second);
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_NE(refused.err.find(" is being written by another run (" + holder), std::string::npos)
+        << refused.err;
+  }
+  ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+  first.waitForFinished(5000);
+  const std::size_t rows = Rows("run.csv").size();
+  ASSERT_GT(rows, 4u);
+  const Outcome resumed = Run(options + QStringList{"--resume", report});
+  EXPECT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_EQ(Rows("run.csv").size(), 300u);
+}
+
+// A stop signal at any moment of a resumed run, from its first milliseconds (while it
+// reads the report) on, stops it in order or not at all: the manifest, the JUnit report
+// and the map are whole every time, and a last resume finishes the run, rewriting the
+// torn last row left behind.
+TEST_F(LongRunTest, SignalsAtTheStartOfAResume) {
+  const QStringList options = {"--cases", "20000", "--seed", "9"};
+  const QString report = Path("run.csv");
+  ASSERT_EQ(Run(options + QStringList{"--report", report}).exit_code, 0);
+  {
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll();
+    text.truncate(text.lastIndexOf('\n', text.size() - 2000) + 1);
+    text += "19990,/dev/pts/9,3F8";
+    file.resize(0);
+    file.write(text);
+  }
+  const auto whole = [&](const QString& name, const char* end) {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith(end);
+  };
+  int stopped_in_order = 0;
+  for (const int delay_ms : {5, 20, 50, 100, 200}) {
+    SCOPED_TRACE(delay_ms);
+    StandInPty slow({"--line-end", "lf", "--delay-ms", "5"});
+    QProcess resumed;
+    resumed.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                         QString::fromStdString(slow.path()), "--resume", report,
+                                         "--junit", Path("run.xml"), "--html", Path("run.html")} +
+                                 options);
+    ASSERT_TRUE(resumed.waitForStarted(5000));
+    QThread::msleep(static_cast<unsigned long>(delay_ms));
+    ::kill(static_cast<pid_t>(resumed.processId()), SIGTERM);
+    ASSERT_TRUE(resumed.waitForFinished(30'000));
+    const std::string err = resumed.readAllStandardError().toStdString();
+    if (resumed.exitStatus() == QProcess::NormalExit) {
+      EXPECT_EQ(resumed.exitCode(), 130) << err;
+      ++stopped_in_order;
+      EXPECT_TRUE(whole("run.xml", "</testsuites>")) << err;
+      EXPECT_TRUE(whole("run.html", "</html>")) << err;
+    }
+    std::string error;
+    EXPECT_TRUE(ReadManifest(Path("run.csv.json").toStdString(), error)) << error;
+  }
+  // Once the program has started, no signal ends it by the default action.
+  EXPECT_GE(stopped_in_order, 4);
+  const Outcome finished = Run(options + QStringList{"--resume", report});
+  EXPECT_EQ(finished.exit_code, 0) << finished.err;
+  const Verdicts rows = Rows("run.csv");
+  ASSERT_EQ(rows.size(), 20000u);
+  EXPECT_EQ(std::get<0>(rows.back()), 20000u);
+}
+
 // Three shards merge to the whole run; a merge with a shard missing or twice is refused
 // with the cases named.
 TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
@@ -239,6 +396,14 @@ TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
                                            "--html", Path("all.html")});
   EXPECT_EQ(merged.exit_code, 0) << merged.err;
   EXPECT_EQ(Rows("all.csv"), Rows("whole.csv"));
+  // The summary of the whole run, as a run gives it.
+  const Outcome whole_again = Run(kLevelCases);
+  const auto table = [](const std::string& err) {
+    const std::size_t start = err.find("  verdict ");
+    return err.substr(start, err.find("  seed=") - start);
+  };
+  EXPECT_EQ(table(merged.err), table(whole_again.err)) << merged.err;
+  EXPECT_NE(merged.err.find("  seed=11 model=workbench"), std::string::npos) << merged.err;
   EXPECT_TRUE(QFile::exists(Path("all.csv.json")));
   EXPECT_GT(QFileInfo(Path("all.xml")).size(), 0);
   EXPECT_GT(QFileInfo(Path("all.html")).size(), 0);
@@ -261,6 +426,81 @@ TEST_F(LongRunTest, ShardsMergeToTheWholeRun) {
   const Outcome mixed = Check({"merge", shards[0], Path("other.csv"), "--report", Path("x.csv")});
   EXPECT_EQ(mixed.exit_code, 2);
   EXPECT_NE(mixed.err.find("merge: not one run: --seed: 11 in "), std::string::npos) << mixed.err;
+}
+
+// --resume and merge take only the rows of the run their manifest describes, once each,
+// and name the first row that is not; a run's own rows, however long its port, pass.
+TEST_F(LongRunTest, RowsOfAnotherRunAreRefused) {
+  const auto lines = [&](const QString& name) {
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  };
+  const auto write = [&](const QString& name, const QStringList& text, const QString& manifest) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((text.join('\n') + '\n').toUtf8());
+    file.close();
+    QFile::remove(Path(name + ".json"));
+    ASSERT_TRUE(QFile::copy(Path(manifest), Path(name + ".json")));
+  };
+  const QStringList options = {"--cases", "40", "--seed", "5"};
+  ASSERT_EQ(Run(options + QStringList{"--report", Path("a.csv")}).exit_code, 0);
+  ASSERT_EQ(Run({"--cases", "40", "--seed", "6", "--report", Path("b.csv")}).exit_code, 0);
+  const QStringList a = lines("a.csv");
+  const QStringList b = lines("b.csv");
+  write("copied.csv", a.mid(0, 21) + QStringList{a[3]}, "a.csv.json");
+  write("foreign.csv", a.mid(0, 11) + b.mid(11, 10), "a.csv.json");
+  for (const auto& [report, trouble] :
+       {std::pair{"copied.csv", ":22: a second row of case 3;"},
+        std::pair{"foreign.csv", ":12: case 11 is not this run's: the row has "}}) {
+    SCOPED_TRACE(report);
+    const Outcome resumed = Run(options + QStringList{"--resume", Path(report)});
+    EXPECT_EQ(resumed.exit_code, 2);
+    EXPECT_NE(resumed.err.find(": " + Path(report).toStdString() + trouble), std::string::npos)
+        << resumed.err;
+  }
+
+  // A shard's manifest over the rows of a shard of another seed.
+  for (const char* shard : {"1/2", "2/2"}) {
+    const QString name = QString("shard-%1.csv").arg(shard[0]);
+    ASSERT_EQ(Run(options + QStringList{"--shard", shard, "--report", Path(name)}).exit_code, 0);
+  }
+  ASSERT_EQ(
+      Run({"--cases", "40", "--seed", "6", "--shard", "2/2", "--report", Path("b2.csv")}).exit_code,
+      0);
+  write("mixed-2.csv", lines("b2.csv"), "shard-2.csv.json");
+  const Outcome mixed =
+      Check({"merge", Path("shard-1.csv"), Path("mixed-2.csv"), "--report", Path("all.csv")});
+  EXPECT_EQ(mixed.exit_code, 2);
+  EXPECT_NE(mixed.err.find("merge: " + Path("mixed-2.csv").toStdString() +
+                           ":2: case 2 is not this run's"),
+            std::string::npos)
+      << mixed.err;
+
+  // Shards of a vector file merge whatever seed each drew.
+  QFile vectors(Path("cases.txt"));
+  ASSERT_TRUE(vectors.open(QIODevice::WriteOnly));
+  vectors.write("3F800000+40000000\n3F800000*40000000\n40400000-3F800000\n7F800000/7F800000\n");
+  vectors.close();
+  for (const char* shard : {"1/2", "2/2"}) {
+    const QString name = QString("vectors-%1.csv").arg(shard[0]);
+    ASSERT_EQ(
+        Run({"--vectors", Path("cases.txt"), "--shard", shard, "--report", Path(name)}).exit_code,
+        0);
+  }
+  const Outcome joined = Check(
+      {"merge", Path("vectors-1.csv"), Path("vectors-2.csv"), "--report", Path("vectors.csv")});
+  EXPECT_EQ(joined.exit_code, 0) << joined.err;
+  EXPECT_EQ(Rows("vectors.csv").size(), 4u);
+
+  // A port longer than a row can hold is refused before anything starts.
+  const Outcome long_port =
+      Check({"run", "--port", "exec:" + QString(70'000, 'x'), "--cases", "1"});
+  EXPECT_EQ(long_port.exit_code, 2);
+  EXPECT_EQ(long_port.err.substr(0, long_port.err.find('\n')),
+            "fpu-check: --port: 70005 bytes, more than the 4096 every row of the report can "
+            "hold; put a long exec: command in a script");
 }
 
 // When one of three units dies, the other two finish its cases, and the summary says
@@ -331,6 +571,194 @@ TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
       << python.readAllStandardError().toStdString();
 }
 
+// A unit behind a telnet server, or at the wrong baud rate, answers bytes that are no
+// UTF-8 (IAC is 0xFF), here around an "ok" that makes the line a garbled answer. The CSV stays
+// UTF-8 that Python's csv module reads strictly, each such byte written \xHH, and fpu-check reads
+// the bytes back (explain shows the rows).
+TEST_F(LongRunTest, RawBytesKeepTheReportUtf8) {
+  const QString report = Path("run.csv");
+  const Outcome run = Check(
+      {"run", "--port", R"(exec:sh -c 'while read l; do printf "\377\373\001ok\\\\\351\n"; done')",
+       "--cases", "5", "--seed", "3", "--line-end", "lf", "--report", report, "--junit",
+       Path("run.xml"), "--timeout", "100"});
+  ASSERT_EQ(run.exit_code, 1) << run.err;
+  QProcess python;
+  python.start("python3",
+               {"-c",
+                "import csv, sys\n"
+                "rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8', "
+                "errors='strict', newline='')))\n"
+                "print(len(rows), {r['answer'] for r in rows}, {r['verdict'] for r in rows})",
+                report});
+  ASSERT_TRUE(python.waitForFinished(30'000));
+  EXPECT_EQ(python.readAllStandardOutput().toStdString(),
+            R"(5 {'\\xFF\\xFB\\x01ok\\\\\\xE9'} {'garbled'})"
+            "\n")
+      << python.readAllStandardError().toStdString();
+  const Outcome merged = Check({"merge", report, "--report", Path("merged.csv")});
+  EXPECT_EQ(merged.exit_code, 1) << merged.err;
+  QFile original(report);
+  QFile copy(Path("merged.csv"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll().count(R"(\xFF\xFB\x01ok\\\xE9)"), 5);
+  // The JUnit report carries the same text.
+  QFile junit(Path("run.xml"));
+  ASSERT_TRUE(junit.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(junit.readAll().contains(R"(\xFF\xFB\x01ok\\\xE9)"));
+}
+
+// A report named .gz is gzip, and every reader takes it: explain, map, merge (into a
+// gzip report too), --vectors, and --resume after a kill that tore its end.
+TEST_F(LongRunTest, GzipReportsRoundTrip) {
+  const QStringList options = {"--cases", "3000", "--seed", "21"};
+  ASSERT_EQ(Run(options + QStringList{"--report", Path("plain.csv")}).exit_code, 0);
+  const QString report = Path("run.csv.gz");
+  {
+    StandInPty slow({"--line-end", "lf", "--delay-ms", "1"});
+    QProcess run;
+    run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                     QString::fromStdString(slow.path()), "--report", report} +
+                             options);
+    ASSERT_TRUE(run.waitForStarted(5000));
+    QThread::msleep(700);
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished(5000);
+  }
+  const auto gunzipped = [&](const QString& name) {
+    QProcess gzip;
+    gzip.start("gzip", {"-dc", Path(name)});
+    EXPECT_TRUE(gzip.waitForFinished(30'000));
+    const ReportReadResult read = ReadReport(gzip.readAllStandardOutput().toStdString());
+    EXPECT_FALSE(read.error) << read.error->message;
+    return read.results.size();
+  };
+  const std::size_t cut = gunzipped("run.csv.gz");
+  ASSERT_GT(cut, 0u);
+  ASSERT_LT(cut, 3000u);
+  const Outcome resumed = Run(options + QStringList{"--resume", report});
+  ASSERT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_EQ(gunzipped("run.csv.gz"), 3000u);
+
+  const Outcome explained = Check({"explain", report});
+  EXPECT_EQ(explained.exit_code, 0) << explained.err;
+  EXPECT_NE(explained.out.find(" in 3000 rows"), std::string::npos) << explained.out;
+  EXPECT_EQ(Check({"map", report, "--html", Path("map.html")}).exit_code, 0);
+  const Outcome merged = Check({"merge", report, "--report", Path("merged.csv.gz")});
+  EXPECT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(gunzipped("merged.csv.gz"), 3000u);
+  const Outcome replayed = Run({"--vectors", Path("merged.csv.gz"), "--report", Path("again.csv")});
+  EXPECT_EQ(replayed.exit_code, 0) << replayed.err;
+  EXPECT_EQ(Rows("again.csv"), Rows("plain.csv"));
+}
+
+// "-" is standard input or output wherever a file is taken: a vector file read once from
+// a pipe, a JUnit report on stdout (once, at the end), a merged report on stdout. Where it
+// cannot work it is refused: two outputs on stdout, a --resume of stdout.
+TEST_F(LongRunTest, DashIsStandardInputOrOutput) {
+  const auto run_with_input = [&](const QStringList& arguments, const QByteArray& input) {
+    StandInPty unit({"--line-end", "lf"});
+    QProcess process;
+    process.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                         QString::fromStdString(unit.path())} +
+                                 arguments);
+    EXPECT_TRUE(process.waitForStarted(5000));
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60'000));
+    return Outcome{process.exitCode(), process.readAllStandardOutput().toStdString(),
+                   process.readAllStandardError().toStdString()};
+  };
+  const QByteArray cases = "3F800000+40000000\n3F800000*40000000\n40400000-3F800000\n";
+  const Outcome piped = run_with_input({"--vectors", "-", "--report", "-"}, cases);
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(ReadReport(piped.out).results.size(), 3u) << piped.out;
+  const Outcome junit =
+      run_with_input({"--vectors", "-", "--report", Path("run.csv"), "--junit", "-"}, cases);
+  EXPECT_EQ(junit.exit_code, 0) << junit.err;
+  EXPECT_EQ(QString::fromStdString(junit.out).count("<testsuites>"), 1) << junit.out;
+  EXPECT_FALSE(QFile::exists(Path("-")));
+
+  const Outcome merged = Check({"merge", Path("run.csv"), "--report", "-"});
+  EXPECT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(ReadReport(merged.out).results.size(), 3u) << merged.out;
+  EXPECT_FALSE(QFile::exists(Path("-.json")) || QFile::exists("-.json"));
+
+  for (const auto& [arguments, message] :
+       {std::pair{QStringList{"run", "--port", "p", "--report", "-", "--junit", "-"},
+                  "fpu-check: --report '-' and --junit '-' are both standard output"},
+        std::pair{QStringList{"run", "--port", "p", "--resume", "-"},
+                  "fpu-check: --resume: a report on standard output has no manifest to resume "
+                  "from"}}) {
+    const Outcome refused = Check(arguments);
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), message);
+  }
+}
+
+// On a terminal the progress line is redrawn; a terminal of TERM=dumb gets it redrawn with
+// carriage returns and blanks, never an escape code.
+TEST_F(LongRunTest, DumbTerminalGetsNoEscapeCodes) {
+  for (const char* term : {"xterm", "dumb"}) {
+    SCOPED_TRACE(term);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    StandInPty slow({"--line-end", "lf", "--delay-ms", "2"});
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TERM", term);
+    run.setProcessEnvironment(environment);
+    run.setChildProcessModifier([terminal] {
+      const int fd = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+      if (fd >= 0) ::dup2(fd, STDERR_FILENO);
+    });
+    run.start(FPW_CHECK, {"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()),
+                          "--cases", "300"});
+    ASSERT_TRUE(run.waitForStarted(5000));
+    std::string shown;
+    while (run.state() != QProcess::NotRunning || shown.find("rate ") == std::string::npos) {
+      const std::string more =
+          test_support::ReadBytes(master, 4096, std::chrono::milliseconds(2000));
+      if (more.empty()) break;
+      shown += more;
+      run.waitForFinished(0);
+    }
+    run.waitForFinished(10'000);
+    ::close(master);
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_NE(shown.find(" cases/s"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\033') != std::string::npos, std::string_view(term) != "dumb") << shown;
+  }
+}
+
+// One command for a job a scheduler may start again: a new run the first time, then a
+// resumed one, and once finished a run with nothing left to send.
+TEST_F(LongRunTest, ResumeOrStart) {
+  const QStringList options = {"--cases",           "400",          "--seed", "13",
+                               "--resume-or-start", Path("run.csv")};
+  {
+    StandInPty slow({"--line-end", "lf", "--delay-ms", "3"});
+    QProcess run;
+    run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
+                                     QString::fromStdString(slow.path())} +
+                             options);
+    ASSERT_TRUE(run.waitForStarted(5000));
+    WaitForRows("run.csv", 50);
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished(5000);
+  }
+  const Outcome resumed = Run(options);
+  EXPECT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_NE(resumed.err.find(" of them from the report"), std::string::npos) << resumed.err;
+  EXPECT_EQ(Rows("run.csv").size(), 400u);
+  const Outcome again = Run(options);
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_NE(again.err.find("400 cases on 1 port in "), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find(", 400 of them from the report"), std::string::npos) << again.err;
+}
+
 // The lock is on the device: while one run has a port open, another cannot open it under
 // a second name. Within one run the two names are one file, a usage error.
 TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
@@ -346,13 +774,18 @@ TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
   first.start(FPW_CHECK, {"run", "--port", unit_path, "--cases", "100000", "--line-end", "lf"});
   ASSERT_TRUE(first.waitForStarted(5000));
   QThread::msleep(500);
+  // By another name and by the same name alike.
   const Outcome second =
       Check({"run", "--port", Path("unit-link"), "--cases", "5", "--line-end", "lf"});
+  const Outcome third = Check({"run", "--port", unit_path, "--cases", "5", "--line-end", "lf"});
   first.kill();
   first.waitForFinished(5000);
   EXPECT_EQ(second.exit_code, 2);
   EXPECT_EQ(second.err, "fpu-check: cannot open " + Path("unit-link").toStdString() +
-                            ": the device is in use (another name of it is open)\n");
+                            ": the device is in use by another process\n");
+  EXPECT_EQ(third.exit_code, 2);
+  EXPECT_EQ(third.err, "fpu-check: cannot open " + unit_path.toStdString() +
+                           ": the device is in use by another process\n");
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ TEST(FailureMapPage, ViewsOfEachOperation) {
     explanation.Add(result);
   }
   const std::string page = FailureMapPage({"a run"}, counts, tally, explanation);
+  // The verdicts that fail, as the verdict table has them.
+  EXPECT_NE(page.find("5 cases, 5 failed (fail, flags, no-answer or garbled).</p>"),
+            std::string::npos);
   constexpr std::size_t kGrid = kFieldBins * kFieldBins;
   EXPECT_EQ(Count(Figure(page, "+"), "<g class=\"cell\""), kGrid);
   EXPECT_EQ(Count(Figure(page, "lt"), "<g class=\"cell\""), kGrid);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -20,7 +21,7 @@ CaseResult Row(std::uint64_t number, char op, Verdict verdict, std::string answe
 }
 
 // The report and the run's tally, each fed every case as a run feeds them.
-struct JunitRun {
+struct RunRows {
   JunitReport report;
   RunTally counts;
 
@@ -33,15 +34,19 @@ struct JunitRun {
 // One test case per operator drawn, in the order + - * /, failed with one line per failed
 // case; a control character in a unit's line still leaves well-formed XML.
 TEST(JunitReport, OneTestCasePerOperator) {
-  JunitRun run;
+  RunRows run;
   run.Add(Row(1, '*', Verdict::kPass, "40400000"));
   run.Add(Row(2, '*', Verdict::kFail, "40000001"));
-  run.Add(Row(3, '*', Verdict::kGarbled, std::string("err\x01or", 6)));
+  // A unit's raw bytes, a control byte, a telnet IAC and a backslash, under the reports'
+  // one escaping rule.
+  run.Add(Row(3, '*', Verdict::kGarbled, std::string("err\x01\xFF\\or", 8)));
   run.Add(Row(4, '+', Verdict::kUnchecked, "00000000"));
   QTemporaryDir dir;
   const std::string path = dir.filePath("junit.xml").toStdString();
   std::string error;
-  ASSERT_TRUE(run.report.Save(path, 1.5, "seed=1", run.counts, "", error)) << error;
+  ASSERT_TRUE(run.report.Save(path, {1.5, "seed=1", "2027-01-03T09:12:00Z", "bench"}, run.counts,
+                              "", error))
+      << error;
 
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -67,7 +72,9 @@ TEST(JunitReport, OneTestCasePerOperator) {
   EXPECT_NE(failure.find("\n2,p,3F800000,*,40000000,,,,fail,,1,\"40000001\",near_even,,,\"\"\n"),
             std::string::npos);
   EXPECT_NE(failure.find(
-                "\n3,p,3F800000,*,40000000,,,,garbled,,1,\"err\xEF\xBF\xBDor\",near_even,,,\"\"\n"),
+                R"(
+3,p,3F800000,*,40000000,,,,garbled,,1,"err\x01\xFF\\or",near_even,,,""
+)"),
             std::string::npos);
 }
 
@@ -76,13 +83,13 @@ TEST(JunitReport, OneTestCasePerOperator) {
 TEST(JunitReport, RunCutShortIsAnError) {
   for (const bool any_rows : {true, false}) {
     SCOPED_TRACE(any_rows ? "with rows" : "without rows");
-    JunitRun run;
+    RunRows run;
     if (any_rows) run.Add(Row(1, '+', Verdict::kPass, "40400000"));
     QTemporaryDir dir;
     const std::string path = dir.filePath("junit.xml").toStdString();
     std::string error;
-    ASSERT_TRUE(
-        run.report.Save(path, 1.0, "", run.counts, "link lost on p: the unit hung up", error))
+    ASSERT_TRUE(run.report.Save(path, {1.0, "", "", ""}, run.counts,
+                                "link lost on p: the unit hung up", error))
         << error;
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -112,13 +119,13 @@ TEST(JunitReport, RunCutShortIsAnError) {
 
 // A unit that fails everything must not fill the memory with rows.
 TEST(JunitReport, KeepsTheFirstRowsOfManyFailures) {
-  JunitRun run;
+  RunRows run;
   const std::uint64_t failures = JunitReport::kMaxRows + 5;
   for (std::uint64_t i = 1; i <= failures; ++i) run.Add(Row(i, '/', Verdict::kFail, "0"));
   QTemporaryDir dir;
   const std::string path = dir.filePath("junit.xml").toStdString();
   std::string error;
-  ASSERT_TRUE(run.report.Save(path, 1.0, "", run.counts, "", error)) << error;
+  ASSERT_TRUE(run.report.Save(path, {1.0, "", "", ""}, run.counts, "", error)) << error;
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray xml = file.readAll();
@@ -126,6 +133,36 @@ TEST(JunitReport, KeepsTheFirstRowsOfManyFailures) {
   EXPECT_TRUE(xml.contains("\n1000,p,"));
   EXPECT_FALSE(xml.contains("\n1001,p,"));
   EXPECT_TRUE(xml.contains("... and 5 more, in the CSV report\n"));
+}
+
+}  // namespace
+}  // namespace fpw
+
+namespace fpw {
+namespace {
+
+// Every report a run writes (passed, failed, cut short, with a unit's raw bytes) meets the
+// strict schema of Ant's JUnit task, as xmllint checks it.
+TEST(JunitReport, MeetsTheStrictAntSchema) {
+  QTemporaryDir dir;
+  for (const bool cut_short : {false, true}) {
+    for (const bool failures : {false, true}) {
+      SCOPED_TRACE(std::string(cut_short ? "cut short" : "whole") + (failures ? ", failures" : ""));
+      RunRows run;
+      run.Add(Row(1, '+', Verdict::kPass, "40400000"));
+      if (failures) run.Add(Row(2, '*', Verdict::kGarbled, std::string("\xFF\xFB\x01\0", 4)));
+      const std::string path = dir.filePath("junit.xml").toStdString();
+      std::string error;
+      ASSERT_TRUE(run.report.Save(path, {2.5, "seed=1 port=/dev/\x1B", "", "bench-3"}, run.counts,
+                                  cut_short ? "interrupted by SIGINT" : "", error))
+          << error;
+      QProcess xmllint;
+      xmllint.start("xmllint",
+                    {"--noout", "--schema", FPW_JUNIT_SCHEMA, QString::fromStdString(path)});
+      ASSERT_TRUE(xmllint.waitForFinished(30'000)) << "xmllint (libxml2-utils) is needed";
+      EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+    }
+  }
 }
 
 }  // namespace
