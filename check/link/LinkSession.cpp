@@ -193,7 +193,7 @@ void LinkSession::TakeLine(Line line, Clock::time_point now) {
   last_pattern_ = now;
   if (const std::optional<std::size_t> anchor = AnchorOf(line)) {
     PlaceWindow(*anchor, lines_.size(), now);
-    PlaceOn(0, line, line.repeats, now);
+    PlaceOn(0, line, now);
     TakeOut(1, 0);
     return;
   }
@@ -309,7 +309,7 @@ bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_
   for (std::size_t i = 0; i < tries; ++i) {
     if (line_of[i]) {
       const Line& line = lines_[*line_of[i]];
-      PlaceOn(i, line, line.repeats, now);
+      PlaceOn(i, line, now);
     } else {
       Unanswered(i, reason, silenced);
       all_placed = false;
@@ -398,22 +398,20 @@ bool LinkSession::OneCase(std::size_t tries) const {
                      [&](const Try& sent) { return sent.case_index == tries_.front().case_index; });
 }
 
-bool LinkSession::MayBeNeighbours(std::size_t try_index, const Line& line, bool repeats) const {
-  if (repeats) return true;
+bool LinkSession::MayBeNeighbours(std::size_t try_index, const Line& line) const {
   if (try_index + 1 < tries_.size() && FitsTry(line, tries_[try_index + 1])) return true;
   if (try_index > 0) return FitsTry(line, tries_[try_index - 1]);
   return !recent_.empty() && FitsTry(line, recent_.back());
 }
 
-void LinkSession::PlaceOn(std::size_t try_index, const Line& line, bool repeats,
-                          Clock::time_point now) {
+void LinkSession::PlaceOn(std::size_t try_index, const Line& line, Clock::time_point now) {
   const Try& placed = tries_[try_index];
   CaseState& state = StateOf(placed.case_index);
   const LineMeaning meaning = CaseJudge::ForCase(placed.operation, line.meaning);
   Answer answer{judge_.Judge(state.numbered, UnitAnswer{line.text, meaning}, port_), false};
   if (Fails(answer.result) && !settings_.dialect.answers.GivesNumber()) {
     answer.doubtful =
-        meaning.kind != LineMeaning::Kind::kPattern || MayBeNeighbours(try_index, line, repeats);
+        meaning.kind != LineMeaning::Kind::kPattern || MayBeNeighbours(try_index, line);
   }
   // A try presumed lost, or a case sent again, may have its answer from another try: its
   // time says nothing of the unit's.
@@ -591,7 +589,7 @@ void LinkSession::TakeNumberedLine(std::string_view text, const LineMeaning& mea
     ++counts_.extra_lines;
     return;
   }
-  PlaceOn(*named, line, false, now);
+  PlaceOn(*named, line, now);
   const std::uint64_t case_index = tries_[*named].case_index;
   Forget(tries_[*named]);
   tries_.erase(tries_.begin() + static_cast<std::ptrdiff_t>(*named));

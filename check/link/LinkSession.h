@@ -62,8 +62,8 @@ namespace fpw {
 //      as unanswered.
 //   5. A case is decided once none of its tries awaits a line. Its answers all pass: pass.
 //      Its answers agree on a verdict that fails: that verdict. They differ: unstable,
-//      with every answer. A failing answer that may be a neighbour's (it repeats the line
-//      before it or fits the case beside it) or a garbled line, given once, sends the case
+//      with every answer. A failing answer that may be a neighbour's (it fits the case
+//      beside it or the one answered before it) or a garbled line, given once, sends the case
 //      again first, so that every answer shows. A case with no answer goes again; it ends
 //      no-answer once kLostTries tries per allowed try went unanswered, or after the
 //      session's patience ran out on it.
@@ -246,9 +246,9 @@ class LinkSession {
   bool FitsTry(const Line& line, const Try& sent) const;
   void PopLine();
   void CountMisfits();
-  void PlaceOn(std::size_t try_index, const Line& line, bool repeats, Clock::time_point now);
+  void PlaceOn(std::size_t try_index, const Line& line, Clock::time_point now);
   // Whether a failing answer may be a neighbour's line rather than its try's own.
-  bool MayBeNeighbours(std::size_t try_index, const Line& line, bool repeats) const;
+  bool MayBeNeighbours(std::size_t try_index, const Line& line) const;
   void Unanswered(std::size_t try_index, RerunReason reason, bool silenced);
   bool HasLiveTry(std::uint64_t case_index) const;
   // Takes the first `tries` tries and `lines` lines out, then settles their cases.
