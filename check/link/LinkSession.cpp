@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 constexpr Clock::duration kLongestService = 60s;
 // The least wait for an answer, and for the line a repeat displaced, once the unit's
 // service time is known: below this the host's own scheduling decides.
-constexpr Clock::duration kLeastWait = 2ms;
+constexpr Clock::duration kLeastWait = 20ms;
 // The first lines kept of a give-up's reason.
 constexpr std::size_t kShownLine = 120;
 
@@ -684,7 +684,8 @@ std::optional<Clock::time_point> LinkSession::GiveUpAt() const {
 void LinkSession::OnTimer(Clock::time_point now) {
   if (!failure_.empty()) return;
   const auto due = [&](const std::optional<Clock::time_point>& at) { return at && now >= *at; };
-  if (phase_ == Phase::kStopping && !stop_ended_ && now >= stop_started_ + SettleTime()) {
+  if (phase_ == Phase::kStopping && !stop_ended_ &&
+      (tries_.empty() || now >= stop_started_ + SettleTime())) {
     EndStop(now);
     return;
   }
@@ -711,17 +712,17 @@ std::optional<Clock::time_point> LinkSession::Deadline() const {
     if (at && (!deadline || *at < *deadline)) deadline = at;
   }
   if (phase_ == Phase::kStopping) {
-    const Clock::time_point end = stop_started_ + SettleTime();
+    const Clock::time_point end = tries_.empty() ? stop_started_ : stop_started_ + SettleTime();
     if (!deadline || end < *deadline) deadline = end;
   }
   return deadline;
 }
 
 void LinkSession::Stop(Clock::time_point now) {
+  // Rows leave from the next timer, not from here: the host may be handing rows over.
   if (phase_ == Phase::kStopping) return;
   phase_ = Phase::kStopping;
   stop_started_ = now;
-  if (tries_.empty()) EndStop(now);
 }
 
 void LinkSession::EndStop(Clock::time_point now) {

@@ -42,7 +42,7 @@ TEST(FailureMapPage, ViewsOfEachOperation) {
   }
   const std::string page = FailureMapPage({"a run"}, counts, tally, explanation);
   // The verdicts that fail, as the verdict table has them.
-  EXPECT_NE(page.find("5 cases, 5 failed (fail, flags, no-answer or garbled).</p>"),
+  EXPECT_NE(page.find("5 cases, 5 failed (fail, flags, unstable, no-answer or garbled).</p>"),
             std::string::npos);
   constexpr std::size_t kGrid = kFieldBins * kFieldBins;
   EXPECT_EQ(Count(Figure(page, "+"), "<g class=\"cell\""), kGrid);
