@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "check/link/LinkSession.h"
+#include "check/link/tests/CaseDealer.h"
 #include "core/ExpectedOperation.h"
 #include "core/ResultText.h"
 
@@ -111,36 +112,11 @@ OperationCase DrawCase(std::mt19937_64& random, bool alike) {
   }
 }
 
-std::vector<std::string> SplitAnswers(const std::string& cell) {
-  std::vector<std::string> answers;
-  std::size_t start = 0;
-  for (std::size_t bar; (bar = cell.find(" | ", start)) != std::string::npos; start = bar + 3) {
-    answers.push_back(cell.substr(start, bar - start));
-  }
-  answers.push_back(cell.substr(start));
-  return answers;
-}
-
-class RandomUnit : public LinkSession::Host {
+class RandomUnit : public CaseDealer {
  public:
   RandomUnit(const UnitBehaviour& behaviour, std::uint64_t seed)
       : behaviour_(behaviour), random_(seed) {
     for (int i = 0; i < behaviour.cases; ++i) cases_.push_back(DrawCase(random_, behaviour.alike));
-  }
-
-  std::optional<NumberedCase> NextCase() override {
-    if (dealt_ == cases_.size()) return std::nullopt;
-    ++dealt_;
-    return NumberedCase{dealt_, cases_[dealt_ - 1]};
-  }
-
-  void Send(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const std::size_t end = bytes.find('\r');
-      const std::string line(bytes.substr(0, end));
-      bytes.remove_prefix(end + 1);
-      Receive(line);
-    }
   }
 
   void Finish(CaseResult result) override {
@@ -248,7 +224,8 @@ class RandomUnit : public LinkSession::Host {
     return at >= start && at < start + length ? start + length : at;
   }
 
-  void Receive(const std::string& line) {
+  void Receive(std::string_view sent) override {
+    const std::string line(sent);
     const int place = received_++;
     faults_.resize(static_cast<std::size_t>(received_) + 1);
     const std::optional<OperationCase> test_case = ParseOperationLine(line);
@@ -348,8 +325,6 @@ class RandomUnit : public LinkSession::Host {
 
   UnitBehaviour behaviour_;
   std::mt19937_64 random_;
-  std::vector<OperationCase> cases_;
-  std::uint64_t dealt_ = 0;
   int received_ = 0;
   Clock::time_point now_{};
   Clock::time_point free_at_{};

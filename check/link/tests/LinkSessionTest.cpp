@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/link/LinkSession.h"
+#include "check/link/tests/CaseDealer.h"
 #include "core/ExpectedOperation.h"
 #include "core/ResultText.h"
 
@@ -31,17 +32,6 @@ void FeedRead(LinkSession& session, std::deque<std::string>& output, Clock::time
     if (may_refill && ++lines % refill_every == 0) session.Refill(now);
   }
   session.Pump(now);
-}
-
-// The answers of an unstable row, each on its own.
-std::vector<std::string> SplitAnswers(const std::string& cell) {
-  std::vector<std::string> answers;
-  std::size_t start = 0;
-  for (std::size_t bar; (bar = cell.find(" | ", start)) != std::string::npos; start = bar + 3) {
-    answers.push_back(cell.substr(start, bar - start));
-  }
-  answers.push_back(cell.substr(start));
-  return answers;
 }
 
 enum class Fault {
@@ -541,32 +531,22 @@ TEST(LinkSession, RetriedCaseIgnoresAnswersNumberedForOtherCases) {
 
 // A unit of every result kind that answers each line from the model, dropping or
 // repeating its answer to the n-th line it receives, as `faults` say.
-class ModelUnit : public LinkSession::Host {
+class ModelUnit : public CaseDealer {
  public:
   ModelUnit(std::vector<OperationCase> cases, std::map<int, Fault> faults)
-      : cases_(std::move(cases)), faults_(std::move(faults)) {}
+      : CaseDealer(std::move(cases)), faults_(std::move(faults)) {}
 
-  std::optional<NumberedCase> NextCase() override {
-    if (dealt_ == cases_.size()) return std::nullopt;
-    ++dealt_;
-    return NumberedCase{dealt_, cases_[dealt_ - 1]};
-  }
-
-  void Send(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const std::size_t end = bytes.find('\r');
-      const std::optional<OperationCase> test_case = ParseOperationLine(bytes.substr(0, end));
-      ASSERT_TRUE(test_case) << bytes.substr(0, end);
-      bytes.remove_prefix(end + 1);
-      std::uint32_t result = *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven)
-                                  .pattern;
-      if (always_wrong_ && *test_case == *always_wrong_) result ^= 1u;
-      const std::string answer = FormatResult(test_case->operation, result);
-      const auto fault = faults_.find(++received_);
-      if (fault != faults_.end() && fault->second == Fault::kDrop) continue;
-      output_.push_back(answer);
-      if (fault != faults_.end() && fault->second == Fault::kTwice) output_.push_back(answer);
-    }
+  void Receive(std::string_view line) override {
+    const std::optional<OperationCase> test_case = ParseOperationLine(line);
+    ASSERT_TRUE(test_case) << line;
+    std::uint32_t result =
+        *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven).pattern;
+    if (always_wrong_ && *test_case == *always_wrong_) result ^= 1u;
+    const std::string answer = FormatResult(test_case->operation, result);
+    const auto fault = faults_.find(++received_);
+    if (fault != faults_.end() && fault->second == Fault::kDrop) return;
+    output_.push_back(answer);
+    if (fault != faults_.end() && fault->second == Fault::kTwice) output_.push_back(answer);
   }
 
   void Finish(CaseResult result) override {
@@ -716,9 +696,9 @@ TEST(LinkSession, ARefilledCaseIsNotEchoedInTheReadItWasSentIn) {
     void Send(std::string_view) override {}
     void Finish(CaseResult result) override { rows[result.number] = result; }
     std::string AnswerTo(std::size_t number) const {
-      return FormatResult(Operation::kSqrt,
-                          *ExpectedOperation(cases[number - 1], Reading::kIeee, Rounding::kNearEven)
-                               .pattern);
+      return FormatResult(
+          Operation::kSqrt,
+          *ExpectedOperation(cases[number - 1], Reading::kIeee, Rounding::kNearEven).pattern);
     }
   } unit;
   // The answer to the second case, 40400000, is the third case's line.
