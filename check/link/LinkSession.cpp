@@ -436,7 +436,8 @@ void LinkSession::Unanswered(std::size_t try_index, RerunReason reason, bool sil
   --state.outstanding;
   ++state.lost;
   state.why = reason;
-  if (silenced) state.silenced = true;
+  // A unit silent from the start gets the allowed tries; one that has answered, more.
+  if (silenced && state.lost >= settings_.tries) state.silenced = true;
 }
 
 void LinkSession::Forget(const Try& done) {
@@ -611,23 +612,20 @@ void LinkSession::TimeOut(Clock::time_point now) {
   const bool silent = Silent();
   silent_timeouts_ = silent ? silent_timeouts_ + 1 : 0;
   last_timeout_ = now;
-  // While the unit says nothing, a pipelined window is stalled or dead: its cases went
-  // again once, and more would only pile up in its input. Alone on the line, a case goes
-  // again with a longer wait each time.
   // Lines waiting for tries of several cases came up short: some answer went missing or
   // is late, and no count can say which. Cases sent again now would be counted among
-  // those late answers; the patience decides.
+  // those late answers; the patience decides. While the unit says nothing, it is stalled
+  // or dead: its cases went again once, and more would only pile up in its input, to be
+  // answered twice when it wakes.
   const bool counting = pattern_lines_ > 0 && !OneCase(tries_.size());
-  const bool may_rerun = !counting && (!silent || settings_.in_flight == 1);
-  const int silent_limit = any_pattern_ ? kLostTries * settings_.tries : settings_.tries;
+  const bool may_rerun = !counting && !silent;
   for (std::size_t i = lines_.size(); i < tries_.size(); ++i) {
     Try& waiting = tries_[i];
     if (waiting.presumed_lost) continue;
     waiting.presumed_lost = true;
-    CaseState& state = StateOf(waiting.case_index);
-    if (silent) ++state.silent_tries;
+    const CaseState& state = StateOf(waiting.case_index);
     if (may_rerun && state.answers.empty() && MayGoAgain(state) &&
-        state.silent_tries < silent_limit && !HasLiveTry(waiting.case_index)) {
+        !HasLiveTry(waiting.case_index)) {
       Rerun(waiting.case_index, RerunReason::kTimeout);
       waiting.replaced = true;
     }
@@ -635,9 +633,9 @@ void LinkSession::TimeOut(Clock::time_point now) {
 }
 
 void LinkSession::LoseEverything(Clock::time_point now) {
-  // With lines among them the unit lives and only the count failed: the cases go again.
-  // Without, the unit has said nothing for the whole patience.
-  const bool silenced = pattern_lines_ == 0;
+  // A unit that has answered lives, and only the count failed or a line was lost: the
+  // cases go again. One that never answered has said nothing for the whole patience.
+  const bool silenced = !any_pattern_;
   if (!silenced) {
     hold_limit_ = std::max<std::size_t>(1, std::min(hold_limit_, tries_.size()) / 2);
   }

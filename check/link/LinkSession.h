@@ -65,8 +65,8 @@ namespace fpw {
 //      with every answer. A failing answer that may be a neighbour's (it fits the case
 //      beside it or the one answered before it) or a garbled line, given once, sends the case
 //      again first, so that every answer shows. A case with no answer goes again; it ends
-//      no-answer once kLostTries tries per allowed try went unanswered, or after the
-//      session's patience ran out on it.
+//      no-answer once kLostTries tries per allowed try went unanswered, or, from a unit
+//      that has never answered, once the allowed tries did.
 //   6. Lines beyond one per case that never stop (patterns or not) end the session with
 //      the reason after kQuietLimit settle times without a placed answer; so do
 //      kGarbledLimit garbled lines before the first pattern line.
@@ -207,8 +207,7 @@ class LinkSession {
     int sent = 0;           // tries sent
     int outstanding = 0;    // tries neither placed nor taken as unanswered
     int lost = 0;           // tries taken as unanswered
-    int silent_tries = 0;   // tries presumed lost while the unit said nothing
-    bool silenced = false;  // the session's patience ran out on it
+    bool silenced = false;  // its allowed tries went unanswered by a unit never heard
     bool queued = false;    // waiting in reruns_
     bool given = false;     // its row went to the host out of order, at a stop or give-up
     RerunReason why = RerunReason::kLostLine;  // of the rerun it waits for

@@ -328,18 +328,17 @@ TEST(LinkSession, WrongAnswersDoNotStallThePipeline) {
 }
 
 // A lost line costs its case a try and nothing more; a case whose every try is lost ends
-// no-answer, with the reason counted.
+// no-answer, with the reason counted. Each try after the first was a rerun, the first of
+// each silence after a timeout and the rest after the patience took the try as lost.
 TEST(LinkSession, RerunsCountTheirTriesAndReasons) {
   struct Scenario {
     std::map<int, Fault> faults;
     int tries_of_4;
-    std::uint64_t timeouts;
     std::uint64_t no_line;
   };
   const Scenario scenarios[] = {
-      {{{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}}, 4, 3, 0},
-      {EveryTryFrom(4, Fault::kDrop), 3 * LinkSession::kLostTries, 3 * LinkSession::kLostTries - 1,
-       1},
+      {{{4, Fault::kDrop}, {5, Fault::kDrop}, {6, Fault::kDrop}}, 4, 0},
+      {EveryTryFrom(4, Fault::kDrop), 3 * LinkSession::kLostTries, 1},
   };
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   for (const Scenario& scenario : scenarios) {
@@ -361,8 +360,12 @@ TEST(LinkSession, RerunsCountTheirTriesAndReasons) {
     EXPECT_EQ(tries[4], scenario.tries_of_4);
     EXPECT_EQ(tries[3], 1);
     const LinkSession::Counts& counts = recorded.counts();
-    EXPECT_EQ(counts.reruns_by[static_cast<int>(LinkSession::RerunReason::kTimeout)],
-              scenario.timeouts);
+    const auto by = [&](LinkSession::RerunReason reason) {
+      return counts.reruns_by[static_cast<int>(reason)];
+    };
+    EXPECT_GE(by(LinkSession::RerunReason::kTimeout), 1u);
+    EXPECT_EQ(by(LinkSession::RerunReason::kTimeout) + by(LinkSession::RerunReason::kLostLine),
+              static_cast<std::uint64_t>(scenario.tries_of_4 - 1));
     EXPECT_EQ(counts.silent_by[static_cast<int>(LinkSession::SilenceReason::kNoLine)],
               scenario.no_line);
   }
@@ -525,7 +528,7 @@ TEST(LinkSession, RetriedCaseIgnoresAnswersNumberedForOtherCases) {
   while (!session.Done()) session.OnTimer(*session.Deadline());
   ASSERT_EQ(unit.rows.size(), 1u);
   EXPECT_EQ(unit.rows[0].verdict, Verdict::kPass);
-  EXPECT_EQ(unit.rows[0].tries, 3);
+  EXPECT_EQ(unit.rows[0].tries, 2);
   EXPECT_EQ(session.counts().extra_lines, 1u);
 }
 
