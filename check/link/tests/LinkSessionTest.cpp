@@ -579,10 +579,8 @@ class ModelUnit : public CaseDealer {
   const std::map<std::uint64_t, std::string>& verdicts() const { return verdicts_; }
 
  private:
-  std::vector<OperationCase> cases_;
   std::map<int, Fault> faults_;
   std::optional<OperationCase> always_wrong_;
-  std::uint64_t dealt_ = 0;
   int received_ = 0;
   std::deque<std::string> output_;
   std::map<std::uint64_t, std::string> verdicts_;

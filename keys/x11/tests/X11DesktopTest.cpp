@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -283,6 +284,8 @@ TEST_F(X11DesktopTest, KeysGoOnlyToTheActivatedWindowUnderItsTitle) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
+    // A window manager may give the focus back to a window of its own choice at once.
+    if (std::string_view(c.name) == "focus on no window" && HasWindowManager()) continue;
     const Window terminal = MakeWindow(kTitle);
     SetPid(terminal, kTerminalPid);
     FocusWindow(own_);
