@@ -330,7 +330,7 @@ void LinkSession::TryCount(Clock::time_point now) {
   }
   if (dropped) CountMisfits();
   if (!Placeable()) return;
-  if (!Proved() && now - last_line_ < AnswerWait()) return;
+  if (!Proved() && now - QuietSince() < AnswerWait()) return;
   const std::size_t held = tries_.size();
   const bool all_placed = PlaceWindow(CountedTries(), lines_.size(), now, Until::kWhole);
   if (!tries_.empty() && tries_.size() == held) {
@@ -655,7 +655,13 @@ std::optional<Clock::time_point> LinkSession::TimeoutAt() const {
 
 std::optional<Clock::time_point> LinkSession::RepeatAt() const {
   if (!Placeable() || Proved() || refused_at_ == last_line_) return std::nullopt;
-  return last_line_ + AnswerWait();
+  return QuietSince() + AnswerWait();
+}
+
+// Where every try has a pattern line, only another pattern line can change the count: log
+// lines meanwhile do not keep it waiting. Otherwise lines without a pattern may fill gaps.
+Clock::time_point LinkSession::QuietSince() const {
+  return pattern_lines_ >= CountedTries() ? last_pattern_ : last_line_;
 }
 
 std::optional<Clock::time_point> LinkSession::PatienceAt() const {

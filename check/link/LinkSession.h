@@ -271,6 +271,8 @@ class LinkSession {
   // have displaced, for tries that are all presumed lost, and for lines never placed.
   std::optional<Clock::time_point> TimeoutAt() const;
   std::optional<Clock::time_point> RepeatAt() const;
+  // The last line that could change the count of the lines waiting.
+  Clock::time_point QuietSince() const;
   std::optional<Clock::time_point> PatienceAt() const;
   std::optional<Clock::time_point> GiveUpAt() const;
   // The patience ran out: every try since the last anchor is placed by count where it can

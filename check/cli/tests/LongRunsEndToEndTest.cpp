@@ -362,7 +362,8 @@ TEST_F(LongRunTest, SignalsAtTheStartOfAResume) {
     ASSERT_TRUE(resumed.waitForFinished(30'000));
     const std::string err = resumed.readAllStandardError().toStdString();
     if (resumed.exitStatus() == QProcess::NormalExit) {
-      EXPECT_EQ(resumed.exitCode(), 130) << err;
+      // 0 where the one case left was done before the signal came, as a fast build does.
+      EXPECT_TRUE(resumed.exitCode() == 130 || resumed.exitCode() == 0) << err;
       ++stopped_in_order;
       EXPECT_TRUE(whole("run.xml", "</testsuites>")) << err;
       EXPECT_TRUE(whole("run.html", "</html>")) << err;
