@@ -399,6 +399,8 @@ bool LinkSession::OneCase(std::size_t tries) const {
 }
 
 bool LinkSession::MayBeNeighbours(std::size_t try_index, const Line& line) const {
+  // A repeat of the line before, which may be that line's case's answer again.
+  if (line.repeats) return true;
   if (try_index + 1 < tries_.size() && FitsTry(line, tries_[try_index + 1])) return true;
   if (try_index > 0) return FitsTry(line, tries_[try_index - 1]);
   return !recent_.empty() && FitsTry(line, recent_.back());

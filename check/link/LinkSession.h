@@ -62,8 +62,8 @@ namespace fpw {
 //      as unanswered.
 //   5. A case is decided once none of its tries awaits a line. Its answers all pass: pass.
 //      Its answers agree on a verdict that fails: that verdict. They differ: unstable,
-//      with every answer. A failing answer that may be a neighbour's (it fits the case
-//      beside it or the one answered before it) or a garbled line, given once, sends the case
+//      with every answer. A failing answer that may be a neighbour's (it repeats the
+//      line before it, or fits the case beside it or the one answered before it) or a garbled line, given once, sends the case
 //      again first, so that every answer shows. A case with no answer goes again; it ends
 //      no-answer once kLostTries tries per allowed try went unanswered, or, from a unit
 //      that has never answered, once the allowed tries did.

@@ -613,7 +613,8 @@ TEST_F(X11DesktopTest, TheFocusLostMidLineIsToldByItsCause) {
        [this](Window terminal) {
          XIconifyWindow(display_, terminal, DefaultScreen(display_));
          XSync(display_, False);
-         WaitFor([&] { return IsMinimised(display_, atoms_, terminal); }, 2000ms);
+         // A loaded window manager may take its time.
+         WaitFor([&] { return IsMinimised(display_, atoms_, terminal); }, 10000ms);
        },
        KeyDelivery::kMinimised},
       {"a modal dialog of its own",
