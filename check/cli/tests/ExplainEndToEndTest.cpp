@@ -101,9 +101,11 @@ TEST_P(SeededFault, TopStatementNamesItAndShrinkFindsFewBits) {
   {
     StandIn unit(unit_arguments);
     ASSERT_FALSE(unit.path().isEmpty());
+    // In lock-step: what is judged here is the explanation of the rows, not the placing of
+    // lines, which the session's own tests and the behaviour tables cover.
     const Outcome run =
         RunCheck(QStringList{"run", "--port", unit.path(), "--generator", "level1", "--ops", c.ops,
-                             "--seed", "1", "--in-flight", "16", "--report", report} +
+                             "--seed", "1", "--in-flight", "1", "--report", report} +
                  model + dialect);
     ASSERT_EQ(run.exit_code, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("why it fails")) << run.err.toStdString();
