@@ -123,6 +123,7 @@ void LinkSession::Send(Clock::time_point now, bool after_read) {
     cases_.push_back(CaseState{});
     cases_.back().numbered = std::move(*next);
     SendTry(cases_base_ + cases_.size() - 1, now, batch);
+    NoteRecurrence(tries_.back());
     ++waiting;
   }
   if (!after_read) sent_in_read_ += tries_sent_ - sent_before;
@@ -167,6 +168,7 @@ void LinkSession::OnLine(std::string_view text, Clock::time_point now, bool cut)
   line.meaning = meaning;
   line.at = now;
   line.sent_before = sent_before;
+  line.seq = lines_received_++;
   TakeLine(std::move(line), now);
 }
 
@@ -191,7 +193,19 @@ void LinkSession::TakeLine(Line line, Clock::time_point now) {
   line.repeats = line.text == previous_pattern_;
   previous_pattern_ = line.text;
   last_pattern_ = now;
-  if (const std::optional<std::size_t> anchor = AnchorOf(line)) {
+  if (jump_) WeighJump(line, now);
+  std::optional<std::size_t> anchor = AnchorOf(line);
+  // A line that fits a try away from its place by count says that the tries between went
+  // unanswered, or that lines before it were beyond one per case; or it is a wrong answer
+  // equal to another case's result. Where the result recurs among the cases just decided,
+  // the last is too likely to take the line on its own word: it waits for the lines after
+  // it to tell which.
+  if (anchor && *anchor != pattern_lines_ && *anchor != lines_.size() &&
+      Recurring(line, tries_[*anchor].case_index)) {
+    jump_ = Jump{line.seq, tries_[*anchor].abs};
+    anchor.reset();
+  }
+  if (anchor) {
     PlaceWindow(*anchor, lines_.size(), now);
     PlaceOn(0, line, now);
     TakeOut(1, 0);
@@ -244,6 +258,11 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
     fitting.push_back(i);
   }
   if (fitting.empty()) return std::nullopt;
+  // A result that another case waiting shares tells no case, however far apart the two
+  // are: edge cases give a few results again and again, and a wrong answer that equals
+  // the next case's result must not look like the next case's answer, with the tries
+  // between taken for lost.
+  if (SharedWithAnotherCase(line, *fitting_case)) return std::nullopt;
   // A try without an expected pattern could have any line: one at the line's place by
   // count, or between it and the try it fits, may be the line's own.
   const auto could_be_theirs = [&](std::size_t index) {
@@ -268,6 +287,70 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
   const auto after = std::find_if(fitting.begin(), fitting.end(),
                                   [&](std::size_t index) { return index >= pattern_lines_; });
   return after != fitting.end() ? *after : fitting.front();
+}
+
+void LinkSession::WeighJump(const Line& line, Clock::time_point now) {
+  const Jump jump = *jump_;
+  // The jumped line's place among the pattern lines waiting, and the try it fits.
+  std::size_t at = 0;
+  std::size_t place = 0;
+  while (at < lines_.size() && lines_[at].seq != jump.line_seq) {
+    place += lines_[at].meaning.kind == LineMeaning::Kind::kPattern;
+    ++at;
+  }
+  std::size_t fitted = 0;
+  while (fitted < tries_.size() && tries_[fitted].abs != jump.try_abs) ++fitted;
+  if (at == lines_.size() || fitted == tries_.size() || fitted == place ||
+      pattern_lines_ + fitted < place) {
+    jump_.reset();  // placed meanwhile
+    return;
+  }
+  // Where this line stands if the jump holds, and where it stands by count.
+  const std::size_t jumped = pattern_lines_ + fitted - place;
+  const bool fits_jump = jumped < tries_.size() && line.sent_before > tries_[jumped].abs &&
+                         FitsTry(line, tries_[jumped]);
+  const bool fits_count = pattern_lines_ < tries_.size() && FitsTry(line, tries_[pattern_lines_]);
+  if (fits_jump == fits_count) return;
+  jump_.reset();
+  if (fits_count) return;
+  // The jumped line anchors its try, and the lines after it stand at their places by
+  // count.
+  PlaceWindow(fitted, at, now);
+  PlaceOn(0, lines_.front(), now);
+  TakeOut(1, 1);
+}
+
+bool LinkSession::Recurring(const Line& line, std::uint64_t case_index) const {
+  // Where the cases share results often, as edge cases do, any result may be another's.
+  if (recurring_cases_ * kRecurringShare > new_cases_) return true;
+  // Its case's own earlier tries say nothing of how common the result is.
+  const std::size_t own = static_cast<std::size_t>(std::count_if(
+      recent_.begin(), recent_.end(), [&](const Try& recent) {
+        return recent.case_index == case_index && recent.expected == line.meaning.pattern;
+      }));
+  if (judge_.ulps() == 0) return decided_results_.Count(line.meaning.pattern) > own;
+  return std::any_of(recent_.begin(), recent_.end(), [&](const Try& recent) {
+    return recent.case_index != case_index && FitsTry(line, recent);
+  });
+}
+
+void LinkSession::NoteRecurrence(const Try& sent) {
+  // Only results that tell their case count: zeros and comparisons anchor nothing.
+  if (!sent.expected || !judge_.Distinctive(sent.operation, *sent.expected)) return;
+  ++new_cases_;
+  // Its own try is counted already among those waiting.
+  if (expected_counts_[CountSlot(*sent.expected)] > 1 || decided_results_.Count(*sent.expected) > 0) {
+    ++recurring_cases_;
+  }
+}
+
+bool LinkSession::SharedWithAnotherCase(const Line& line, std::uint64_t case_index) const {
+  // With no ulps allowed, a line fits only the tries that expect its very pattern: where
+  // one try at most does, it is the case's own.
+  if (judge_.ulps() == 0 && expected_counts_[CountSlot(line.meaning.pattern)] <= 1) return false;
+  return std::any_of(tries_.begin(), tries_.end(), [&](const Try& sent) {
+    return sent.case_index != case_index && FitsTry(line, sent);
+  });
 }
 
 bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
@@ -446,12 +529,14 @@ void LinkSession::Forget(const Try& done) {
   if (!done.expected) return;
   --expected_counts_[CountSlot(*done.expected)];
   Try recent;
+  recent.case_index = done.case_index;
   recent.operation = done.operation;
   recent.expected = done.expected;
   // Only a case sent more than once can have a second answer still to come.
   recent.replaced = StateOf(done.case_index).sent > 1;
   recent_.push_back(recent);
   ++recent_counts_[CountSlot(*done.expected)];
+  decided_results_.Add(*done.expected);
   const std::size_t kept = 2 * static_cast<std::size_t>(settings_.in_flight) + 16;
   while (recent_.size() > kept) {
     --recent_counts_[CountSlot(*recent_.front().expected)];
@@ -470,7 +555,8 @@ bool LinkSession::LateAnswer(const Line& line) const {
   return std::any_of(recent_.begin(), recent_.end(), [&](const Try& recent) {
     const LineMeaning meaning = CaseJudge::ForCase(recent.operation, line.meaning);
     return recent.replaced && FitsTry(line, recent) &&
-           judge_.Distinctive(recent.operation, meaning.pattern);
+           judge_.Distinctive(recent.operation, meaning.pattern) &&
+           !Recurring(line, recent.case_index);
   });
 }
 
