@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/LineEnd.h"
-#include "core/Platform.h"
-#include "core/Verdict.h"
+#include "text/LineEnd.h"
+#include "core/model/Platform.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 #include "standin/SeededFaults.h"
 #include "standin/WordsDialect.h"
 

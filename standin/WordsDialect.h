@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/OperationCase.h"
-#include "core/Verdict.h"
+#include "core/model/OperationCase.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

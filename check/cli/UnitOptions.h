@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "check/link/UnitDialect.h"
-#include "core/Operation.h"
-#include "core/Verdict.h"
+#include "core/model/Operation.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

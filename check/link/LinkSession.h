@@ -14,7 +14,7 @@
 #include "check/link/CaseJudge.h"
 #include "check/link/LineProtocol.h"
 #include "check/link/UnitDialect.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CaseResult.h"
-#include "core/ReadError.h"
-#include "core/TextLines.h"
-#include "core/Verdict.h"
+#include "core/model/CaseResult.h"
+#include "text/ReadError.h"
+#include "text/TextLines.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -3,7 +3,8 @@
 #include <array>
 #include <cfenv>
 
-#include "core/Verdict.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

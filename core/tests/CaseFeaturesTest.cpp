@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/CaseFeatures.h"
+#include "core/explain/CaseFeatures.h"
 
 namespace fpw {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Characters.h"
+#include "core/window/Characters.h"
 
 #include <gtest/gtest.h>
 

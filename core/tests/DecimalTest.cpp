@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Decimal.h"
+#include "text/Decimal.h"
 
 namespace fpw {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/OperandSlot.h"
+#include "core/window/OperandSlot.h"
 
 namespace fpw::test_support {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/OperandSlot.h"
+#include "core/window/OperandSlot.h"
 #include "core/tests/DecodeOracle.h"
 #include "testing/DecodeChain.h"
 

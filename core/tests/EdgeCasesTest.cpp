@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/EdgeCases.h"
-#include "core/EdgeOperand.h"
-#include "core/EdgeTables.h"
+#include "core/cases/EdgeCases.h"
+#include "core/cases/EdgeOperand.h"
+#include "core/cases/EdgeTables.h"
 
 namespace fpw {
 namespace {

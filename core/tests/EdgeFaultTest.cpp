@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "core/EdgeCases.h"
-#include "core/PatternFields.h"
-#include "core/UniformCases.h"
+#include "core/cases/EdgeCases.h"
+#include "core/model/PatternFields.h"
+#include "core/cases/UniformCases.h"
 
 namespace fpw {
 namespace {

@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "core/TestCase.h"
-#include "core/Verdict.h"
+#include "core/model/TestCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/VerdictTable.h"
 #include "core/tests/NamedCases.h"
 
 namespace fpw {

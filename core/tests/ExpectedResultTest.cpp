@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "core/ExceptionFlags.h"
-#include "core/ExpectedResult.h"
-#include "core/TestCase.h"
-#include "core/Verdict.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/ExpectedResult.h"
+#include "core/model/TestCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

@@ -3,12 +3,14 @@
 #include <functional>
 #include <optional>
 
-#include "core/EdgeCases.h"
-#include "core/ExpectedOperation.h"
-#include "core/ExpectedResult.h"
-#include "core/FailureStatements.h"
-#include "core/OperationEdgeCases.h"
-#include "core/PatternFields.h"
+#include "core/cases/EdgeCases.h"
+#include "core/cases/OperationEdgeCases.h"
+#include "core/explain/FailureStatements.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/ExpectedResult.h"
+#include "core/model/Judge.h"
+#include "core/model/PatternFields.h"
 
 namespace fpw {
 namespace {

@@ -6,7 +6,7 @@
 #include <locale>
 #include <string>
 
-#include "core/FormatShort.h"
+#include "core/window/FormatShort.h"
 
 namespace fpw {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/HexPattern.h"
-#include "core/OperandSlot.h"
+#include "core/window/HexPattern.h"
+#include "core/window/OperandSlot.h"
 #include "core/tests/DecodeOracle.h"
 #include "testing/DecodeChain.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/LeadingDigits.h"
+#include "core/window/LeadingDigits.h"
 
 namespace fpw {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LineSplitter.h"
+#include "text/LineSplitter.h"
 
 namespace fpw {
 namespace {

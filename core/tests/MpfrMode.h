@@ -2,7 +2,8 @@
 
 #include <mpfr.h>
 
-#include "core/Verdict.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw::test_support {
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Verdict.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw::test_support {
 

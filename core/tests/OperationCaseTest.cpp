@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Operation.h"
-#include "core/OperationCase.h"
+#include "core/model/Operation.h"
+#include "core/model/OperationCase.h"
 
 namespace fpw {
 namespace {

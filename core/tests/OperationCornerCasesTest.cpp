@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/ExpectedOperation.h"
-#include "core/HexWord.h"
-#include "core/OperationCase.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/HexWord.h"
+#include "core/model/OperationCase.h"
 #include "core/tests/OperationCornerCases.h"
 
 namespace fpw {

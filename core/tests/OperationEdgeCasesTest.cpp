@@ -7,13 +7,13 @@
 #include <set>
 #include <vector>
 
-#include "core/CasesInTurn.h"
-#include "core/EdgeCases.h"
-#include "core/EdgeTables.h"
-#include "core/ExhaustiveCases.h"
-#include "core/IntegerEdgeTables.h"
-#include "core/OperationEdgeCases.h"
-#include "core/UniformOperationCases.h"
+#include "core/cases/CasesInTurn.h"
+#include "core/cases/EdgeCases.h"
+#include "core/cases/EdgeTables.h"
+#include "core/cases/ExhaustiveCases.h"
+#include "core/cases/IntegerEdgeTables.h"
+#include "core/cases/OperationEdgeCases.h"
+#include "core/cases/UniformOperationCases.h"
 
 namespace fpw {
 namespace {

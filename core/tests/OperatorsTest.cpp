@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Operators.h"
+#include "core/window/Operators.h"
 #include "testing/DecodeChain.h"
 
 namespace fpw {

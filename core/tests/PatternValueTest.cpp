@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/PatternValue.h"
+#include "core/window/PatternValue.h"
 
 namespace fpw {
 namespace {

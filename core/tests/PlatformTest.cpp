@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ExpectedOperation.h"
-#include "core/HexWord.h"
-#include "core/Platform.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/HexWord.h"
+#include "core/model/Platform.h"
 
 namespace fpw {
 namespace {

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "core/ExceptionFlags.h"
-#include "core/RoundBinary32.h"
-#include "core/Verdict.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/RoundBinary32.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

@@ -2,12 +2,14 @@
 
 #include <bit>
 
-#include "core/CaseFeatures.h"
-#include "core/CaseSimplicity.h"
-#include "core/ExpectedOperation.h"
-#include "core/PatternFields.h"
-#include "core/ShrinkSearch.h"
-#include "core/SimplerCases.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/explain/CaseSimplicity.h"
+#include "core/explain/ShrinkSearch.h"
+#include "core/explain/SimplerCases.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/Judge.h"
+#include "core/model/PatternFields.h"
 
 namespace fpw {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "core/SquareRoot.h"
+#include "core/model/SquareRoot.h"
 
 namespace fpw {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/TestCase.h"
+#include "core/model/TestCase.h"
 
 namespace fpw {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/PrintableText.h"
-#include "core/TextLines.h"
+#include "text/PrintableText.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "core/TestCase.h"
-#include "core/UniformCases.h"
+#include "core/model/TestCase.h"
+#include "core/cases/UniformCases.h"
 
 namespace fpw {
 namespace {

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/Verdict.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/Judge.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {
