@@ -7,7 +7,6 @@
 
 #include "core/model/OperationCase.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -8,7 +8,6 @@
 #include "text/PrintableText.h"
 #include "core/model/ResultText.h"
 #include "core/model/Reading.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

@@ -8,7 +8,6 @@
 #include "check/link/UnitDialect.h"
 #include "core/model/Operation.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

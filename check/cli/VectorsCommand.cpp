@@ -9,7 +9,6 @@
 #include "core/model/ExpectedOperation.h"
 #include "core/model/HexWord.h"
 #include "core/model/ResultText.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

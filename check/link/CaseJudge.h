@@ -12,7 +12,6 @@
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 #include "core/model/Judge.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

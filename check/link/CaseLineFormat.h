@@ -11,7 +11,6 @@
 #include "core/model/Operation.h"
 #include "core/model/OperationCase.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

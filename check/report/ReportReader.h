@@ -10,7 +10,6 @@
 #include "core/model/CaseResult.h"
 #include "text/ReadError.h"
 #include "text/TextLines.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -4,7 +4,6 @@
 #include <cfenv>
 
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

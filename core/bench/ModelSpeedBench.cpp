@@ -21,7 +21,6 @@
 #include "core/model/TestCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 #include "core/bench/HostRounding.h"
 
 namespace fpw {

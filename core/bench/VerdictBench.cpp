@@ -13,7 +13,6 @@
 #include "core/model/Rounding.h"
 #include "core/model/ExpectedPattern.h"
 #include "core/model/Judge.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

@@ -298,7 +298,6 @@ OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading) {
   if (field == 0) return fraction == 0 ? OperandClass::kZero : OperandClass::kSubnormal;
   if (field != kFieldMask) return OperandClass::kNormal;
   if (fraction == 0) return OperandClass::kInfinity;
-  constexpr std::uint32_t kQuietBit = 1u << (kFractionBits - 1);
   return (fraction & kQuietBit) != 0 ? OperandClass::kQuietNaN : OperandClass::kSignallingNaN;
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/model/PatternFields.h"
 #include "core/model/Reading.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 
@@ -31,7 +30,6 @@ constexpr FiniteOperand DecodeFinite(std::uint32_t pattern, Reading reading) {
 // In the ieee reading: a NaN whose first fraction bit is clear, which raises invalid
 // wherever it is an operand.
 constexpr bool IsSignallingNaN(std::uint32_t pattern) {
-  constexpr std::uint32_t kQuietBit = 0x00400000u;
   return IsIeeeNaN(pattern) && (pattern & kQuietBit) == 0;
 }
 

@@ -5,7 +5,6 @@
 #include "core/model/ExpectedResult.h"
 #include "core/model/Platform.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -3,7 +3,6 @@
 #include "core/model/OperationCase.h"
 #include "core/model/RoundBinary32.h"
 #include "core/model/Reading.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

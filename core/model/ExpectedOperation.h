@@ -11,7 +11,6 @@
 #include "core/model/SquareRoot.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 
@@ -32,7 +31,7 @@ inline constexpr int kModelVersion = 2;
 //   sqrt FF800001, ieee x86      -> FFC00001, 10
 //
 // Inline, so that the caller calls the operation itself: a result comes back through the
-// caller's memory (core/ExpectedResult.h), and a call that passes such a result on is no
+// caller's memory (core/model/ExpectedResult.h), and a call that passes such a result on is no
 // tail call to compilers, which would make this choice of operation a frame of its own.
 inline ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading,
                                         Rounding rounding, const Platform& platform = {});

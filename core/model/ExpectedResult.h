@@ -11,12 +11,11 @@
 #include "core/model/TestCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 
 // The correctly rounded result of one operation and the IEEE 754 exception flags it
-// raises (kFlagInexact and the others of core/ExceptionFlags.h). The pattern is nothing
+// raises (kFlagInexact and the others of core/model/ExceptionFlags.h). The pattern is nothing
 // where the reading has no pattern for the result; the flags are 0 in the workbench
 // reading, which has no exceptions.
 //
@@ -51,7 +50,7 @@ struct ExpectedResult {
  private:
   // The pattern and its presence in one write of a word: the pattern in the low 32 bits and
   // the presence in the byte above, the standard library's layout of the optional
-  // (core/tests/ExpectedResultTest.cpp checks it). At compile time, where no word can be
+  // (core/model/tests/ExpectedResultTest.cpp checks it). At compile time, where no word can be
   // written over an object, the optional takes the pattern as usual.
   constexpr void SetPattern(std::uint32_t value) {
     if (std::is_constant_evaluated()) {

@@ -26,6 +26,7 @@ inline constexpr int kBias = 127;
 inline constexpr std::uint32_t kInfinity = 0x7F800000u;       // ieee: the magnitude of both
 inline constexpr std::uint32_t kLargestFinite = 0x7F7FFFFFu;  // ieee: below the infinity
 inline constexpr std::uint32_t kDefaultNaN = 0x7FC00000u;     // ieee: every NaN result
+inline constexpr std::uint32_t kQuietBit = 0x00400000u;       // ieee: set in a quiet NaN
 
 constexpr bool IsNegative(std::uint32_t pattern) { return (pattern & kSignBit) != 0; }
 constexpr std::uint32_t ExponentField(std::uint32_t pattern) {

@@ -9,7 +9,6 @@ namespace fpw {
 namespace {
 
 constexpr std::uint32_t kX86DefaultNaN = 0xFFC00000u;
-constexpr std::uint32_t kQuietBit = 0x00400000u;
 
 // clang-format off
 constexpr std::array<Platform, 3> kPlatforms = {{

@@ -9,7 +9,6 @@
 #include "core/model/PatternFields.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -4,7 +4,6 @@
 
 #include "core/model/ExpectedResult.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -12,7 +12,6 @@
 #include "core/cases/UniformCases.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 #include "core/tests/BiasedCases.h"
 #include "core/tests/MpfrOracle.h"
 

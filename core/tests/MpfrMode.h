@@ -3,7 +3,6 @@
 #include <mpfr.h>
 
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw::test_support {
 

@@ -5,8 +5,6 @@
 #include <optional>
 
 #include "core/model/Reading.h"
-#include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw::test_support {
 

@@ -6,7 +6,6 @@
 #include "core/model/ExpectedResult.h"
 #include "core/model/OperationCase.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw::test_support {
 

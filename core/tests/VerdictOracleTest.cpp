@@ -12,7 +12,6 @@
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 #include "core/model/ExpectedPattern.h"
-#include "core/model/VerdictTable.h"
 #include "core/tests/BiasedCases.h"
 #include "core/tests/MpfrOracle.h"
 #include "core/tests/NamedCases.h"

@@ -5,7 +5,6 @@
 
 #include "core/model/StrictIeee.h"
 #include "core/model/Reading.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -15,7 +15,6 @@
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 #include "core/model/ExpectedPattern.h"
-#include "core/model/VerdictTable.h"
 #include "testing/FakePlatform.h"
 #include "workbench/frmMain.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/window/HexPattern.h"
 #include "core/window/OperandSlot.h"
-#include "core/tests/DecodeOracle.h"
+#include "core/window/tests/DecodeOracle.h"
 #include "testing/DecodeChain.h"
 
 namespace fpw {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/window/OperandSlot.h"
-#include "core/tests/DecodeOracle.h"
+#include "core/window/tests/DecodeOracle.h"
 #include "testing/DecodeChain.h"
 
 namespace {

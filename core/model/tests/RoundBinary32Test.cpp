@@ -8,7 +8,6 @@
 #include "core/model/RoundBinary32.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

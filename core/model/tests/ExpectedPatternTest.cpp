@@ -9,7 +9,6 @@
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 #include "core/model/ExpectedPattern.h"
-#include "core/model/VerdictTable.h"
 #include "core/tests/NamedCases.h"
 
 namespace fpw {
