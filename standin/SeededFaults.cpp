@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/CaseFeatures.h"
-#include "core/ExactValue.h"
-#include "core/ExceptionFlags.h"
-#include "core/PatternFields.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/model/ExactValue.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/PatternFields.h"
 
 namespace fpw {
 namespace {

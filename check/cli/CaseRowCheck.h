@@ -8,7 +8,7 @@
 
 #include "check/cli/CaseNumberSet.h"
 #include "check/cli/RunCases.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 

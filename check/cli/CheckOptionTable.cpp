@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "check/cases/OperationList.h"
-#include "core/Conversions.h"
-#include "core/Decimal.h"
+#include "core/model/Conversions.h"
+#include "text/Decimal.h"
 
 namespace fpw {
 namespace {

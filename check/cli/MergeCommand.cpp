@@ -23,7 +23,7 @@
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
 #include "check/report/WholeFile.h"
-#include "core/TextLines.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 namespace {

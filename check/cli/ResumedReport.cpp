@@ -4,7 +4,7 @@
 #include "check/report/CsvReport.h"
 #include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
-#include "core/TextLines.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "check/cli/RunOptions.h"
 #include "check/link/LinkSession.h"
-#include "core/LineEnd.h"
+#include "text/LineEnd.h"
 
 namespace fpw {
 

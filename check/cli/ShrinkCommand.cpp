@@ -4,8 +4,8 @@
 #include "check/cli/SessionSettings.h"
 #include "check/link/OpenLink.h"
 #include "check/report/RunExplanation.h"
-#include "core/FailureStatements.h"
-#include "core/HexWord.h"
+#include "core/explain/FailureStatements.h"
+#include "core/model/HexWord.h"
 
 namespace fpw {
 namespace {

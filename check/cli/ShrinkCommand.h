@@ -5,8 +5,8 @@
 
 #include "check/cli/RunOptions.h"
 #include "check/cli/UnitQueries.h"
-#include "core/CaseFeatures.h"
-#include "core/ShrinkSearch.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/explain/ShrinkSearch.h"
 
 namespace fpw {
 

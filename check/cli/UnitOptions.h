@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "check/link/UnitDialect.h"
-#include "core/Operation.h"
-#include "core/Verdict.h"
+#include "core/model/Operation.h"
+#include "core/model/Rounding.h"
 
 namespace fpw {
 

@@ -6,10 +6,9 @@
 
 #include "check/cli/ExitStatus.h"
 #include "check/cli/RunCases.h"
-#include "core/ExpectedOperation.h"
-#include "core/HexWord.h"
-#include "core/ResultText.h"
-#include "core/Verdict.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/HexWord.h"
+#include "core/model/ResultText.h"
 
 namespace fpw {
 namespace {

@@ -15,7 +15,7 @@
 #include "check/link/LineProtocol.h"
 #include "check/link/RecentResults.h"
 #include "check/link/UnitDialect.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 

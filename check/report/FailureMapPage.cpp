@@ -6,10 +6,10 @@
 
 #include "check/report/CsvReport.h"
 #include "check/report/EscapedBytes.h"
-#include "core/CaseFeatures.h"
-#include "core/ExceptionFlags.h"
-#include "core/HexWord.h"
-#include "core/Verdict.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/HexWord.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

@@ -8,7 +8,7 @@
 #include "check/report/CsvReport.h"
 #include "check/report/EscapedBytes.h"
 #include "check/report/WholeFile.h"
-#include "core/Verdict.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

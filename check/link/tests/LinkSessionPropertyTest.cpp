@@ -19,8 +19,8 @@
 
 #include "check/link/LinkSession.h"
 #include "check/link/tests/CaseDealer.h"
-#include "core/ExpectedOperation.h"
-#include "core/ResultText.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/ResultText.h"
 
 namespace fpw {
 namespace {
