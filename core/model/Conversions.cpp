@@ -14,16 +14,17 @@ constexpr std::uint64_t kUint32Limit = std::uint64_t{1} << 32;
 
 enum class Invalid { kNaN, kAbove, kBelow };
 
-ExpectedResult InvalidInt32(Invalid why, IntOverflow policy) {
-  if (policy == IntOverflow::kArm && why == Invalid::kNaN) return {0, kFlagInvalid};
+// The integer an invalid conversion gives; it raises invalid alone.
+std::uint32_t InvalidInt32(Invalid why, IntOverflow policy) {
+  if (policy == IntOverflow::kArm && why == Invalid::kNaN) return 0;
   const bool low_end = policy == IntOverflow::kX86 || why == Invalid::kBelow;
-  return {low_end ? 0x80000000u : 0x7FFFFFFFu, kFlagInvalid};
+  return low_end ? 0x80000000u : 0x7FFFFFFFu;
 }
 
-ExpectedResult InvalidUint32(Invalid why, IntOverflow policy) {
-  if (policy == IntOverflow::kArm && why == Invalid::kNaN) return {0, kFlagInvalid};
+std::uint32_t InvalidUint32(Invalid why, IntOverflow policy) {
+  if (policy == IntOverflow::kArm && why == Invalid::kNaN) return 0;
   const bool low_end = policy != IntOverflow::kX86 && why == Invalid::kBelow;
-  return {low_end ? 0u : 0xFFFFFFFFu, kFlagInvalid};
+  return low_end ? 0u : 0xFFFFFFFFu;
 }
 
 std::uint8_t InexactFlag(bool inexact) { return inexact ? kFlagInexact : std::uint8_t{0}; }
@@ -33,69 +34,95 @@ std::uint8_t ConversionFlag(bool inexact, const Platform& platform) {
   return InexactFlag(inexact && platform.exact_conversions);
 }
 
-// A whole number is 0 or at least 1, so its binary32 is never tiny under either setting.
-ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude, Rounding rounding) {
-  if (magnitude == 0) return {0, 0};
-  const int leading_zeros = std::countl_zero(std::uint64_t{magnitude});
-  const std::uint64_t normalised = std::uint64_t{magnitude} << leading_zeros;
-  const int field = 63 - leading_zeros + kBias;
-  return WithRounding(rounding,
-                      [&]<Rounding kRounding>() {
-                        return RoundIeee<kRounding>(negative, field, normalised,
-                                                    Tininess::kAfterRounding);
-                      })
-      .Unpacked();
+// A conversion to an integer: the rounded magnitude of any pattern (NaNs and infinities far
+// out of range), then the integer or the invalid result chosen by selects, as the signs and
+// magnitudes of random patterns give no branch a pattern to learn.
+template <Rounding kRounding>
+ExpectedResult ToInt32(std::uint32_t a, const Platform& platform) {
+  const IntegralMagnitude integral = RoundPatternToIntegral<kRounding>(a);
+  const bool negative = IsNegative(a);
+  const std::uint64_t limit = negative ? kInt32Limit : kInt32Limit - 1;
+  const auto magnitude = static_cast<std::uint32_t>(integral.magnitude);
+  const std::uint32_t invalid = InvalidInt32(
+      IsIeeeNaN(a) ? Invalid::kNaN : (negative ? Invalid::kBelow : Invalid::kAbove),
+      platform.int_overflow);
+  const bool valid = integral.magnitude <= limit;
+  return {valid ? (negative ? 0u - magnitude : magnitude) : invalid,
+          valid ? ConversionFlag(integral.inexact, platform) : kFlagInvalid};
+}
+
+template <Rounding kRounding>
+ExpectedResult ToUint32(std::uint32_t a, const Platform& platform) {
+  const IntegralMagnitude integral = RoundPatternToIntegral<kRounding>(a);
+  const bool negative = IsNegative(a);
+  const std::uint32_t invalid = InvalidUint32(
+      IsIeeeNaN(a) ? Invalid::kNaN : (negative ? Invalid::kBelow : Invalid::kAbove),
+      platform.int_overflow);
+  const bool valid =
+      integral.magnitude < kUint32Limit && !(negative && integral.magnitude != 0);
+  return {valid ? static_cast<std::uint32_t>(integral.magnitude) : invalid,
+          valid ? ConversionFlag(integral.inexact, platform) : kFlagInvalid};
+}
+
+// A whole number is 0 or at least 1 and below 2^32, so its binary32 is a normal number or
+// zero: never tiny, never too large, rounded at the normal cut.
+template <Rounding kRounding>
+ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude) {
+  namespace detail = round_binary32_detail;
+  const int leading_zeros = std::countl_zero(magnitude);  // 32 for 0
+  const std::uint64_t normalised = std::uint64_t{magnitude} << 32 << leading_zeros;
+  const auto [kept, inexact] = detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut);
+  const auto encoded = static_cast<std::uint32_t>(detail::Encode(kBias + 31 - leading_zeros, kept));
+  return {(negative ? kSignBit : 0) | (magnitude == 0 ? 0 : encoded), InexactFlag(inexact)};
+}
+
+// rint: every magnitude from 2^23 up is whole, as are the infinities and zeros; below, the
+// whole number is at most 2^23 and so a binary32 as it stands, moved back to its binade.
+template <Rounding kRounding>
+ExpectedResult RoundToIntegralIn(std::uint32_t a) {
+  if (IsIeeeNaN(a)) [[unlikely]] {
+    return {kDefaultNaN, IsSignallingNaN(a) ? kFlagInvalid : std::uint8_t{0}};
+  }
+  const IntegralMagnitude integral = RoundPatternToIntegral<kRounding>(a);
+  const auto whole_number = static_cast<std::uint32_t>(integral.magnitude);
+  const int leading_zeros = std::countl_zero(whole_number);  // 32 for 0
+  // The leading 1 at bit 23, which the encoding adds into the exponent field.
+  const auto significand =
+      static_cast<std::uint32_t>(std::uint64_t{whole_number} << leading_zeros >> 8);
+  const auto encoded = static_cast<std::uint32_t>(
+      round_binary32_detail::Encode(kBias + 31 - leading_zeros, significand));
+  const bool as_it_stands = ExponentField(a) >= kBias + kFractionBits;
+  const std::uint32_t sign = a & kSignBit;
+  return {as_it_stands ? a : sign | (whole_number == 0 ? 0 : encoded),
+          as_it_stands ? std::uint8_t{0} : InexactFlag(integral.inexact)};
 }
 
 }  // namespace
 
 ExpectedResult FloatToInt32(std::uint32_t a, Rounding rounding, const Platform& platform) {
-  const IntOverflow policy = platform.int_overflow;
-  if (IsIeeeNaN(a)) return InvalidInt32(Invalid::kNaN, policy);
-  const Invalid out_of_range = IsNegative(a) ? Invalid::kBelow : Invalid::kAbove;
-  if (IsInfinityPattern(a)) return InvalidInt32(out_of_range, policy);
-  if (IsZeroPattern(a)) return {0, 0};
-  const FloatParts parts = UnpackNonzeroFinite(a);
-  const IntegralMagnitude integral = RoundToIntegral(parts, rounding);
-  const std::uint64_t limit = parts.negative ? kInt32Limit : kInt32Limit - 1;
-  if (integral.magnitude > limit) return InvalidInt32(out_of_range, policy);
-  const auto magnitude = static_cast<std::uint32_t>(integral.magnitude);
-  return {parts.negative ? 0u - magnitude : magnitude, ConversionFlag(integral.inexact, platform)};
+  return WithRounding(rounding,
+                      [&]<Rounding kRounding>() { return ToInt32<kRounding>(a, platform); });
 }
 
 ExpectedResult FloatToUint32(std::uint32_t a, Rounding rounding, const Platform& platform) {
-  const IntOverflow policy = platform.int_overflow;
-  if (IsIeeeNaN(a)) return InvalidUint32(Invalid::kNaN, policy);
-  const Invalid out_of_range = IsNegative(a) ? Invalid::kBelow : Invalid::kAbove;
-  if (IsInfinityPattern(a)) return InvalidUint32(out_of_range, policy);
-  if (IsZeroPattern(a)) return {0, 0};
-  const FloatParts parts = UnpackNonzeroFinite(a);
-  const IntegralMagnitude integral = RoundToIntegral(parts, rounding);
-  if (integral.magnitude >= kUint32Limit || (parts.negative && integral.magnitude != 0)) {
-    return InvalidUint32(out_of_range, policy);
-  }
-  return {static_cast<std::uint32_t>(integral.magnitude),
-          ConversionFlag(integral.inexact, platform)};
+  return WithRounding(rounding,
+                      [&]<Rounding kRounding>() { return ToUint32<kRounding>(a, platform); });
 }
 
 ExpectedResult Int32ToFloat(std::uint32_t a, Rounding rounding) {
-  return MagnitudeToFloat(IsNegative(a), IsNegative(a) ? 0u - a : a, rounding);
+  return WithRounding(rounding, [&]<Rounding kRounding>() {
+    return MagnitudeToFloat<kRounding>(IsNegative(a), IsNegative(a) ? 0u - a : a);
+  });
 }
 
 ExpectedResult Uint32ToFloat(std::uint32_t a, Rounding rounding) {
-  return MagnitudeToFloat(false, a, rounding);
+  return WithRounding(rounding,
+                      [&]<Rounding kRounding>() { return MagnitudeToFloat<kRounding>(false, a); });
 }
 
 ExpectedResult RoundToIntegralValue(std::uint32_t a, Rounding rounding) {
-  if (IsIeeeNaN(a)) return {kDefaultNaN, IsSignallingNaN(a) ? kFlagInvalid : std::uint8_t{0}};
-  // From 2^23 up every binary32 is a whole number; so are the infinities and zeros.
-  if (!IsFinitePattern(a) || ExponentField(a) >= kBias + kFractionBits || IsZeroPattern(a)) {
-    return {a, 0};
-  }
-  const FloatParts parts = UnpackNonzeroFinite(a);
-  const IntegralMagnitude integral = RoundToIntegral(parts, rounding);
-  // The whole number is at most 2^23, so it is a binary32 as it stands.
-  return {PackExact(parts.negative, integral.magnitude, 0), InexactFlag(integral.inexact)};
+  return WithRounding(rounding,
+                      [&]<Rounding kRounding>() { return RoundToIntegralIn<kRounding>(a); });
 }
 
 ExpectedResult NearbyIntegralValue(std::uint32_t a, Rounding rounding) {
