@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "core/model/BranchlessSelect.h"
 #include "core/model/FloatParts.h"
 #include "core/model/IntegralRounding.h"
 #include "core/model/RoundBinary32.h"
@@ -12,26 +13,30 @@ namespace {
 constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;  // one more than the largest
 constexpr std::uint64_t kUint32Limit = std::uint64_t{1} << 32;
 
-enum class Invalid { kNaN, kAbove, kBelow };
-
-// The integer an invalid conversion gives; it raises invalid alone.
-std::uint32_t InvalidInt32(Invalid why, IntOverflow policy) {
-  if (policy == IntOverflow::kArm && why == Invalid::kNaN) return 0;
-  const bool low_end = policy == IntOverflow::kX86 || why == Invalid::kBelow;
-  return low_end ? 0x80000000u : 0x7FFFFFFFu;
+// The integer an invalid conversion gives (it raises invalid alone), from the operand's
+// sign and whether it is a NaN, in arithmetic rather than choices.
+std::uint32_t InvalidInt32(bool nan, bool negative, IntOverflow policy) {
+  const bool low_end = policy == IntOverflow::kX86 || (negative && !nan);
+  const bool zero = policy == IntOverflow::kArm && nan;
+  return (0x7FFFFFFFu + std::uint32_t{low_end}) & (std::uint32_t{zero} - 1);
 }
 
-std::uint32_t InvalidUint32(Invalid why, IntOverflow policy) {
-  if (policy == IntOverflow::kArm && why == Invalid::kNaN) return 0;
-  const bool low_end = policy != IntOverflow::kX86 && why == Invalid::kBelow;
-  return low_end ? 0u : 0xFFFFFFFFu;
+std::uint32_t InvalidUint32(bool nan, bool negative, IntOverflow policy) {
+  const bool low_end = (policy != IntOverflow::kX86 && negative && !nan) ||
+                       (policy == IntOverflow::kArm && nan);
+  return std::uint32_t{low_end} - 1;
 }
 
-std::uint8_t InexactFlag(bool inexact) { return inexact ? kFlagInexact : std::uint8_t{0}; }
+std::uint8_t InexactFlag(bool inexact) { return static_cast<std::uint8_t>(kFlagInexact * inexact); }
 
 // f2i and f2u signal inexact only on a platform whose conversions are exact.
 std::uint8_t ConversionFlag(bool inexact, const Platform& platform) {
-  return InexactFlag(inexact && platform.exact_conversions);
+  return InexactFlag(inexact & platform.exact_conversions);
+}
+
+// The integer of a sign and a magnitude, two's complement when negative.
+std::uint32_t WithSign(bool negative, std::uint32_t magnitude) {
+  return (magnitude ^ (0u - std::uint32_t{negative})) + std::uint32_t{negative};
 }
 
 // A conversion to an integer: the rounded magnitude of any pattern (NaNs and infinities far
@@ -41,13 +46,10 @@ template <Rounding kRounding>
 ExpectedResult ToInt32(std::uint32_t a, const Platform& platform) {
   const IntegralMagnitude integral = RoundPatternToIntegral<kRounding>(a);
   const bool negative = IsNegative(a);
-  const std::uint64_t limit = negative ? kInt32Limit : kInt32Limit - 1;
-  const auto magnitude = static_cast<std::uint32_t>(integral.magnitude);
-  const std::uint32_t invalid = InvalidInt32(
-      IsIeeeNaN(a) ? Invalid::kNaN : (negative ? Invalid::kBelow : Invalid::kAbove),
-      platform.int_overflow);
+  const std::uint64_t limit = kInt32Limit - std::uint64_t{!negative};
   const bool valid = integral.magnitude <= limit;
-  return {valid ? (negative ? 0u - magnitude : magnitude) : invalid,
+  const std::uint32_t invalid = InvalidInt32(IsIeeeNaN(a), negative, platform.int_overflow);
+  return {valid ? WithSign(negative, static_cast<std::uint32_t>(integral.magnitude)) : invalid,
           valid ? ConversionFlag(integral.inexact, platform) : kFlagInvalid};
 }
 
@@ -55,11 +57,10 @@ template <Rounding kRounding>
 ExpectedResult ToUint32(std::uint32_t a, const Platform& platform) {
   const IntegralMagnitude integral = RoundPatternToIntegral<kRounding>(a);
   const bool negative = IsNegative(a);
-  const std::uint32_t invalid = InvalidUint32(
-      IsIeeeNaN(a) ? Invalid::kNaN : (negative ? Invalid::kBelow : Invalid::kAbove),
-      platform.int_overflow);
-  const bool valid =
-      integral.magnitude < kUint32Limit && !(negative && integral.magnitude != 0);
+  // Below zero only a magnitude that rounds to 0 converts.
+  const std::uint64_t limit = BranchlessSelect(negative, std::uint64_t{0}, kUint32Limit - 1);
+  const bool valid = integral.magnitude <= limit;
+  const std::uint32_t invalid = InvalidUint32(IsIeeeNaN(a), negative, platform.int_overflow);
   return {valid ? static_cast<std::uint32_t>(integral.magnitude) : invalid,
           valid ? ConversionFlag(integral.inexact, platform) : kFlagInvalid};
 }
@@ -73,7 +74,8 @@ ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude) {
   const std::uint64_t normalised = std::uint64_t{magnitude} << 32 << leading_zeros;
   const auto [kept, inexact] = detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut);
   const auto encoded = static_cast<std::uint32_t>(detail::Encode(kBias + 31 - leading_zeros, kept));
-  return {(negative ? kSignBit : 0) | (magnitude == 0 ? 0 : encoded), InexactFlag(inexact)};
+  return {(negative ? kSignBit : 0) | BranchlessSelect(magnitude == 0, 0u, encoded),
+          InexactFlag(inexact)};
 }
 
 // rint: every magnitude from 2^23 up is whole, as are the infinities and zeros; below, the
@@ -93,8 +95,8 @@ ExpectedResult RoundToIntegralIn(std::uint32_t a) {
       round_binary32_detail::Encode(kBias + 31 - leading_zeros, significand));
   const bool as_it_stands = ExponentField(a) >= kBias + kFractionBits;
   const std::uint32_t sign = a & kSignBit;
-  return {as_it_stands ? a : sign | (whole_number == 0 ? 0 : encoded),
-          as_it_stands ? std::uint8_t{0} : InexactFlag(integral.inexact)};
+  return {BranchlessSelect(as_it_stands, a, sign | BranchlessSelect(whole_number == 0, 0u, encoded)),
+          BranchlessSelect(as_it_stands, std::uint8_t{0}, InexactFlag(integral.inexact))};
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ ExpectedResult FloatToUint32(std::uint32_t a, Rounding rounding, const Platform&
 
 ExpectedResult Int32ToFloat(std::uint32_t a, Rounding rounding) {
   return WithRounding(rounding, [&]<Rounding kRounding>() {
-    return MagnitudeToFloat<kRounding>(IsNegative(a), IsNegative(a) ? 0u - a : a);
+    return MagnitudeToFloat<kRounding>(IsNegative(a), WithSign(IsNegative(a), a));
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/model/BranchlessSelect.h"
 #include "core/model/PatternFields.h"
 #include "core/model/RoundBinary32.h"
 #include "core/model/Rounding.h"
