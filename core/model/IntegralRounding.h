@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/model/BranchlessSelect.h"
 #include "core/model/PatternFields.h"
 #include "core/model/RoundBinary32.h"
 #include "core/model/Rounding.h"
@@ -35,8 +34,9 @@ constexpr std::uint64_t kBeyondInt32 = std::uint64_t{1} << 33;
 // The magnitude of a pattern rounded to an integer in the mode, a zero's as 0. Round to odd
 // cuts the fraction off and sets the last bit when anything was cut, so that it gives the
 // odd one of the two integers around an inexact value. Magnitudes of 2^32 and above, the
-// infinities and the NaNs come out as 2^33, exact: beyond every 32-bit integer. Selects
-// rather than branches, as random patterns fall on either side of every bound.
+// infinities and the NaNs come out as 2^33, exact: beyond every 32-bit integer. One way for
+// every pattern, its bounds chosen as values, as random patterns fall on either side of
+// each of them.
 //   2.5 near_even -> 2, inexact    2.5 near_maxMag -> 3    -2.5 min -> 3    -2.5 odd -> 3
 //   4.5 odd -> 5, inexact          0.25 odd -> 1, inexact  4 odd -> 4
 template <Rounding kRounding>
