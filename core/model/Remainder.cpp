@@ -9,8 +9,8 @@ namespace fpw {
 namespace {
 
 // How far a partial remainder (below 2^24) is shifted up before each reduction: it stays
-// below 2^63.
-constexpr int kReductionStep = 39;
+// below 2^64.
+constexpr int kReductionStep = 40;
 
 }  // namespace
 
@@ -32,8 +32,9 @@ ExpectedResult IeeeRemainder(std::uint32_t a, std::uint32_t b) {
   std::uint64_t rest = x.significand;
   bool quotient_odd = false;
   if (x.exponent >= y.exponent) {
-    quotient_odd = (rest / divisor & 1) != 0;
-    rest %= divisor;
+    // Both significands of 24 bits with the same unit: the quotient is 0 or 1.
+    quotient_odd = rest >= divisor;
+    rest -= quotient_odd ? divisor : 0;
     for (int left = x.exponent - y.exponent; left > 0; left -= kReductionStep) {
       const std::uint64_t shifted = rest << std::min(left, kReductionStep);
       quotient_odd = (shifted / divisor & 1) != 0;
