@@ -22,8 +22,8 @@ std::uint32_t InvalidInt32(bool nan, bool negative, IntOverflow policy) {
 }
 
 std::uint32_t InvalidUint32(bool nan, bool negative, IntOverflow policy) {
-  const bool low_end = (policy != IntOverflow::kX86 && negative && !nan) ||
-                       (policy == IntOverflow::kArm && nan);
+  const bool low_end =
+      (policy != IntOverflow::kX86 && negative && !nan) || (policy == IntOverflow::kArm && nan);
   return std::uint32_t{low_end} - 1;
 }
 
@@ -72,7 +72,8 @@ ExpectedResult MagnitudeToFloat(bool negative, std::uint32_t magnitude) {
   namespace detail = round_binary32_detail;
   const int leading_zeros = std::countl_zero(magnitude);  // 32 for 0
   const std::uint64_t normalised = std::uint64_t{magnitude} << 32 << leading_zeros;
-  const auto [kept, inexact] = detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut);
+  const auto [kept, inexact] =
+      detail::RoundCut<kRounding>(negative, normalised, detail::kNormalCut);
   const auto encoded = static_cast<std::uint32_t>(detail::Encode(kBias + 31 - leading_zeros, kept));
   return {(negative ? kSignBit : 0) | BranchlessSelect(magnitude == 0, 0u, encoded),
           InexactFlag(inexact)};
@@ -95,8 +96,9 @@ ExpectedResult RoundToIntegralIn(std::uint32_t a) {
       round_binary32_detail::Encode(kBias + 31 - leading_zeros, significand));
   const bool as_it_stands = ExponentField(a) >= kBias + kFractionBits;
   const std::uint32_t sign = a & kSignBit;
-  return {BranchlessSelect(as_it_stands, a, sign | BranchlessSelect(whole_number == 0, 0u, encoded)),
-          BranchlessSelect(as_it_stands, std::uint8_t{0}, InexactFlag(integral.inexact))};
+  return {
+      BranchlessSelect(as_it_stands, a, sign | BranchlessSelect(whole_number == 0, 0u, encoded)),
+      BranchlessSelect(as_it_stands, std::uint8_t{0}, InexactFlag(integral.inexact))};
 }
 
 }  // namespace

@@ -43,18 +43,17 @@ template <Rounding kRounding>
 [[gnu::always_inline]] inline IntegralMagnitude RoundPatternToIntegral(std::uint32_t pattern) {
   namespace detail = integral_rounding_detail;
   const int field = static_cast<int>(ExponentField(pattern));
-  const std::uint64_t significand =
-      Fraction(pattern) | std::uint64_t{field != 0} << kFractionBits;
+  const std::uint64_t significand = Fraction(pattern) | std::uint64_t{field != 0} << kFractionBits;
   // Step 1: the magnitude x 2^32, a subnormal's step being that of field 1; far below the
   // units only whether it is nonzero counts.
   const int left = std::max(field, 1) - detail::kFieldOfLastPlace;
   const std::uint64_t fixed = left < 0 ? std::uint64_t{significand != 0}
-                                        : significand << std::min(left, detail::kLargestShift);
+                                       : significand << std::min(left, detail::kLargestShift);
   // Step 2: the kernel's rounding of the units by the fraction below them.
   const std::uint64_t rest = fixed & ((std::uint64_t{1} << detail::kFractionPlaces) - 1);
   std::uint64_t kept = fixed >> detail::kFractionPlaces;
   kept += round_binary32_detail::RoundsAway<kRounding>(IsNegative(pattern), kept, rest,
-                                                      detail::kFractionPlaces);
+                                                       detail::kFractionPlaces);
   if constexpr (kRounding == Rounding::kOdd) kept |= rest != 0;
   const bool beyond = field >= detail::kFieldOfTwoTo32;
   return {beyond ? detail::kBeyondInt32 : kept, !beyond && rest != 0};

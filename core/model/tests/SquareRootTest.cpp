@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <random>
 
+#include "core/model/ExceptionFlags.h"
 #include "core/model/SquareRoot.h"
 
 namespace fpw {
@@ -29,6 +31,23 @@ TEST(IntegerSquareRoot, SquaresAndTheirNeighbours) {
   EXPECT_EQ(IntegerSquareRoot(0).root, 0u);
   EXPECT_TRUE(IntegerSquareRoot(0).exact);
   EXPECT_EQ(IntegerSquareRoot((std::uint64_t{1} << 62) - 1).root, (std::uint64_t{1} << 31) - 1);
+}
+
+// A square of 24 bits and its two neighbours, in an even and an odd binade: a root one too
+// large or too small shows as a flag at the square or a wrong last bit beside it.
+TEST(SquareRoot, ExactAtSquaresOnly) {
+  for (std::uint32_t root = 1u << 11; root < 1u << 12; ++root) {
+    SCOPED_TRACE(root);
+    for (const float scale : {1.0f, 0x1p-50f}) {
+      const auto square =
+          std::bit_cast<std::uint32_t>(static_cast<float>(root * root) * scale * scale);
+      const auto expected = std::bit_cast<std::uint32_t>(static_cast<float>(root) * scale);
+      EXPECT_EQ(SquareRoot(square, Rounding::kNearEven), ExpectedResult(expected, 0));
+      EXPECT_EQ(SquareRoot(square + 1, Rounding::kMinMag), ExpectedResult(expected, kFlagInexact));
+      EXPECT_EQ(SquareRoot(square - 1, Rounding::kMinMag),
+                ExpectedResult(expected - 1, kFlagInexact));
+    }
+  }
 }
 
 }  // namespace
