@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint64_t kInt32Limit = std::uint64_t{1} << 31;  // one more than the largest
 constexpr std::uint64_t kUint32Limit = std::uint64_t{1} << 32;
+constexpr std::uint32_t kFieldOfTwoTo32 = kBias + 32;
 
 // The integer an invalid conversion gives (it raises invalid alone), from the operand's
 // sign and whether it is a NaN, in arithmetic rather than choices.
@@ -39,11 +40,15 @@ std::uint32_t WithSign(bool negative, std::uint32_t magnitude) {
   return (magnitude ^ (0u - std::uint32_t{negative})) + std::uint32_t{negative};
 }
 
-// A conversion to an integer: the rounded magnitude of any pattern (NaNs and infinities far
-// out of range), then the integer or the invalid result chosen by selects, as the signs and
-// magnitudes of random patterns give no branch a pattern to learn.
+// A conversion to an integer. From 2^32 up, the infinities and the NaNs included, every
+// pattern is invalid, and random patterns are so a third of the time: they leave first.
+// The rest take one way: the rounded magnitude, then the integer or the invalid result
+// chosen as values.
 template <Rounding kRounding>
 ExpectedResult ToInt32(std::uint32_t a, const Platform& platform) {
+  if (ExponentField(a) >= kFieldOfTwoTo32) {
+    return {InvalidInt32(IsIeeeNaN(a), IsNegative(a), platform.int_overflow), kFlagInvalid};
+  }
   const IntegralMagnitude integral = RoundPatternToIntegral<kRounding>(a);
   const bool negative = IsNegative(a);
   const std::uint64_t limit = kInt32Limit - std::uint64_t{!negative};
@@ -55,6 +60,9 @@ ExpectedResult ToInt32(std::uint32_t a, const Platform& platform) {
 
 template <Rounding kRounding>
 ExpectedResult ToUint32(std::uint32_t a, const Platform& platform) {
+  if (ExponentField(a) >= kFieldOfTwoTo32) {
+    return {InvalidUint32(IsIeeeNaN(a), IsNegative(a), platform.int_overflow), kFlagInvalid};
+  }
   const IntegralMagnitude integral = RoundPatternToIntegral<kRounding>(a);
   const bool negative = IsNegative(a);
   // Below zero only a magnitude that rounds to 0 converts.
