@@ -6,7 +6,8 @@ namespace fpw {
 
 // `condition ? if_true : if_false` in mask arithmetic, which compilers keep as it is, where
 // they may turn a conditional expression back into a branch: the model's operations choose
-// between the results of random operands this way, as no branch predictor can learn them.
+// this way between results that random operands pick about as often as not, where a branch
+// would be mispredicted half of the time.
 //   BranchlessSelect(true, 5u, 7u) -> 5u
 template <std::unsigned_integral Bits>
 constexpr Bits BranchlessSelect(bool condition, Bits if_true, Bits if_false) {
