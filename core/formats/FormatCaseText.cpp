@@ -137,6 +137,11 @@ std::string FormatValueText(const FormatCase& test_case, std::uint64_t result) {
   static_assert(sizeof value == sizeof as_double);
   __builtin_memcpy(&value, &as_double, sizeof value);
   char text[40];
+  // A whole number below 2^53 as it stands: 448, not 4.5e+02.
+  if (std::trunc(value) == value && std::fabs(value) < 0x1p53) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+  }
   for (int digits = 1; digits <= 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, value);
     const double read = std::strtod(text, nullptr);

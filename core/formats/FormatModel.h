@@ -108,8 +108,9 @@ std::string_view FormatOperationName(const FormatCase& test_case);
 std::string FormatResultText(const FormatCase& test_case, std::uint64_t result);
 
 // The value of a result as a person reads it: the shortest decimal that converts back to
-// the same pattern, "inf", "-inf" or "nan"; an integer in decimal; "true" or "false".
-//   f16 3555 -> "0.333"     f64 3FB999999999999A -> "0.1"    e4m3 7E -> "448"
+// the same pattern (a whole number below 2^53 in full), "inf", "-inf" or "nan"; an integer
+// in decimal; "true" or "false".
+//   f16 3555 -> "0.3333"     f64 3FB999999999999A -> "0.1"    e4m3 7E -> "448"
 std::string FormatValueText(const FormatCase& test_case, std::uint64_t result);
 
 }  // namespace fpw
