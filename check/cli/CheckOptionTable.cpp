@@ -154,6 +154,17 @@ Stored Shard(const OptionValue& value, ParsedCommand& parsed) {
   return std::nullopt;
 }
 
+Stored FloatFormat(const OptionValue& value, ParsedCommand& parsed) {
+  const auto format = static_cast<fpw::Format>(value.word);  // kFormatNames is in enum order
+  if (format != fpw::Format::kF32) parsed.expect.format = format;
+  return std::nullopt;
+}
+
+Stored Saturate(const OptionValue&, ParsedCommand& parsed) {
+  parsed.expect.saturate = true;
+  return std::nullopt;
+}
+
 Stored Format(const OptionValue& value, ParsedCommand& parsed) {
   parsed.vectors.testfloat_format = value.text == "testfloat";
   return std::nullopt;
@@ -233,6 +244,13 @@ const Row kRows[] = {
   {{"nan-bits", "run shrink", kWord, 0, 0, "any exact", "HOW",
     "A NaN answer passes as any NaN (default) or exact: only the\n"
     "platform's NaN bit for bit."}, NaNBits},
+  {{"float", "expect", kWord, 0, 0, kFormatNames, "NAME",
+    "The format of the cases: f16, bf16, f32 (default), f64, e4m3\n"
+    "or e5m2; operands as wide as the format, conversions named\n"
+    "FROM_to_TO (f32_to_e4m3) in any."}, FloatFormat},
+  {{"saturate", "expect", kFlag, 0, 0, "", "",
+    "Conversions into e4m3 and e5m2 give the largest finite for\n"
+    "an overflow or an infinity (default: the infinity or NaN)."}, Saturate},
   {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",
     "case (default) or testfloat lines."}, Format},
   {{"ulps", "run shrink", kNumber, 0, kU32Max, "", "N",

@@ -9,6 +9,7 @@
 #include "check/cli/UnitOptions.h"
 #include "check/link/UnitDialect.h"
 #include "text/LineEnd.h"
+#include "core/formats/Format.h"
 #include "core/model/OperationCase.h"
 #include "core/model/Platform.h"
 #include "core/model/Reading.h"
@@ -99,6 +100,9 @@ struct ExpectOptions {
   Rounding rounding = Rounding::kNearEven;
   std::vector<std::string> cases;
   PlatformOptions platform{};
+  // The format of the cases; nothing for binary32 through the binary32 model, as before.
+  std::optional<Format> format = std::nullopt;
+  bool saturate = false;  // conversions into an 8-bit format saturate
 };
 
 }  // namespace fpw

@@ -1,5 +1,7 @@
 #include "core/formats/Format.h"
 
+#include <algorithm>
+
 namespace fpw {
 
 std::optional<Format> ParseFormat(std::string_view name) {
@@ -17,6 +19,17 @@ static_assert(
       return true;
     }(),
     "the formats stand in the order of the enum");
+
+static_assert(
+    [] {
+      std::string_view names = kFormatNames;
+      for (const FormatInfo& info : kFormats) {
+        if (names.substr(0, info.name.size()) != info.name) return false;
+        names.remove_prefix(std::min(names.size(), info.name.size() + 1));
+      }
+      return names.empty();
+    }(),
+    "kFormatNames spells the table's names in its order");
 
 static_assert(LayoutOf(Format::kE4m3).largest_finite == 0x7E && LayoutOf(Format::kE4m3).emax == 8);
 static_assert(LayoutOf(Format::kF16).infinity == 0x7C00 && LayoutOf(Format::kF16).quiet_bit == 0x200);

@@ -38,6 +38,10 @@ inline constexpr std::array<FormatInfo, 6> kFormats = {{
 }};
 // clang-format on
 
+// The names of the formats in the table's order, joined by blanks, as an option's words
+// (whose index is the enum's value).
+inline constexpr std::string_view kFormatNames = "f16 bf16 f32 f64 e4m3 e5m2";
+
 constexpr const FormatInfo& InfoOf(Format format) {
   return kFormats[static_cast<std::size_t>(format)];
 }

@@ -21,7 +21,7 @@ bool AnySignalling(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std:
   return IsSignallingIn(f, a) || IsSignallingIn(f, b) || IsSignallingIn(f, c);
 }
 
-FormatResult Invalid(const FormatLayout& f, const Platform& platform) {
+WideResult Invalid(const FormatLayout& f, const Platform& platform) {
   return {DefaultNaNIn(f, platform), kFlagInvalid};
 }
 
@@ -32,7 +32,7 @@ std::uint64_t ZeroOfSum(const FormatLayout& f, bool a_negative, bool b_negative,
 }
 
 // The 8-bit formats raise no flags.
-FormatResult Judged(const FormatLayout& f, FormatResult result) {
+WideResult Judged(const FormatLayout& f, WideResult result) {
   if (f.eight_bit) result.flags = 0;
   return result;
 }
@@ -50,7 +50,7 @@ struct Term {
 // bits, and then the sum keeps its leading bit at 124 or above, so that bit 0 marks a
 // fraction far below the last kept bit, in a sum and in a difference alike (the larger
 // term is even and the moved one odd, so that no borrow reaches the kept bits).
-FormatResult SumOf(const FormatLayout& f, Term x, Term y, const RoundingChoice& choice) {
+WideResult SumOf(const FormatLayout& f, Term x, Term y, const RoundingChoice& choice) {
   constexpr int kTop = 125;
   for (Term* t : {&x, &y}) {
     const int shift = kTop + 1 - BitWidth(t->significand);
@@ -98,7 +98,7 @@ Root IntegerRoot(Wide m) {
 
 }  // namespace
 
-FormatResult AddIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult AddIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                    const RoundingChoice& choice, const Platform& platform) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     return Judged(f, {NaNResultIn(f, platform, {a, b, 0}, 2), InvalidIf(AnySignalling(f, a, b))});
@@ -117,13 +117,13 @@ FormatResult AddIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
   return SumOf(f, TermOf(f, a), TermOf(f, b), choice);
 }
 
-FormatResult SubtractIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult SubtractIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                         const RoundingChoice& choice, const Platform& platform) {
   if (IsNaNIn(f, b)) return AddIn(f, a, b, choice, platform);  // b's NaN as it stands
   return AddIn(f, a, b ^ f.sign, choice, platform);
 }
 
-FormatResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                         const RoundingChoice& choice, const Platform& platform) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     return Judged(f, {NaNResultIn(f, platform, {a, b, 0}, 2), InvalidIf(AnySignalling(f, a, b))});
@@ -140,7 +140,7 @@ FormatResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
       f, {sign != 0, x.exponent + y.exponent, Wide{x.significand} * y.significand, false}, choice);
 }
 
-FormatResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                       const RoundingChoice& choice, const Platform& platform) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     return Judged(f, {NaNResultIn(f, platform, {a, b, 0}, 2), InvalidIf(AnySignalling(f, a, b))});
@@ -171,7 +171,7 @@ FormatResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
   return RoundToFormat(f, {sign != 0, x.exponent - y.exponent - 64, quotient, sticky}, choice);
 }
 
-FormatResult SqrtIn(const FormatLayout& f, std::uint64_t a, const RoundingChoice& choice,
+WideResult SqrtIn(const FormatLayout& f, std::uint64_t a, const RoundingChoice& choice,
                     const Platform& platform) {
   if (IsNaNIn(f, a)) {
     return Judged(f, {NaNResultIn(f, platform, {a, 0, 0}, 1), InvalidIf(IsSignallingIn(f, a))});
@@ -188,7 +188,7 @@ FormatResult SqrtIn(const FormatLayout& f, std::uint64_t a, const RoundingChoice
   return RoundToFormat(f, {false, (x.exponent - shift) / 2, Wide{root.root}, !root.exact}, choice);
 }
 
-FormatResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std::uint64_t c,
+WideResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std::uint64_t c,
                    const RoundingChoice& choice, const Platform& platform) {
   const bool product_negative = IsNegativeIn(f, a) != IsNegativeIn(f, b);
   if (!IsFiniteIn(f, a) || !IsFiniteIn(f, b) || !IsFiniteIn(f, c)) {
@@ -230,7 +230,7 @@ FormatResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std:
   return SumOf(f, product, TermOf(f, c), choice);
 }
 
-FormatResult RemIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult RemIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                    const Platform& platform) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     return Judged(f, {NaNResultIn(f, platform, {a, b, 0}, 2), InvalidIf(AnySignalling(f, a, b))});

@@ -17,23 +17,23 @@ namespace fpw {
 //   f16 add 3C00 3C00 -> 4000           f64 div 3FF0000000000000 4008000000000000
 //                                          -> 3FD5555555555555, inexact
 //   f16 sqrt BC00 -> 7E00, invalid      bf16 mul 7F7F 4000 -> 7F80, overflow inexact
-FormatResult AddIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult AddIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                    const RoundingChoice& choice, const Platform& platform);
-FormatResult SubtractIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult SubtractIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                         const RoundingChoice& choice, const Platform& platform);
-FormatResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                         const RoundingChoice& choice, const Platform& platform);
-FormatResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                       const RoundingChoice& choice, const Platform& platform);
-FormatResult SqrtIn(const FormatLayout& f, std::uint64_t a, const RoundingChoice& choice,
+WideResult SqrtIn(const FormatLayout& f, std::uint64_t a, const RoundingChoice& choice,
                     const Platform& platform);
 // a x b + c; infinity times zero is invalid even when c is a quiet NaN. arm reads the
 // operands' NaNs as c, a, b and gives its default NaN for infinity times zero plus a quiet
 // NaN.
-FormatResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std::uint64_t c,
+WideResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std::uint64_t c,
                    const RoundingChoice& choice, const Platform& platform);
 // a - n x b, n the integer nearest a / b (the even one at a tie); exact in every mode.
-FormatResult RemIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+WideResult RemIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                    const Platform& platform);
 
 }  // namespace fpw

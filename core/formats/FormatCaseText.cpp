@@ -127,7 +127,7 @@ std::string FormatValueText(const FormatCase& test_case, std::uint64_t result) {
       break;
   }
   const FormatLayout f = LayoutOf(ResultFormat(test_case));
-  if (IsNaNIn(f, result)) return "nan";
+  if (IsNaNIn(f, result)) return IsNegativeIn(f, result) ? "-nan" : "nan";
   if (IsInfinityIn(f, result)) return IsNegativeIn(f, result) ? "-inf" : "inf";
   // Every value of these formats is a double; the shortest decimal is the first that reads
   // back, rounded to the format, as the same pattern.

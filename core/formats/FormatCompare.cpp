@@ -33,7 +33,7 @@ bool GivesNaN(const FormatLayout& f, MinMax convention, std::uint64_t a, std::ui
 
 }  // namespace
 
-FormatResult CompareIn(const FormatLayout& f, Operation comparison, std::uint64_t a,
+WideResult CompareIn(const FormatLayout& f, Operation comparison, std::uint64_t a,
                        std::uint64_t b) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     const bool any_nan_signals = comparison == Operation::kLt || comparison == Operation::kLe ||
@@ -54,7 +54,7 @@ FormatResult CompareIn(const FormatLayout& f, Operation comparison, std::uint64_
   }
 }
 
-FormatResult MinOrMaxIn(const FormatLayout& f, Operation operation, std::uint64_t a,
+WideResult MinOrMaxIn(const FormatLayout& f, Operation operation, std::uint64_t a,
                         std::uint64_t b, const Platform& platform) {
   const bool minimum = operation == Operation::kMin;
   if (platform.min_max == MinMax::kX86) {

@@ -9,7 +9,7 @@ namespace {
 
 enum class Invalid { kNaN, kAbove, kBelow };
 
-FormatResult InvalidInteger(IntegerKind kind, Invalid why, IntOverflow policy) {
+WideResult InvalidInteger(IntegerKind kind, Invalid why, IntOverflow policy) {
   if (policy == IntOverflow::kArm && why == Invalid::kNaN) return {0, kFlagInvalid};
   const std::uint64_t all_ones = kind.width == 64 ? ~std::uint64_t{0} : 0xFFFFFFFFu;
   if (kind.is_signed) {
@@ -23,7 +23,7 @@ FormatResult InvalidInteger(IntegerKind kind, Invalid why, IntOverflow policy) {
 
 }  // namespace
 
-FormatResult ConvertFormat(const FormatLayout& from, const FormatLayout& to, std::uint64_t a,
+WideResult ConvertFormat(const FormatLayout& from, const FormatLayout& to, std::uint64_t a,
                            const RoundingChoice& choice, const Platform& platform) {
   const bool flagless = from.eight_bit || to.eight_bit;
   const std::uint64_t sign = IsNegativeIn(from, a) ? to.sign : 0;
@@ -37,13 +37,13 @@ FormatResult ConvertFormat(const FormatLayout& from, const FormatLayout& to, std
   }
   if (IsZeroIn(from, a)) return {sign, 0};
   const FormatParts parts = UnpackIn(from, a);
-  FormatResult result =
+  WideResult result =
       RoundToFormat(to, {parts.negative, parts.exponent, Wide{parts.significand}, false}, choice);
   if (flagless) result.flags = 0;
   return result;
 }
 
-FormatResult FloatToInteger(const FormatLayout& f, std::uint64_t a, IntegerKind kind,
+WideResult FloatToInteger(const FormatLayout& f, std::uint64_t a, IntegerKind kind,
                             Rounding rounding, const Platform& platform) {
   const IntOverflow policy = platform.int_overflow;
   if (IsNaNIn(f, a)) return InvalidInteger(kind, Invalid::kNaN, policy);
@@ -64,19 +64,19 @@ FormatResult FloatToInteger(const FormatLayout& f, std::uint64_t a, IntegerKind 
   return {bits, inexact ? kFlagInexact : std::uint8_t{0}};
 }
 
-FormatResult IntegerToFloat(const FormatLayout& f, std::uint64_t a, IntegerKind kind,
+WideResult IntegerToFloat(const FormatLayout& f, std::uint64_t a, IntegerKind kind,
                             const RoundingChoice& choice) {
   const std::uint64_t mask = kind.width == 64 ? ~std::uint64_t{0} : 0xFFFFFFFFu;
   const std::uint64_t bits = a & mask;
   const bool negative = kind.is_signed && (bits >> (kind.width - 1)) != 0;
   const std::uint64_t magnitude = negative ? (0 - bits) & mask : bits;
   if (magnitude == 0) return {0, 0};
-  FormatResult result = RoundToFormat(f, {negative, 0, Wide{magnitude}, false}, choice);
+  WideResult result = RoundToFormat(f, {negative, 0, Wide{magnitude}, false}, choice);
   if (f.eight_bit) result.flags = 0;
   return result;
 }
 
-FormatResult RoundToIntegralIn(const FormatLayout& f, std::uint64_t a, Rounding rounding,
+WideResult RoundToIntegralIn(const FormatLayout& f, std::uint64_t a, Rounding rounding,
                                const Platform& platform, bool signal_inexact) {
   if (IsNaNIn(f, a)) {
     const bool invalid = !f.eight_bit && IsSignallingIn(f, a);
@@ -90,7 +90,7 @@ FormatResult RoundToIntegralIn(const FormatLayout& f, std::uint64_t a, Rounding 
   const std::uint8_t flags = inexact ? kFlagInexact : std::uint8_t{0};
   if (integral.magnitude == 0) return {parts.negative ? f.sign : 0, flags};
   // The whole number is at most 2^(p-1), on the format's grid: the rounding is exact.
-  const FormatResult exact = RoundToFormat(f, {parts.negative, 0, integral.magnitude, false}, {});
+  const WideResult exact = RoundToFormat(f, {parts.negative, 0, integral.magnitude, false}, {});
   return {exact.pattern, flags};
 }
 

@@ -18,7 +18,7 @@ static_assert(
     }(),
     "the format operations stand in the order of the enum, the binary32 model's first");
 
-std::optional<FormatResult> ExpectedInFormat(const FormatCase& test_case, Rounding rounding,
+std::optional<WideResult> ExpectedInFormat(const FormatCase& test_case, Rounding rounding,
                                              const Platform& platform, bool saturate) {
   const FormatLayout f = LayoutOf(test_case.format);
   const RoundingChoice choice{rounding, platform.tininess, saturate};

@@ -92,7 +92,7 @@ struct FormatCase {
 // in an 8-bit format) gives nothing.
 //   f16 add 3C00 3C00 -> 4000       f32_to_e4m3 43E80000 (464), near_even -> 7E
 //   f64 f2i64 43E0000000000000 (2^63) -> 7FFFFFFFFFFFFFFF, invalid (riscv)
-std::optional<FormatResult> ExpectedInFormat(const FormatCase& test_case, Rounding rounding,
+std::optional<WideResult> ExpectedInFormat(const FormatCase& test_case, Rounding rounding,
                                              const Platform& platform, bool saturate = false);
 
 // Cases as lines: "NAME OPERAND...", each operand as many upper-case hex digits as it has
@@ -108,7 +108,7 @@ std::string_view FormatOperationName(const FormatCase& test_case);
 std::string FormatResultText(const FormatCase& test_case, std::uint64_t result);
 
 // The value of a result as a person reads it: the shortest decimal that converts back to
-// the same pattern (a whole number below 2^53 in full), "inf", "-inf" or "nan"; an integer
+// the same pattern (a whole number below 2^53 in full), "inf", "-inf", "nan" or "-nan"; an integer
 // in decimal; "true" or "false".
 //   f16 3555 -> "0.3333"     f64 3FB999999999999A -> "0.1"    e4m3 7E -> "448"
 std::string FormatValueText(const FormatCase& test_case, std::uint64_t result);

@@ -65,7 +65,7 @@ Cut RoundCut(bool negative, Wide value, int cut, Rounding rounding) {
   return {kept + Wide{up}, rest != 0};
 }
 
-FormatResult Overflowed(const FormatLayout& f, bool negative, const RoundingChoice& choice) {
+WideResult Overflowed(const FormatLayout& f, bool negative, const RoundingChoice& choice) {
   const std::uint64_t sign = negative ? f.sign : 0;
   const bool to_infinity = choice.rounding != Rounding::kOdd &&
                            choice.rounding != Rounding::kMinMag &&
@@ -79,7 +79,7 @@ FormatResult Overflowed(const FormatLayout& f, bool negative, const RoundingChoi
 
 }  // namespace
 
-FormatResult RoundToFormat(const FormatLayout& f, const ExactValue128& value,
+WideResult RoundToFormat(const FormatLayout& f, const ExactValue128& value,
                            const RoundingChoice& choice) {
   // Step 1: the significand with its leading 1 at bit 127 and the sticky fraction in bit 0;
   // the binade of the magnitude.

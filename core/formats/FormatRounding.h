@@ -12,13 +12,13 @@ namespace fpw {
 __extension__ typedef unsigned __int128 Wide;
 __extension__ typedef __int128 SignedWide;
 
-// A result of the format model: a pattern as wide as its format (or a 0/1, or an integer's
+// A result of the format model, up to 64 bits: a pattern as wide as its format (or a 0/1, or an integer's
 // bits), and the IEEE flags it raises (always 0 where an 8-bit format takes part).
-struct FormatResult {
+struct WideResult {
   std::uint64_t pattern = 0;
   std::uint8_t flags = 0;
 
-  friend bool operator==(const FormatResult&, const FormatResult&) = default;
+  friend bool operator==(const WideResult&, const WideResult&) = default;
 };
 
 // How a result is rounded: the mode, when it is tiny, and whether an 8-bit format
@@ -49,7 +49,7 @@ struct ExactValue128 {
 //   f16, 1 x 2^16, near_even -> 7C00, overflow inexact; minMag -> 7BFF
 //   e4m3, 464 (a tie of 448 and 480), near_even -> 7E; 465 -> 7F; saturating -> 7E
 //   f16, 3 x 2^-26 (0.75 of the smallest subnormal), near_even -> 0001, underflow inexact
-FormatResult RoundToFormat(const FormatLayout& format, const ExactValue128& value,
+WideResult RoundToFormat(const FormatLayout& format, const ExactValue128& value,
                            const RoundingChoice& choice);
 
 // The magnitude of a nonzero finite value rounded to an integer in the mode (odd: the odd

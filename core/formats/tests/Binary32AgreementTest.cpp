@@ -64,7 +64,7 @@ TEST_P(Binary32Agreement, PatternAndFlagsBitForBit) {
       const ExpectedResult want = ExpectedOperation(old_case, Reading::kIeee, rounding, platform);
       const FormatCase new_case{FormatOperationOf(info.operation), Format::kF32, Format::kF32,
                                 {old_case.operands[0], old_case.operands[1], old_case.operands[2]}};
-      const std::optional<FormatResult> got = ExpectedInFormat(new_case, rounding, platform);
+      const std::optional<WideResult> got = ExpectedInFormat(new_case, rounding, platform);
       ASSERT_TRUE(got.has_value());
       if (!want.pattern || *want.pattern != got->pattern || want.flags != got->flags) {
         ++failures;

@@ -128,7 +128,7 @@ TEST(FormatCorners, HandWorkedResultsOfEachFormat) {
     const std::optional<FormatCase> test_case = ParseFormatCase(c.line, c.format);
     ASSERT_TRUE(test_case.has_value());
     EXPECT_EQ(FormatCaseLine(*test_case), c.line);
-    const std::optional<FormatResult> result =
+    const std::optional<WideResult> result =
         ExpectedInFormat(*test_case, c.rounding, PlatformOf(c.architecture), c.saturate);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->pattern, c.pattern) << std::hex << result->pattern;

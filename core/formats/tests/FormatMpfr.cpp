@@ -148,7 +148,7 @@ bool FormatMpfr::RoundIn(Format format, const Compute& compute, mpfr_rnd_t mode)
   return ternary != 0;
 }
 
-std::optional<FormatResult> FormatMpfr::Rounded(Format format, const Compute& compute,
+std::optional<WideResult> FormatMpfr::Rounded(Format format, const Compute& compute,
                                                 Rounding rounding, Tininess tininess,
                                                 bool saturate) {
   const Fields f = FieldsOf(format);
@@ -191,7 +191,7 @@ std::optional<FormatResult> FormatMpfr::Rounded(Format format, const Compute& co
              (pattern & (sign - 1)) == InfinityOf(f)) {
     pattern = (pattern & sign) | LargestOf(f);
   }
-  if (f.eight_bit) return FormatResult{pattern, 0};
+  if (f.eight_bit) return WideResult{pattern, 0};
 
   // Tiny: below 2^emin after MPFR's rounding to p bits in its own range, or exactly.
   bool tiny = false;
@@ -206,10 +206,10 @@ std::optional<FormatResult> FormatMpfr::Rounded(Format format, const Compute& co
   const unsigned flags = (inexact ? kFlagInexact : 0u) | (inexact && tiny ? kFlagUnderflow : 0u) |
                          (overflowed ? kFlagOverflow : 0u) | (infinite ? kFlagInfinite : 0u) |
                          (invalid ? kFlagInvalid : 0u);
-  return FormatResult{pattern, static_cast<std::uint8_t>(flags)};
+  return WideResult{pattern, static_cast<std::uint8_t>(flags)};
 }
 
-std::optional<FormatResult> FormatMpfr::Expected(const FormatCase& test_case, Rounding rounding,
+std::optional<WideResult> FormatMpfr::Expected(const FormatCase& test_case, Rounding rounding,
                                                  Tininess tininess, bool saturate) {
   const FormatOperationInfo& info = InfoOf(test_case.operation);
   const Format format = test_case.format;
@@ -261,7 +261,7 @@ std::optional<FormatResult> FormatMpfr::Expected(const FormatCase& test_case, Ro
       const bool inexact = Integral(a_, rounding);
       const std::uint64_t pattern = PatternOf(format, wide_);
       const bool flagged = inexact && test_case.operation == FormatOperation::kRint;
-      return FormatResult{pattern, flagged ? kFlagInexact : std::uint8_t{0}};
+      return WideResult{pattern, flagged ? kFlagInexact : std::uint8_t{0}};
     }
     case FormatOperation::kF2i:
       return ToInteger(rounding, 32, true);
@@ -276,16 +276,16 @@ std::optional<FormatResult> FormatMpfr::Expected(const FormatCase& test_case, Ro
       mpfr_set_prec(wide_, kWide);
       (test_case.operation == FormatOperation::kMin ? mpfr_min : mpfr_max)(wide_, a_, b_,
                                                                             MPFR_RNDN);
-      return FormatResult{PatternOf(format, wide_), 0};
+      return WideResult{PatternOf(format, wide_), 0};
     case FormatOperation::kEq:
     case FormatOperation::kEqSignaling:
-      return FormatResult{mpfr_equal_p(a_, b_) != 0 ? 1u : 0u, 0};
+      return WideResult{mpfr_equal_p(a_, b_) != 0 ? 1u : 0u, 0};
     case FormatOperation::kLt:
     case FormatOperation::kLtQuiet:
-      return FormatResult{mpfr_less_p(a_, b_) != 0 ? 1u : 0u, 0};
+      return WideResult{mpfr_less_p(a_, b_) != 0 ? 1u : 0u, 0};
     case FormatOperation::kLe:
     case FormatOperation::kLeQuiet:
-      return FormatResult{mpfr_lessequal_p(a_, b_) != 0 ? 1u : 0u, 0};
+      return WideResult{mpfr_lessequal_p(a_, b_) != 0 ? 1u : 0u, 0};
     default:
       return std::nullopt;
   }
@@ -326,7 +326,7 @@ bool FormatMpfr::Integral(mpfr_srcptr value, Rounding rounding) {
   return inexact;
 }
 
-std::optional<FormatResult> FormatMpfr::ToInteger(Rounding rounding, int width, bool is_signed) {
+std::optional<WideResult> FormatMpfr::ToInteger(Rounding rounding, int width, bool is_signed) {
   const bool inexact = Integral(a_, rounding);
   const std::uint64_t all_ones = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
   const std::uint64_t lowest = is_signed ? std::uint64_t{1} << (width - 1) : 0;
@@ -334,14 +334,14 @@ std::optional<FormatResult> FormatMpfr::ToInteger(Rounding rounding, int width, 
   // In range: -2^(width-1) <= n < 2^(width-1), or 0 <= n < 2^width.
   mpfr_set_prec(midpoint_, kWide);
   mpfr_set_si_2exp(midpoint_, is_signed ? -1 : 0, is_signed ? width - 1 : 0, MPFR_RNDN);
-  if (mpfr_less_p(wide_, midpoint_) != 0) return FormatResult{lowest, kFlagInvalid};
+  if (mpfr_less_p(wide_, midpoint_) != 0) return WideResult{lowest, kFlagInvalid};
   mpfr_set_ui_2exp(midpoint_, 1, is_signed ? width - 1 : width, MPFR_RNDN);
   if (mpfr_inf_p(wide_) != 0 || mpfr_less_p(wide_, midpoint_) == 0) {
-    return FormatResult{mpfr_signbit(wide_) != 0 ? lowest : highest, kFlagInvalid};
+    return WideResult{mpfr_signbit(wide_) != 0 ? lowest : highest, kFlagInvalid};
   }
   const std::uint64_t bits = is_signed ? static_cast<std::uint64_t>(mpfr_get_si(wide_, MPFR_RNDN))
                                        : mpfr_get_ui(wide_, MPFR_RNDN);
-  return FormatResult{bits & all_ones, inexact ? kFlagInexact : std::uint8_t{0}};
+  return WideResult{bits & all_ones, inexact ? kFlagInexact : std::uint8_t{0}};
 }
 
 }  // namespace fpw::test_support

@@ -27,7 +27,7 @@ class FormatMpfr {
   FormatMpfr(const FormatMpfr&) = delete;
   FormatMpfr& operator=(const FormatMpfr&) = delete;
 
-  std::optional<FormatResult> Expected(const FormatCase& test_case, Rounding rounding,
+  std::optional<WideResult> Expected(const FormatCase& test_case, Rounding rounding,
                                        Tininess tininess, bool saturate = false);
 
  private:
@@ -36,11 +36,11 @@ class FormatMpfr {
   // The result of `compute` rounded to the format in an MPFR mode, and whether it was
   // inexact; MPFR's flags as it left them.
   bool RoundIn(Format format, const Compute& compute, mpfr_rnd_t mode);
-  std::optional<FormatResult> Rounded(Format format, const Compute& compute, Rounding rounding,
+  std::optional<WideResult> Rounded(Format format, const Compute& compute, Rounding rounding,
                                       Tininess tininess, bool saturate);
   // a_ rounded to an integral value in wide_ in the mode; whether that changed it.
   bool Integral(mpfr_srcptr value, Rounding rounding);
-  std::optional<FormatResult> ToInteger(Rounding rounding, int width, bool is_signed);
+  std::optional<WideResult> ToInteger(Rounding rounding, int width, bool is_signed);
   void SetOperand(mpfr_ptr target, Format format, std::uint64_t pattern);
   std::uint64_t PatternOf(Format format, mpfr_srcptr value);
 

@@ -125,9 +125,9 @@ bool Agrees(FormatMpfr& mpfr, const FormatCase& test_case, Rounding rounding, Ti
             bool saturate) {
   Platform platform;
   platform.tininess = tininess;
-  const std::optional<FormatResult> want = mpfr.Expected(test_case, rounding, tininess, saturate);
+  const std::optional<WideResult> want = mpfr.Expected(test_case, rounding, tininess, saturate);
   if (!want) return true;
-  const std::optional<FormatResult> got = ExpectedInFormat(test_case, rounding, platform, saturate);
+  const std::optional<WideResult> got = ExpectedInFormat(test_case, rounding, platform, saturate);
   if (got == want) return true;
   ADD_FAILURE() << Describe(test_case, rounding, tininess, saturate) << ": MPFR " << std::hex
                 << want->pattern << "/" << int{want->flags} << ", model "
@@ -195,10 +195,10 @@ TEST(FormatOracleExhaustive, EightBitConversions) {
       for (std::uint64_t a = 0; a <= 0xFF && failures < 5; ++a) {
         const FormatCase out{FormatOperation::kConvert, small, wide, {a, 0, 0}};
         if (!Agrees(mpfr, out, Rounding::kNearEven, Tininess::kAfterRounding, false)) ++failures;
-        const std::optional<FormatResult> there = ExpectedInFormat(out, Rounding::kNearEven, {});
+        const std::optional<WideResult> there = ExpectedInFormat(out, Rounding::kNearEven, {});
         ASSERT_TRUE(there.has_value());
         EXPECT_EQ(there->flags, 0);
-        const std::optional<FormatResult> back = ExpectedInFormat(
+        const std::optional<WideResult> back = ExpectedInFormat(
             {FormatOperation::kConvert, wide, small, {there->pattern, 0, 0}}, Rounding::kMinMag, {});
         ASSERT_TRUE(back.has_value());
         const std::uint64_t want = IsNaNIn(f, a) ? f.canonical_nan : a;
