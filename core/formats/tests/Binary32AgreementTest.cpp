@@ -42,7 +42,8 @@ class Binary32Agreement : public testing::TestWithParam<OperationInfo> {};
 
 TEST_P(Binary32Agreement, PatternAndFlagsBitForBit) {
   const OperationInfo& info = GetParam();
-  constexpr int kCasesPerOperation = 1'000'000;
+  constexpr int kCasesPerMode = 1'000'000;
+  constexpr int kCases = kCasesPerMode * static_cast<int>(kRoundings.size());
   const std::array<Platform, 5> platforms = {
       PlatformOf(Architecture::kRiscV), PlatformOf(Architecture::kX86),
       PlatformOf(Architecture::kArm),
@@ -53,7 +54,7 @@ TEST_P(Binary32Agreement, PatternAndFlagsBitForBit) {
   std::mt19937_64 random(20270103 + static_cast<unsigned>(info.operation));
   {
     int failures = 0;
-    for (int i = 0; i < kCasesPerOperation && failures < 5; ++i) {
+    for (int i = 0; i < kCases && failures < 5; ++i) {
       const Rounding rounding = kRoundings[static_cast<std::size_t>(i) % kRoundings.size()];
       const Platform& platform = platforms[(static_cast<std::size_t>(i) / 6) % platforms.size()];
       OperationCase old_case{info.operation, {}};

@@ -214,7 +214,9 @@ std::optional<WideResult> FormatMpfr::Expected(const FormatCase& test_case, Roun
   const FormatOperationInfo& info = InfoOf(test_case.operation);
   const Format format = test_case.format;
   const Fields f = FieldsOf(format);
-  const auto [a, b, c] = test_case.operands;
+  const std::uint64_t a = test_case.operands[0];
+  const std::uint64_t b = test_case.operands[1];
+  const std::uint64_t c = test_case.operands[2];
   if (info.operands == FormatValue::kFloat) {
     for (int i = 0; i < info.operand_count; ++i) {
       if (IsNaN(f, test_case.operands[static_cast<std::size_t>(i)])) return std::nullopt;
