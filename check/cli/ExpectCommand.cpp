@@ -1,6 +1,7 @@
 #include "check/cli/ExpectCommand.h"
 
 #include "check/cli/ExitStatus.h"
+#include "core/formats/FormatCaseText.h"
 #include "core/formats/FormatModel.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/window/FormatShort.h"

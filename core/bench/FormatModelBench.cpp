@@ -39,8 +39,8 @@ void BM_FormatModel(benchmark::State& state, Format format, FormatOperation oper
   const Platform platform;
   std::size_t i = 0;
   for (auto _ : state) {
-    const FormatCase test_case{operation, format, to,
-                               {a[i], a[(i + 1) & (kPatterns - 1)], a[(i + 2) & (kPatterns - 1)]}};
+    const FormatCase test_case{
+        operation, format, to, {a[i], a[(i + 1) & (kPatterns - 1)], a[(i + 2) & (kPatterns - 1)]}};
     benchmark::DoNotOptimize(ExpectedInFormat(test_case, Rounding::kNearEven, platform));
     i = (i + 1) & (kPatterns - 1);
   }
@@ -52,10 +52,10 @@ void BM_Binary32Model(benchmark::State& state, Operation operation) {
   const Platform platform;
   std::size_t i = 0;
   for (auto _ : state) {
-    const OperationCase test_case{operation,
-                                  {static_cast<std::uint32_t>(a[i]),
-                                   static_cast<std::uint32_t>(a[(i + 1) & (kPatterns - 1)]),
-                                   static_cast<std::uint32_t>(a[(i + 2) & (kPatterns - 1)])}};
+    const OperationCase test_case{
+        operation,
+        {static_cast<std::uint32_t>(a[i]), static_cast<std::uint32_t>(a[(i + 1) & (kPatterns - 1)]),
+         static_cast<std::uint32_t>(a[(i + 2) & (kPatterns - 1)])}};
     benchmark::DoNotOptimize(
         ExpectedOperation(test_case, Reading::kIeee, Rounding::kNearEven, platform));
     i = (i + 1) & (kPatterns - 1);
@@ -64,9 +64,9 @@ void BM_Binary32Model(benchmark::State& state, Operation operation) {
 }
 
 constexpr std::array<FormatOperation, 8> kTimed = {
-    FormatOperation::kAdd, FormatOperation::kMultiply, FormatOperation::kDivide,
-    FormatOperation::kSqrt, FormatOperation::kFma,     FormatOperation::kRem,
-    FormatOperation::kF2i, FormatOperation::kLt};
+    FormatOperation::kAdd,  FormatOperation::kMultiply, FormatOperation::kDivide,
+    FormatOperation::kSqrt, FormatOperation::kFma,      FormatOperation::kRem,
+    FormatOperation::kF2i,  FormatOperation::kLt};
 
 const bool kRegistered = [] {
   for (const FormatInfo& info : kFormats) {
@@ -78,9 +78,8 @@ const bool kRegistered = [] {
     }
   }
   for (const FormatOperation operation : kTimed) {
-    benchmark::RegisterBenchmark(
-        ("Binary32Model/" + std::string(InfoOf(operation).name)).c_str(), BM_Binary32Model,
-        static_cast<Operation>(operation));
+    benchmark::RegisterBenchmark(("Binary32Model/" + std::string(InfoOf(operation).name)).c_str(),
+                                 BM_Binary32Model, static_cast<Operation>(operation));
   }
   const std::array<std::array<Format, 2>, 6> conversions = {{{Format::kF32, Format::kF16},
                                                              {Format::kF64, Format::kF32},
@@ -89,10 +88,10 @@ const bool kRegistered = [] {
                                                              {Format::kE4m3, Format::kF32},
                                                              {Format::kBf16, Format::kE5m2}}};
   for (const auto& [from, to] : conversions) {
-    benchmark::RegisterBenchmark(("Convert/" + std::string(InfoOf(from).name) + "_to_" +
-                                  std::string(InfoOf(to).name))
-                                     .c_str(),
-                                 BM_FormatModel, from, FormatOperation::kConvert, to);
+    benchmark::RegisterBenchmark(
+        ("Convert/" + std::string(InfoOf(from).name) + "_to_" + std::string(InfoOf(to).name))
+            .c_str(),
+        BM_FormatModel, from, FormatOperation::kConvert, to);
   }
   return true;
 }();

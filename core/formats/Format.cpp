@@ -32,7 +32,8 @@ static_assert(
     "kFormatNames spells the table's names in its order");
 
 static_assert(LayoutOf(Format::kE4m3).largest_finite == 0x7E && LayoutOf(Format::kE4m3).emax == 8);
-static_assert(LayoutOf(Format::kF16).infinity == 0x7C00 && LayoutOf(Format::kF16).quiet_bit == 0x200);
+static_assert(LayoutOf(Format::kF16).infinity == 0x7C00 &&
+              LayoutOf(Format::kF16).quiet_bit == 0x200);
 static_assert(LayoutOf(Format::kE5m2).canonical_nan == 0x7E && LayoutOf(Format::kE5m2).emax == 15);
 
 }  // namespace fpw

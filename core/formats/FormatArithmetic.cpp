@@ -99,7 +99,7 @@ Root IntegerRoot(Wide m) {
 }  // namespace
 
 WideResult AddIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                   const RoundingChoice& choice, const Platform& platform) {
+                 const RoundingChoice& choice, const Platform& platform) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     return Judged(f, {NaNResultIn(f, platform, {a, b, 0}, 2), InvalidIf(AnySignalling(f, a, b))});
   }
@@ -118,13 +118,13 @@ WideResult AddIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
 }
 
 WideResult SubtractIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                        const RoundingChoice& choice, const Platform& platform) {
+                      const RoundingChoice& choice, const Platform& platform) {
   if (IsNaNIn(f, b)) return AddIn(f, a, b, choice, platform);  // b's NaN as it stands
   return AddIn(f, a, b ^ f.sign, choice, platform);
 }
 
 WideResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                        const RoundingChoice& choice, const Platform& platform) {
+                      const RoundingChoice& choice, const Platform& platform) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     return Judged(f, {NaNResultIn(f, platform, {a, b, 0}, 2), InvalidIf(AnySignalling(f, a, b))});
   }
@@ -141,7 +141,7 @@ WideResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
 }
 
 WideResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                      const RoundingChoice& choice, const Platform& platform) {
+                    const RoundingChoice& choice, const Platform& platform) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     return Judged(f, {NaNResultIn(f, platform, {a, b, 0}, 2), InvalidIf(AnySignalling(f, a, b))});
   }
@@ -172,7 +172,7 @@ WideResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
 }
 
 WideResult SqrtIn(const FormatLayout& f, std::uint64_t a, const RoundingChoice& choice,
-                    const Platform& platform) {
+                  const Platform& platform) {
   if (IsNaNIn(f, a)) {
     return Judged(f, {NaNResultIn(f, platform, {a, 0, 0}, 1), InvalidIf(IsSignallingIn(f, a))});
   }
@@ -189,11 +189,11 @@ WideResult SqrtIn(const FormatLayout& f, std::uint64_t a, const RoundingChoice& 
 }
 
 WideResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std::uint64_t c,
-                   const RoundingChoice& choice, const Platform& platform) {
+                 const RoundingChoice& choice, const Platform& platform) {
   const bool product_negative = IsNegativeIn(f, a) != IsNegativeIn(f, b);
   if (!IsFiniteIn(f, a) || !IsFiniteIn(f, b) || !IsFiniteIn(f, c)) {
-    const bool infinity_times_zero = (IsInfinityIn(f, a) && IsZeroIn(f, b)) ||
-                                     (IsZeroIn(f, a) && IsInfinityIn(f, b));
+    const bool infinity_times_zero =
+        (IsInfinityIn(f, a) && IsZeroIn(f, b)) || (IsZeroIn(f, a) && IsInfinityIn(f, b));
     const bool any_nan = IsNaNIn(f, a) || IsNaNIn(f, b) || IsNaNIn(f, c);
     std::uint8_t flags = InvalidIf(AnySignalling(f, a, b, c));
     if (!IsNaNIn(f, a) && !IsNaNIn(f, b) && infinity_times_zero) flags = kFlagInvalid;
@@ -217,12 +217,14 @@ WideResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std::u
     return {c, 0};
   }
   if (IsZeroIn(f, a) || IsZeroIn(f, b)) {
-    if (IsZeroIn(f, c)) return {ZeroOfSum(f, product_negative, IsNegativeIn(f, c), choice.rounding), 0};
+    if (IsZeroIn(f, c))
+      return {ZeroOfSum(f, product_negative, IsNegativeIn(f, c), choice.rounding), 0};
     return {c, 0};
   }
   const FormatParts x = UnpackIn(f, a);
   const FormatParts y = UnpackIn(f, b);
-  const Term product{product_negative, x.exponent + y.exponent, Wide{x.significand} * y.significand};
+  const Term product{product_negative, x.exponent + y.exponent,
+                     Wide{x.significand} * y.significand};
   if (IsZeroIn(f, c)) {
     return RoundToFormat(f, {product.negative, product.exponent, product.significand, false},
                          choice);
@@ -231,7 +233,7 @@ WideResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std::u
 }
 
 WideResult RemIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                   const Platform& platform) {
+                 const Platform& platform) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     return Judged(f, {NaNResultIn(f, platform, {a, b, 0}, 2), InvalidIf(AnySignalling(f, a, b))});
   }

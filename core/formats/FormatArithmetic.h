@@ -18,22 +18,21 @@ namespace fpw {
 //                                          -> 3FD5555555555555, inexact
 //   f16 sqrt BC00 -> 7E00, invalid      bf16 mul 7F7F 4000 -> 7F80, overflow inexact
 WideResult AddIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                   const RoundingChoice& choice, const Platform& platform);
+                 const RoundingChoice& choice, const Platform& platform);
 WideResult SubtractIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                        const RoundingChoice& choice, const Platform& platform);
-WideResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                        const RoundingChoice& choice, const Platform& platform);
-WideResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
                       const RoundingChoice& choice, const Platform& platform);
+WideResult MultiplyIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+                      const RoundingChoice& choice, const Platform& platform);
+WideResult DivideIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
+                    const RoundingChoice& choice, const Platform& platform);
 WideResult SqrtIn(const FormatLayout& f, std::uint64_t a, const RoundingChoice& choice,
-                    const Platform& platform);
+                  const Platform& platform);
 // a x b + c; infinity times zero is invalid even when c is a quiet NaN. arm reads the
 // operands' NaNs as c, a, b and gives its default NaN for infinity times zero plus a quiet
 // NaN.
 WideResult FmaIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, std::uint64_t c,
-                   const RoundingChoice& choice, const Platform& platform);
+                 const RoundingChoice& choice, const Platform& platform);
 // a - n x b, n the integer nearest a / b (the even one at a tie); exact in every mode.
-WideResult RemIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b,
-                   const Platform& platform);
+WideResult RemIn(const FormatLayout& f, std::uint64_t a, std::uint64_t b, const Platform& platform);
 
 }  // namespace fpw

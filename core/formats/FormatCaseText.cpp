@@ -1,9 +1,10 @@
+#include "core/formats/FormatCaseText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/formats/FormatConversions.h"
-#include "core/formats/FormatModel.h"
 
 namespace fpw {
 namespace {
@@ -59,7 +60,8 @@ std::optional<FormatCase> CaseOfName(std::string_view name, Format format) {
     return FormatCase{FormatOperation::kConvert, *from_format, *to_format, {}};
   }
   for (const FormatOperationInfo& info : kFormatOperations) {
-    if (!info.name.empty() && info.name == name) return FormatCase{info.operation, format, format, {}};
+    if (!info.name.empty() && info.name == name)
+      return FormatCase{info.operation, format, format, {}};
   }
   return std::nullopt;
 }
@@ -87,10 +89,6 @@ std::optional<FormatCase> ParseFormatCase(std::string_view line, Format format) 
     if (end != rest.npos) rest.remove_prefix(end + 1);
   }
   return test_case;
-}
-
-std::string_view FormatOperationName(const FormatCase& test_case) {
-  return InfoOf(test_case.operation).name;
 }
 
 std::string FormatCaseLine(const FormatCase& test_case) {

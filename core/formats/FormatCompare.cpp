@@ -34,7 +34,7 @@ bool GivesNaN(const FormatLayout& f, MinMax convention, std::uint64_t a, std::ui
 }  // namespace
 
 WideResult CompareIn(const FormatLayout& f, Operation comparison, std::uint64_t a,
-                       std::uint64_t b) {
+                     std::uint64_t b) {
   if (IsNaNIn(f, a) || IsNaNIn(f, b)) {
     const bool any_nan_signals = comparison == Operation::kLt || comparison == Operation::kLe ||
                                  comparison == Operation::kEqSignaling;
@@ -54,16 +54,16 @@ WideResult CompareIn(const FormatLayout& f, Operation comparison, std::uint64_t 
   }
 }
 
-WideResult MinOrMaxIn(const FormatLayout& f, Operation operation, std::uint64_t a,
-                        std::uint64_t b, const Platform& platform) {
+WideResult MinOrMaxIn(const FormatLayout& f, Operation operation, std::uint64_t a, std::uint64_t b,
+                      const Platform& platform) {
   const bool minimum = operation == Operation::kMin;
   if (platform.min_max == MinMax::kX86) {
     // The first operand where it is below (min) or above (max) the second, else the second
     // as it stands, NaN or zero.
     if (IsNaNIn(f, a) || IsNaNIn(f, b)) return {b, kFlagInvalid};
     if (IsZeroIn(f, a) && IsZeroIn(f, b)) return {b, 0};
-    const bool a_first = minimum ? ValueOrder(f, a) < ValueOrder(f, b)
-                                 : ValueOrder(f, a) > ValueOrder(f, b);
+    const bool a_first =
+        minimum ? ValueOrder(f, a) < ValueOrder(f, b) : ValueOrder(f, a) > ValueOrder(f, b);
     return {a_first ? a : b, 0};
   }
   const std::uint8_t flags = SignalingFlags(f, a, b);

@@ -24,7 +24,7 @@ WideResult InvalidInteger(IntegerKind kind, Invalid why, IntOverflow policy) {
 }  // namespace
 
 WideResult ConvertFormat(const FormatLayout& from, const FormatLayout& to, std::uint64_t a,
-                           const RoundingChoice& choice, const Platform& platform) {
+                         const RoundingChoice& choice, const Platform& platform) {
   const bool flagless = from.eight_bit || to.eight_bit;
   const std::uint64_t sign = IsNegativeIn(from, a) ? to.sign : 0;
   if (IsNaNIn(from, a)) {
@@ -44,7 +44,7 @@ WideResult ConvertFormat(const FormatLayout& from, const FormatLayout& to, std::
 }
 
 WideResult FloatToInteger(const FormatLayout& f, std::uint64_t a, IntegerKind kind,
-                            Rounding rounding, const Platform& platform) {
+                          Rounding rounding, const Platform& platform) {
   const IntOverflow policy = platform.int_overflow;
   if (IsNaNIn(f, a)) return InvalidInteger(kind, Invalid::kNaN, policy);
   const Invalid out_of_range = IsNegativeIn(f, a) ? Invalid::kBelow : Invalid::kAbove;
@@ -53,9 +53,9 @@ WideResult FloatToInteger(const FormatLayout& f, std::uint64_t a, IntegerKind ki
   const FormatParts parts = UnpackIn(f, a);
   const IntegralPart integral = RoundToInteger(parts, rounding);
   const Wide limit = Wide{1} << (kind.is_signed ? kind.width - 1 : kind.width);
-  const bool in_range = kind.is_signed ? integral.magnitude < limit + Wide{parts.negative}
-                                       : integral.magnitude < limit &&
-                                             !(parts.negative && integral.magnitude != 0);
+  const bool in_range =
+      kind.is_signed ? integral.magnitude < limit + Wide{parts.negative}
+                     : integral.magnitude < limit && !(parts.negative && integral.magnitude != 0);
   if (!in_range) return InvalidInteger(kind, out_of_range, policy);
   const std::uint64_t mask = kind.width == 64 ? ~std::uint64_t{0} : 0xFFFFFFFFu;
   const auto magnitude = static_cast<std::uint64_t>(integral.magnitude);
@@ -65,7 +65,7 @@ WideResult FloatToInteger(const FormatLayout& f, std::uint64_t a, IntegerKind ki
 }
 
 WideResult IntegerToFloat(const FormatLayout& f, std::uint64_t a, IntegerKind kind,
-                            const RoundingChoice& choice) {
+                          const RoundingChoice& choice) {
   const std::uint64_t mask = kind.width == 64 ? ~std::uint64_t{0} : 0xFFFFFFFFu;
   const std::uint64_t bits = a & mask;
   const bool negative = kind.is_signed && (bits >> (kind.width - 1)) != 0;
@@ -77,7 +77,7 @@ WideResult IntegerToFloat(const FormatLayout& f, std::uint64_t a, IntegerKind ki
 }
 
 WideResult RoundToIntegralIn(const FormatLayout& f, std::uint64_t a, Rounding rounding,
-                               const Platform& platform, bool signal_inexact) {
+                             const Platform& platform, bool signal_inexact) {
   if (IsNaNIn(f, a)) {
     const bool invalid = !f.eight_bit && IsSignallingIn(f, a);
     return {NaNResultIn(f, platform, {a, 0, 0}, 1), invalid ? kFlagInvalid : std::uint8_t{0}};

@@ -16,7 +16,7 @@ namespace fpw {
 //   f32 to e4m3: 43E00000 (448) -> 7E  7F800000 -> 7F, saturating 7E
 //   e5m2 to f32: 7C -> 7F800000
 WideResult ConvertFormat(const FormatLayout& from, const FormatLayout& to, std::uint64_t a,
-                           const RoundingChoice& choice, const Platform& platform);
+                         const RoundingChoice& choice, const Platform& platform);
 
 // The integers a format converts to and from: 32 or 64 bits, signed or not.
 struct IntegerKind {
@@ -32,18 +32,18 @@ struct IntegerKind {
 //   f64 to i64: C3E0000000000000 (-2^63) -> 8000000000000000
 //   f16 to u32: BC00 (-1) -> invalid     f16 to i32: 3E00 (1.5), near_even -> 2, inexact
 WideResult FloatToInteger(const FormatLayout& f, std::uint64_t a, IntegerKind kind,
-                            Rounding rounding, const Platform& platform);
+                          Rounding rounding, const Platform& platform);
 
 // An integer (its bits in the low `width` bits of `a`) rounded to the format; never tiny.
 //   i32 to f16: 0000FFFF, near_even -> 7C00, overflow inexact   u64 to f64: 1 -> 3FF0000000000000
 WideResult IntegerToFloat(const FormatLayout& f, std::uint64_t a, IntegerKind kind,
-                            const RoundingChoice& choice);
+                          const RoundingChoice& choice);
 
 // rint: the pattern rounded to an integral value in the mode, keeping its sign, raising
 // inexact when it changed (never, when `signal_inexact` is false: nearbyint). A NaN gives the
 // platform's NaN result.
 //   f16 3E00 (1.5), near_even -> 4000, inexact     f64 BFD0000000000000 (-0.25) -> 8000000000000000
 WideResult RoundToIntegralIn(const FormatLayout& f, std::uint64_t a, Rounding rounding,
-                               const Platform& platform, bool signal_inexact);
+                             const Platform& platform, bool signal_inexact);
 
 }  // namespace fpw

@@ -19,7 +19,7 @@ static_assert(
     "the format operations stand in the order of the enum, the binary32 model's first");
 
 std::optional<WideResult> ExpectedInFormat(const FormatCase& test_case, Rounding rounding,
-                                             const Platform& platform, bool saturate) {
+                                           const Platform& platform, bool saturate) {
   const FormatLayout f = LayoutOf(test_case.format);
   const RoundingChoice choice{rounding, platform.tininess, saturate};
   const auto [a, b, c] = test_case.operands;

@@ -80,7 +80,7 @@ WideResult Overflowed(const FormatLayout& f, bool negative, const RoundingChoice
 }  // namespace
 
 WideResult RoundToFormat(const FormatLayout& f, const ExactValue128& value,
-                           const RoundingChoice& choice) {
+                         const RoundingChoice& choice) {
   // Step 1: the significand with its leading 1 at bit 127 and the sticky fraction in bit 0;
   // the binade of the magnitude.
   const int leading_zeros = LeadingZeros(value.significand);
@@ -123,8 +123,8 @@ IntegralPart RoundToInteger(const FormatParts& parts, Rounding rounding) {
   if (parts.exponent >= 0) {
     return {Wide{parts.significand} << std::min(parts.exponent, kLargestShift), false};
   }
-  const Cut cut = RoundCut(parts.negative, Wide{parts.significand},
-                           std::min(-parts.exponent, 126), rounding);
+  const Cut cut =
+      RoundCut(parts.negative, Wide{parts.significand}, std::min(-parts.exponent, 126), rounding);
   return {cut.kept, cut.inexact};
 }
 

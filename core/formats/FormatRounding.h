@@ -12,8 +12,9 @@ namespace fpw {
 __extension__ typedef unsigned __int128 Wide;
 __extension__ typedef __int128 SignedWide;
 
-// A result of the format model, up to 64 bits: a pattern as wide as its format (or a 0/1, or an integer's
-// bits), and the IEEE flags it raises (always 0 where an 8-bit format takes part).
+// A result of the format model, up to 64 bits: a pattern as wide as its format (or 0 or 1,
+// or an integer's bits), and the IEEE flags it raises (always 0 where an 8-bit format takes
+// part).
 struct WideResult {
   std::uint64_t pattern = 0;
   std::uint8_t flags = 0;
@@ -50,7 +51,7 @@ struct ExactValue128 {
 //   e4m3, 464 (a tie of 448 and 480), near_even -> 7E; 465 -> 7F; saturating -> 7E
 //   f16, 3 x 2^-26 (0.75 of the smallest subnormal), near_even -> 0001, underflow inexact
 WideResult RoundToFormat(const FormatLayout& format, const ExactValue128& value,
-                           const RoundingChoice& choice);
+                         const RoundingChoice& choice);
 
 // The magnitude of a nonzero finite value rounded to an integer in the mode (odd: the odd
 // one of the two integers around an inexact value), and whether it changed; magnitudes

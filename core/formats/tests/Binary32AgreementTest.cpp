@@ -14,10 +14,9 @@ namespace {
 // Operands that the rules treat apart: zeros, the ends of the subnormals and normals,
 // infinities, quiet and signalling NaNs with payloads, numbers around 1 and 2^31 and 2^32.
 constexpr std::array<std::uint32_t, 24> kEdges = {
-    0x00000000, 0x80000000, 0x00000001, 0x807FFFFF, 0x00800000, 0x80800001, 0x7F7FFFFF,
-    0xFF7FFFFE, 0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00001, 0x7F800001, 0xFFA00003,
-    0x3F800000, 0xBF800001, 0x3F7FFFFF, 0x3F000000, 0x4F000000, 0xCF000000, 0x4F800000,
-    0x4EFFFFFF, 0x3FC00000, 0x40400000,
+    0x00000000, 0x80000000, 0x00000001, 0x807FFFFF, 0x00800000, 0x80800001, 0x7F7FFFFF, 0xFF7FFFFE,
+    0x7F800000, 0xFF800000, 0x7FC00000, 0xFFC00001, 0x7F800001, 0xFFA00003, 0x3F800000, 0xBF800001,
+    0x3F7FFFFF, 0x3F000000, 0x4F000000, 0xCF000000, 0x4F800000, 0x4EFFFFFF, 0x3FC00000, 0x40400000,
 };
 
 // Mostly random bits; an edge, or a neighbour of the first operand in value, often enough
@@ -61,9 +60,12 @@ TEST_P(Binary32Agreement, PatternAndFlagsBitForBit) {
       old_case.operands[0] = Operand(random, 0);
       old_case.operands[1] = Operand(random, old_case.operands[0]);
       old_case.operands[2] = Operand(random, old_case.operands[0]);
-      for (int k = info.operand_count; k < 3; ++k) old_case.operands[static_cast<std::size_t>(k)] = 0;
+      for (int k = info.operand_count; k < 3; ++k)
+        old_case.operands[static_cast<std::size_t>(k)] = 0;
       const ExpectedResult want = ExpectedOperation(old_case, Reading::kIeee, rounding, platform);
-      const FormatCase new_case{FormatOperationOf(info.operation), Format::kF32, Format::kF32,
+      const FormatCase new_case{FormatOperationOf(info.operation),
+                                Format::kF32,
+                                Format::kF32,
                                 {old_case.operands[0], old_case.operands[1], old_case.operands[2]}};
       const std::optional<WideResult> got = ExpectedInFormat(new_case, rounding, platform);
       ASSERT_TRUE(got.has_value());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/formats/FormatCaseText.h"
 #include "core/formats/FormatModel.h"
 
 namespace fpw {
@@ -78,12 +79,9 @@ constexpr Corner kCorners[] = {
     {Format::kF16, "add 3C00 FD01", kNearEven, kX86, false, 0xFF01, kFlagInvalid},
     {Format::kF64, "add 7FF8000000000002 7FF0000000000001", kNearEven, kArm, false,
      0x7FF8000000000001, kFlagInvalid},
-    {Format::kF32, "f32_to_f64 7F800001", kNearEven, kX86, false, 0x7FF8000020000000,
-     kFlagInvalid},
-    {Format::kF64, "f64_to_f32 FFF0000020000001", kNearEven, kX86, false, 0xFFC00001,
-     kFlagInvalid},
-    {Format::kF64, "f64_to_f16 FFF0000020000001", kNearEven, kRiscV, false, 0x7E00,
-     kFlagInvalid},
+    {Format::kF32, "f32_to_f64 7F800001", kNearEven, kX86, false, 0x7FF8000020000000, kFlagInvalid},
+    {Format::kF64, "f64_to_f32 FFF0000020000001", kNearEven, kX86, false, 0xFFC00001, kFlagInvalid},
+    {Format::kF64, "f64_to_f16 FFF0000020000001", kNearEven, kRiscV, false, 0x7E00, kFlagInvalid},
     // e4m3: largest 7E (448); 464 ties to it (even), above goes to the NaN; no flags.
     {Format::kF32, "f32_to_e4m3 43E00000", kNearEven, kRiscV, false, 0x7E, 0},
     {Format::kF32, "f32_to_e4m3 43E80000", kNearEven, kRiscV, false, 0x7E, 0},
@@ -139,9 +137,9 @@ TEST(FormatCorners, HandWorkedResultsOfEachFormat) {
 // Arithmetic is offered in the IEEE formats only; the 8-bit ones convert.
 TEST(FormatCorners, EightBitFormatsHaveNoArithmetic) {
   for (const Format format : {Format::kE4m3, Format::kE5m2}) {
-    EXPECT_EQ(ExpectedInFormat({FormatOperation::kAdd, format, format, {0x38, 0x38, 0}},
-                               kNearEven, {}),
-              std::nullopt);
+    EXPECT_EQ(
+        ExpectedInFormat({FormatOperation::kAdd, format, format, {0x38, 0x38, 0}}, kNearEven, {}),
+        std::nullopt);
   }
 }
 
@@ -152,12 +150,12 @@ struct TextCase {
 };
 
 constexpr TextCase kTexts[] = {
-    {Format::kF16, "add 3c00 4000", true},     {Format::kF16, "add 3C00 40000", false},
-    {Format::kF16, "add 3C00", false},         {Format::kF16, "add 3C00 4000 ", false},
-    {Format::kE4m3, "e4m3_to_f32 7E", true},   {Format::kF16, "f32_to_f17 3F800000", false},
-    {Format::kF16, "f32_to_f16 3C00", false},  {Format::kF64, "i642f FFFFFFFFFFFFFFFF", true},
-    {Format::kF64, "i2f FFFFFFFF", true},      {Format::kF16, "sqrt 3G00", false},
-    {Format::kF16, "3C00+4000", false},        {Format::kF16, "", false},
+    {Format::kF16, "add 3c00 4000", true},    {Format::kF16, "add 3C00 40000", false},
+    {Format::kF16, "add 3C00", false},        {Format::kF16, "add 3C00 4000 ", false},
+    {Format::kE4m3, "e4m3_to_f32 7E", true},  {Format::kF16, "f32_to_f17 3F800000", false},
+    {Format::kF16, "f32_to_f16 3C00", false}, {Format::kF64, "i642f FFFFFFFFFFFFFFFF", true},
+    {Format::kF64, "i2f FFFFFFFF", true},     {Format::kF16, "sqrt 3G00", false},
+    {Format::kF16, "3C00+4000", false},       {Format::kF16, "", false},
 };
 
 TEST(ParseFormatCase, OperandsAsWideAsTheirKind) {

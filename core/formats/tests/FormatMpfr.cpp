@@ -23,8 +23,9 @@ struct Fields {
 Fields FieldsOf(Format format) {
   const FormatInfo& info = InfoOf(format);
   const int bias = (1 << (info.exponent_bits - 1)) - 1;
-  return {info.exponent_bits, info.fraction_bits, bias, info.fraction_bits + 1, 1 - bias,
-          info.specials == Specials::kNaNOnlyOnes, info.eight_bit};
+  return {info.exponent_bits,     info.fraction_bits, bias,
+          info.fraction_bits + 1, 1 - bias,           info.specials == Specials::kNaNOnlyOnes,
+          info.eight_bit};
 }
 
 std::uint64_t SignOf(const Fields& f) {
@@ -149,8 +150,7 @@ bool FormatMpfr::RoundIn(Format format, const Compute& compute, mpfr_rnd_t mode)
 }
 
 std::optional<WideResult> FormatMpfr::Rounded(Format format, const Compute& compute,
-                                                Rounding rounding, Tininess tininess,
-                                                bool saturate) {
+                                              Rounding rounding, Tininess tininess, bool saturate) {
   const Fields f = FieldsOf(format);
   mpfr_clear_flags();
   bool inexact = RoundIn(format, compute, ModeOf(rounding));
@@ -184,8 +184,9 @@ std::optional<WideResult> FormatMpfr::Rounded(Format format, const Compute& comp
   const bool exact_infinity = mpfr_inf_p(result_) != 0 && !overflow;
   if (f.no_infinities && (pattern & (sign - 1)) > LargestOf(f)) {
     overflowed = true;
-    const bool to_nan = !saturate && (exact_infinity || (rounding != Rounding::kOdd &&
-                                                         AwayFromZero(rounding, negative)));
+    const bool to_nan =
+        !saturate &&
+        (exact_infinity || (rounding != Rounding::kOdd && AwayFromZero(rounding, negative)));
     pattern = (pattern & sign) | (to_nan ? sign - 1 : LargestOf(f));
   } else if (f.eight_bit && !f.no_infinities && saturate &&
              (pattern & (sign - 1)) == InfinityOf(f)) {
@@ -197,8 +198,7 @@ std::optional<WideResult> FormatMpfr::Rounded(Format format, const Compute& comp
   bool tiny = false;
   if (inexact) {
     mpfr_set_prec(wide_, tininess == Tininess::kAfterRounding ? f.precision : kWide);
-    const mpfr_rnd_t mode =
-        tininess == Tininess::kAfterRounding ? ModeOf(rounding) : MPFR_RNDZ;
+    const mpfr_rnd_t mode = tininess == Tininess::kAfterRounding ? ModeOf(rounding) : MPFR_RNDZ;
     compute(wide_, mode);
     mpfr_abs(wide_, wide_, MPFR_RNDN);
     tiny = mpfr_cmp_ui_2exp(wide_, 1, f.emin) < 0;
@@ -210,7 +210,7 @@ std::optional<WideResult> FormatMpfr::Rounded(Format format, const Compute& comp
 }
 
 std::optional<WideResult> FormatMpfr::Expected(const FormatCase& test_case, Rounding rounding,
-                                                 Tininess tininess, bool saturate) {
+                                               Tininess tininess, bool saturate) {
   const FormatOperationInfo& info = InfoOf(test_case.operation);
   const Format format = test_case.format;
   const Fields f = FieldsOf(format);
@@ -244,8 +244,9 @@ std::optional<WideResult> FormatMpfr::Expected(const FormatCase& test_case, Roun
     case FormatOperation::kRem:
       return in([&](mpfr_ptr r, mpfr_rnd_t m) { return mpfr_remainder(r, a_, b_, m); });
     case FormatOperation::kConvert:
-      return Rounded(test_case.to, [&](mpfr_ptr r, mpfr_rnd_t m) { return mpfr_set(r, a_, m); },
-                     rounding, tininess, saturate);
+      return Rounded(
+          test_case.to, [&](mpfr_ptr r, mpfr_rnd_t m) { return mpfr_set(r, a_, m); }, rounding,
+          tininess, saturate);
     case FormatOperation::kI2f:
       return in([&](mpfr_ptr r, mpfr_rnd_t m) {
         return mpfr_set_si(r, static_cast<std::int32_t>(static_cast<std::uint32_t>(a)), m);
@@ -253,11 +254,11 @@ std::optional<WideResult> FormatMpfr::Expected(const FormatCase& test_case, Roun
     case FormatOperation::kU2f:
       return in([&](mpfr_ptr r, mpfr_rnd_t m) { return mpfr_set_ui(r, a & 0xFFFFFFFFu, m); });
     case FormatOperation::kI642f:
-      return in([&](mpfr_ptr r, mpfr_rnd_t m) {
-        return mpfr_set_si(r, static_cast<long>(a), m);
-      });
+      return in([&](mpfr_ptr r, mpfr_rnd_t m) { return mpfr_set_si(r, static_cast<long>(a), m); });
     case FormatOperation::kU642f:
-      return in([&](mpfr_ptr r, mpfr_rnd_t m) { return mpfr_set_ui(r, static_cast<unsigned long>(a), m); });
+      return in([&](mpfr_ptr r, mpfr_rnd_t m) {
+        return mpfr_set_ui(r, static_cast<unsigned long>(a), m);
+      });
     case FormatOperation::kRint:
     case FormatOperation::kNearbyint: {
       const bool inexact = Integral(a_, rounding);
@@ -277,7 +278,7 @@ std::optional<WideResult> FormatMpfr::Expected(const FormatCase& test_case, Roun
     case FormatOperation::kMax:
       mpfr_set_prec(wide_, kWide);
       (test_case.operation == FormatOperation::kMin ? mpfr_min : mpfr_max)(wide_, a_, b_,
-                                                                            MPFR_RNDN);
+                                                                           MPFR_RNDN);
       return WideResult{PatternOf(format, wide_), 0};
     case FormatOperation::kEq:
     case FormatOperation::kEqSignaling:

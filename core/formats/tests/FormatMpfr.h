@@ -28,7 +28,7 @@ class FormatMpfr {
   FormatMpfr& operator=(const FormatMpfr&) = delete;
 
   std::optional<WideResult> Expected(const FormatCase& test_case, Rounding rounding,
-                                       Tininess tininess, bool saturate = false);
+                                     Tininess tininess, bool saturate = false);
 
  private:
   using Compute = std::function<int(mpfr_ptr, mpfr_rnd_t)>;
@@ -37,7 +37,7 @@ class FormatMpfr {
   // inexact; MPFR's flags as it left them.
   bool RoundIn(Format format, const Compute& compute, mpfr_rnd_t mode);
   std::optional<WideResult> Rounded(Format format, const Compute& compute, Rounding rounding,
-                                      Tininess tininess, bool saturate);
+                                    Tininess tininess, bool saturate);
   // a_ rounded to an integral value in wide_ in the mode; whether that changed it.
   bool Integral(mpfr_srcptr value, Rounding rounding);
   std::optional<WideResult> ToInteger(Rounding rounding, int width, bool is_signed);

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "core/formats/FormatCaseText.h"
 #include "core/formats/FormatModel.h"
 #include "core/formats/tests/FormatMpfr.h"
 
@@ -19,9 +20,15 @@ using test_support::FormatMpfr;
 std::uint64_t Operand(std::mt19937_64& random, Format format, std::uint64_t first) {
   const FormatLayout f = LayoutOf(format);
   const std::uint64_t mask = f.sign | f.magnitude_mask;
-  const std::array<std::uint64_t, 9> edges = {
-      0, 1, f.fraction_mask, f.fraction_mask + 1, f.largest_finite, f.largest_finite - 1,
-      std::uint64_t(f.bias) << f.fraction_bits, f.infinity, f.fraction_mask >> 1};
+  const std::array<std::uint64_t, 9> edges = {0,
+                                              1,
+                                              f.fraction_mask,
+                                              f.fraction_mask + 1,
+                                              f.largest_finite,
+                                              f.largest_finite - 1,
+                                              std::uint64_t(f.bias) << f.fraction_bits,
+                                              f.infinity,
+                                              f.fraction_mask >> 1};
   const std::uint64_t draw = random();
   const std::uint64_t sign = (draw >> 62 & 1) != 0 ? f.sign : 0;
   switch (draw % 8) {
@@ -32,8 +39,10 @@ std::uint64_t Operand(std::mt19937_64& random, Format format, std::uint64_t firs
     case 2:  // the first operand's binade
       return ((first & ~f.fraction_mask) ^ (draw >> 8 & (f.fraction_mask << 1 | 1))) & mask;
     case 3:  // from 1/2 up to 2^70, where conversions to integers round and overflow
-      return sign | (std::uint64_t(f.bias - 1 + static_cast<int>((draw >> 8) % 72)) << f.fraction_bits &
-                     f.magnitude_mask) | (draw >> 16 & f.fraction_mask);
+      return sign |
+             (std::uint64_t(f.bias - 1 + static_cast<int>((draw >> 8) % 72)) << f.fraction_bits &
+              f.magnitude_mask) |
+             (draw >> 16 & f.fraction_mask);
     default:
       return (draw >> 1) & mask;
   }
@@ -110,7 +119,8 @@ constexpr OracleRow kOracleRows[] = {
 
 std::string RowName(const OracleRow& row) {
   std::string name = std::string(InfoOf(row.format).name) + "_";
-  if (row.operation == FormatOperation::kConvert) return name + "to_" + std::string(InfoOf(row.to).name);
+  if (row.operation == FormatOperation::kConvert)
+    return name + "to_" + std::string(InfoOf(row.to).name);
   return name + std::string(InfoOf(row.operation).name);
 }
 
@@ -150,13 +160,14 @@ TEST_P(FormatOracle, EveryModeAndTininessAgreesWithMpfr) {
         if (info.operands == FormatValue::kFloat) {
           const std::uint64_t a = Operand(random, row.format, 0);
           test_case.operands = {a, Operand(random, row.format, a), Operand(random, row.format, a)};
-          for (int k = info.operand_count; k < 3; ++k) test_case.operands[static_cast<std::size_t>(k)] = 0;
+          for (int k = info.operand_count; k < 3; ++k)
+            test_case.operands[static_cast<std::size_t>(k)] = 0;
         } else {
           const std::uint64_t bits = random() >> (random() % 64);
-          test_case.operands[0] = info.operands == FormatValue::kInt32 ||
-                                          info.operands == FormatValue::kUint32
-                                      ? bits & 0xFFFFFFFFu
-                                      : bits;
+          test_case.operands[0] =
+              info.operands == FormatValue::kInt32 || info.operands == FormatValue::kUint32
+                  ? bits & 0xFFFFFFFFu
+                  : bits;
         }
         const bool saturate = InfoOf(row.to).eight_bit && i % 2 == 1;
         if (!Agrees(mpfr, test_case, rounding, tininess, saturate)) ++failures;
@@ -198,8 +209,9 @@ TEST(FormatOracleExhaustive, EightBitConversions) {
         const std::optional<WideResult> there = ExpectedInFormat(out, Rounding::kNearEven, {});
         ASSERT_TRUE(there.has_value());
         EXPECT_EQ(there->flags, 0);
-        const std::optional<WideResult> back = ExpectedInFormat(
-            {FormatOperation::kConvert, wide, small, {there->pattern, 0, 0}}, Rounding::kMinMag, {});
+        const std::optional<WideResult> back =
+            ExpectedInFormat({FormatOperation::kConvert, wide, small, {there->pattern, 0, 0}},
+                             Rounding::kMinMag, {});
         ASSERT_TRUE(back.has_value());
         const std::uint64_t want = IsNaNIn(f, a) ? f.canonical_nan : a;
         if (back->pattern != want) {
