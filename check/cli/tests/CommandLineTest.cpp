@@ -140,6 +140,13 @@ TEST(ParseCommandLine, HelpVersionAndExpect) {
   ASSERT_EQ(expect.kind, ParsedCommand::Kind::kExpect) << expect.text;
   EXPECT_EQ(expect.expect.rounding, Rounding::kMax);
   EXPECT_EQ(expect.expect.cases, (std::vector<std::string>{"3F800000+40000000", "x"}));
+  const ParsedCommand in_format =
+      Parse({"expect", "--float", "e4m3", "--saturate", "f32_to_e4m3 43E80000"});
+  ASSERT_EQ(in_format.kind, ParsedCommand::Kind::kExpect) << in_format.text;
+  EXPECT_EQ(in_format.expect.format, Format::kE4m3);
+  EXPECT_TRUE(in_format.expect.saturate);
+  // f32, the default, keeps the binary32 model's path.
+  EXPECT_EQ(Parse({"expect", "--float=f32", "3F800000+40000000"}).expect.format, std::nullopt);
 }
 
 TEST(ParseCommandLine, ExplainAndShrink) {
@@ -298,6 +305,9 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"expect"}, "fpu-check: expect: missing CASE\n"},
       {{"expect", "--port", "p", "3F800000+40000000"}, "fpu-check: --port is not for 'expect'\n"},
       {{"expect", "--seed", "1", "3F800000+40000000"}, "fpu-check: --seed is not for 'expect'\n"},
+      {{"expect", "--float", "f8", "x"},
+       "fpu-check: --float: not f16, bf16, f32, f64, e4m3 or e5m2: 'f8'\n"},
+      {{"run", "--port", "p", "--saturate"}, "fpu-check: --saturate is not for 'run'\n"},
       {{"run", "--port", "p", "--r", "x"},
        "fpu-check: --r is ambiguous: --rounding, --rm-name, --resume, --resume-or-start, "
        "--report\n"},
