@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 
@@ -36,10 +36,10 @@ std::string_view SeededFaultName(SeededFault fault);
 std::string_view SeededFaultWords();
 
 // The answer of a unit with `faults` to a case whose right answer in the reading and
-// rounding is `right`.
+// rounding is `right`; faults change + - * / alone.
 //   3F800001*3FC00000, near_even, mul-ties-to-zero: right 3FC00002 -> 3FC00001
 //   3F800003*3FC00000, near_even, mul-ties-to-zero: right 3FC00004 -> 3FC00004 (even)
-std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding rounding,
+std::uint32_t FaultyAnswer(const OperationCase& test_case, Reading reading, Rounding rounding,
                            std::uint32_t right, const SeededFaults& faults);
 
 // The exception flags of a unit with `faults` whose right flags are `right`.

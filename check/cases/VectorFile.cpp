@@ -101,12 +101,12 @@ std::optional<std::string> ReadLine(std::string_view line, std::optional<Operati
   const bool case_line = fields.size() == 1 ? fields[0].size() == 17 || !op
                                             : fields.size() == 2 && fields[0].size() == 17;
   if (case_line) {
-    const std::optional<TestCase> test_case = ParseCaseLine(fields[0]);
+    const std::optional<OperationCase> test_case = ParseCaseLine(fields[0]);
     if (!test_case) {
       return "'" + Printable(fields[0]) +
              "' is not a case: 8 hex digits, one of + - * /, 8 hex digits";
     }
-    vector.test_case = FromTestCase(*test_case);
+    vector.test_case = *test_case;
     if (fields.size() == 2) return ReadExpected(fields[1], vector);
     return std::nullopt;
   }

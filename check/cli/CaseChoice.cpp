@@ -9,7 +9,7 @@ namespace {
 
 bool EachOperatorAtMostOnce(const std::string& ops) {
   for (std::size_t i = 0; i < ops.size(); ++i) {
-    if (!IsCaseOperator(ops[i]) || ops.find(ops[i], i + 1) != std::string::npos) return false;
+    if (!OperationOfSymbol(ops[i]) || ops.find(ops[i], i + 1) != std::string::npos) return false;
   }
   return !ops.empty();
 }

@@ -18,4 +18,13 @@ std::optional<OperationCase> CasesInTurn::Next() {
   return std::nullopt;
 }
 
+CasesInTurn LevelCases(EdgeLevel level, const std::vector<Operation>& operations,
+                       std::uint64_t seed) {
+  std::vector<std::unique_ptr<OperationCaseSource>> sources;
+  for (const Operation operation : operations) {
+    sources.push_back(std::make_unique<EdgeCases>(level, operation, seed));
+  }
+  return CasesInTurn(std::move(sources));
+}
+
 }  // namespace fpw

@@ -11,10 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/model/TestCase.h"
+#include "core/model/ExpectedPattern.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/ExpectedPattern.h"
 #include "testing/FakePlatform.h"
 #include "workbench/frmMain.h"
 

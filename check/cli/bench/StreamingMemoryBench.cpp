@@ -63,7 +63,8 @@ void WriteReport(const std::string& path, std::uint64_t first, std::uint64_t sha
   for (std::uint64_t number = first; number <= kRows; number += shards) {
     row.number = number;
     const auto pattern = static_cast<std::uint32_t>(number * 2654435761u);
-    row.test_case = fpw::FromTestCase({pattern, "+-*/"[number % 4], pattern ^ 0x5A5A5A5Au});
+    row.test_case = fpw::OperationCase{*fpw::OperationOfSymbol("+-*/"[number % 4]),
+                                       {pattern, pattern ^ 0x5A5A5A5Au, 0}};
     row.expected = row.got = pattern ^ 0x00FF00FFu;
     row.answer = "3F800000";
     report.Write(row);

@@ -13,7 +13,7 @@
 
 #include "check/report/ReportReader.h"
 #include "core/model/HexWord.h"
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 #include "testing/StandInProcess.h"
 
 namespace fpw {

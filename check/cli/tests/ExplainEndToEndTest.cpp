@@ -17,7 +17,6 @@
 
 #include "core/model/OperationCase.h"
 #include "core/model/PatternFields.h"
-#include "core/model/TestCase.h"
 #include "testing/StandInProcess.h"
 
 namespace {
@@ -56,7 +55,7 @@ Outcome RunCheck(const QStringList& arguments) {
 }
 
 // The case of the last line of a shrink's chain ("  3F800000+33800000 -> ...").
-std::optional<fpw::TestCase> LastStep(const QString& chain) {
+std::optional<fpw::OperationCase> LastStep(const QString& chain) {
   const QStringList lines = chain.split('\n', Qt::SkipEmptyParts);
   if (lines.isEmpty()) return std::nullopt;
   return fpw::ParseCaseLine(lines.last().trimmed().left(17).toStdString());
@@ -131,10 +130,10 @@ TEST_P(SeededFault, TopStatementNamesItAndShrinkFindsFewBits) {
   const Outcome shrink = RunCheck(
       QStringList{"shrink", "--port", unit.path(), top["example"].toString()} + model + dialect);
   ASSERT_EQ(shrink.exit_code, 1) << shrink.out.toStdString() << shrink.err.toStdString();
-  const std::optional<fpw::TestCase> simplest = LastStep(shrink.out);
+  const std::optional<fpw::OperationCase> simplest = LastStep(shrink.out);
   ASSERT_TRUE(simplest) << shrink.out.toStdString();
-  EXPECT_LE(SetFractionBits(simplest->a), 2) << shrink.out.toStdString();
-  EXPECT_LE(SetFractionBits(simplest->b), 2) << shrink.out.toStdString();
+  EXPECT_LE(SetFractionBits(simplest->operands[0]), 2) << shrink.out.toStdString();
+  EXPECT_LE(SetFractionBits(simplest->operands[1]), 2) << shrink.out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,9 +195,9 @@ TEST(Explain, RunShrinksItsStatements) {
   ASSERT_EQ(run.exit_code, 1) << run.err.toStdString();
   const qsizetype at = run.err.indexOf("shrink 1, after ");
   ASSERT_GE(at, 0) << run.err.toStdString();
-  const std::optional<fpw::TestCase> simplest = LastStep(run.err.mid(at).section('\n', 1));
+  const std::optional<fpw::OperationCase> simplest = LastStep(run.err.mid(at).section('\n', 1));
   ASSERT_TRUE(simplest) << run.err.toStdString();
-  EXPECT_EQ(simplest->op, '/');
+  EXPECT_EQ(simplest->operation, fpw::Operation::kDivide);
 }
 
 // A named operation shrinks on the unit too, over any link: every operand loses its bits

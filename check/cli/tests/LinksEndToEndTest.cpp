@@ -390,7 +390,7 @@ TEST(Links, EveryModeAgainstAUnitThatIgnoresTheMode) {
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.answer);
     ASSERT_EQ(row.rounding, order[(row.number - 1) % 5]);
-    const fpw::TestCase test_case = *fpw::ToTestCase(row.test_case);
+    const fpw::OperationCase& test_case = row.test_case;
     const auto expected = fpw::ExpectedWithFlags(test_case, fpw::Reading::kIeee, row.rounding);
     const auto nearest =
         fpw::ExpectedWithFlags(test_case, fpw::Reading::kIeee, fpw::Rounding::kNearEven);

@@ -21,7 +21,7 @@ TEST(CsvRow, FieldsAndQuoting) {
   CaseResult failed;
   failed.number = 7;
   failed.port = "/dev/ttyUSB0";
-  failed.test_case = FromTestCase({0x3F800000, '+', 0x40000000});
+  failed.test_case = OperationCase{Operation::kAdd, {0x3F800000, 0x40000000, 0}};
   failed.expected = 0x40400000;
   failed.got = 0x40400001;
   failed.verdict = Verdict::kFail;
@@ -46,7 +46,7 @@ TEST(CsvRow, FieldsAndQuoting) {
   CaseResult silent;
   silent.number = 12;
   silent.port = "p";
-  silent.test_case = FromTestCase({0x00000000, '/', 0xFFFFFFFF});
+  silent.test_case = OperationCase{Operation::kDivide, {0x00000000, 0xFFFFFFFF, 0}};
   silent.verdict = Verdict::kNoAnswer;
   EXPECT_EQ(CsvRow(silent), "12,p,00000000,/,FFFFFFFF,,,,no-answer,,1,\"\",near_even,,,\"\"");
 

@@ -14,7 +14,7 @@ CaseResult Row(std::uint64_t number, char op, Verdict verdict, std::string answe
   CaseResult result;
   result.number = number;
   result.port = "p";
-  result.test_case = FromTestCase({0x3F800000, op, 0x40000000});
+  result.test_case = OperationCase{*OperationOfSymbol(op), {0x3F800000, 0x40000000, 0}};
   result.verdict = verdict;
   result.answer = std::move(answer);
   return result;

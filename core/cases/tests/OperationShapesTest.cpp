@@ -12,8 +12,7 @@
 #include "core/cases/EdgeTables.h"
 #include "core/cases/ExhaustiveCases.h"
 #include "core/cases/IntegerEdgeTables.h"
-#include "core/cases/OperationEdgeCases.h"
-#include "core/cases/UniformOperationCases.h"
+#include "core/cases/UniformCases.h"
 
 namespace fpw {
 namespace {
@@ -61,20 +60,20 @@ constexpr LevelCount kLevelCounts[] = {
     {Operation::kFma, EdgeLevel::kOne, 6'133'248},
 };
 
-TEST(OperationEdgeCases, CountsOfEachLevel) {
+TEST(EdgeCases, CountsOfEachLevel) {
   for (const LevelCount& c : kLevelCounts) {
     SCOPED_TRACE(InfoOf(c.operation).name);
-    EXPECT_EQ(OperationEdgeCases::CaseCount(c.level, c.operation), c.cases);
-    OperationEdgeCases source(c.level, c.operation, 1);
+    EXPECT_EQ(EdgeCases::CaseCount(c.level, c.operation), c.cases);
+    EdgeCases source(c.level, c.operation, 1);
     EXPECT_EQ(CountAll(source), c.cases);
   }
-  EXPECT_EQ(OperationEdgeCases::CaseCount(EdgeLevel::kTwo, Operation::kFma),
+  EXPECT_EQ(EdgeCases::CaseCount(EdgeLevel::kTwo, Operation::kFma),
             std::uint64_t{2} * 1936 * 1936 * 1936);
 }
 
 // Every third case of a level 1 run is walked, the table's 200 operands in order.
-TEST(OperationEdgeCases, OneOperandWalksDrawnExponents) {
-  OperationEdgeCases source(EdgeLevel::kOne, Operation::kSqrt, 4);
+TEST(EdgeCases, OneOperandWalksDrawnExponents) {
+  EdgeCases source(EdgeLevel::kOne, Operation::kSqrt, 4);
   const std::vector<OperationCase> cases = Take(source, 600);
   std::size_t walked = 0;
   for (const std::uint32_t exponent : kDrawnExponents) {
@@ -89,8 +88,8 @@ TEST(OperationEdgeCases, OneOperandWalksDrawnExponents) {
   }
 }
 
-TEST(OperationEdgeCases, IntegerLevelTwoWalksEverySum) {
-  OperationEdgeCases source(EdgeLevel::kTwo, Operation::kI2f, 4);
+TEST(EdgeCases, IntegerLevelTwoWalksEverySum) {
+  EdgeCases source(EdgeLevel::kTwo, Operation::kI2f, 4);
   std::set<std::uint32_t> walked;
   const std::vector<OperationCase> cases = Take(source, 15'500);
   for (std::size_t i = 1; i < cases.size(); i += 2) walked.insert(cases[i].operands[0]);
@@ -102,8 +101,8 @@ TEST(OperationEdgeCases, IntegerLevelTwoWalksEverySum) {
 }
 
 // A run of nine closes on the walked triple, after each walked operand alone and in pairs.
-TEST(OperationEdgeCases, ThreeOperandRuns) {
-  OperationEdgeCases source(EdgeLevel::kOne, Operation::kFma, 4);
+TEST(EdgeCases, ThreeOperandRuns) {
+  EdgeCases source(EdgeLevel::kOne, Operation::kFma, 4);
   const std::vector<OperationCase> cases = Take(source, 9 * 90);
   auto walked = [](std::size_t index) {
     return kWalkExponents[index / 4] | kWalkSignificands[index % 4];
@@ -123,21 +122,22 @@ TEST(OperationEdgeCases, ThreeOperandRuns) {
   }
 }
 
-// Two-operand operations take the operands of EdgeCases for one operator.
-TEST(OperationEdgeCases, TwoOperandsAsEdgeCases) {
-  OperationEdgeCases named(EdgeLevel::kOne, Operation::kMax, 8);
-  EdgeCases arithmetic(EdgeLevel::kOne, "*", 8);
+// Operations of one shape take the same operands for one seed, which a set of operators
+// taken in turn relies on.
+TEST(EdgeCases, OneShapeOneSeedSameOperands) {
+  EdgeCases named(EdgeLevel::kOne, Operation::kMax, 8);
+  EdgeCases arithmetic(EdgeLevel::kOne, Operation::kMultiply, 8);
   for (const OperationCase& c : Take(named, 5'000)) {
-    const TestCase expected = *arithmetic.Next();
-    ASSERT_EQ(c, (OperationCase{Operation::kMax, {expected.a, expected.b, 0}}));
+    const OperationCase expected = *arithmetic.Next();
+    ASSERT_EQ(c, (OperationCase{Operation::kMax, expected.operands}));
   }
 }
 
-TEST(OperationEdgeCases, OneSeedOneSequence) {
+TEST(EdgeCases, OneSeedOneSequenceInEveryShape) {
   for (const Operation operation : {Operation::kSqrt, Operation::kU2f, Operation::kFma}) {
-    OperationEdgeCases first(EdgeLevel::kOne, operation, 42);
-    OperationEdgeCases second(EdgeLevel::kOne, operation, 42);
-    OperationEdgeCases other(EdgeLevel::kOne, operation, 43);
+    EdgeCases first(EdgeLevel::kOne, operation, 42);
+    EdgeCases second(EdgeLevel::kOne, operation, 42);
+    EdgeCases other(EdgeLevel::kOne, operation, 43);
     const std::vector<OperationCase> cases = Take(first, 300);
     EXPECT_EQ(cases, Take(second, 300));
     EXPECT_NE(cases, Take(other, 300));
@@ -146,7 +146,7 @@ TEST(OperationEdgeCases, OneSeedOneSequence) {
 
 // The draws depend on the seed alone, not on the compiler or the standard library: these
 // are the first cases of seed 42 everywhere.
-TEST(OperationEdgeCases, SameCasesEverywhere) {
+TEST(EdgeCases, SameCasesEverywhere) {
   using Operands = std::array<std::uint32_t, 3>;
   constexpr struct {
     Operation operation;
@@ -158,14 +158,14 @@ TEST(OperationEdgeCases, SameCasesEverywhere) {
       {Operation::kFma, {0x4400047F, 0x31FFFFFE, 0xC55FFFBF}, {0x00000000, 0x33F00FFF, 0x3E578D1D}},
   };
   for (const auto& c : kFirstCases) {
-    OperationEdgeCases source(EdgeLevel::kOne, c.operation, 42);
+    EdgeCases source(EdgeLevel::kOne, c.operation, 42);
     EXPECT_EQ(source.Next()->operands, c.first) << InfoOf(c.operation).name;
     EXPECT_EQ(source.Next()->operands, c.second) << InfoOf(c.operation).name;
   }
 }
 
-TEST(UniformOperationCases, PicksByWeightAndFillsOnlyTheOperands) {
-  UniformOperationCases source(5, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
+TEST(UniformCases, PicksByWeightAndFillsOnlyTheOperands) {
+  UniformCases source(5, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
   int square_roots = 0;
   constexpr int kCases = 30'000;
   std::set<std::uint32_t> c_operands;
@@ -182,10 +182,10 @@ TEST(UniformOperationCases, PicksByWeightAndFillsOnlyTheOperands) {
   EXPECT_NEAR(static_cast<double>(square_roots) / kCases, 2.0 / 3, 0.02);
   EXPECT_GT(c_operands.size(), 9'000u);
 
-  UniformOperationCases again(5, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
-  UniformOperationCases other(6, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
+  UniformCases again(5, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
+  UniformCases other(6, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
   const std::vector<OperationCase> first = Take(again, 100);
-  UniformOperationCases replay(5, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
+  UniformCases replay(5, {Operation::kSqrt, Operation::kSqrt, Operation::kFma});
   EXPECT_EQ(first, Take(replay, 100));
   EXPECT_NE(first, Take(other, 100));
 }
@@ -220,8 +220,8 @@ TEST(ExhaustiveCases, SeededOrderRepeatsNothing) {
 // A list of operations of different shapes, each at its own level count.
 TEST(CasesInTurn, OneFromEachUntilAllAreDone) {
   std::vector<std::unique_ptr<OperationCaseSource>> sources;
-  sources.push_back(std::make_unique<OperationEdgeCases>(EdgeLevel::kOne, Operation::kSqrt, 1));
-  sources.push_back(std::make_unique<OperationEdgeCases>(EdgeLevel::kOne, Operation::kI2f, 2));
+  sources.push_back(std::make_unique<EdgeCases>(EdgeLevel::kOne, Operation::kSqrt, 1));
+  sources.push_back(std::make_unique<EdgeCases>(EdgeLevel::kOne, Operation::kI2f, 2));
   CasesInTurn source(std::move(sources));
   const std::vector<OperationCase> cases = Take(source, 1'000);
   ASSERT_EQ(cases.size(), 600u + 372u);
@@ -230,7 +230,7 @@ TEST(CasesInTurn, OneFromEachUntilAllAreDone) {
     const Operation expected = alternating && i % 2 == 1 ? Operation::kI2f : Operation::kSqrt;
     ASSERT_EQ(cases[i].operation, expected) << i;
   }
-  OperationEdgeCases alone(EdgeLevel::kOne, Operation::kI2f, 2);
+  EdgeCases alone(EdgeLevel::kOne, Operation::kI2f, 2);
   for (std::size_t i = 1; i < 2 * 372; i += 2) ASSERT_EQ(cases[i], *alone.Next());
 }
 
