@@ -112,9 +112,7 @@ Stored SentLineEnd(const OptionValue& value, ParsedCommand& parsed) {
 }
 
 Stored Generator(const OptionValue& value, ParsedCommand& parsed) {
-  constexpr CaseGenerator kGenerators[] = {CaseGenerator::kUniform, CaseGenerator::kLevel1,
-                                           CaseGenerator::kLevel2, CaseGenerator::kExhaustive};
-  parsed.run.generator = kGenerators[value.word];
+  parsed.run.generator = kGenerators[value.word].generator;  // GeneratorWords is in their order
   return std::nullopt;
 }
 
@@ -221,9 +219,8 @@ const Row kRows[] = {
     "When a result is tiny for underflow: after (riscv, x86) or\n"
     "before (arm) rounding."},
    InPlatform<&PlatformOptions::tininess>},
-  {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2 exhaustive", "NAME",
-    "uniform (default), level1 or level2 (edge-weighted), or\n"
-    "exhaustive (every operand of one-operand operations)."}, Generator},
+  {{"generator", "run vectors", kWord, 0, 0, GeneratorWords(), "NAME", GeneratorHelp()},
+   Generator},
   {{"int-overflow", "run vectors shrink expect", kWord, 0, 0, kIntOverflowNames, "NAME",
     "What invalid conversions to integers give: riscv (the nearest\n"
     "end of the range), x86 (80000000, FFFFFFFF) or arm (riscv's,\n"

@@ -215,7 +215,7 @@ std::string CheckRun::ReplayHint() const {
   // generator in increasing order; a generator needs it.
   if (!options_.vectors.empty()) return "replay with --vectors " + options_.vectors;
   if (options_.generator == CaseGenerator::kExhaustive && !options_.seed_given) {
-    return "replay with --generator exhaustive";
+    return "replay with --generator " + std::string(InfoOf(CaseGenerator::kExhaustive).name);
   }
   return "replay with --seed " + std::to_string(cases_.identity.seed);
 }

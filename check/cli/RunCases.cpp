@@ -133,22 +133,6 @@ class ShardCases : public NumberedCases {
   std::uint64_t count_;
 };
 
-// The generator as the manifest names it; an exhaustive run in the order of its seed is
-// another run than one in increasing order.
-std::string GeneratorName(CaseGenerator generator, bool seed_given) {
-  switch (generator) {
-    case CaseGenerator::kUniform:
-      return "uniform";
-    case CaseGenerator::kLevel1:
-      return "level1";
-    case CaseGenerator::kLevel2:
-      return "level2";
-    case CaseGenerator::kExhaustive:
-      break;
-  }
-  return seed_given ? "exhaustive-shuffled" : "exhaustive";
-}
-
 std::optional<std::string> Sha256Of(const std::string& path, std::string& error) {
   QFile file(QString::fromStdString(path));
   QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -175,7 +159,7 @@ RunManifest::Identity IdentityOf(const RunOptions& options, std::uint64_t seed) 
     identity.tininess = std::string(TininessName(platform.tininess));
   }
   if (options.vectors.empty()) {
-    identity.generator = GeneratorName(options.generator, options.seed_given);
+    identity.generator = std::string(GeneratorName(options.generator, options.seed_given));
   }
   identity.vectors = options.vectors;
   identity.expected_from_file = options.expected_from_file;
@@ -237,7 +221,7 @@ bool CheckVectorFile(const RunOptions& options, RunCases& cases, std::string& er
 std::string CaseOriginText(const RunOptions& options) {
   if (options.vectors.empty()) {
     if (options.generator == CaseGenerator::kUniform) return "";
-    return " generator=" + GeneratorName(options.generator, options.seed_given);
+    return " generator=" + std::string(GeneratorName(options.generator, options.seed_given));
   }
   std::string text = " vectors=" + options.vectors;
   if (options.expected_from_file) text += " expected=file";
@@ -249,12 +233,11 @@ std::string CaseOriginText(const RunOptions& options) {
 
 std::unique_ptr<NumberedCases> GeneratedCasesOf(const RunManifest::Identity& identity) {
   if (!identity.vectors.empty()) return nullptr;
-  for (const CaseGenerator generator : {CaseGenerator::kUniform, CaseGenerator::kLevel1,
-                                        CaseGenerator::kLevel2, CaseGenerator::kExhaustive}) {
+  for (const GeneratorInfo& info : kGenerators) {
     for (const bool seed_given : {false, true}) {
-      if (GeneratorName(generator, seed_given) != identity.generator) continue;
+      if (GeneratorName(info.generator, seed_given) != identity.generator) continue;
       return std::make_unique<GeneratedCases>(
-          MakeCaseSource(generator, identity.ops, identity.seed, seed_given), identity.cases);
+          MakeCaseSource(info.generator, identity.ops, identity.seed, seed_given), identity.cases);
     }
   }
   return nullptr;
