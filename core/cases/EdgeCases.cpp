@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 #include "core/cases/EdgeTables.h"
 #include "core/cases/IntegerEdgeTables.h"
@@ -80,14 +81,19 @@ std::uint32_t DrawEdgeInteger(EdgeRandom& random) {
   }
 }
 
-EdgeCases::EdgeCases(EdgeLevel level, Operation operation, std::uint64_t seed)
+EdgeCases::EdgeCases(EdgeLevel level, std::vector<Operation> operations, std::uint64_t seed)
     : level_(level),
-      operation_(operation),
-      operand_count_(InfoOf(operation).operand_count),
-      integer_operand_(TakesIntegers(operation)),
+      operations_(std::move(operations)),
+      operand_count_(operations_.empty() ? 1 : InfoOf(operations_[0]).operand_count),
+      integer_operand_(!operations_.empty() && TakesIntegers(operations_[0])),
       random_(seed),
       cycle_length_(CycleLength(level, operand_count_)),
-      walk_size_(WalkSize(level, operation)) {}
+      walk_size_(operations_.empty() ? 0 : WalkSize(level, operations_[0])) {}
+
+bool EdgeCases::SameShape(Operation first, Operation second) {
+  return InfoOf(first).operand_count == InfoOf(second).operand_count &&
+         TakesIntegers(first) == TakesIntegers(second);
+}
 
 std::uint64_t EdgeCases::CaseCount(EdgeLevel level, Operation operation) {
   return WalkSize(level, operation) * CycleLength(level, InfoOf(operation).operand_count);
@@ -106,44 +112,40 @@ std::uint32_t EdgeCases::RandomOperand() {
   return integer_operand_ ? DrawEdgeInteger(random_) : DrawEdgeOperand(random_);
 }
 
-OperationCase EdgeCases::OneOperandCase(bool walked) {
-  OperationCase test_case{operation_, {}};
-  if (!walked) {
-    test_case.operands[0] = RandomOperand();
-  } else if (!integer_operand_) {
-    test_case.operands[0] = WalkedOperand(walked_);
-  } else if (level_ == EdgeLevel::kOne) {
-    test_case.operands[0] = kIntegerPatterns[walked_];
-  } else {
-    test_case.operands[0] = kIntegerPatterns[sum_first_] + kIntegerPatterns[sum_second_];
-    if (++sum_second_ == kIntegerCount) sum_second_ = ++sum_first_;
-  }
-  return test_case;
+EdgeCases::Operands EdgeCases::OneOperand(bool walked) {
+  if (!walked) return {RandomOperand(), 0, 0};
+  if (!integer_operand_) return {WalkedOperand(walked_), 0, 0};
+  if (level_ == EdgeLevel::kOne) return {kIntegerPatterns[walked_], 0, 0};
+  const std::uint32_t sum = kIntegerPatterns[sum_first_] + kIntegerPatterns[sum_second_];
+  if (++sum_second_ == kIntegerCount) sum_second_ = ++sum_first_;
+  return {sum, 0, 0};
 }
 
-OperationCase EdgeCases::TupleCase(std::uint32_t step) {
+EdgeCases::Operands EdgeCases::Tuple(std::uint32_t step) {
   const std::uint8_t walked = WalkedInRun(level_, operand_count_)[step];
   const std::uint64_t walk = TupleWalk(level_);
   // The tuple's index counts in base `walk`, A its most significant digit.
   std::uint64_t place = operand_count_ == 2 ? walk : walk * walk;
-  OperationCase test_case{operation_, {}};
+  Operands operands{};
   for (std::size_t i = 0; i < static_cast<std::size_t>(operand_count_); ++i, place /= walk) {
-    test_case.operands[i] =
-        (walked >> i & 1) != 0 ? WalkedOperand(walked_ / place % walk) : RandomOperand();
+    operands[i] = (walked >> i & 1) != 0 ? WalkedOperand(walked_ / place % walk) : RandomOperand();
   }
-  return test_case;
+  return operands;
 }
 
 std::optional<OperationCase> EdgeCases::Next() {
-  if (walked_ == walk_size_) return std::nullopt;
-  const std::uint32_t step = in_cycle_++;
-  const bool closes_run = in_cycle_ == cycle_length_;
-  const OperationCase test_case =
-      operand_count_ == 1 ? OneOperandCase(closes_run) : TupleCase(step);
-  if (closes_run) {
-    in_cycle_ = 0;
-    ++walked_;
+  if (next_operation_ == 0) {
+    if (walked_ == walk_size_) return std::nullopt;
+    const std::uint32_t step = in_cycle_++;
+    const bool closes_run = in_cycle_ == cycle_length_;
+    operands_ = operand_count_ == 1 ? OneOperand(closes_run) : Tuple(step);
+    if (closes_run) {
+      in_cycle_ = 0;
+      ++walked_;
+    }
   }
+  const OperationCase test_case{operations_[next_operation_], operands_};
+  next_operation_ = (next_operation_ + 1) % operations_.size();
   return test_case;
 }
 

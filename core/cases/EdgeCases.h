@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/cases/EdgeOperand.h"
 #include "core/model/OperationCase.h"
@@ -18,8 +20,9 @@ enum class EdgeLevel {
 // a random number of random low bits, negated half the time.
 std::uint32_t DrawEdgeInteger(EdgeRandom& random);
 
-// The cases of one level for one operation, in a fixed order for one seed, walking tables
-// of operands with random edge operands (DrawEdgeOperand, DrawEdgeInteger) between them.
+// The cases of one level for one operation (or several of one shape, below), in a fixed
+// order for one seed, walking tables of operands with random edge operands
+// (DrawEdgeOperand, DrawEdgeInteger) between them.
 //
 // One float operand: each of 200 (level 1: 50 exponents x 4 significands) or 4,400 (level
 //   2: 50 x 88) walked operands A closes a run of cases R, R, A (level 1) or R, A (level 2):
@@ -32,25 +35,36 @@ std::uint32_t DrawEdgeInteger(EdgeRandom& random);
 // Three operands: every ordered triple (A, B, C) of the same walked operands closes a run.
 //   Level 1 runs nine cases, RRR, ARR, RBR, RRC, RRR, ABR, ARC, RBC, ABC (6,133,248 cases);
 //   level 2 runs two, RRR, ABC (14,512,627,712 cases).
-// Random operands are drawn in the order A, B, C. Sources of several operations with one
-// seed, taken in turn (CasesInTurn), give each run's operands to every operation: with
-// + and *, the first cases are R1+R2, R1*R2, A+R3, A*R3, ...
+// Random operands are drawn in the order A, B, C. Operations of one shape (their operand
+// count and kind) take each case's operands in turn, as sources of each of them with the
+// one seed taken in turn would (CasesInTurn): with + and *, the first cases are R1+R2,
+// R1*R2, A+R3, A*R3, ...
 class EdgeCases : public OperationCaseSource {
  public:
-  EdgeCases(EdgeLevel level, Operation operation, std::uint64_t seed);
+  EdgeCases(EdgeLevel level, Operation operation, std::uint64_t seed)
+      : EdgeCases(level, std::vector<Operation>{operation}, seed) {}
+  // `operations` are of one shape (SameShape); nothing comes of an empty list.
+  EdgeCases(EdgeLevel level, std::vector<Operation> operations, std::uint64_t seed);
 
   std::optional<OperationCase> Next() override;
 
   static std::uint64_t CaseCount(EdgeLevel level, Operation operation);
 
+  // Whether the two take operands of one kind and count, and so the same edge cases.
+  static bool SameShape(Operation first, Operation second);
+
  private:
+  using Operands = std::array<std::uint32_t, 3>;
+
   std::uint32_t WalkedOperand(std::uint64_t index) const;
   std::uint32_t RandomOperand();
-  OperationCase OneOperandCase(bool walked);
-  OperationCase TupleCase(std::uint32_t step);
+  Operands OneOperand(bool walked);
+  Operands Tuple(std::uint32_t step);
 
   EdgeLevel level_;
-  Operation operation_;
+  std::vector<Operation> operations_;
+  std::size_t next_operation_ = 0;
+  Operands operands_{};  // of the case under way, for each operation in turn
   int operand_count_;
   bool integer_operand_;
   EdgeRandom random_;

@@ -217,6 +217,26 @@ TEST(ExhaustiveCases, SeededOrderRepeatsNothing) {
   EXPECT_GT(operands.back() - operands.front(), 0xF0000000u);
 }
 
+// One source for operations of one shape gives the cases of one source for each, taken in
+// turn: the order a seed has always given a set of operators.
+TEST(LevelCases, OneShapeSharesItsOperands) {
+  const std::vector<Operation> kLists[] = {
+      {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide},
+      {Operation::kMax, Operation::kLt},
+      {Operation::kI2f, Operation::kU2f},
+      {Operation::kSqrt, Operation::kFma, Operation::kAdd}};
+  for (const std::vector<Operation>& operations : kLists) {
+    SCOPED_TRACE(InfoOf(operations[0]).name);
+    std::vector<std::unique_ptr<OperationCaseSource>> sources;
+    for (const Operation operation : operations) {
+      sources.push_back(std::make_unique<EdgeCases>(EdgeLevel::kOne, operation, 9));
+    }
+    CasesInTurn one_each(std::move(sources));
+    CasesInTurn level = LevelCases(EdgeLevel::kOne, operations, 9);
+    EXPECT_EQ(Take(level, 50'000), Take(one_each, 50'000));
+  }
+}
+
 // A list of operations of different shapes, each at its own level count.
 TEST(CasesInTurn, OneFromEachUntilAllAreDone) {
   std::vector<std::unique_ptr<OperationCaseSource>> sources;
