@@ -10,6 +10,7 @@
 #include "core/model/ExceptionFlags.h"
 #include "core/model/HexWord.h"
 #include "core/model/VerdictTable.h"
+#include "text/NameList.h"
 
 namespace fpw {
 namespace {
@@ -134,11 +135,7 @@ std::string FailingVerdictNames() {
   for (const VerdictRow& row : kVerdictTable) {
     if (row.failure) names.push_back(row.name);
   }
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
-  }
-  return text;
+  return ListedNames(names);
 }
 
 void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
