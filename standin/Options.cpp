@@ -1,5 +1,6 @@
 #include "standin/Options.h"
 
+#include <cctype>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -40,7 +41,9 @@ std::string DialectHelp() {
   for (const RoundingInfo& info : kRoundingTable) modes.push_back(info.word);
   std::string operations;
   for (const OperationInfo& info : kOperations) {
-    for (const char c : info.name) operations += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (const char c : info.name) {
+      operations += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     operations += ' ';
   }
   operations.pop_back();
@@ -195,18 +198,18 @@ const Row kRows[] = {
   {{"model", "", kWord, 0, 0, BlankJoined<kReadingNames>(), "READING", kModelHelp}, Model},
   {{"rounding", "", kWord, 0, 0, BlankJoined<kRoundingNames>(), "MODE", kRoundingHelp},
    RoundingMode},
-  {{"platform", "", kWord, 0, 0, kArchitectureNames, "NAME",
+  {{"platform", "", kWord, 0, 0, BlankJoined<kArchitectureNames>(), "NAME",
     "riscv (default), x86 or arm: the implementation choices below,\n"
     "each of which, given on its own, wins over the platform's"},
    PlatformName},
-  {{"nan", "", kWord, 0, 0, kNaNRuleNames, "RULE",
+  {{"nan", "", kWord, 0, 0, BlankJoined<kNaNRuleNames>(), "RULE",
     "NaN results: riscv (7FC00000), x86 or arm (a NaN operand's\n"
     "payload), or default (the platform's default NaN only)"},
    PlatformField<&PlatformOptions::nan>},
-  {{"min-max", "", kWord, 0, 0, kMinMaxNames, "NAME",
+  {{"min-max", "", kWord, 0, 0, BlankJoined<kMinMaxNames>(), "NAME",
     "min and max: minimumNumber (riscv), minNum, minimum (arm) or x86"},
    PlatformField<&PlatformOptions::min_max>},
-  {{"int-overflow", "", kWord, 0, 0, kIntOverflowNames, "POLICY",
+  {{"int-overflow", "", kWord, 0, 0, BlankJoined<kIntOverflowNames>(), "POLICY",
     "what f2i and f2u give for a NaN or out of range: riscv (the\n"
     "nearest end of the range), x86 (80000000, FFFFFFFF unsigned)\n"
     "or arm (riscv's, and 0 for a NaN)"},

@@ -229,16 +229,19 @@ const Row kRows[] = {
     kModelHelp}, InRun<&RunOptions::reading>},
   {{"rounding", "run vectors shrink expect", kText, 0, 0, "", "MODE", kRoundingHelp},
    Roundings},
-  {{"platform", "run vectors shrink expect", kWord, 0, 0, kArchitectureNames, "NAME",
+  {{"platform", "run vectors shrink expect", kWord, 0, 0,
+    BlankJoined<kArchitectureNames>(), "NAME",
     "The unit's implementation choices (NaN results, min and max,\n"
     "tininess, invalid conversions): riscv (default), x86 or arm;\n"
     "an option below given on its own wins."},
    InPlatform<&PlatformOptions::architecture>},
-  {{"nan", "run vectors shrink expect", kWord, 0, 0, kNaNRuleNames, "RULE",
+  {{"nan", "run vectors shrink expect", kWord, 0, 0,
+    BlankJoined<kNaNRuleNames>(), "RULE",
     "NaN results: riscv (7FC00000), x86 or arm (a NaN operand's\n"
     "payload), or default (the platform's default NaN only)."},
    InPlatform<&PlatformOptions::nan>},
-  {{"min-max", "run vectors shrink expect", kWord, 0, 0, kMinMaxNames, "NAME",
+  {{"min-max", "run vectors shrink expect", kWord, 0, 0,
+    BlankJoined<kMinMaxNames>(), "NAME",
     "min and max: minimumNumber (riscv), minNum (IEEE 754-2008),\n"
     "minimum (arm) or x86."},
    InPlatform<&PlatformOptions::min_max>},
@@ -249,7 +252,8 @@ const Row kRows[] = {
   {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2 exhaustive", "NAME",
     "uniform (default), level1 or level2 (edge-weighted), or\n"
     "exhaustive (every operand of one-operand operations)."}, Generator},
-  {{"int-overflow", "run vectors shrink expect", kWord, 0, 0, kIntOverflowNames, "NAME",
+  {{"int-overflow", "run vectors shrink expect", kWord, 0, 0,
+    BlankJoined<kIntOverflowNames>(), "NAME",
     "What invalid conversions to integers give: riscv (the nearest\n"
     "end of the range), x86 (80000000, FFFFFFFF) or arm (riscv's,\n"
     "and 0 for a NaN)."}, InPlatform<&PlatformOptions::int_overflow>},

@@ -120,7 +120,7 @@ std::vector<ManPage> Pages() {
       {"rounding", Listed(kRoundingNames)},
       {"reading", Listed(kReadingNames)},
       {"tininess", Listed(kTininessNames)},
-      {"int-overflow", Words(kIntOverflowNames)},
+      {"int-overflow", Listed(kIntOverflowNames)},
   };
   ManPage check{"fpu-check.1", InfosOf(check_rows), shared};
   check.tables.emplace_back("verdict", VerdictNames());
