@@ -8,6 +8,8 @@
 #include <charconv>
 
 #include "check/report/WholeFile.h"
+#include "core/model/Operation.h"
+#include "core/model/Rounding.h"
 
 namespace fpw {
 namespace {
@@ -146,9 +148,12 @@ bool OddToIntegers(const RunManifest::Identity& identity) {
     }
     return false;
   };
-  if (!names(identity.rounding, "odd")) return false;
-  return !identity.vectors.empty() || names(identity.ops, "rint") || names(identity.ops, "f2i") ||
-         names(identity.ops, "f2u");
+  const auto named = [&](Operation operation) {
+    return names(identity.ops, InfoOf(operation).name);
+  };
+  if (!names(identity.rounding, RoundingName(Rounding::kOdd))) return false;
+  return !identity.vectors.empty() || named(Operation::kRint) || named(Operation::kF2i) ||
+         named(Operation::kF2u);
 }
 
 }  // namespace
