@@ -137,6 +137,7 @@ QString LongLineEdit::SelectedText() const {
 void LongLineEdit::SetCursor(TextPosition cursor, bool keep_anchor) {
   cursor.line = std::clamp(cursor.line, 0, lines_.LineCount() - 1);
   cursor.index = std::clamp<qsizetype>(cursor.index, 0, lines_.Line(cursor.line).size());
+  while (!lines_.IsBoundary(cursor)) --cursor.index;
   const bool had_selection = HasSelection();
   viewport()->update(CursorRect());
   cursor_ = cursor;
@@ -166,17 +167,17 @@ void LongLineEdit::Paste() { InsertFromMime(QGuiApplication::clipboard()->mimeDa
 
 void LongLineEdit::Undo() {
   if (!lines_.CanUndo()) return;
-  const TextPosition at = lines_.Undo();
+  cursor_ = anchor_ = lines_.Undo();
   UpdateScrollBars();
-  SetCursor(at);
+  SetCursor(cursor_);
   viewport()->update();
 }
 
 void LongLineEdit::Redo() {
   if (!lines_.CanRedo()) return;
-  const TextPosition at = lines_.Redo();
+  cursor_ = anchor_ = lines_.Redo();
   UpdateScrollBars();
-  SetCursor(at);
+  SetCursor(cursor_);
   viewport()->update();
 }
 
@@ -479,6 +480,8 @@ std::pair<TextPosition, TextPosition> LongLineEdit::Selection() const {
 void LongLineEdit::ReplaceSelection(const QString& text, bool typed) {
   const auto [first, second] = Selection();
   const TextPosition end = lines_.Replace(first, second, text, typed && first == second);
+  // The old places may be past the text's end now.
+  cursor_ = anchor_ = end;
   wanted_column_ = -1;
   UpdateScrollBars();
   SetCursor(end);

@@ -10,6 +10,9 @@ namespace fpw {
 namespace {
 
 constexpr qsizetype kTabCells = 8;
+// How far apart a line's checkpoints are, in UTF-16 units: a column is counted from the
+// checkpoint before it, so that no look at a line walks more than this.
+constexpr qsizetype kCheckpointStride = 4096;
 
 bool IsBreak(QChar c) {
   return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
@@ -39,8 +42,28 @@ std::pair<char32_t, qsizetype> CodePointAt(const QString& text, qsizetype index)
 }
 
 int Cells(char32_t code_point, qsizetype column) {
+  if (code_point >= 0x20 && code_point < 0x7F) return 1;
   if (code_point == U'\t') return static_cast<int>(kTabCells - column % kTabCells);
   return CellWidth(code_point);
+}
+
+// Whether a cursor may stand before `index`: not inside a surrogate pair nor before a
+// combining mark.
+bool IsBoundaryIn(const QString& text, qsizetype index) {
+  if (index <= 0 || index >= text.size()) return true;
+  const QChar c = text[index];
+  if (c.isLowSurrogate() && text[index - 1].isHighSurrogate()) return false;
+  if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+    return CellWidth(QChar::surrogateToUcs4(c, text[index + 1])) != 0;
+  }
+  return CellWidth(c.unicode()) != 0;
+}
+
+// The end of the character at `index` with the combining marks after it.
+qsizetype ClusterEnd(const QString& text, qsizetype index) {
+  index += CodePointAt(text, index).second;
+  while (!IsBoundaryIn(text, index)) ++index;
+  return index;
 }
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.isMark(); }
@@ -121,7 +144,7 @@ TextPosition TextLines::Apply(TextPosition from, TextPosition to, QStringView te
       first.text += piece;
       first.narrow = first.narrow && IsNarrow(piece);
     } else {
-      added.push_back({piece.toString(), IsNarrow(piece)});
+      added.push_back({piece.toString(), IsNarrow(piece), {}});
     }
     start = end + 1;
   }
@@ -132,6 +155,8 @@ TextPosition TextLines::Apply(TextPosition from, TextPosition to, QStringView te
   const TextPosition end{from.line + static_cast<int>(added.size()), last_line.text.size()};
   last_line.text += tail;
   last_line.narrow = last_line.narrow && tail_narrow;
+  first.checkpoints.clear();
+  last_line.checkpoints.clear();
   lines_.insert(lines_.begin() + from.line + 1, std::make_move_iterator(added.begin()),
                 std::make_move_iterator(added.end()));
   return end;
@@ -154,8 +179,11 @@ TextPosition TextLines::EndOf(TextPosition from, QStringView text) {
 qsizetype TextLines::ColumnOf(TextPosition position) const {
   const StoredLine& line = lines_[static_cast<std::size_t>(position.line)];
   if (line.narrow) return position.index;
-  qsizetype column = 0;
-  for (qsizetype i = 0; i < position.index;) {
+  const std::vector<Checkpoint>& checkpoints = Checkpoints(line);
+  const Checkpoint from =
+      *std::prev(std::ranges::upper_bound(checkpoints, position.index, {}, &Checkpoint::index));
+  qsizetype column = from.column;
+  for (qsizetype i = from.index; i < position.index;) {
     const auto [code_point, units] = CodePointAt(line.text, i);
     column += Cells(code_point, column);
     i += units;
@@ -180,15 +208,14 @@ qsizetype TextLines::IndexAt(int line, double column) const {
   if (text.narrow) {
     return std::clamp<qsizetype>(static_cast<qsizetype>(column + 0.5), 0, text.text.size());
   }
-  qsizetype at = 0;
-  for (qsizetype i = 0; i < text.text.size();) {
-    const auto [code_point, units] = CodePointAt(text.text, i);
-    const int cells = Cells(code_point, at);
+  const Checkpoint from = CheckpointBefore(text, column);
+  qsizetype at = from.column;
+  for (qsizetype i = from.index; i < text.text.size();) {
+    const int cells = Cells(CodePointAt(text.text, i).first, at);
     // A character is entered from its nearer edge.
     if (column < static_cast<double>(at) + cells / 2.0) return i;
     at += cells;
-    i += units;
-    while (i < text.text.size() && !IsBoundary({line, i})) ++i;
+    i = ClusterEnd(text.text, i);
   }
   return text.text.size();
 }
@@ -198,13 +225,13 @@ std::vector<TextLines::Cluster> TextLines::ClustersIn(int line, qsizetype first,
   const StoredLine& text = lines_[static_cast<std::size_t>(line)];
   std::vector<Cluster> clusters;
   // A narrow line's column is its index: the walk starts at the first column in view.
-  qsizetype i = text.narrow ? std::clamp<qsizetype>(first, 0, text.text.size()) : 0;
-  qsizetype column = i;
-  while (i < text.text.size() && column < last) {
-    const auto [code_point, units] = CodePointAt(text.text, i);
-    Cluster cluster{i, units, column, Cells(code_point, column)};
-    i += units;
-    while (i < text.text.size() && !IsBoundary({line, i})) ++i;
+  const Checkpoint from =
+      text.narrow ? Checkpoint{std::clamp<qsizetype>(first, 0, text.text.size()), 0}
+                  : CheckpointBefore(text, static_cast<double>(first));
+  qsizetype column = text.narrow ? from.index : from.column;
+  for (qsizetype i = from.index; i < text.text.size() && column < last;) {
+    Cluster cluster{i, 0, column, Cells(CodePointAt(text.text, i).first, column)};
+    i = ClusterEnd(text.text, i);
     cluster.size = i - cluster.index;
     column += cluster.cells;
     if (column > first || (cluster.cells == 0 && cluster.column >= first)) {
@@ -214,15 +241,29 @@ std::vector<TextLines::Cluster> TextLines::ClustersIn(int line, qsizetype first,
   return clusters;
 }
 
-bool TextLines::IsBoundary(TextPosition position) const {
-  const QString& text = Line(position.line);
-  if (position.index <= 0 || position.index >= text.size()) return true;
-  const QChar c = text[position.index];
-  if (c.isLowSurrogate() && text[position.index - 1].isHighSurrogate()) return false;
-  if (c.isHighSurrogate() && position.index + 1 < text.size()) {
-    return CellWidth(QChar::surrogateToUcs4(c, text[position.index + 1])) != 0;
+const std::vector<TextLines::Checkpoint>& TextLines::Checkpoints(const StoredLine& line) {
+  if (line.checkpoints.empty()) {
+    line.checkpoints.push_back({0, 0});
+    qsizetype column = 0;
+    for (qsizetype i = 0; i < line.text.size(); i = ClusterEnd(line.text, i)) {
+      if (i >= line.checkpoints.back().index + kCheckpointStride) {
+        line.checkpoints.push_back({i, column});
+      }
+      column += Cells(CodePointAt(line.text, i).first, column);
+    }
   }
-  return CellWidth(c.unicode()) != 0;
+  return line.checkpoints;
+}
+
+TextLines::Checkpoint TextLines::CheckpointBefore(const StoredLine& line, double column) {
+  const std::vector<Checkpoint>& checkpoints = Checkpoints(line);
+  return *std::prev(std::ranges::upper_bound(checkpoints, column, {}, [](const Checkpoint& c) {
+    return static_cast<double>(c.column);
+  }));
+}
+
+bool TextLines::IsBoundary(TextPosition position) const {
+  return IsBoundaryIn(Line(position.line), position.index);
 }
 
 TextPosition TextLines::Next(TextPosition position) const {

@@ -15,9 +15,10 @@ struct TextPosition {
 };
 
 // A plain text kept as its lines, with an undo history, and where each character stands on
-// a fixed-pitch grid of cells (CellWidth; a tab runs to the next multiple of 8). Nothing
-// here walks a whole line unless it holds a character other than a one-cell one, so a line
-// of megabytes of digits costs no more per edit, move or look than a short one.
+// a fixed-pitch grid of cells (CellWidth; a tab runs to the next multiple of 8). A line of
+// one-cell characters only has a character's index as its column; any other line keeps a
+// checkpoint of the column every few thousand characters, made the first time it is looked
+// at after an edit, so a look at a line of megabytes walks a few thousand characters at most.
 // A break is LF, CR LF, a lone CR or a Unicode line or paragraph separator; the text
 // reads back with LF breaks:
 //   SetText(u"a\r\nb\rc") -> lines "a", "b", "c"; Text() -> "a\nb\nc"
@@ -75,9 +76,14 @@ class TextLines {
   std::pair<TextPosition, TextPosition> WordAround(TextPosition position) const;
 
  private:
+  struct Checkpoint {
+    qsizetype index = 0;  // a cursor place
+    qsizetype column = 0;
+  };
   struct StoredLine {
     QString text;
     bool narrow = true;  // every character one cell wide
+    mutable std::vector<Checkpoint> checkpoints;  // none until asked for, when not narrow
   };
   struct Edit {
     TextPosition from;
@@ -88,6 +94,9 @@ class TextLines {
 
   TextPosition Apply(TextPosition from, TextPosition to, QStringView text);
   static bool IsNarrow(QStringView text);
+  static const std::vector<Checkpoint>& Checkpoints(const StoredLine& line);
+  // The last checkpoint at or left of `column`.
+  static Checkpoint CheckpointBefore(const StoredLine& line, double column);
   static TextPosition EndOf(TextPosition from, QStringView text);
 
   std::vector<StoredLine> lines_;

@@ -6,6 +6,8 @@
 // the box for 4 s (a step every 400 ms), in the window's box or in the toolkit's
 // plain-text box put in its place, under other layout settings:
 //   AsBuilt            the window's box, which lays out only the columns in view
+//   AsBuiltWide        the window's box, with a two-cell letter every 100 characters of
+//                      the line, whose columns are counted from checkpoints
 //   PlainText          the toolkit's box as the logs have it: no wrap, fixed pitch, no
 //                      shaping, left to right
 //   DirectionFromText  that, but each paragraph's direction found from its text, the
@@ -53,7 +55,7 @@ constexpr qint64 kStallMs = 100;
 // The user's steps, one every so often: keys, typing, scrolling.
 constexpr int kStepMs = 400;
 
-enum class Layout { kAsBuilt, kPlainText, kDirectionFromText, kWrapAnywhere, kNoCursorBlink };
+enum class Layout { kAsBuilt, kAsBuiltWide, kPlainText, kDirectionFromText, kWrapAnywhere, kNoCursorBlink };
 
 // The box under test, in the window in place of the tall box.
 struct TallBox {
@@ -64,7 +66,7 @@ struct TallBox {
 
 TallBox PlaceTallBox(fpw::frmMain& window, Layout layout) {
   auto* built = window.findChild<fpw::LongLineEdit*>(QStringLiteral("txtLog_2"));
-  if (layout == Layout::kAsBuilt) {
+  if (layout == Layout::kAsBuilt || layout == Layout::kAsBuiltWide) {
     return {built, [built] { built->Clear(); },
             [built](const QString& text) { built->InsertPlainText(text); }};
   }
@@ -118,7 +120,10 @@ void PressKey(QWidget* box, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 }
 
 void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
-  const QString line(kLineBytes, u'7');
+  QString line(kLineBytes, u'7');
+  if (layout == Layout::kAsBuiltWide) {
+    for (qsizetype i = 0; i < line.size(); i += 100) line[i] = QChar(0x4E00);
+  }
   fpw::NoDesktop desktop;
   fpw::frmMain window(desktop);
   const TallBox tall = PlaceTallBox(window, layout);
@@ -206,6 +211,9 @@ void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
 }
 
 BENCHMARK_CAPTURE(BM_LongLineInTallBox, AsBuilt, Layout::kAsBuilt)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongLineInTallBox, AsBuiltWide, Layout::kAsBuiltWide)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LongLineInTallBox, PlainText, Layout::kPlainText)
