@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -147,6 +148,32 @@ void LongLineEdit::SetCursor(TextPosition cursor, bool keep_anchor) {
   if (had_selection || HasSelection()) viewport()->update();
 }
 
+void LongLineEdit::MoveSelectionTo(TextPosition at) {
+  const auto [first, second] = Selection();
+  if (first <= at && at <= second) {
+    SetCursor(at);
+    return;
+  }
+  const QString text = SelectedText();
+  // The later of the two edits goes first, so that the earlier one's place still holds.
+  if (at > second) {
+    anchor_ = cursor_ = at;
+    ReplaceSelection(text);
+    const TextPosition end = cursor_;
+    anchor_ = first;
+    cursor_ = second;
+    ReplaceSelection({});
+    // The end of the moved text, with the lines of the selection gone before it.
+    SetCursor(end.line == second.line
+                  ? TextPosition{first.line, first.index + end.index - second.index}
+                  : TextPosition{end.line - (second.line - first.line), end.index});
+  } else {
+    ReplaceSelection({});
+    SetCursor(at);
+    ReplaceSelection(text);
+  }
+}
+
 void LongLineEdit::SelectAll() {
   anchor_ = {};
   SetCursor(lines_.End(), true);
@@ -271,9 +298,14 @@ void LongLineEdit::dragMoveEvent(QDragMoveEvent* event) {
 
 void LongLineEdit::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasText()) return;
-  SetCursor(PositionAt(event->position().toPoint()));
-  InsertFromMime(event->mimeData());
+  const TextPosition at = PositionAt(event->position().toPoint());
   event->acceptProposedAction();
+  if (event->source() == this && event->dropAction() == Qt::MoveAction) {
+    MoveSelectionTo(at);
+    return;
+  }
+  SetCursor(at);
+  InsertFromMime(event->mimeData());
 }
 
 void LongLineEdit::focusInEvent(QFocusEvent* event) {
@@ -389,14 +421,36 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void LongLineEdit::mouseMoveEvent(QMouseEvent* event) {
-  if (!selecting_by_mouse_ || !(event->buttons() & Qt::LeftButton)) return;
-  SetCursor(PositionAt(event->position().toPoint()), true);
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  if (drag_from_) {
+    const QPoint moved = event->position().toPoint() - *drag_from_;
+    if (moved.manhattanLength() < QApplication::startDragDistance()) return;
+    drag_from_.reset();
+    // The selected text goes wherever it is dropped; moved out of this box, it leaves it.
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setText(SelectedText());
+    drag->setMimeData(mime);
+    if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) == Qt::MoveAction &&
+        drag->target() != viewport()) {
+      ReplaceSelection({});
+    }
+    return;
+  }
+  if (selecting_by_mouse_) SetCursor(PositionAt(event->position().toPoint()), true);
 }
 
 void LongLineEdit::mousePressEvent(QMouseEvent* event) {
   const TextPosition at = PositionAt(event->position().toPoint());
   wanted_column_ = -1;
   if (event->button() == Qt::LeftButton) {
+    const auto [first, second] = Selection();
+    if (HasSelection() && !(event->modifiers() & Qt::ShiftModifier) && first <= at &&
+        at < second) {
+      // A press on the selection may start a drag of it; a click without one drops it.
+      drag_from_ = event->position().toPoint();
+      return;
+    }
     selecting_by_mouse_ = true;
     SetCursor(at, event->modifiers() & Qt::ShiftModifier);
   } else if (event->button() == Qt::MiddleButton &&
@@ -407,6 +461,11 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && drag_from_) {
+    SetCursor(PositionAt(*drag_from_));
+    drag_from_.reset();
+    return;
+  }
   if (event->button() != Qt::LeftButton || !selecting_by_mouse_) return;
   selecting_by_mouse_ = false;
   OfferSelection();

@@ -2,7 +2,9 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPoint>
 #include <QString>
+#include <optional>
 
 #include "workbench/TextLines.h"
 
@@ -38,6 +40,9 @@ class LongLineEdit final : public QAbstractScrollArea {
   // Moves the cursor, keeping the anchor or bringing it along, and scrolls it into view.
   void SetCursor(TextPosition cursor, bool keep_anchor = false);
 
+  // Moves the selected text to `at`, as a drag of it within the box does, and leaves the
+  // cursor after it; onto the selection itself, only the cursor moves.
+  void MoveSelectionTo(TextPosition at);
   void SelectAll();
   void Copy() const;
   void Cut();
@@ -100,6 +105,8 @@ class LongLineEdit final : public QAbstractScrollArea {
   qsizetype wanted_column_ = -1;
   bool cursor_shown_ = true;
   bool selecting_by_mouse_ = false;
+  // Where a press on the selection was, until the mouse moves far enough to drag it.
+  std::optional<QPoint> drag_from_;
   QBasicTimer blink_;
 };
 

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
+#include <QMimeData>
+#include <QDropEvent>
 #include <memory>
 
 #include "workbench/LongLineEdit.h"
@@ -215,6 +217,58 @@ class LongLineEditTest : public QObject {
     QTest::mouseDClick(box_->viewport(), Qt::LeftButton, {},
                        QPoint(4 + static_cast<int>(11.5 * cell), 5));
     QCOMPARE(box_->SelectedText(), u"C1200000"_s);
+  }
+
+  // A selection dragged within the box moves; the later edit goes first, so that the text
+  // lands where it was dropped.
+  void MoveSelection_data() {
+    QTest::addColumn<TextPosition>("to");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<TextPosition>("cursor");
+    QTest::newRow("forward along the line")
+        << TextPosition{0, 5} << u"adebcf\ngh"_s << TextPosition{0, 5};
+    QTest::newRow("back along the line")
+        << TextPosition{0, 0} << u"bcadef\ngh"_s << TextPosition{0, 2};
+    QTest::newRow("down to the next line")
+        << TextPosition{1, 1} << u"adef\ngbch"_s << TextPosition{1, 3};
+    QTest::newRow("onto itself only moves the cursor")
+        << TextPosition{0, 2} << u"abcdef\ngh"_s << TextPosition{0, 2};
+  }
+  void MoveSelection() {
+    QFETCH(TextPosition, to);
+    box_->SetPlainText(u"abcdef\ngh"_s);
+    box_->SetCursor({0, 1});
+    box_->SetCursor({0, 3}, true);
+    box_->MoveSelectionTo(to);
+    QTEST(box_->PlainText(), "expected");
+    QTEST(box_->Cursor(), "cursor");
+  }
+
+  // Text dropped from elsewhere goes in where it is dropped, with its line breaks.
+  void DropInsertsText() {
+    box_->SetPlainText(u"abcdef"_s);
+    const double cell = QFontMetricsF(box_->font()).horizontalAdvance(u'0');
+    QMimeData mime;
+    mime.setText(u"X\r\nY"_s);
+    const QPointF at(4 + 2.2 * cell, 5);
+    // A drop goes to where the drag entered.
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(box_->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(box_->viewport(), &drop);
+    QCOMPARE(box_->PlainText(), u"abX\nYcdef"_s);
+    QCOMPARE(box_->Cursor(), (TextPosition{1, 1}));
+  }
+
+  void ClickOnTheSelectionDropsIt() {
+    box_->SetPlainText(u"abcdef"_s);
+    box_->SetCursor({0, 1});
+    box_->SetCursor({0, 4}, true);
+    const double cell = QFontMetricsF(box_->font()).horizontalAdvance(u'0');
+    QTest::mouseClick(box_->viewport(), Qt::LeftButton, {},
+                      QPoint(4 + static_cast<int>(2.2 * cell), 5));
+    QCOMPARE(box_->Anchor(), (TextPosition{0, 2}));
+    QCOMPARE(box_->Cursor(), (TextPosition{0, 2}));
   }
 
   // Lines never wrap: a line of 5 MB is one line, and its end is a scroll away, with the
