@@ -325,13 +325,16 @@ bool LongLineEdit::focusNextPrevChild(bool) { return false; }
 void LongLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
     if (event->replacementLength() > 0 && !HasSelection()) {
-      const TextPosition from{cursor_.line, cursor_.index + event->replacementStart()};
-      anchor_ = from;
-      cursor_ = {from.line, from.index + event->replacementLength()};
-      SetCursor(cursor_, true);
+      const qsizetype size = lines_.Line(cursor_.line).size();
+      const qsizetype from =
+          std::clamp<qsizetype>(cursor_.index + event->replacementStart(), 0, size);
+      anchor_ = {cursor_.line, from};
+      SetCursor({cursor_.line, std::min(size, from + event->replacementLength())}, true);
     }
     ReplaceSelection(event->commitString(), true);
   }
+  preedit_ = event->preeditString();
+  viewport()->update();
   event->accept();
 }
 
@@ -512,7 +515,19 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
                        text.mid(cluster.index, cluster.size));
     }
   }
-  // Step 3: the cursor, while it blinks on in the focused box.
+  // Step 3: the text an input method is composing, underlined over the text at the
+  // cursor until it is committed.
+  if (!preedit_.isEmpty()) {
+    const QRect at = CursorRect();
+    painter.fillRect(QRectF(at.x(), at.y(), At(preedit_.size(), cell), height),
+                     palette().brush(group, QPalette::Base));
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    painter.setFont(underlined);
+    painter.setPen(text_colour);
+    painter.drawText(QPointF(at.x(), at.y() + ascent), preedit_);
+  }
+  // Step 4: the cursor, while it blinks on in the focused box.
   if (hasFocus() && cursor_shown_) painter.fillRect(CursorRect(), text_colour);
 }
 

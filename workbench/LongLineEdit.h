@@ -103,6 +103,7 @@ class LongLineEdit final : public QAbstractScrollArea {
   TextPosition anchor_;
   // The column Up and Down keep to across shorter lines, or -1.
   qsizetype wanted_column_ = -1;
+  QString preedit_;  // what an input method is composing, not yet in the text
   bool cursor_shown_ = true;
   bool selecting_by_mouse_ = false;
   // Where a press on the selection was, until the mouse moves far enough to drag it.

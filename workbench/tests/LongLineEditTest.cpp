@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QMimeData>
@@ -242,6 +243,21 @@ class LongLineEditTest : public QObject {
     box_->MoveSelectionTo(to);
     QTEST(box_->PlainText(), "expected");
     QTEST(box_->Cursor(), "cursor");
+  }
+
+  // What an input method composes stays out of the text until it is committed, and then
+  // goes in at the cursor, over what it replaces.
+  void InputMethodCommits() {
+    box_->SetPlainText(u"ab"_s);
+    box_->SetCursor({0, 1});
+    QInputMethodEvent compose(u"a"_s, {});
+    QApplication::sendEvent(box_.get(), &compose);
+    QCOMPARE(box_->PlainText(), u"ab"_s);
+    QInputMethodEvent commit;
+    commit.setCommitString(u"\u00E4"_s, -1, 1);
+    QApplication::sendEvent(box_.get(), &commit);
+    QCOMPARE(box_->PlainText(), u"\u00E4b"_s);
+    QCOMPARE(box_->Cursor(), (TextPosition{0, 1}));
   }
 
   // Text dropped from elsewhere goes in where it is dropped, with its line breaks.
