@@ -224,8 +224,8 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
       return static_cast<int>(cursor_.index - from);
     case Qt::ImAnchorPosition:
       return static_cast<int>(
-          std::clamp<qsizetype>(anchor_.line == cursor_.line ? anchor_.index : cursor_.index,
-                                from, from + 2 * kSurroundingText) -
+          std::clamp<qsizetype>(anchor_.line == cursor_.line ? anchor_.index : cursor_.index, from,
+                                from + 2 * kSurroundingText) -
           from);
     case Qt::ImSurroundingText:
       return line.mid(from, 2 * kSurroundingText);
@@ -244,10 +244,10 @@ bool LongLineEdit::event(QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool typed = !key->text().isEmpty() && key->text()[0].isPrint() &&
                        !(key->modifiers() & Qt::ControlModifier);
-    for (const auto standard : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
-                                QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll,
-                                QKeySequence::Delete, QKeySequence::MoveToStartOfDocument,
-                                QKeySequence::MoveToEndOfDocument}) {
+    for (const auto standard :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+          QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Delete,
+          QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument}) {
       if (key->matches(standard)) key->accept();
     }
     if (typed) key->accept();
@@ -370,8 +370,8 @@ bool LongLineEdit::RunStandardKey(QKeyEvent* event) {
   }
   for (const StandardLineMove& move : kLineMoves) {
     if (!event->matches(move.key)) continue;
-    const int step = std::abs(move.lines) == kPage ? (move.lines > 0 ? 1 : -1) * RowsInView()
-                                                   : move.lines;
+    const int step =
+        std::abs(move.lines) == kPage ? (move.lines > 0 ? 1 : -1) * RowsInView() : move.lines;
     if (wanted_column_ < 0) wanted_column_ = lines_.ColumnOf(cursor_);
     const qsizetype wanted = wanted_column_;
     const int line = std::clamp(cursor_.line + step, 0, lines_.LineCount() - 1);
@@ -448,8 +448,7 @@ void LongLineEdit::mousePressEvent(QMouseEvent* event) {
   wanted_column_ = -1;
   if (event->button() == Qt::LeftButton) {
     const auto [first, second] = Selection();
-    if (HasSelection() && !(event->modifiers() & Qt::ShiftModifier) && first <= at &&
-        at < second) {
+    if (HasSelection() && !(event->modifiers() & Qt::ShiftModifier) && first <= at && at < second) {
       // A press on the selection may start a drag of it; a click without one drops it.
       drag_from_ = event->position().toPoint();
       return;
@@ -498,8 +497,8 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
     // line's end.
     if (HasSelection() && selection_start.line <= line && line <= selection_end.line) {
       const qsizetype from = line == selection_start.line ? lines_.ColumnOf(selection_start) : 0;
-      const qsizetype to = line == selection_end.line ? lines_.ColumnOf(selection_end)
-                                                      : lines_.Columns(line) + 1;
+      const qsizetype to =
+          line == selection_end.line ? lines_.ColumnOf(selection_end) : lines_.Columns(line) + 1;
       painter.fillRect(QRectF(left + At(from, cell), top, At(to - from, cell), height),
                        palette().brush(group, QPalette::Highlight));
     }
@@ -600,11 +599,10 @@ QRect LongLineEdit::CursorRect() const {
 }
 
 TextPosition LongLineEdit::PositionAt(QPoint point) const {
-  const int row = static_cast<int>(std::floor(static_cast<double>(point.y() - Top()) /
-                                              LineHeight()));
+  const int row =
+      static_cast<int>(std::floor(static_cast<double>(point.y() - Top()) / LineHeight()));
   const int line = std::clamp(verticalScrollBar()->value() + row, 0, lines_.LineCount() - 1);
-  const double column =
-      (point.x() + horizontalScrollBar()->value() - kMargin) / CellWidth();
+  const double column = (point.x() + horizontalScrollBar()->value() - kMargin) / CellWidth();
   return {line, lines_.IndexAt(line, column)};
 }
 

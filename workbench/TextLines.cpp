@@ -72,9 +72,7 @@ bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.is
 
 TextLines::TextLines() : lines_(1) {}
 
-TextPosition TextLines::End() const {
-  return {LineCount() - 1, lines_.back().text.size()};
-}
+TextPosition TextLines::End() const { return {LineCount() - 1, lines_.back().text.size()}; }
 
 QString TextLines::Text() const { return Text({}, End()); }
 
@@ -221,13 +219,13 @@ qsizetype TextLines::IndexAt(int line, double column) const {
 }
 
 std::vector<TextLines::Cluster> TextLines::ClustersIn(int line, qsizetype first,
-                                                     qsizetype last) const {
+                                                      qsizetype last) const {
   const StoredLine& text = lines_[static_cast<std::size_t>(line)];
   std::vector<Cluster> clusters;
   // A narrow line's column is its index: the walk starts at the first column in view.
-  const Checkpoint from =
-      text.narrow ? Checkpoint{std::clamp<qsizetype>(first, 0, text.text.size()), 0}
-                  : CheckpointBefore(text, static_cast<double>(first));
+  const Checkpoint from = text.narrow
+                              ? Checkpoint{std::clamp<qsizetype>(first, 0, text.text.size()), 0}
+                              : CheckpointBefore(text, static_cast<double>(first));
   qsizetype column = text.narrow ? from.index : from.column;
   for (qsizetype i = from.index; i < text.text.size() && column < last;) {
     Cluster cluster{i, 0, column, Cells(CodePointAt(text.text, i).first, column)};
@@ -257,9 +255,8 @@ const std::vector<TextLines::Checkpoint>& TextLines::Checkpoints(const StoredLin
 
 TextLines::Checkpoint TextLines::CheckpointBefore(const StoredLine& line, double column) {
   const std::vector<Checkpoint>& checkpoints = Checkpoints(line);
-  return *std::prev(std::ranges::upper_bound(checkpoints, column, {}, [](const Checkpoint& c) {
-    return static_cast<double>(c.column);
-  }));
+  return *std::prev(std::ranges::upper_bound(
+      checkpoints, column, {}, [](const Checkpoint& c) { return static_cast<double>(c.column); }));
 }
 
 bool TextLines::IsBoundary(TextPosition position) const {

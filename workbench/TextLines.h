@@ -82,8 +82,10 @@ class TextLines {
   };
   struct StoredLine {
     QString text;
-    bool narrow = true;  // every character one cell wide
-    mutable std::vector<Checkpoint> checkpoints;  // none until asked for, when not narrow
+    // Every character one cell wide.
+    bool narrow = true;
+    // None until asked for, and none needed while the line is narrow.
+    mutable std::vector<Checkpoint> checkpoints;
   };
   struct Edit {
     TextPosition from;

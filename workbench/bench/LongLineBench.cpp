@@ -55,7 +55,14 @@ constexpr qint64 kStallMs = 100;
 // The user's steps, one every so often: keys, typing, scrolling.
 constexpr int kStepMs = 400;
 
-enum class Layout { kAsBuilt, kAsBuiltWide, kPlainText, kDirectionFromText, kWrapAnywhere, kNoCursorBlink };
+enum class Layout {
+  kAsBuilt,
+  kAsBuiltWide,
+  kPlainText,
+  kDirectionFromText,
+  kWrapAnywhere,
+  kNoCursorBlink
+};
 
 // The box under test, in the window in place of the tall box.
 struct TallBox {

@@ -2,12 +2,12 @@
 // mouse, and its lines that never wrap, on the offscreen platform.
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
-#include <QMimeData>
-#include <QDropEvent>
 #include <memory>
 
 #include "workbench/LongLineEdit.h"
@@ -54,8 +54,8 @@ class LongLineEditTest : public QObject {
     QTest::addColumn<TextPosition>("anchor");
 
     const QString wide = u"\u4E00\u4E8C\u4E09"_s;  // three ideographs, two cells each
-    const QString emoji = u"a\U0001F600b"_s;        // a surrogate pair between letters
-    const QString accent = u"e\u0301x"_s;           // a combining acute on the e
+    const QString emoji = u"a\U0001F600b"_s;       // a surrogate pair between letters
+    const QString accent = u"e\u0301x"_s;          // a combining acute on the e
     // clang-format off
     QTest::newRow("right steps over a surrogate pair")
         << emoji << TextPosition{0, 1} << QStringList{u"Right"_s} << emoji
