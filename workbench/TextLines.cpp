@@ -52,6 +52,7 @@ int Cells(char32_t code_point, qsizetype column) {
 bool IsBoundaryIn(const QString& text, qsizetype index) {
   if (index <= 0 || index >= text.size()) return true;
   const QChar c = text[index];
+  if (c.unicode() < 0x7F) return true;
   if (c.isLowSurrogate() && text[index - 1].isHighSurrogate()) return false;
   if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
     return CellWidth(QChar::surrogateToUcs4(c, text[index + 1])) != 0;
