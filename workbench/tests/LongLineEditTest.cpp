@@ -2,12 +2,15 @@
 // mouse, and its lines that never wrap, on the offscreen platform.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "workbench/LongLineEdit.h"
@@ -243,6 +246,29 @@ class LongLineEditTest : public QObject {
     box_->MoveSelectionTo(to);
     QTEST(box_->PlainText(), "expected");
     QTEST(box_->Cursor(), "cursor");
+  }
+
+  // The edit menu offers what applies: with a selection and text on the clipboard, all
+  // but undo and redo of an unedited box.
+  void EditMenuOffersWhatApplies() {
+    box_->SetPlainText(u"ab"_s);
+    box_->SetCursor({0, 1}, true);
+    QGuiApplication::clipboard()->setText(u"x"_s);
+    QStringList entries;
+    QTimer::singleShot(0, this, [&entries] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        entries << action->text().section(u'\t', 0, 0) + (action->isEnabled() ? u""_s : u" -"_s);
+      }
+      menu->close();
+    });
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box_->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(box_->viewport(), &event);
+    QCOMPARE(entries, (QStringList{u"&Undo -"_s, u"&Redo -"_s, u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s,
+                                   u"Delete"_s, u"Select All"_s}));
   }
 
   // What an input method composes stays out of the text until it is committed, and then
