@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -758,6 +759,51 @@ TEST_F(LongRunTest, ResumeOrStart) {
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_NE(again.err.find("400 cases on 1 port in "), std::string::npos) << again.err;
   EXPECT_NE(again.err.find(", 400 of them from the report"), std::string::npos) << again.err;
+}
+
+// The README's recipe for four units with GNU parallel, run by bash as written, on four
+// stand-ins behind the names it gives the ports (symlinks in place of /dev/ttyUSB0 to 3)
+// and cut to the first 400 cases of level 2: the shards and their merge end with the rows
+// of one unsharded run and its other reports.
+TEST_F(LongRunTest, ReadmeParallelRecipe) {
+  if (QStandardPaths::findExecutable("parallel").isEmpty()) {
+    GTEST_SKIP() << "GNU parallel is missing (scripts/install-deps.sh installs it)";
+  }
+  QFile readme(FPW_README);
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << FPW_README;
+  const QString text = QString::fromUtf8(readme.readAll());
+  const qsizetype start = text.indexOf("# Four units on one machine");
+  ASSERT_GE(start, 0) << "no recipe for GNU parallel in " << FPW_README;
+  QString recipe = text.mid(start, text.indexOf("\n\n", start) - start);
+  ASSERT_TRUE(recipe.contains("/dev/ttyUSB{}") && recipe.contains("--generator level2 "))
+      << recipe.toStdString();
+  recipe.replace("/dev/ttyUSB", Path("ttyUSB"))
+      .replace("--generator level2 ", "--generator level2 --cases 400 ");
+  std::vector<std::unique_ptr<StandInPty>> units;
+  for (int i = 0; i < 4; ++i) {
+    units.push_back(std::make_unique<StandInPty>(std::vector<std::string>{}));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(units.back()->path()),
+                            Path(QString("ttyUSB%1").arg(i))));
+  }
+  QProcess shell;
+  shell.setWorkingDirectory(dir_.path());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PATH",
+                     QFileInfo(FPW_CHECK).absolutePath() + ":" + environment.value("PATH"));
+  shell.setProcessEnvironment(environment);
+  shell.start("bash", {"-c", recipe});
+  ASSERT_TRUE(shell.waitForFinished(60'000)) << recipe.toStdString();
+  const std::string err = shell.readAllStandardError().toStdString();
+  EXPECT_EQ(shell.exitCode(), 0) << err;
+  EXPECT_NE(err.find("fpu-check: merged 400 cases of 4 reports into level2.csv"),
+            std::string::npos)
+      << err;
+  const Outcome whole = Run({"--generator", "level2", "--cases", "400", "--seed", "7", "--report",
+                             Path("whole.csv")});
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  EXPECT_EQ(Rows("level2.csv"), Rows("whole.csv"));
+  EXPECT_GT(QFileInfo(Path("level2.xml")).size(), 0);
+  EXPECT_GT(QFileInfo(Path("level2.html")).size(), 0);
 }
 
 // The lock is on the device: while one run has a port open, another cannot open it under
