@@ -788,18 +788,16 @@ TEST_F(LongRunTest, ReadmeParallelRecipe) {
   QProcess shell;
   shell.setWorkingDirectory(dir_.path());
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("PATH",
-                     QFileInfo(FPW_CHECK).absolutePath() + ":" + environment.value("PATH"));
+  environment.insert("PATH", QFileInfo(FPW_CHECK).absolutePath() + ":" + environment.value("PATH"));
   shell.setProcessEnvironment(environment);
   shell.start("bash", {"-c", recipe});
   ASSERT_TRUE(shell.waitForFinished(60'000)) << recipe.toStdString();
   const std::string err = shell.readAllStandardError().toStdString();
   EXPECT_EQ(shell.exitCode(), 0) << err;
-  EXPECT_NE(err.find("fpu-check: merged 400 cases of 4 reports into level2.csv"),
-            std::string::npos)
+  EXPECT_NE(err.find("fpu-check: merged 400 cases of 4 reports into level2.csv"), std::string::npos)
       << err;
-  const Outcome whole = Run({"--generator", "level2", "--cases", "400", "--seed", "7", "--report",
-                             Path("whole.csv")});
+  const Outcome whole = Run(
+      {"--generator", "level2", "--cases", "400", "--seed", "7", "--report", Path("whole.csv")});
   ASSERT_EQ(whole.exit_code, 0) << whole.err;
   EXPECT_EQ(Rows("level2.csv"), Rows("whole.csv"));
   EXPECT_GT(QFileInfo(Path("level2.xml")).size(), 0);

@@ -116,7 +116,6 @@ TEST(CsvReport, AppendDropsACutRow) {
   }
 }
 
-
 // Cells that pandas would take for numbers or missing values unless told to read text:
 // all-digit patterns, a pattern that reads as a float's exponent (1E000000), the flags
 // 10, answers "NA", "nan" and empty, and bytes that are no UTF-8 (a telnet IAC). Read as
@@ -142,7 +141,8 @@ TEST(CsvReport, PandasReadsEveryCellAsText) {
     result.expected = test_case.operation == Operation::kLt ? 1u : 0x10000001u;
     result.got = got;
     result.verdict = verdict;
-    if (got && test_case.operation != Operation::kLt) result.ulps = static_cast<std::int64_t>(*got) - *result.expected;
+    if (got && test_case.operation != Operation::kLt)
+      result.ulps = static_cast<std::int64_t>(*got) - *result.expected;
     result.answer = std::move(answer);
     return result;
   };
@@ -150,7 +150,8 @@ TEST(CsvReport, PandasReadsEveryCellAsText) {
       row(1, FromTestCase({0x00000001, '+', 0x10000000}), 0x10000001, Verdict::kPass,
           "10000001 10"),
       row(2, FromTestCase({0x1E000000, '*', 0x00000010}), 0x10000010, Verdict::kFail,
-          "\xFF\xFB\x01" "10000010 01\xE9"),
+          "\xFF\xFB\x01"
+          "10000010 01\xE9"),
       row(3, {Operation::kLt, {0x00000001, 0x00000002, 0}}, 0, Verdict::kFail, "NA"),
       row(4, FromTestCase({0x00000001, '-', 0x00000001}), std::nullopt, Verdict::kGarbled, "nan"),
       row(5, FromTestCase({0x00000001, '/', 0x00000001}), std::nullopt, Verdict::kNoAnswer, ""),
@@ -168,16 +169,16 @@ TEST(CsvReport, PandasReadsEveryCellAsText) {
 
   QProcess python;
   python.start(python_path, {"-c",
-                           "import csv, sys\n"
-                           "import pandas as pd\n"
-                           "rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8', "
-                           "errors='strict', newline='')))\n"
-                           "frame = pd.read_csv(sys.argv[1], dtype=str, keep_default_na=False)\n"
-                           "print(frame.to_dict('records') == rows)\n"
-                           "for r in frame.to_dict('records'):\n"
-                           "  print('|'.join(r[c] for c in ('a', 'b', 'expected', 'got', 'ulps', "
-                           "'answer', 'expected_flags', 'got_flags')))\n",
-                           QString::fromStdString(path)});
+                             "import csv, sys\n"
+                             "import pandas as pd\n"
+                             "rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8', "
+                             "errors='strict', newline='')))\n"
+                             "frame = pd.read_csv(sys.argv[1], dtype=str, keep_default_na=False)\n"
+                             "print(frame.to_dict('records') == rows)\n"
+                             "for r in frame.to_dict('records'):\n"
+                             "  print('|'.join(r[c] for c in ('a', 'b', 'expected', 'got', 'ulps', "
+                             "'answer', 'expected_flags', 'got_flags')))\n",
+                             QString::fromStdString(path)});
   ASSERT_TRUE(python.waitForFinished(60'000));
   EXPECT_EQ(python.readAllStandardOutput().toStdString(),
             "True\n"
