@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstddef>
 
+#include "core/FindName.h"
+
 namespace fpw {
 namespace {
 
@@ -14,10 +16,7 @@ constexpr std::array<std::string_view, 5> kFlagNames = {"inexact", "underflow", 
 }  // namespace
 
 std::optional<Tininess> ParseTininess(std::string_view name) {
-  for (std::size_t i = 0; i < kTininessNames.size(); ++i) {
-    if (kTininessNames[i] == name) return static_cast<Tininess>(i);
-  }
-  return std::nullopt;
+  return FindName<Tininess>(kTininessNames, name);
 }
 
 std::string_view TininessName(Tininess tininess) {

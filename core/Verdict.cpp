@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "core/FindName.h"
 #include "core/PatternFields.h"
 #include "core/StrictIeee.h"
 
@@ -12,14 +13,6 @@ namespace {
 constexpr std::array<std::string_view, 2> kReadingNames = {"workbench", "ieee"};
 constexpr std::array<std::string_view, 6> kRoundingNames = {"near_even", "near_maxMag", "minMag",
                                                             "min",       "max",         "odd"};
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> FindName(const std::array<std::string_view, N>& names, std::string_view name) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (names[i] == name) return static_cast<Enum>(i);
-  }
-  return std::nullopt;
-}
 
 constexpr bool RowsInEnumOrder() {
   for (std::size_t i = 0; i < kVerdictTable.size(); ++i) {

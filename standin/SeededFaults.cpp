@@ -7,6 +7,7 @@
 #include "core/CaseFeatures.h"
 #include "core/ExactValue.h"
 #include "core/ExceptionFlags.h"
+#include "core/FindName.h"
 #include "core/PatternFields.h"
 
 namespace fpw {
@@ -55,10 +56,7 @@ std::uint32_t SumWithoutSticky(const TestCase& test_case, Reading reading, std::
 }  // namespace
 
 std::optional<SeededFault> ParseSeededFault(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<SeededFault>(i);
-  }
-  return std::nullopt;
+  return FindName<SeededFault>(kNames, name);
 }
 
 std::string_view SeededFaultName(SeededFault fault) {
