@@ -1,4 +1,4 @@
-#include "check/report/EscapedBytes.h"
+#include "core/PrintableText.h"
 
 #include <cstddef>
 

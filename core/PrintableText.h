@@ -5,9 +5,10 @@
 
 namespace fpw {
 
-// The one rule by which the reports (the CSV, the JUnit report, the failure map) write
-// text that came from outside, such as a unit's raw answer: printable UTF-8 stays as it
-// is, a backslash is doubled, and every other byte (control bytes, DEL, the C1 controls,
+// The one rule by which text that came from outside is shown, such as a unit's raw
+// answer in the reports (the CSV, the JUnit report, the failure map) or a bad field in a
+// message, so that no byte cuts a message short or moves the terminal's cursor: printable
+// UTF-8 stays as it is, a backslash is doubled, and every other byte (control bytes, DEL, the C1 controls,
 // bytes that are no part of a valid UTF-8 sequence, as a telnet server's IAC or a line
 // at the wrong baud rate sends) is written \xHH. The result is always valid, printable
 // UTF-8, and UnescapeBytes gives the bytes back:

@@ -39,7 +39,7 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
       std::fprintf(err,
                    "fpu-check: not a case of 17 characters, nor an operation's name and "
                    "operands: '%s'\n",
-                   Printable(text).c_str());
+                   EscapeBytes(text).c_str());
       status = kExitTrouble;
       continue;
     }
@@ -47,7 +47,7 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
     if (InfoOf(operation).symbol == '\0' && options.reading != Reading::kIeee) {
       std::fprintf(err,
                    "fpu-check: '%s': the workbench reading has + - * / only; add --model ieee\n",
-                   Printable(text).c_str());
+                   EscapeBytes(text).c_str());
       status = kExitTrouble;
       continue;
     }

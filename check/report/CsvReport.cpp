@@ -11,7 +11,7 @@
 #include <optional>
 #include <system_error>
 
-#include "check/report/EscapedBytes.h"
+#include "core/PrintableText.h"
 #include "check/report/ReportFile.h"
 #include "core/HexWord.h"
 #include "core/LineSplitter.h"
