@@ -102,8 +102,8 @@ std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading 
 //   ieee 80000001 -> 00000001: +2  workbench 80000000 -> 00000000: +1
 std::optional<std::int64_t> UlpDistance(std::uint32_t expected, std::uint32_t got, Reading reading);
 
-// Whether a verdict fails a run: fail, flags, no-answer and garbled; pass, close and
-// unchecked do not.
+// Whether a verdict fails a run: fail, flags, unstable, no-answer and garbled; pass,
+// close and unchecked do not.
 constexpr bool IsFailure(Verdict verdict) { return VerdictRowOf(verdict).failure; }
 
 // kPass for the same pattern, and in the ieee reading for any NaN answering a NaN;
