@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "check/cases/OperationList.h"
+#include "check/cli/UnitOptions.h"
 #include "core/Conversions.h"
 #include "core/Decimal.h"
 

@@ -8,6 +8,7 @@
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/FileClash.h"
 #include "check/cli/Profile.h"
+#include "check/cli/UnitOptions.h"
 #include "check/link/OpenLink.h"
 #include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"

@@ -1,6 +1,6 @@
 #include "check/cli/ExpectCommand.h"
 
-#include "check/cli/ExitStatus.h"
+#include "check/run/ExitStatus.h"
 #include "core/ExpectedOperation.h"
 #include "core/FormatShort.h"
 #include "core/OperationCase.h"

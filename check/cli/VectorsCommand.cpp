@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "check/cli/ExitStatus.h"
-#include "check/cli/RunCases.h"
+#include "check/run/ExitStatus.h"
+#include "check/run/RunCases.h"
 #include "core/ExpectedOperation.h"
 #include "core/HexWord.h"
 #include "core/ResultText.h"

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "check/cli/RunOptions.h"
 #include "check/link/LinkSession.h"
+#include "check/run/RunOptions.h"
 #include "core/LineEnd.h"
 
 namespace fpw {
