@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/CaseFeatures.h"
-#include "core/ExactValue.h"
-#include "core/ExceptionFlags.h"
-#include "core/FindName.h"
-#include "core/PatternFields.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/model/ExactValue.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/FindName.h"
+#include "core/model/PatternFields.h"
+#include "core/model/ExpectedPattern.h"
 
 namespace fpw {
 namespace {

@@ -3,9 +3,9 @@
 #include <span>
 #include <string>
 
-#include "core/HexWord.h"
-#include "core/PrintableText.h"
-#include "core/ResultText.h"
+#include "core/model/HexWord.h"
+#include "text/PrintableText.h"
+#include "core/model/ResultText.h"
 
 namespace fpw {
 namespace {

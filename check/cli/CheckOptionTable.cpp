@@ -4,8 +4,8 @@
 
 #include "check/cases/OperationList.h"
 #include "check/cli/UnitOptions.h"
-#include "core/Conversions.h"
-#include "core/Decimal.h"
+#include "core/model/Conversions.h"
+#include "text/Decimal.h"
 
 namespace fpw {
 namespace {

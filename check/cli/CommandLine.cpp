@@ -12,7 +12,7 @@
 #include "check/link/OpenLink.h"
 #include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"
-#include "core/PrintableText.h"
+#include "text/PrintableText.h"
 
 namespace fpw {
 namespace {

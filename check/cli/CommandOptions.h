@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "check/run/RunOptions.h"
-#include "core/OperationCase.h"
-#include "core/Platform.h"
-#include "core/Verdict.h"
+#include "core/model/OperationCase.h"
+#include "core/model/Platform.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

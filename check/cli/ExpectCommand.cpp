@@ -1,13 +1,15 @@
 #include "check/cli/ExpectCommand.h"
 
 #include "check/run/ExitStatus.h"
-#include "core/ExpectedOperation.h"
-#include "core/FormatShort.h"
-#include "core/OperationCase.h"
-#include "core/PatternValue.h"
-#include "core/PrintableText.h"
-#include "core/ResultText.h"
-#include "core/Verdict.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/window/FormatShort.h"
+#include "core/model/OperationCase.h"
+#include "core/window/PatternValue.h"
+#include "text/PrintableText.h"
+#include "core/model/ResultText.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

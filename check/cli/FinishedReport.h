@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "check/report/RunExplanation.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 

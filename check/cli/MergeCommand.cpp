@@ -24,7 +24,7 @@
 #include "check/run/CaseRowCheck.h"
 #include "check/run/ExitStatus.h"
 #include "check/run/RunSummary.h"
-#include "core/TextLines.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 namespace {

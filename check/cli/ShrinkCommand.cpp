@@ -4,8 +4,8 @@
 #include "check/report/RunExplanation.h"
 #include "check/run/ExitStatus.h"
 #include "check/run/SessionSettings.h"
-#include "core/FailureStatements.h"
-#include "core/HexWord.h"
+#include "core/explain/FailureStatements.h"
+#include "core/model/HexWord.h"
 
 namespace fpw {
 namespace {

@@ -7,9 +7,9 @@
 #include "check/cli/CommandOptions.h"
 #include "check/link/Transport.h"
 #include "check/run/UnitQueries.h"
-#include "core/CaseFeatures.h"
-#include "core/FailureStatements.h"
-#include "core/ShrinkSearch.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/explain/FailureStatements.h"
+#include "core/explain/ShrinkSearch.h"
 
 namespace fpw {
 

@@ -7,8 +7,10 @@
 
 #include "check/link/UnitDialect.h"
 #include "check/run/RunOptions.h"
-#include "core/Operation.h"
-#include "core/Verdict.h"
+#include "core/model/Operation.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -6,10 +6,12 @@
 
 #include "check/run/ExitStatus.h"
 #include "check/run/RunCases.h"
-#include "core/ExpectedOperation.h"
-#include "core/HexWord.h"
-#include "core/ResultText.h"
-#include "core/Verdict.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/HexWord.h"
+#include "core/model/ResultText.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "check/report/CsvReport.h"
-#include "core/PrintableText.h"
-#include "core/CaseFeatures.h"
-#include "core/ExceptionFlags.h"
-#include "core/HexWord.h"
-#include "core/Verdict.h"
+#include "text/PrintableText.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/HexWord.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

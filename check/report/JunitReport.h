@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "check/report/RunTally.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 

@@ -1,6 +1,6 @@
 #include "check/report/ReplayLine.h"
 
-#include "core/Platform.h"
+#include "core/model/Platform.h"
 
 namespace fpw {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/Decimal.h"
-#include "core/HexWord.h"
-#include "core/PrintableText.h"
-#include "core/ResultText.h"
+#include "text/Decimal.h"
+#include "core/model/HexWord.h"
+#include "text/PrintableText.h"
+#include "core/model/ResultText.h"
 
 namespace fpw {
 namespace {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CaseResult.h"
-#include "core/Verdict.h"
+#include "core/model/CaseResult.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

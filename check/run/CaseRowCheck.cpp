@@ -1,6 +1,6 @@
 #include "check/run/CaseRowCheck.h"
 
-#include "core/OperationCase.h"
+#include "core/model/OperationCase.h"
 
 namespace fpw {
 

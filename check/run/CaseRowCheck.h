@@ -8,7 +8,7 @@
 
 #include "check/run/CaseNumberSet.h"
 #include "check/run/RunCases.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 

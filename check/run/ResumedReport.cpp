@@ -4,7 +4,7 @@
 #include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "check/run/CaseRowCheck.h"
-#include "core/TextLines.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "check/report/RunManifest.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 

@@ -13,9 +13,9 @@
 #include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
 #include "check/run/ReportCases.h"
-#include "core/ExpectedOperation.h"
-#include "core/Platform.h"
-#include "core/TextLines.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/Platform.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 namespace {

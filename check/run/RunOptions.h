@@ -7,10 +7,12 @@
 
 #include "check/cases/CaseGenerator.h"
 #include "check/link/UnitDialect.h"
-#include "core/LineEnd.h"
-#include "core/OperationCase.h"
-#include "core/Platform.h"
-#include "core/Verdict.h"
+#include "text/LineEnd.h"
+#include "core/model/OperationCase.h"
+#include "core/model/Platform.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -8,9 +8,11 @@
 #include "check/link/LinkSession.h"
 #include "check/report/RunTally.h"
 #include "check/run/RunOptions.h"
-#include "core/FailureStatements.h"
-#include "core/Platform.h"
-#include "core/Verdict.h"
+#include "core/explain/FailureStatements.h"
+#include "core/model/Platform.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

@@ -5,7 +5,7 @@
 
 #include "check/link/LinkSession.h"
 #include "check/run/RunOptions.h"
-#include "core/LineEnd.h"
+#include "text/LineEnd.h"
 
 namespace fpw {
 

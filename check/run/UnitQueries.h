@@ -6,8 +6,8 @@
 #include "check/link/CaseJudge.h"
 #include "check/link/PortDriver.h"
 #include "check/link/Transport.h"
-#include "core/CaseResult.h"
-#include "core/OperationCase.h"
+#include "core/model/CaseResult.h"
+#include "core/model/OperationCase.h"
 
 namespace fpw {
 

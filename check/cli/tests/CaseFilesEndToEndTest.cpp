@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "check/report/ReportReader.h"
-#include "core/HexWord.h"
-#include "core/TestCase.h"
+#include "core/model/HexWord.h"
+#include "core/model/TestCase.h"
 #include "testing/ProgramRun.h"
 #include "testing/StandInProcess.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/OperationCase.h"
-#include "core/PatternFields.h"
-#include "core/TestCase.h"
+#include "core/model/OperationCase.h"
+#include "core/model/PatternFields.h"
+#include "core/model/TestCase.h"
 #include "testing/ProgramRun.h"
 #include "testing/StandInProcess.h"
 

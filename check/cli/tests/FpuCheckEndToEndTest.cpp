@@ -19,7 +19,7 @@
 
 #include "check/cli/CheckOptionTable.h"
 #include "check/report/ReportReader.h"
-#include "core/HexWord.h"
+#include "core/model/HexWord.h"
 #include "testing/ProgramRun.h"
 #include "testing/StandInProcess.h"
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "check/report/ReportReader.h"
-#include "core/ExpectedOperation.h"
-#include "core/ExpectedResult.h"
-#include "core/Operation.h"
-#include "core/OperationCase.h"
-#include "core/PatternFields.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/ExpectedResult.h"
+#include "core/model/Operation.h"
+#include "core/model/OperationCase.h"
+#include "core/model/PatternFields.h"
 #include "testing/ProgramRun.h"
 
 namespace {
