@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "check/report/WholeFile.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 
