@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "check/cli/RunCases.h"
+#include "check/run/RunCases.h"
 #include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"
 
