@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/FormatShort.h"
+#include "core/window/FormatShort.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/HexPattern.h"
-#include "core/OperandSlot.h"
+#include "core/window/HexPattern.h"
+#include "core/window/OperandSlot.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 

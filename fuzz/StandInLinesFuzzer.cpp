@@ -13,7 +13,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "standin/CaseResponder.h"
-#include "core/LineSplitter.h"
+#include "text/LineSplitter.h"
 
 namespace {
 

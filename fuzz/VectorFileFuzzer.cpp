@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "check/cases/VectorFile.h"
-#include "check/cli/ReportCases.h"
 #include "check/report/CsvReport.h"
 #include "check/report/ReportReader.h"
-#include "core/Operation.h"
-#include "core/TextLines.h"
+#include "check/run/ReportCases.h"
+#include "core/model/Operation.h"
+#include "text/TextLines.h"
 #include "fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

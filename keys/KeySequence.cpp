@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/Characters.h"
+#include "core/window/Characters.h"
 
 namespace fpw {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Characters.h"
-#include "core/Operators.h"
+#include "core/window/Characters.h"
+#include "core/window/Operators.h"
 
 namespace fpw {
 namespace {

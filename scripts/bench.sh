@@ -89,5 +89,5 @@ done
 
 if [ "$sweep" -eq 1 ]; then
   echo "== decoding sweep of all 2^32 patterns"
-  "$build/core/tests/fpw_decode_sweep"
+  "$build/core/window/tests/fpw_decode_sweep"
 fi

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "core/ExpectedOperation.h"
-#include "core/HexWord.h"
-#include "core/PatternFields.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/HexWord.h"
+#include "core/model/PatternFields.h"
 
 namespace fpw {
 namespace {

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/LineEnd.h"
-#include "core/Platform.h"
-#include "core/Verdict.h"
+#include "text/LineEnd.h"
+#include "core/model/Platform.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
 #include "standin/SeededFaults.h"
 #include "standin/WordsDialect.h"
 
@@ -66,7 +67,7 @@ struct ResponderSettings {
 // (hex digits of either case) is answered with the expected result and the line end: a
 // binary32, int32 or uint32 result in eight upper-case hex digits, a comparison in one
 // digit, 0 or 1. The four operators keep their 17 characters; every other operation is
-// its name and its operands, one space apart (core/OperationCase.h):
+// its name and its operands, one space apart (core/model/OperationCase.h):
 //   "3F800000+40000000"               -> "40400000\r\n"
 //   "3f800000/00000000"               -> "7F800000\r\n"
 //   "sqrt 40800000"                   -> "40000000\r\n"

@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/HexWord.h"
-#include "core/OptionTable.h"
+#include "core/model/HexWord.h"
+#include "text/OptionTable.h"
 
 namespace fpw {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/OptionTable.h"
+#include "text/OptionTable.h"
 #include "standin/CaseResponder.h"
 #include "standin/StandInServer.h"
 

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/CaseFeatures.h"
-#include "core/ExactValue.h"
-#include "core/ExceptionFlags.h"
-#include "core/PatternFields.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/model/ExactValue.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/FindName.h"
+#include "core/model/PatternFields.h"
+#include "core/model/ExpectedPattern.h"
 
 namespace fpw {
 namespace {
@@ -55,10 +57,7 @@ std::uint32_t SumWithoutSticky(const TestCase& test_case, Reading reading, std::
 }  // namespace
 
 std::optional<SeededFault> ParseSeededFault(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<SeededFault>(i);
-  }
-  return std::nullopt;
+  return FindName<SeededFault>(kNames, name);
 }
 
 std::string_view SeededFaultName(SeededFault fault) {

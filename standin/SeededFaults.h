@@ -5,8 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/TestCase.h"
-#include "core/Verdict.h"
+#include "core/model/TestCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
 
 namespace fpw {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/LineSplitter.h"
+#include "text/LineSplitter.h"
 #include "standin/CaseResponder.h"
 #include "standin/LinePacer.h"
 #include "standin/UniqueFd.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "core/HexWord.h"
+#include "core/model/HexWord.h"
 
 namespace fpw {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/OperationCase.h"
-#include "core/Verdict.h"
+#include "core/model/OperationCase.h"
+#include "core/model/Rounding.h"
 
 namespace fpw {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/HexPattern.h"
-#include "core/OperandSlot.h"
+#include "core/window/HexPattern.h"
+#include "core/window/OperandSlot.h"
 
 namespace fpw::test_support {
 

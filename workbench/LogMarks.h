@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/Verdict.h"
+#include "core/model/VerdictTable.h"
 #include "workbench/state/AnswerMarks.h"
 
 class QPlainTextEdit;

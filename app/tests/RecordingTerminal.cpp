@@ -4,10 +4,10 @@
 #include <QProcessEnvironment>
 #include <string>
 
-#include "core/FormatShort.h"
-#include "core/HexPattern.h"
-#include "core/OperandSlot.h"
-#include "core/Operators.h"
+#include "core/window/FormatShort.h"
+#include "core/window/HexPattern.h"
+#include "core/window/OperandSlot.h"
+#include "core/window/Operators.h"
 
 namespace fpw::testing {
 

@@ -3,12 +3,12 @@
 #include <QString>
 
 #include "check/cases/OperationList.h"
-#include "core/CasesInTurn.h"
-#include "core/EdgeCases.h"
-#include "core/ExhaustiveCases.h"
-#include "core/OperationEdgeCases.h"
-#include "core/UniformCases.h"
-#include "core/UniformOperationCases.h"
+#include "core/cases/CasesInTurn.h"
+#include "core/cases/EdgeCases.h"
+#include "core/cases/ExhaustiveCases.h"
+#include "core/cases/OperationEdgeCases.h"
+#include "core/cases/UniformCases.h"
+#include "core/cases/UniformOperationCases.h"
 
 namespace fpw {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "check/cases/CaseGenerator.h"
-#include "core/OperationCase.h"
+#include "core/model/OperationCase.h"
 
 namespace fpw {
 

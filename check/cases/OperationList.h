@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Operation.h"
+#include "core/model/Operation.h"
 
 namespace fpw {
 

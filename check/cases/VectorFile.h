@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/OperationCase.h"
-#include "core/ReadError.h"
-#include "core/TextLines.h"
+#include "core/model/OperationCase.h"
+#include "text/ReadError.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 

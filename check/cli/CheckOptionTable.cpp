@@ -3,8 +3,9 @@
 #include <limits>
 
 #include "check/cases/OperationList.h"
-#include "core/Conversions.h"
-#include "core/Decimal.h"
+#include "check/cli/UnitOptions.h"
+#include "core/model/Conversions.h"
+#include "text/Decimal.h"
 
 namespace fpw {
 namespace {

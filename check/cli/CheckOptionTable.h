@@ -3,7 +3,7 @@
 #include <span>
 
 #include "check/cli/CommandLine.h"
-#include "core/OptionTable.h"
+#include "text/OptionTable.h"
 
 namespace fpw {
 

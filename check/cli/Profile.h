@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextLines.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 

@@ -1,8 +1,8 @@
 #include "check/link/CaseJudge.h"
 
-#include "core/ExpectedOperation.h"
-#include "core/ExpectedResult.h"
-#include "core/PatternFields.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/ExpectedResult.h"
+#include "core/model/PatternFields.h"
 
 namespace fpw {
 namespace {

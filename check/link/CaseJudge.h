@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "check/link/LineProtocol.h"
-#include "core/CaseResult.h"
-#include "core/OperationCase.h"
-#include "core/Platform.h"
-#include "core/Verdict.h"
+#include "core/model/CaseResult.h"
+#include "core/model/OperationCase.h"
+#include "core/model/Platform.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/Judge.h"
 
 namespace fpw {
 

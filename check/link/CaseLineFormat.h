@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Operation.h"
-#include "core/OperationCase.h"
-#include "core/Verdict.h"
+#include "core/model/Operation.h"
+#include "core/model/OperationCase.h"
+#include "core/model/Rounding.h"
 
 namespace fpw {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/HexWord.h"
+#include "core/model/HexWord.h"
 
 namespace fpw {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/LineSplitter.h"
+#include "text/LineSplitter.h"
 
 namespace fpw {
 

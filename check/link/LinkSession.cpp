@@ -1,6 +1,7 @@
 #include "check/link/LinkSession.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "check/link/WindowPlacement.h"
@@ -123,6 +124,7 @@ void LinkSession::Send(Clock::time_point now, bool after_read) {
     cases_.push_back(CaseState{});
     cases_.back().numbered = std::move(*next);
     SendTry(cases_base_ + cases_.size() - 1, now, batch);
+    NoteRecurrence(tries_.back());
     ++waiting;
   }
   if (!after_read) sent_in_read_ += tries_sent_ - sent_before;
@@ -167,6 +169,7 @@ void LinkSession::OnLine(std::string_view text, Clock::time_point now, bool cut)
   line.meaning = meaning;
   line.at = now;
   line.sent_before = sent_before;
+  line.seq = lines_received_++;
   TakeLine(std::move(line), now);
 }
 
@@ -191,8 +194,22 @@ void LinkSession::TakeLine(Line line, Clock::time_point now) {
   line.repeats = line.text == previous_pattern_;
   previous_pattern_ = line.text;
   last_pattern_ = now;
-  if (const std::optional<std::size_t> anchor = AnchorOf(line)) {
-    PlaceWindow(*anchor, lines_.size(), now);
+  if (jump_) WeighJump(line, now);
+  std::optional<std::size_t> anchor = AnchorOf(line);
+  // A line that fits a try away from its place by count says that the tries between went
+  // unanswered, or that lines before it were beyond one per case; or it is a wrong answer
+  // equal to another case's result. Where the result recurs among the cases just decided,
+  // or the unit gave wrong answers lately, the last is too likely to take the line on its
+  // own word: it waits for the lines after it to tell which.
+  if (anchor && *anchor != pattern_lines_ && *anchor != lines_.size() &&
+      (failing_lately_ != 0 || Recurring(line, tries_[*anchor].case_index))) {
+    jump_ = Jump{line.seq, tries_[*anchor].abs};
+    anchor.reset();
+  }
+  if (anchor) {
+    // A jump that the lines since have not settled: the window is placed only where the
+    // jump and the count agree.
+    PlaceEitherWay(*anchor, now);
     PlaceOn(0, line, now);
     TakeOut(1, 0);
     return;
@@ -244,6 +261,11 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
     fitting.push_back(i);
   }
   if (fitting.empty()) return std::nullopt;
+  // A result that another case waiting shares tells no case, however far apart the two
+  // are: edge cases give a few results again and again, and a wrong answer that equals
+  // the next case's result must not look like the next case's answer, with the tries
+  // between taken for lost.
+  if (SharedWithAnotherCase(line, *fitting_case)) return std::nullopt;
   // A try without an expected pattern could have any line: one at the line's place by
   // count, or between it and the try it fits, may be the line's own.
   const auto could_be_theirs = [&](std::size_t index) {
@@ -270,27 +292,141 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
   return after != fitting.end() ? *after : fitting.front();
 }
 
-bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
-                              Until until) {
+std::optional<std::pair<std::size_t, std::size_t>> LinkSession::JumpPlaces() const {
+  if (!jump_) return std::nullopt;
+  std::size_t at = 0;
+  while (at < lines_.size() && lines_[at].seq != jump_->line_seq) ++at;
+  std::size_t fitted = 0;
+  while (fitted < tries_.size() && tries_[fitted].abs != jump_->try_abs) ++fitted;
+  if (at == lines_.size() || fitted == tries_.size()) return std::nullopt;
+  return std::make_pair(at, fitted);
+}
+
+void LinkSession::WeighJump(const Line& line, Clock::time_point now) {
+  const std::optional<std::pair<std::size_t, std::size_t>> places = JumpPlaces();
+  std::size_t place = 0;
+  if (places) {
+    for (std::size_t j = 0; j < places->first; ++j) {
+      place += lines_[j].meaning.kind == LineMeaning::Kind::kPattern;
+    }
+  }
+  if (!places || places->second == place || pattern_lines_ + places->second < place) {
+    jump_.reset();  // placed meanwhile
+    return;
+  }
+  const auto [at, fitted] = *places;
+  // Where this line stands if the jump holds, and where it stands by count: lines without
+  // a pattern may be noise, or answers in their tries' places.
+  const auto fits_at = [&](std::size_t index) {
+    return index < tries_.size() && line.sent_before > tries_[index].abs &&
+           FitsTry(line, tries_[index]);
+  };
+  const bool fits_jump =
+      fits_at(pattern_lines_ + fitted - place) || fits_at(fitted + lines_.size() - at);
+  const bool fits_count = fits_at(pattern_lines_) || fits_at(lines_.size());
+  // From a unit whose answers are mostly wrong, a line that fits the jump's try fits it
+  // by chance as likely as not.
+  const bool mostly_wrong = std::popcount(failing_lately_) * 2 >= 32;
+  if (fits_jump == fits_count || (fits_jump && mostly_wrong)) return;
+  jump_.reset();
+  if (fits_count) return;
+  // The jumped line anchors its try, and the lines after it stand at their places by
+  // count.
+  PlaceWindow(fitted, at, now);
+  PlaceOn(0, lines_.front(), now);
+  TakeOut(1, 1);
+}
+
+bool LinkSession::Recurring(const Line& line, std::uint64_t case_index) const {
+  // Where the cases share results often, as edge cases do, any result may be another's.
+  if (recurring_cases_ * kRecurringShare > new_cases_) return true;
+  // Its case's own earlier tries say nothing of how common the result is.
+  const std::size_t own = static_cast<std::size_t>(std::count_if(
+      recent_.begin(), recent_.end(), [&](const Try& recent) {
+        return recent.case_index == case_index && recent.expected == line.meaning.pattern;
+      }));
+  if (judge_.ulps() == 0) return decided_results_.Count(line.meaning.pattern) > own;
+  return std::any_of(recent_.begin(), recent_.end(), [&](const Try& recent) {
+    return recent.case_index != case_index && FitsTry(line, recent);
+  });
+}
+
+void LinkSession::NoteRecurrence(const Try& sent) {
+  // Only results that tell their case count: zeros and comparisons anchor nothing.
+  if (!sent.expected || !judge_.Distinctive(sent.operation, *sent.expected)) return;
+  ++new_cases_;
+  // Its own try is counted already among those waiting.
+  if (expected_counts_[CountSlot(*sent.expected)] > 1 || decided_results_.Count(*sent.expected) > 0) {
+    ++recurring_cases_;
+  }
+}
+
+bool LinkSession::SharedWithAnotherCase(const Line& line, std::uint64_t case_index) const {
+  // With no ulps allowed, a line fits only the tries that expect its very pattern: where
+  // one try at most does, it is the case's own.
+  if (judge_.ulps() == 0 && expected_counts_[CountSlot(line.meaning.pattern)] <= 1) return false;
+  return std::any_of(tries_.begin(), tries_.end(), [&](const Try& sent) {
+    return sent.case_index != case_index && FitsTry(line, sent);
+  });
+}
+
+LinkSession::Placement LinkSession::CountPlacement(std::size_t first_try, std::size_t tries,
+                                                  std::size_t first_line,
+                                                  std::size_t lines) const {
   std::vector<WindowLine> window;
   window.reserve(lines);
+  for (std::size_t j = first_line; j < first_line + lines; ++j) {
+    window.push_back({lines_[j].meaning.kind == LineMeaning::Kind::kPattern, lines_[j].text});
+  }
+  const auto may_answer = [&](std::size_t line, std::size_t try_index) {
+    return lines_[first_line + line].sent_before > tries_[first_try + try_index].abs;
+  };
+  const bool one_case = std::all_of(
+      tries_.begin() + static_cast<std::ptrdiff_t>(first_try),
+      tries_.begin() + static_cast<std::ptrdiff_t>(first_try + tries),
+      [&](const Try& sent) { return sent.case_index == tries_[first_try].case_index; });
+  Placement line_of = PlaceLines(tries, window, one_case,
+                                 !settings_.dialect.answers.GivesNumber(), may_answer);
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (!line_of[i]) continue;
+    // A line cannot answer a try sent after its read began: then the count misleads.
+    if (!may_answer(*line_of[i], i)) return Placement(tries);
+    *line_of[i] += first_line;
+  }
+  return line_of;
+}
+
+bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
+                              Until until) {
+  return Apply(CountPlacement(0, tries, 0, lines), lines, now, until);
+}
+
+bool LinkSession::PlaceEitherWay(std::size_t tries, Clock::time_point now) {
+  const std::optional<std::pair<std::size_t, std::size_t>> jump = JumpPlaces();
+  if (!jump || jump->second >= tries) return PlaceWindow(tries, lines_.size(), now);
+  const auto [at, fitted] = *jump;
+  const std::size_t lines = lines_.size();
+  const Placement by_count = CountPlacement(0, tries, 0, lines);
+  Placement by_jump = CountPlacement(0, fitted, 0, at);
+  by_jump.push_back(at);
+  const Placement after = CountPlacement(fitted + 1, tries - fitted - 1, at + 1, lines - at - 1);
+  by_jump.insert(by_jump.end(), after.begin(), after.end());
+  // Only what both readings give a try stands; the other tries go again.
+  Placement agreed(tries);
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (by_count[i] && by_jump[i] && lines_[*by_count[i]].text == lines_[*by_jump[i]].text) {
+      agreed[i] = by_count[i];
+    }
+  }
+  return Apply(agreed, lines, now, Until::kEnd);
+}
+
+bool LinkSession::Apply(const Placement& line_of, std::size_t lines, Clock::time_point now,
+                        Until until) {
+  const std::size_t tries = line_of.size();
   std::size_t patterns = 0;
   for (std::size_t j = 0; j < lines; ++j) {
-    const bool pattern = lines_[j].meaning.kind == LineMeaning::Kind::kPattern;
-    patterns += pattern;
-    window.push_back({pattern, lines_[j].text});
-  }
-  std::vector<std::optional<std::size_t>> line_of =
-      PlaceLines(tries, window, OneCase(tries), !settings_.dialect.answers.GivesNumber(),
-                 [&](std::size_t line, std::size_t try_index) {
-                   return lines_[line].sent_before > tries_[try_index].abs;
-                 });
-  // A line cannot answer a try sent after its read began: then the count misleads.
-  for (std::size_t i = 0; i < tries; ++i) {
-    if (line_of[i] && lines_[*line_of[i]].sent_before <= tries_[i].abs) {
-      std::fill(line_of.begin(), line_of.end(), std::nullopt);
-      break;
-    }
+    patterns += lines_[j].meaning.kind == LineMeaning::Kind::kPattern;
   }
   const bool whole = std::all_of(line_of.begin(), line_of.end(),
                                  [](const auto& placed) { return placed.has_value(); });
@@ -420,6 +556,10 @@ void LinkSession::PlaceOn(std::size_t try_index, const Line& line, Clock::time_p
   if (meaning.kind == LineMeaning::Kind::kPattern && !placed.presumed_lost && state.sent == 1) {
     NoteService(placed, line);
   }
+  // Wrong patterns, not garbled lines, make a wrong answer that equals another case's
+  // result likely.
+  const bool wrong_pattern = Fails(answer.result) && answer.result.got.has_value();
+  failing_lately_ = (failing_lately_ << 1) | (wrong_pattern ? 1u : 0u);
   state.answers.push_back(std::move(answer));
   --state.outstanding;
   last_placed_ = now;
@@ -446,12 +586,14 @@ void LinkSession::Forget(const Try& done) {
   if (!done.expected) return;
   --expected_counts_[CountSlot(*done.expected)];
   Try recent;
+  recent.case_index = done.case_index;
   recent.operation = done.operation;
   recent.expected = done.expected;
   // Only a case sent more than once can have a second answer still to come.
   recent.replaced = StateOf(done.case_index).sent > 1;
   recent_.push_back(recent);
   ++recent_counts_[CountSlot(*done.expected)];
+  decided_results_.Add(*done.expected);
   const std::size_t kept = 2 * static_cast<std::size_t>(settings_.in_flight) + 16;
   while (recent_.size() > kept) {
     --recent_counts_[CountSlot(*recent_.front().expected)];
@@ -470,7 +612,8 @@ bool LinkSession::LateAnswer(const Line& line) const {
   return std::any_of(recent_.begin(), recent_.end(), [&](const Try& recent) {
     const LineMeaning meaning = CaseJudge::ForCase(recent.operation, line.meaning);
     return recent.replaced && FitsTry(line, recent) &&
-           judge_.Distinctive(recent.operation, meaning.pattern);
+           judge_.Distinctive(recent.operation, meaning.pattern) &&
+           !Recurring(line, recent.case_index);
   });
 }
 

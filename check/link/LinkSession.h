@@ -13,8 +13,9 @@
 
 #include "check/link/CaseJudge.h"
 #include "check/link/LineProtocol.h"
+#include "check/link/RecentResults.h"
 #include "check/link/UnitDialect.h"
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 
@@ -42,7 +43,10 @@ namespace fpw {
 //   1. A line that fits exactly one case among the tries awaiting a line (its expected
 //      pattern, or within the allowed ulps), and tells by itself which case it answers
 //      (CaseJudge::Distinctive), is that case's answer: an anchor. The unit answers in
-//      order, so every line before it belongs to a try before it.
+//      order, so every line before it belongs to a try before it. A result that a try of
+//      another case expects too is no anchor. An anchor away from its place by count,
+//      where results recur (RecentResults) or after wrong answers, waits for the next
+//      line to agree (Jump).
 //   2. The lines between two anchors are placed by count. As many pattern lines as tries:
 //      each is its try's own answer, whatever its value. More lines: a try is placed only
 //      where every way of leaving out the extra lines gives it the same text (an answer
@@ -195,6 +199,14 @@ class LinkSession {
     std::uint64_t sent_before = 0;  // tries sent before its read began
     bool repeats = false;           // a pattern line with the text of the one before it
     bool misfit = false;            // a pattern line that fails the try in its place by count
+    std::uint64_t seq = 0;          // the count of lines received before it
+  };
+
+  // A pattern line that fits a try away from its place by count, waiting for the lines
+  // after it to tell whether it is that try's answer.
+  struct Jump {
+    std::uint64_t line_seq = 0;
+    std::uint64_t try_abs = 0;  // of the try it fits
   };
 
   struct Answer {
@@ -225,6 +237,19 @@ class LinkSession {
   void TakeNumberedLine(std::string_view text, const LineMeaning& meaning, Clock::time_point now);
   // The try the pattern line `line` anchors (rule 1), by index into tries_, or nothing.
   std::optional<std::size_t> AnchorOf(const Line& line) const;
+  // Whether a pattern line that fits a try of one case fits a try of another case too.
+  bool SharedWithAnotherCase(const Line& line, std::uint64_t case_index) const;
+  // Whether a pattern line fits the result of another case taken out lately, or the
+  // run's cases share their results often.
+  bool Recurring(const Line& line, std::uint64_t case_index) const;
+  // Counts a new case's try whose result tells its case, and whether the result came
+  // before.
+  void NoteRecurrence(const Try& sent);
+  // Weighs a pattern line against the jump waiting: where it fits the try the jump gives
+  // it and not its try by count, the jump holds and the lines up to the jumped one are
+  // placed, unless the unit's answers were mostly wrong lately; the other way round, the
+  // jump is dropped.
+  void WeighJump(const Line& line, Clock::time_point now);
   // Why a window is placed: an anchor or the patience ended it, and what is not placed
   // went unanswered (kSilence: with the unit silent all along); or its count may prove
   // it, and a window that falls short of its tries is left as it is (kWhole).
@@ -233,6 +258,19 @@ class LinkSession {
   // them and those lines out. Tells whether every try was placed.
   bool PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
                    Until until = Until::kEnd);
+  // Which line answers each of `tries` tries from `first_try` among `lines` lines from
+  // `first_line`, by rule 2, by index into lines_.
+  using Placement = std::vector<std::optional<std::size_t>>;
+  Placement CountPlacement(std::size_t first_try, std::size_t tries, std::size_t first_line,
+                           std::size_t lines) const;
+  // As PlaceWindow with every line waiting, where a jump waits to be weighed: a try is
+  // placed only where the jump and the count give it one text.
+  bool PlaceEitherWay(std::size_t tries, Clock::time_point now);
+  // Places each try on its line, or takes it as unanswered, then takes the tries and the
+  // first `lines` lines out. Tells whether every try was placed.
+  bool Apply(const Placement& line_of, std::size_t lines, Clock::time_point now, Until until);
+  // The jumped line's index into lines_ and its try's into tries_, while both wait.
+  std::optional<std::pair<std::size_t, std::size_t>> JumpPlaces() const;
   // Places the lines after the last anchor once their count proves them (rule 3).
   void TryCount(Clock::time_point now);
   // Whether the first `tries` tries are all of one case.
@@ -294,6 +332,8 @@ class LinkSession {
   std::deque<Try> tries_;         // sent and not yet placed, oldest first
   std::uint64_t tries_sent_ = 0;
   std::deque<Line> lines_;            // received and not yet placed, oldest first
+  std::uint64_t lines_received_ = 0;
+  std::optional<Jump> jump_;
   std::size_t pattern_lines_ = 0;     // of lines_
   std::size_t repeats_ = 0;           // of lines_ that repeat the line before them
   std::size_t misfits_ = 0;           // of lines_ that fail the try in their place
@@ -309,6 +349,13 @@ class LinkSession {
   // be, with their expected patterns counted as in expected_counts_.
   std::deque<Try> recent_;
   std::array<std::uint32_t, 4096> recent_counts_{};
+  // The expected patterns of the last cases' tries taken out.
+  RecentResults decided_results_{4096};
+  std::uint32_t failing_lately_ = 0;   // a bit for each of the last answers placed: a wrong pattern
+  std::uint64_t new_cases_ = 0;        // whose result tells its case
+  std::uint64_t recurring_cases_ = 0;  // of new_cases_, those whose result came before
+  // A run whose cases share results more often than one in this many.
+  static constexpr std::uint64_t kRecurringShare = 16;
   std::size_t hold_limit_ = kMaxHeld;
   bool exhausted_ = false;
 

@@ -11,13 +11,14 @@
 #include <optional>
 #include <system_error>
 
-#include "check/report/EscapedBytes.h"
+#include "text/PrintableText.h"
 #include "check/report/ReportFile.h"
-#include "core/HexWord.h"
-#include "core/LineSplitter.h"
-#include "core/ResultText.h"
-#include "core/TextLines.h"
-#include "core/Verdict.h"
+#include "core/model/HexWord.h"
+#include "text/LineSplitter.h"
+#include "core/model/ResultText.h"
+#include "text/TextLines.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

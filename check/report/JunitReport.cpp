@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "check/report/CsvReport.h"
-#include "check/report/EscapedBytes.h"
+#include "text/PrintableText.h"
 #include "check/report/WholeFile.h"
-#include "core/Verdict.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "core/PatternFields.h"
-#include "core/Verdict.h"
+#include "core/model/PatternFields.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

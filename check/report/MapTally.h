@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw {
 

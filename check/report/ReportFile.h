@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/TextLines.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "check/report/EscapedBytes.h"
-#include "core/Decimal.h"
-#include "core/HexWord.h"
-#include "core/PrintableText.h"
-#include "core/ResultText.h"
+#include "text/Decimal.h"
+#include "core/model/HexWord.h"
+#include "text/PrintableText.h"
+#include "core/model/ResultText.h"
 
 namespace fpw {
 namespace {
@@ -116,7 +115,7 @@ bool ParseOptionalResult(Operation operation, std::string_view text,
 }
 
 // A field as a message quotes it.
-std::string Quoted(const std::string& field) { return "'" + Printable(field) + "'"; }
+std::string Quoted(const std::string& field) { return "'" + EscapeBytes(field) + "'"; }
 
 // Empty, or two hex digits. False for anything else.
 bool ParseOptionalFlags(std::string_view text, std::optional<std::uint8_t>& flags) {

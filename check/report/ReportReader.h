@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CaseResult.h"
-#include "core/ReadError.h"
-#include "core/TextLines.h"
-#include "core/Verdict.h"
+#include "core/model/CaseResult.h"
+#include "text/ReadError.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 

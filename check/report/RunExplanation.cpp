@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "core/ExpectedOperation.h"
-#include "core/HexWord.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/HexWord.h"
 
 namespace fpw {
 namespace {

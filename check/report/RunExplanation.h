@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "check/report/RunManifest.h"
-#include "core/CaseFeatures.h"
-#include "core/CaseResult.h"
-#include "core/FailureStatements.h"
-#include "core/Platform.h"
-#include "core/Verdict.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/model/CaseResult.h"
+#include "core/explain/FailureStatements.h"
+#include "core/model/Platform.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 

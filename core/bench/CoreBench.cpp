@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/FormatShort.h"
-#include "core/HexPattern.h"
-#include "core/OperandSlot.h"
-#include "core/Operators.h"
+#include "core/window/FormatShort.h"
+#include "core/window/HexPattern.h"
+#include "core/window/OperandSlot.h"
+#include "core/window/Operators.h"
 #include "testing/DecodeChain.h"
 
 namespace fpw {

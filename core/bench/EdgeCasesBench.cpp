@@ -2,7 +2,7 @@
 // operators (about 30 million cases) is seen to be bound by the line, not by its source.
 #include <benchmark/benchmark.h>
 
-#include "core/EdgeCases.h"
+#include "core/cases/EdgeCases.h"
 
 namespace fpw {
 namespace {

@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "core/CaseFeatures.h"
-#include "core/EdgeCases.h"
-#include "core/FailureStatements.h"
+#include "core/cases/EdgeCases.h"
+#include "core/explain/CaseFeatures.h"
+#include "core/explain/FailureStatements.h"
+#include "core/model/ExpectedPattern.h"
 
 namespace fpw {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cfenv>
 
-#include "core/Verdict.h"
+#include "core/model/Rounding.h"
 
 namespace fpw {
 

@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ExceptionFlags.h"
-#include "core/ExpectedResult.h"
-#include "core/TestCase.h"
-#include "core/Verdict.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/ExpectedResult.h"
+#include "core/model/TestCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
 #include "core/bench/HostRounding.h"
 
 namespace fpw {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/EdgeOperand.h"
-#include "core/ExhaustiveCases.h"
-#include "core/ExpectedOperation.h"
-#include "core/OperationEdgeCases.h"
-#include "core/UniformOperationCases.h"
+#include "core/cases/EdgeOperand.h"
+#include "core/cases/ExhaustiveCases.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/cases/OperationEdgeCases.h"
+#include "core/cases/UniformOperationCases.h"
 
 namespace fpw {
 namespace {

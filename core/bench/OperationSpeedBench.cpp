@@ -20,10 +20,10 @@
 #include <immintrin.h>
 #endif
 
-#include "core/EdgeOperand.h"
-#include "core/ExpectedOperation.h"
-#include "core/Operation.h"
-#include "core/UniformOperationCases.h"
+#include "core/cases/EdgeOperand.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/Operation.h"
+#include "core/cases/UniformOperationCases.h"
 #include "core/bench/HostRounding.h"
 
 namespace fpw {

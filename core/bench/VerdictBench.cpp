@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/TestCase.h"
-#include "core/Verdict.h"
+#include "core/model/TestCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/Judge.h"
 
 namespace fpw {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "core/TestCase.h"
+#include "core/model/TestCase.h"
 
 namespace fpw::test_support {
 

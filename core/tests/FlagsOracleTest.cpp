@@ -6,11 +6,12 @@
 #include <random>
 #include <string>
 
-#include "core/ExceptionFlags.h"
-#include "core/ExpectedResult.h"
-#include "core/TestCase.h"
-#include "core/UniformCases.h"
-#include "core/Verdict.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/ExpectedResult.h"
+#include "core/model/TestCase.h"
+#include "core/cases/UniformCases.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
 #include "core/tests/BiasedCases.h"
 #include "core/tests/MpfrOracle.h"
 

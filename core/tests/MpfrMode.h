@@ -2,7 +2,7 @@
 
 #include <mpfr.h>
 
-#include "core/Verdict.h"
+#include "core/model/Rounding.h"
 
 namespace fpw::test_support {
 

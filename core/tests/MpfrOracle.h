@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/ExceptionFlags.h"
-#include "core/ExpectedResult.h"
-#include "core/TestCase.h"
-#include "core/Verdict.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/ExpectedResult.h"
+#include "core/model/TestCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
 
 namespace fpw::test_support {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Verdict.h"
+#include "core/model/Reading.h"
 
 namespace fpw::test_support {
 

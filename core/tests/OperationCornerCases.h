@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/ExceptionFlags.h"
-#include "core/ExpectedResult.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/ExpectedResult.h"
 
 namespace fpw::test_support {
 

@@ -2,10 +2,10 @@
 
 #include <mpfr.h>
 
-#include "core/ExceptionFlags.h"
-#include "core/ExpectedResult.h"
-#include "core/OperationCase.h"
-#include "core/Verdict.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/ExpectedResult.h"
+#include "core/model/OperationCase.h"
+#include "core/model/Rounding.h"
 
 namespace fpw::test_support {
 

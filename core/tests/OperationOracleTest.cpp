@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/EdgeOperand.h"
-#include "core/ExpectedOperation.h"
-#include "core/HexWord.h"
-#include "core/OperationEdgeCases.h"
-#include "core/UniformOperationCases.h"
+#include "core/cases/EdgeOperand.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/HexWord.h"
+#include "core/cases/OperationEdgeCases.h"
+#include "core/cases/UniformOperationCases.h"
 #include "core/tests/OperationCornerCases.h"
 #include "core/tests/OperationOracle.h"
 

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "core/TestCase.h"
-#include "core/UniformCases.h"
-#include "core/Verdict.h"
+#include "core/model/TestCase.h"
+#include "core/cases/UniformCases.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/ExpectedPattern.h"
 #include "core/tests/BiasedCases.h"
 #include "core/tests/MpfrOracle.h"
 #include "core/tests/NamedCases.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/ExceptionFlags.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/ExpectedPattern.h"
 #include "standin/SeededFaults.h"
 
 namespace fpw {

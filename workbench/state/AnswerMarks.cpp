@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
-#include "core/HexWord.h"
-#include "core/Verdict.h"
+#include "core/model/HexWord.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/Judge.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

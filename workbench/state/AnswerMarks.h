@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 #include "workbench/state/LoggedCases.h"
 
 namespace fpw {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/TestCase.h"
+#include "core/model/TestCase.h"
 
 namespace fpw {
 

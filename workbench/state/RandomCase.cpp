@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Characters.h"
-#include "core/Operators.h"
+#include "core/window/Characters.h"
+#include "core/window/Operators.h"
 #include "workbench/state/WorkbenchState.h"
 
 namespace fpw {

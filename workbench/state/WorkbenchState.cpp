@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "core/FormatShort.h"
-#include "core/HexPattern.h"
-#include "core/Operators.h"
-#include "core/PatternValue.h"
+#include "core/window/FormatShort.h"
+#include "core/window/HexPattern.h"
+#include "core/window/Operators.h"
+#include "core/window/PatternValue.h"
 #include "workbench/state/LogLines.h"
 
 namespace fpw {

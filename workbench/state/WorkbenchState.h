@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/OperandSlot.h"
+#include "core/window/OperandSlot.h"
 #include "workbench/state/RandomSource.h"
 #include "workbench/state/WorkingLines.h"
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "core/FormatShort.h"
-#include "core/Operators.h"
-#include "core/PatternFields.h"
+#include "core/window/FormatShort.h"
+#include "core/window/Operators.h"
+#include "core/model/PatternFields.h"
 
 namespace fpw {
 namespace {

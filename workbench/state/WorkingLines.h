@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/OperandSlot.h"
+#include "core/window/OperandSlot.h"
 
 namespace fpw {
 

@@ -17,8 +17,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/TestCase.h"
-#include "core/Verdict.h"
+#include "core/model/TestCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/VerdictTable.h"
 #include "testing/FakePlatform.h"
 #include "workbench/LogMarks.h"
 #include "workbench/LongLineEdit.h"

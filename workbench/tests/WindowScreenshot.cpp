@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <string>
 
-#include "core/TestCase.h"
-#include "core/Verdict.h"
+#include "core/model/TestCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/ExpectedPattern.h"
 #include "testing/FakePlatform.h"
 #include "workbench/LongLineEdit.h"
 #include "workbench/frmMain.h"

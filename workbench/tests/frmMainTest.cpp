@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-#include "core/Operators.h"
+#include "core/window/Operators.h"
 #include "testing/FakePlatform.h"
 #include "testing/NoDesktop.h"
 #include "workbench/LongLineEdit.h"

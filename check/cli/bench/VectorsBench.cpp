@@ -7,7 +7,7 @@
 #include <string>
 
 #include "check/cli/VectorsCommand.h"
-#include "core/OperationEdgeCases.h"
+#include "core/cases/OperationEdgeCases.h"
 
 namespace fpw {
 namespace {

@@ -19,8 +19,8 @@
 
 #include "check/link/LinkSession.h"
 #include "check/link/tests/CaseDealer.h"
-#include "core/ExpectedOperation.h"
-#include "core/ResultText.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/ResultText.h"
 
 namespace fpw {
 namespace {
@@ -41,6 +41,8 @@ struct UnitBehaviour {
   double wrong = 0;                      // a wrong answer
   std::optional<int> wrong_once;         // the received line answered wrong, from 0
   bool alike = false;                    // every case's result is the same NaN
+  bool shared = false;                   // many cases near each other share a result
+  double hiccup = 0;                     // an answer comes tens of milliseconds late
   std::optional<std::pair<Clock::time_point, Clock::duration>> stall;
   int in_flight = 1;
   std::size_t refill_every = 0;
@@ -92,14 +94,23 @@ UnitBehaviour Draw(std::mt19937_64& random) {
   return unit;
 }
 
+// The results that many cases share, where the unit's cases share results.
+constexpr std::uint32_t kSharedSums[] = {0x3F800000u, 0x40000000u, 0x3FE00000u, 0x40100000u};
+
 // A case of every kind of result: mostly sums, which tell by themselves whom they answer,
 // and some whose results many cases share (zeros, NaNs, comparisons).
-OperationCase DrawCase(std::mt19937_64& random, bool alike) {
+OperationCase DrawCase(std::mt19937_64& random, bool alike, bool shared) {
   const auto value = [&] {
     return 0x3F000000u + static_cast<std::uint32_t>(random() % 0x01000000u);
   };
   // A quiet NaN operand of any payload gives the one default NaN.
   if (alike) return {Operation::kAdd, {0x7FC00000u | (value() & 0x003FFFFFu), value(), 0}};
+  // One of four values plus an addend far below its last place: the sum is the value,
+  // as edge cases give the same few results again and again.
+  if (shared && random() % 3 != 0) {
+    const std::uint32_t tiny = 0x10000000u + static_cast<std::uint32_t>(random() % 0x10000000u);
+    return {Operation::kAdd, {kSharedSums[random() % std::size(kSharedSums)], tiny, 0}};
+  }
   switch (random() % 8) {
     case 0: {
       const std::uint32_t a = value();
@@ -116,7 +127,9 @@ class RandomUnit : public CaseDealer {
  public:
   RandomUnit(const UnitBehaviour& behaviour, std::uint64_t seed)
       : behaviour_(behaviour), random_(seed) {
-    for (int i = 0; i < behaviour.cases; ++i) cases_.push_back(DrawCase(random_, behaviour.alike));
+    for (int i = 0; i < behaviour.cases; ++i) {
+      cases_.push_back(DrawCase(random_, behaviour.alike, behaviour.shared));
+    }
   }
 
   void Finish(CaseResult result) override {
@@ -216,6 +229,16 @@ class RandomUnit : public CaseDealer {
     session.Pump(now_);
   }
 
+  // How many of the run's cases have this result.
+  int SharedResult(std::uint32_t result) {
+    if (results_.empty()) {
+      for (const OperationCase& each : cases_) {
+        ++results_[*ExpectedOperation(each, Reading::kIeee, Rounding::kNearEven).pattern];
+      }
+    }
+    return results_[result];
+  }
+
   bool Chance(double p) { return p > 0 && std::uniform_real_distribution<>(0, 1)(random_) < p; }
 
   Clock::time_point OutOfStall(Clock::time_point at) const {
@@ -234,10 +257,11 @@ class RandomUnit : public CaseDealer {
         std::find(cases_.begin(), cases_.end(), *test_case) - cases_.begin() + 1);
     Faults& here = faults_[static_cast<std::size_t>(place)];
     Trace("received #" + std::to_string(place) + " case " + std::to_string(number));
-    const Clock::duration service =
+    Clock::duration service =
         behaviour_.fastest +
         Clock::duration(random_() % static_cast<std::uint64_t>(
                                         (behaviour_.slowest - behaviour_.fastest).count() + 1));
+    if (Chance(behaviour_.hiccup)) service += std::chrono::milliseconds(10 + random_() % 50);
     // A unit that serves one line at a time starts on a line once the one before is
     // answered; a stalled unit reads nothing.
     Clock::time_point at = behaviour_.sequential ? OutOfStall(std::max(now_, free_at_)) + service
@@ -266,6 +290,13 @@ class RandomUnit : public CaseDealer {
                                 : nan ? 0x7F800000u
                                       : result ^ 0x80000000u;
       answer = FormatResult(test_case->operation, bad);
+      // Among shared results a wrong answer is often another of them, as a unit that
+      // rounds wrongly gives a neighbour's result.
+      const auto* shared = std::find(std::begin(kSharedSums), std::end(kSharedSums), result);
+      if (behaviour_.shared && shared != std::end(kSharedSums)) {
+        const auto next = static_cast<std::size_t>(shared - std::begin(kSharedSums) + 1);
+        answer = FormatResult(test_case->operation, kSharedSums[next % std::size(kSharedSums)]);
+      }
     }
     if (Chance(behaviour_.garble)) answer = "error: busy";
     const bool right = answer == FormatResult(test_case->operation, result);
@@ -273,7 +304,8 @@ class RandomUnit : public CaseDealer {
       if (behaviour_.wrong < 1 || answer == "error: busy") ++here.answer;
       failing_given_.insert(number);
     }
-    here.anchor = right && test_case->operation == Operation::kAdd && !behaviour_.alike;
+    here.anchor = right && test_case->operation == Operation::kAdd && !behaviour_.alike &&
+                  SharedResult(result) == 1;
     answered_[number].insert(answer);
     Trace("  answers " + answer + " at " +
           std::to_string(std::chrono::duration<double, std::milli>(at.time_since_epoch()).count()));
@@ -318,7 +350,7 @@ class RandomUnit : public CaseDealer {
         line += faults_[static_cast<std::size_t>(near)].line;
         answer += faults_[static_cast<std::size_t>(near)].answer;
       }
-      if (line > 0 && line + answer >= 2) return true;
+      if (line + answer >= 2) return true;
     }
     return false;
   }
@@ -335,6 +367,7 @@ class RandomUnit : public CaseDealer {
   std::map<std::uint64_t, Clock::time_point> pending_answer_;  // the last answer's time
   std::set<std::uint64_t> failing_given_;
   std::map<std::uint64_t, std::vector<CaseResult>> rows_;
+  std::map<std::uint32_t, int> results_;
 };
 
 std::uint64_t EnvironmentNumber(const char* name, std::uint64_t otherwise) {
@@ -343,28 +376,36 @@ std::uint64_t EnvironmentNumber(const char* name, std::uint64_t otherwise) {
   return text ? std::strtoull(text, nullptr, 10) : otherwise;
 }
 
-TEST(LinkSessionProperty, ThreeRulesHoldForRandomUnits) {
+// The failures reported so far in the running test.
+int FailureParts() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// Runs the scenarios that `draw` makes from each seed, and checks the rules for each.
+template <typename Draw>
+void RunScenarios(Draw draw, std::uint64_t default_scenarios) {
   const std::uint64_t first_seed = EnvironmentNumber("FPW_SESSION_SEED", 1);
-  const std::uint64_t scenarios = EnvironmentNumber("FPW_SESSION_SCENARIOS", 10000);
+  const std::uint64_t scenarios = EnvironmentNumber("FPW_SESSION_SCENARIOS", default_scenarios);
   const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
   std::size_t cases = 0;
   std::size_t obscured = 0;
   std::size_t failing = 0;
   for (std::uint64_t seed = first_seed; seed < first_seed + scenarios; ++seed) {
     std::mt19937_64 random(seed);
-    const UnitBehaviour behaviour = Draw(random);
+    const UnitBehaviour behaviour = draw(random);
     if (std::getenv("FPW_SESSION_TRACE")) {
       std::printf(
           "sequential %d, in flight %d, refill %zu, drop %.3f, repeat %.3f, hex %.3f, "
           "noise %.3f, banner %.3f, garble %.3f, wrong %.3f, once %d, alike %d, "
-          "stall %d\n",
+          "shared %d, hiccup %.3f, stall %d\n",
           behaviour.sequential, behaviour.in_flight, behaviour.refill_every, behaviour.drop,
           behaviour.repeat, behaviour.unasked_hex, behaviour.text_noise, behaviour.banner,
           behaviour.garble, behaviour.wrong, behaviour.wrong_once.value_or(-1), behaviour.alike,
-          behaviour.stall.has_value());
+          behaviour.shared, behaviour.hiccup, behaviour.stall.has_value());
     }
     SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with FPW_SESSION_SEED=" +
                  std::to_string(seed) + " FPW_SESSION_SCENARIOS=1)");
+    const int parts_before = FailureParts();
     RandomUnit unit(behaviour, random());
     LinkSession::Settings settings;
     settings.in_flight = behaviour.in_flight;
@@ -375,12 +416,36 @@ TEST(LinkSessionProperty, ThreeRulesHoldForRandomUnits) {
     cases += static_cast<std::size_t>(behaviour.cases);
     obscured += unit.ObscuredCases();
     // The first failing scenario is shown whole; the count says how rare it is.
-    if (HasFailure()) ++failing;
+    if (FailureParts() > parts_before) ++failing;
     if (failing > 0 && !std::getenv("FPW_SESSION_ALL")) break;
   }
   // The exemption is for coincidences, not the rule.
   EXPECT_EQ(failing, 0u) << "scenarios failing";
   EXPECT_LT(obscured * 10, cases) << obscured << " of " << cases << " cases obscured";
+}
+
+TEST(LinkSessionProperty, ThreeRulesHoldForRandomUnits) { RunScenarios(Draw, 10000); }
+
+// Units with no fault of the line, whose answers now and then come tens of milliseconds
+// late, so that tries time out and go again while their answers are still coming, over
+// cases many of which share a result, as edge cases do.
+TEST(LinkSessionProperty, ThreeRulesHoldForLateAnswersAmongSharedResults) {
+  RunScenarios(
+      [](std::mt19937_64& random) {
+        UnitBehaviour unit;
+        unit.sequential = random() % 2 == 0;
+        constexpr int kWindows[] = {8, 16, 64};
+        unit.in_flight = kWindows[random() % 3];
+        unit.refill_every = random() % 2 ? static_cast<std::size_t>(unit.in_flight + 1) / 2 : 0;
+        unit.fastest = std::chrono::microseconds(20 + random() % 100);
+        unit.slowest = unit.fastest + std::chrono::microseconds(random() % 300);
+        unit.hiccup = std::uniform_real_distribution<>(0.002, 0.05)(random);
+        unit.shared = true;
+        if (random() % 3 == 0) unit.wrong = std::uniform_real_distribution<>(0, 0.03)(random);
+        unit.cases = 50 + static_cast<int>(random() % 300);
+        return unit;
+      },
+      2000);
 }
 
 }  // namespace

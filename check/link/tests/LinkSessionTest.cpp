@@ -9,8 +9,8 @@
 
 #include "check/link/LinkSession.h"
 #include "check/link/tests/CaseDealer.h"
-#include "core/ExpectedOperation.h"
-#include "core/ResultText.h"
+#include "core/model/ExpectedOperation.h"
+#include "core/model/ResultText.h"
 
 namespace fpw {
 namespace {
@@ -545,6 +545,10 @@ class ModelUnit : public CaseDealer {
     std::uint32_t result =
         *ExpectedOperation(*test_case, Reading::kIeee, Rounding::kNearEven).pattern;
     if (always_wrong_ && *test_case == *always_wrong_) result ^= 1u;
+    if (wrong_once_ && *test_case == wrong_once_->first) {
+      result = wrong_once_->second;
+      wrong_once_.reset();
+    }
     const std::string answer = FormatResult(test_case->operation, result);
     const auto fault = faults_.find(++received_);
     if (fault != faults_.end() && fault->second == Fault::kDrop) return;
@@ -574,6 +578,10 @@ class ModelUnit : public CaseDealer {
 
   // The unit gets this case wrong every time it is asked (its last bit flipped).
   void AlwaysWrongOn(const OperationCase& test_case) { always_wrong_ = test_case; }
+  // The first time it is asked this case, the unit answers `result`.
+  void WrongOnceAs(const OperationCase& test_case, std::uint32_t result) {
+    wrong_once_ = std::make_pair(test_case, result);
+  }
 
   // Each case's verdicts, joined: "pass" for a case judged once and passed.
   const std::map<std::uint64_t, std::string>& verdicts() const { return verdicts_; }
@@ -581,6 +589,7 @@ class ModelUnit : public CaseDealer {
  private:
   std::map<int, Fault> faults_;
   std::optional<OperationCase> always_wrong_;
+  std::optional<std::pair<OperationCase, std::uint32_t>> wrong_once_;
   int received_ = 0;
   std::deque<std::string> output_;
   std::map<std::uint64_t, std::string> verdicts_;
@@ -611,6 +620,35 @@ TEST(LinkSession, AnswersThatManyCasesShareNeverBlameACorrectUnit) {
       EXPECT_EQ(session.Unfinished(), 0u);
       ASSERT_EQ(unit.verdicts().size(), cases.size());
       for (const auto& [number, verdicts] : unit.verdicts()) {
+        EXPECT_EQ(verdicts, "pass") << "case " << number;
+      }
+    }
+  }
+}
+
+// A wrong answer, given once, that equals the next case's result, a result that came
+// before in the run, as edge cases give the same few results again and again: the line
+// is the wrong answer of its own case, not a sign that its case's answer was lost.
+TEST(LinkSession, AWrongAnswerEqualToTheNextResultShows) {
+  std::vector<OperationCase> cases;
+  for (const char* line : {"40000000+40400000", "40400000+3F800000", "3FC00000+3FC00000",
+                           "40800000+3F800000", "41000000+3F800000", "41200000+3F800000"}) {
+    cases.push_back(*ParseOperationLine(line));
+  }
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  for (const auto& [in_flight, refill_every] : kWindows) {
+    SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", refilled every " +
+                 std::to_string(refill_every));
+    ModelUnit unit(cases, {});
+    // 1.5 + 1.5 answered as 5, the result of the first case and of the one after it.
+    unit.WrongOnceAs(cases[2], 0x40A00000u);
+    LinkSession session(unit, judge, "unit", Window(in_flight));
+    unit.Run(session, refill_every);
+    ASSERT_EQ(unit.verdicts().size(), cases.size());
+    for (const auto& [number, verdicts] : unit.verdicts()) {
+      if (number == 3) {
+        EXPECT_TRUE(verdicts == "fail" || verdicts == "unstable") << verdicts;
+      } else {
         EXPECT_EQ(verdicts, "pass") << "case " << number;
       }
     }

@@ -1,8 +1,12 @@
 #include "check/report/tests/FaultyRun.h"
 
-#include "core/EdgeCases.h"
-#include "core/HexWord.h"
-#include "core/Verdict.h"
+#include "core/cases/EdgeCases.h"
+#include "core/model/HexWord.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/Judge.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw::test_support {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/CaseResult.h"
+#include "core/model/CaseResult.h"
 
 namespace fpw::test_support {
 

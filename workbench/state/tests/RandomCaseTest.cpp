@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "core/Operators.h"
+#include "core/window/Operators.h"
 #include "workbench/state/RandomCase.h"
 #include "workbench/state/RandomSource.h"
 #include "workbench/state/WorkbenchState.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/HexPattern.h"
-#include "core/Operators.h"
+#include "core/window/HexPattern.h"
+#include "core/window/Operators.h"
 #include "workbench/state/LogLines.h"
 #include "workbench/state/WorkbenchState.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/HexPattern.h"
-#include "core/Operators.h"
+#include "core/window/HexPattern.h"
+#include "core/window/Operators.h"
 #include "workbench/state/WorkingLines.h"
 
 namespace fpw {
