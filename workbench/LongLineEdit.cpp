@@ -33,21 +33,21 @@ constexpr qsizetype kSurroundingText = 256;
 struct StandardMove {
   QKeySequence::StandardKey key;
   bool keep_anchor;
-  TextPosition (*to)(const TextLines& lines, TextPosition from);
+  TextPosition (*to)(const EditedText& lines, TextPosition from);
 };
 
-TextPosition NextOf(const TextLines& lines, TextPosition from) { return lines.Next(from); }
-TextPosition PreviousOf(const TextLines& lines, TextPosition from) { return lines.Previous(from); }
-TextPosition NextWordOf(const TextLines& lines, TextPosition from) { return lines.NextWord(from); }
-TextPosition PreviousWordOf(const TextLines& lines, TextPosition from) {
+TextPosition NextOf(const EditedText& lines, TextPosition from) { return lines.Next(from); }
+TextPosition PreviousOf(const EditedText& lines, TextPosition from) { return lines.Previous(from); }
+TextPosition NextWordOf(const EditedText& lines, TextPosition from) { return lines.NextWord(from); }
+TextPosition PreviousWordOf(const EditedText& lines, TextPosition from) {
   return lines.PreviousWord(from);
 }
-TextPosition LineStartOf(const TextLines&, TextPosition from) { return {from.line, 0}; }
-TextPosition LineEndOf(const TextLines& lines, TextPosition from) {
+TextPosition LineStartOf(const EditedText&, TextPosition from) { return {from.line, 0}; }
+TextPosition LineEndOf(const EditedText& lines, TextPosition from) {
   return {from.line, lines.Line(from.line).size()};
 }
-TextPosition StartOf(const TextLines&, TextPosition) { return {}; }
-TextPosition EndOf(const TextLines& lines, TextPosition) { return lines.End(); }
+TextPosition StartOf(const EditedText&, TextPosition) { return {}; }
+TextPosition EndOf(const EditedText& lines, TextPosition) { return lines.End(); }
 
 // The moves along a line or the text, with and without the selection.
 // clang-format off
@@ -504,7 +504,7 @@ void LongLineEdit::paintEvent(QPaintEvent* event) {
     }
     // Step 2: the characters in view, each at its own cells.
     const QString& text = lines_.Line(line);
-    for (const TextLines::Cluster& cluster : lines_.ClustersIn(line, first_column, last_column)) {
+    for (const EditedText::Cluster& cluster : lines_.ClustersIn(line, first_column, last_column)) {
       if (text[cluster.index] == u'\t') continue;
       const bool selected = HasSelection() &&
                             TextPosition{line, cluster.index} >= selection_start &&

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "workbench/TextLines.h"
+#include "workbench/EditedText.h"
 
 class QMimeData;
 
@@ -14,7 +14,7 @@ namespace fpw {
 
 // A multi-line plain-text box that stays quick with a line of megabytes: it lays out and
 // draws only the columns in view, each character in its cells of the font's fixed pitch
-// (TextLines), where a text edit of the toolkit lays out a changed line whole. Lines never
+// (EditedText), where a text edit of the toolkit lays out a changed line whole. Lines never
 // wrap: a line wider than the box gets a horizontal scroll bar, beside a vertical one that
 // is always shown. It edits like the toolkit's plain-text box: its cursor keys, selection
 // by keys and mouse, the clipboard and the mouse selection, undo, input methods, dropped
@@ -98,7 +98,7 @@ class LongLineEdit final : public QAbstractScrollArea {
   void EnsureCursorVisible();
   void RestartBlink();
 
-  TextLines lines_;
+  EditedText lines_;
   TextPosition cursor_;
   TextPosition anchor_;
   // The column Up and Down keep to across shorter lines, or -1.

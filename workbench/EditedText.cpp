@@ -1,4 +1,4 @@
-#include "workbench/TextLines.h"
+#include "workbench/EditedText.h"
 
 #include <QChar>
 #include <algorithm>
@@ -71,13 +71,13 @@ bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.is
 
 }  // namespace
 
-TextLines::TextLines() : lines_(1) {}
+EditedText::EditedText() : lines_(1) {}
 
-TextPosition TextLines::End() const { return {LineCount() - 1, lines_.back().text.size()}; }
+TextPosition EditedText::End() const { return {LineCount() - 1, lines_.back().text.size()}; }
 
-QString TextLines::Text() const { return Text({}, End()); }
+QString EditedText::Text() const { return Text({}, End()); }
 
-QString TextLines::Text(TextPosition from, TextPosition to) const {
+QString EditedText::Text(TextPosition from, TextPosition to) const {
   if (from.line == to.line) return Line(from.line).mid(from.index, to.index - from.index);
   QString text = Line(from.line).mid(from.index);
   for (int line = from.line + 1; line < to.line; ++line) text += u'\n' + Line(line);
@@ -85,14 +85,14 @@ QString TextLines::Text(TextPosition from, TextPosition to) const {
   return text;
 }
 
-void TextLines::SetText(QStringView text) {
+void EditedText::SetText(QStringView text) {
   lines_.assign(1, StoredLine{});
   undo_.clear();
   redo_.clear();
   Apply({}, {}, WithLfBreaks(text));
 }
 
-TextPosition TextLines::Replace(TextPosition from, TextPosition to, QStringView text, bool typed) {
+TextPosition EditedText::Replace(TextPosition from, TextPosition to, QStringView text, bool typed) {
   const QString inserted = WithLfBreaks(text);
   redo_.clear();
   if (typed && from == to && !undo_.empty() && undo_.back().typed &&
@@ -104,7 +104,7 @@ TextPosition TextLines::Replace(TextPosition from, TextPosition to, QStringView 
   return Apply(from, to, inserted);
 }
 
-TextPosition TextLines::Undo() {
+TextPosition EditedText::Undo() {
   if (undo_.empty()) return End();
   Edit edit = std::move(undo_.back());
   undo_.pop_back();
@@ -113,7 +113,7 @@ TextPosition TextLines::Undo() {
   return end;
 }
 
-TextPosition TextLines::Redo() {
+TextPosition EditedText::Redo() {
   if (redo_.empty()) return End();
   Edit edit = std::move(redo_.back());
   redo_.pop_back();
@@ -123,7 +123,7 @@ TextPosition TextLines::Redo() {
   return end;
 }
 
-TextPosition TextLines::Apply(TextPosition from, TextPosition to, QStringView text) {
+TextPosition EditedText::Apply(TextPosition from, TextPosition to, QStringView text) {
   max_columns_ = -1;
   // Step 1: the lines from `from` to `to` become one, without the replaced part.
   StoredLine& first = lines_[static_cast<std::size_t>(from.line)];
@@ -161,7 +161,7 @@ TextPosition TextLines::Apply(TextPosition from, TextPosition to, QStringView te
   return end;
 }
 
-bool TextLines::IsNarrow(QStringView text) {
+bool EditedText::IsNarrow(QStringView text) {
   return std::ranges::all_of(text, [](QChar c) {
     const char16_t u = c.unicode();
     if (u >= 0x20 && u < 0x7F) return true;
@@ -169,13 +169,13 @@ bool TextLines::IsNarrow(QStringView text) {
   });
 }
 
-TextPosition TextLines::EndOf(TextPosition from, QStringView text) {
+TextPosition EditedText::EndOf(TextPosition from, QStringView text) {
   const qsizetype breaks = text.count(u'\n');
   if (breaks == 0) return {from.line, from.index + text.size()};
   return {from.line + static_cast<int>(breaks), text.size() - text.lastIndexOf(u'\n') - 1};
 }
 
-qsizetype TextLines::ColumnOf(TextPosition position) const {
+qsizetype EditedText::ColumnOf(TextPosition position) const {
   const StoredLine& line = lines_[static_cast<std::size_t>(position.line)];
   if (line.narrow) return position.index;
   const std::vector<Checkpoint>& checkpoints = Checkpoints(line);
@@ -190,9 +190,9 @@ qsizetype TextLines::ColumnOf(TextPosition position) const {
   return column;
 }
 
-qsizetype TextLines::Columns(int line) const { return ColumnOf({line, Line(line).size()}); }
+qsizetype EditedText::Columns(int line) const { return ColumnOf({line, Line(line).size()}); }
 
-qsizetype TextLines::MaxColumns() const {
+qsizetype EditedText::MaxColumns() const {
   if (max_columns_ < 0) {
     max_columns_ = 0;
     for (int line = 0; line < LineCount(); ++line) {
@@ -202,7 +202,7 @@ qsizetype TextLines::MaxColumns() const {
   return max_columns_;
 }
 
-qsizetype TextLines::IndexAt(int line, double column) const {
+qsizetype EditedText::IndexAt(int line, double column) const {
   const StoredLine& text = lines_[static_cast<std::size_t>(line)];
   if (text.narrow) {
     return std::clamp<qsizetype>(static_cast<qsizetype>(column + 0.5), 0, text.text.size());
@@ -219,7 +219,7 @@ qsizetype TextLines::IndexAt(int line, double column) const {
   return text.text.size();
 }
 
-std::vector<TextLines::Cluster> TextLines::ClustersIn(int line, qsizetype first,
+std::vector<EditedText::Cluster> EditedText::ClustersIn(int line, qsizetype first,
                                                       qsizetype last) const {
   const StoredLine& text = lines_[static_cast<std::size_t>(line)];
   std::vector<Cluster> clusters;
@@ -240,7 +240,7 @@ std::vector<TextLines::Cluster> TextLines::ClustersIn(int line, qsizetype first,
   return clusters;
 }
 
-const std::vector<TextLines::Checkpoint>& TextLines::Checkpoints(const StoredLine& line) {
+const std::vector<EditedText::Checkpoint>& EditedText::Checkpoints(const StoredLine& line) {
   if (line.checkpoints.empty()) {
     line.checkpoints.push_back({0, 0});
     qsizetype column = 0;
@@ -254,17 +254,17 @@ const std::vector<TextLines::Checkpoint>& TextLines::Checkpoints(const StoredLin
   return line.checkpoints;
 }
 
-TextLines::Checkpoint TextLines::CheckpointBefore(const StoredLine& line, double column) {
+EditedText::Checkpoint EditedText::CheckpointBefore(const StoredLine& line, double column) {
   const std::vector<Checkpoint>& checkpoints = Checkpoints(line);
   return *std::prev(std::ranges::upper_bound(
       checkpoints, column, {}, [](const Checkpoint& c) { return static_cast<double>(c.column); }));
 }
 
-bool TextLines::IsBoundary(TextPosition position) const {
+bool EditedText::IsBoundary(TextPosition position) const {
   return IsBoundaryIn(Line(position.line), position.index);
 }
 
-TextPosition TextLines::Next(TextPosition position) const {
+TextPosition EditedText::Next(TextPosition position) const {
   if (position.index >= Line(position.line).size()) {
     return position.line + 1 < LineCount() ? TextPosition{position.line + 1, 0} : position;
   }
@@ -274,7 +274,7 @@ TextPosition TextLines::Next(TextPosition position) const {
   return position;
 }
 
-TextPosition TextLines::Previous(TextPosition position) const {
+TextPosition EditedText::Previous(TextPosition position) const {
   if (position.index == 0) {
     return position.line > 0 ? TextPosition{position.line - 1, Line(position.line - 1).size()}
                              : position;
@@ -285,7 +285,7 @@ TextPosition TextLines::Previous(TextPosition position) const {
   return position;
 }
 
-TextPosition TextLines::NextWord(TextPosition position) const {
+TextPosition EditedText::NextWord(TextPosition position) const {
   const QString& text = Line(position.line);
   if (position.index >= text.size()) return Next(position);
   qsizetype i = position.index;
@@ -298,7 +298,7 @@ TextPosition TextLines::NextWord(TextPosition position) const {
   return {position.line, i};
 }
 
-TextPosition TextLines::PreviousWord(TextPosition position) const {
+TextPosition EditedText::PreviousWord(TextPosition position) const {
   if (position.index == 0) return Previous(position);
   const QString& text = Line(position.line);
   qsizetype i = position.index;
@@ -311,7 +311,7 @@ TextPosition TextLines::PreviousWord(TextPosition position) const {
   return {position.line, i};
 }
 
-std::pair<TextPosition, TextPosition> TextLines::WordAround(TextPosition position) const {
+std::pair<TextPosition, TextPosition> EditedText::WordAround(TextPosition position) const {
   const QString& text = Line(position.line);
   qsizetype first = position.index;
   qsizetype second = position.index;

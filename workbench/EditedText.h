@@ -22,9 +22,9 @@ struct TextPosition {
 // A break is LF, CR LF, a lone CR or a Unicode line or paragraph separator; the text
 // reads back with LF breaks:
 //   SetText(u"a\r\nb\rc") -> lines "a", "b", "c"; Text() -> "a\nb\nc"
-class TextLines {
+class EditedText {
  public:
-  TextLines();
+  EditedText();
 
   int LineCount() const { return static_cast<int>(lines_.size()); }
   const QString& Line(int line) const { return lines_[static_cast<std::size_t>(line)].text; }
