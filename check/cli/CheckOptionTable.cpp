@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check/cases/OperationList.h"
+#include "check/cli/UnitOptions.h"
 #include "core/model/Conversions.h"
 #include "core/model/ExceptionFlags.h"
 #include "core/model/Operation.h"

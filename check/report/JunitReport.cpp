@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "check/report/CsvReport.h"
-#include "check/report/EscapedBytes.h"
+#include "text/PrintableText.h"
 #include "check/report/WholeFile.h"
 #include "core/model/VerdictTable.h"
 

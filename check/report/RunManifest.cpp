@@ -305,4 +305,14 @@ std::vector<std::string> DialectDifferences(const RunManifest::Dialect& report,
   return differences;
 }
 
+void SetCounts(const RunTally& tally, RunManifest& manifest) {
+  manifest.done = tally.done();
+  manifest.failures = tally.failures();
+  manifest.verdicts.clear();
+  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
+    manifest.verdicts[std::string(kVerdictTable[verdict].name)] =
+        tally.total().by_verdict[verdict];
+  }
+}
+
 }  // namespace fpw
