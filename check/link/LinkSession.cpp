@@ -214,6 +214,11 @@ void LinkSession::TakeLine(Line line, Clock::time_point now) {
     TakeOut(1, 0);
     return;
   }
+  // Until an answer is placed, the line at its place by count tells how fast the unit is,
+  // so that lines that no anchor places wait no longer than its speed asks.
+  if (service_ == Clock::duration::zero() && pattern_lines_ < tries_.size()) {
+    NoteService(tries_[pattern_lines_], line);
+  }
   line.misfit = pattern_lines_ >= tries_.size() || !FitsTry(line, tries_[pattern_lines_]);
   // The late answer of a try already taken out, as a unit that was only slow gives: no
   // answer of the tries still waiting.
@@ -815,6 +820,13 @@ std::optional<Clock::time_point> LinkSession::PatienceAt() const {
   // A count that fell short and no line since: nothing else will place these lines.
   if (refused_at_ && *refused_at_ == last_line_ && !tries_.empty()) return last_line_ + patience;
   if (tries_.size() <= pattern_lines_ || OldestWaiting()) return std::nullopt;
+  // Only tries sent again whose cases have their answers: a second answer would have come
+  // within the wait for an answer, and the case is decided either way.
+  if (lines_.empty() && std::all_of(tries_.begin(), tries_.end(), [&](const Try& sent) {
+        return !StateOf(sent.case_index).answers.empty();
+      })) {
+    return std::max(last_pattern_, last_timeout_) + AnswerWait();
+  }
   return std::max(last_pattern_, last_timeout_) + patience;
 }
 
