@@ -8,17 +8,21 @@
 #include "core/model/ExactValue.h"
 #include "core/model/ExceptionFlags.h"
 #include "core/model/ExpectedPattern.h"
+#include "core/model/FindName.h"
 #include "core/model/PatternFields.h"
+#include "text/NameList.h"
 
 namespace fpw {
 namespace {
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(SeededFault::kCount)> kNames = {
-    "mul-ties-to-zero", "add-sticky-lost-beyond-24",
-    "add-carry-lost",   "mul-flush-subnormal",
-    "div-truncate",     "zero-sign-min",
-    "inexact-never",
-};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kSeededFaultTable.size(); ++i) {
+        if (static_cast<std::size_t>(kSeededFaultTable[i].fault) != i) return false;
+      }
+      return true;
+    }(),
+    "the table stands in the order of the enum");
 
 bool IsSum(const OperationCase& test_case) {
   return test_case.operation == Operation::kAdd || test_case.operation == Operation::kSubtract;
@@ -58,27 +62,18 @@ std::uint32_t SumWithoutSticky(const OperationCase& test_case, Reading reading,
 }  // namespace
 
 std::optional<SeededFault> ParseSeededFault(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<SeededFault>(i);
-  }
-  return std::nullopt;
+  return FindName<SeededFault>(kSeededFaultNames, name);
 }
 
 std::string_view SeededFaultName(SeededFault fault) {
-  return kNames[static_cast<std::size_t>(fault)];
+  return kSeededFaultNames[static_cast<std::size_t>(fault)];
 }
 
-std::string_view SeededFaultWords() {
-  static const std::string words = [] {
-    std::string joined;
-    for (const std::string_view name : kNames) {
-      if (!joined.empty()) joined += ' ';
-      joined += name;
-    }
-    return joined;
-  }();
-  return words;
+bool SeededFaultNeedsWords(SeededFault fault) {
+  return kSeededFaultTable[static_cast<std::size_t>(fault)].needs_words;
 }
+
+std::string_view SeededFaultWords() { return BlankJoined<kSeededFaultNames>(); }
 
 std::uint32_t FaultyAnswer(const OperationCase& test_case, Reading reading, Rounding rounding,
                            std::uint32_t right, const SeededFaults& faults) {

@@ -1,6 +1,6 @@
 #include "check/cli/ExpectCommand.h"
 
-#include "check/cli/ExitStatus.h"
+#include "check/run/ExitStatus.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/window/FormatShort.h"
 #include "core/model/OperationCase.h"
@@ -8,6 +8,8 @@
 #include "text/PrintableText.h"
 #include "core/model/ResultText.h"
 #include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {
@@ -39,7 +41,7 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
       std::fprintf(err,
                    "fpu-check: not a case of 17 characters, nor an operation's name and "
                    "operands: '%s'\n",
-                   Printable(text).c_str());
+                   EscapeBytes(text).c_str());
       status = kExitTrouble;
       continue;
     }
@@ -47,7 +49,7 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
     if (InfoOf(operation).symbol == '\0' && options.reading != Reading::kIeee) {
       std::fprintf(err,
                    "fpu-check: '%s': the workbench reading has + - * / only; add --model ieee\n",
-                   Printable(text).c_str());
+                   EscapeBytes(text).c_str());
       status = kExitTrouble;
       continue;
     }

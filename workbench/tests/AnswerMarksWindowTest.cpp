@@ -23,6 +23,7 @@
 #include "core/model/VerdictTable.h"
 #include "testing/FakePlatform.h"
 #include "workbench/LogMarks.h"
+#include "workbench/LongLineEdit.h"
 #include "workbench/QtText.h"
 #include "workbench/frmMain.h"
 #include "workbench/state/WorkbenchState.h"
@@ -107,7 +108,7 @@ class AnswerMarksWindowTest : public QObject {
       pasted += (i == 3 ? Hex(answers[i]).toLower() : Hex(answers[i])) + u"\n"_s;
       if (i == 1) pasted += u"\n"_s;
     }
-    Box<QPlainTextEdit>("txtLog_2")->setPlainText(pasted);
+    Box<fpw::LongLineEdit>("txtLog_2")->SetPlainText(pasted);
     QGuiApplication::clipboard()->setText(u"on the clipboard"_s);
     const std::map<QString, QString> before = Texts();
 
@@ -271,7 +272,7 @@ class AnswerMarksWindowTest : public QObject {
   void PasteAnswers(int count) {
     QString pasted;
     for (int i = 0; i < count; ++i) pasted += u"3F800000\n"_s;
-    Box<QPlainTextEdit>("txtLog_2")->setPlainText(pasted);
+    Box<fpw::LongLineEdit>("txtLog_2")->SetPlainText(pasted);
   }
 
   // The text of every box and of the operator list, by object name.
@@ -281,6 +282,7 @@ class AnswerMarksWindowTest : public QObject {
     for (auto* log : window_->findChildren<QPlainTextEdit*>()) {
       texts[log->objectName()] = log->toPlainText();
     }
+    texts[u"txtLog_2"_s] = Box<fpw::LongLineEdit>("txtLog_2")->PlainText();
     texts[u"cboOp"_s] = Box<QComboBox>("cboOp")->currentText();
     return texts;
   }

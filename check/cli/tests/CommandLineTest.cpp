@@ -334,7 +334,8 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"run", "--port", "p", "--answer", "(?<z>[0-9A-F]{8}"},
        "fpu-check: --answer '(?<z>[0-9A-F]{8}': missing closing parenthesis at offset 16\n"},
       {{"run", "--port", "p", "--answer", "= (?<result>\\w+)"},
-       "fpu-check: --answer '= (?<result>\\w+)': no group z for the result, as in "
+       // A message writes a backslash doubled, as the reports do.
+       "fpu-check: --answer '= (?<result>\\\\w+)': no group z for the result, as in "
        "(?<z>[0-9A-Fa-f]{8})\n"},
       {{"run", "--port", "p", "--send", "{a}{op}{b} {rm}", "--rm-name", "near_even=RNE",
         "--rounding", "near_even,max"},

@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <bit>
 #include <ostream>
@@ -17,6 +16,7 @@
 
 #include "core/model/OperationCase.h"
 #include "core/model/PatternFields.h"
+#include "testing/ProgramRun.h"
 #include "testing/StandInProcess.h"
 
 namespace {
@@ -44,14 +44,9 @@ struct Outcome {
 };
 
 Outcome RunCheck(const QStringList& arguments) {
-  QProcess process;
-  process.start(FPW_CHECK, arguments);
-  Outcome outcome;
-  if (!process.waitForFinished(240000)) return outcome;
-  outcome.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-  outcome.err = QString::fromUtf8(process.readAllStandardError());
-  return outcome;
+  const fpw::test_support::ProgramOutcome run = fpw::test_support::RunProgram(FPW_CHECK, arguments);
+  EXPECT_TRUE(run.finished) << "fpu-check did not finish";
+  return {run.exit_code, QString::fromStdString(run.out), QString::fromStdString(run.err)};
 }
 
 // The case of the last line of a shrink's chain ("  3F800000+33800000 -> ...").

@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "check/cli/CaseNumberSet.h"
-#include "check/cli/RunCases.h"
+#include "check/run/CaseNumberSet.h"
+#include "check/run/RunCases.h"
 #include "core/model/CaseResult.h"
 
 namespace fpw {

@@ -1,4 +1,4 @@
-#include "check/cli/RunCases.h"
+#include "check/run/RunCases.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,9 +10,9 @@
 #include "check/cases/CaseSourceFactory.h"
 #include "check/cases/OperationList.h"
 #include "check/cases/VectorFile.h"
-#include "check/cli/ReportCases.h"
 #include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
+#include "check/run/ReportCases.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/model/Platform.h"
 #include "text/TextLines.h"
@@ -217,19 +217,6 @@ bool CheckVectorFile(const RunOptions& options, RunCases& cases, std::string& er
 }
 
 }  // namespace
-
-std::string CaseOriginText(const RunOptions& options) {
-  if (options.vectors.empty()) {
-    if (options.generator == CaseGenerator::kUniform) return "";
-    return " generator=" + std::string(GeneratorName(options.generator, options.seed_given));
-  }
-  std::string text = " vectors=" + options.vectors;
-  if (options.expected_from_file) text += " expected=file";
-  for (std::size_t i = 0; i < options.only.size(); ++i) {
-    text += (i == 0 ? " only=" : ",") + std::string(VerdictName(options.only[i]));
-  }
-  return text;
-}
 
 std::unique_ptr<NumberedCases> GeneratedCasesOf(const RunManifest::Identity& identity) {
   if (!identity.vectors.empty()) return nullptr;

@@ -1,9 +1,9 @@
-#include "check/cli/ResumedReport.h"
+#include "check/run/ResumedReport.h"
 
-#include "check/cli/CaseRowCheck.h"
 #include "check/report/CsvReport.h"
 #include "check/report/ReportFile.h"
 #include "check/report/ReportReader.h"
+#include "check/run/CaseRowCheck.h"
 #include "text/TextLines.h"
 
 namespace fpw {

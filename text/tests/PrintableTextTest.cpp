@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "check/report/EscapedBytes.h"
+#include "text/PrintableText.h"
 
 namespace fpw {
 namespace {

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <atomic>
+#include <functional>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -12,11 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "check/cli/CaseNumberSet.h"
-#include "check/cli/ExitStatus.h"
-#include "check/cli/PortThread.h"
-#include "check/cli/RunCases.h"
-#include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/link/PortDriver.h"
 #include "check/link/Transport.h"
@@ -28,6 +23,13 @@
 #include "check/report/RunExplanation.h"
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
+#include "check/run/CaseNumberSet.h"
+#include "check/run/ExitStatus.h"
+#include "check/run/PortThread.h"
+#include "check/run/RunCases.h"
+#include "check/run/RunEnd.h"
+#include "check/run/RunOptions.h"
+#include "check/run/RunSummary.h"
 
 namespace fpw {
 
@@ -41,7 +43,14 @@ class CheckRun : public QObject {
   Q_OBJECT
 
  public:
-  CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal);
+  // What --shrink does at the end of a run: the chains of the statements' examples, asked
+  // of a unit on the link of `port`, as text for the summary.
+  using Shrinker = std::function<std::string(Transport& transport, const std::string& port,
+                                             const std::vector<FailureStatement>& statements)>;
+
+  // `shrink` is called when the options ask for --shrink and a link lives at the end.
+  CheckRun(RunOptions options, RunCases cases, std::FILE* err, bool err_is_terminal,
+           Shrinker shrink);
   ~CheckRun() override;
 
   // Runs to the end in a local event loop and gives the exit status. A stop signal
@@ -94,16 +103,24 @@ class CheckRun : public QObject {
     bool lost = false;
   };
 
+  // Steps of Exec. Start opens what the run needs, in the order that costs no case on a
+  // bad path; false, said, on trouble.
+  bool Start();
+  bool OpenPort(std::size_t port);
+  void RunToEnd();
+  int End(double seconds);
+  int ExitStatus(bool pages_written) const;
+
   // Locks the report for the run; false, said, when another run holds it.
   bool LockReport();
   bool OpenOutputs();
+  void FillManifest();
   // The JUnit report and the map as the run stands, each replaced whole; false when one
   // cannot be written, which is said. `at_start` leaves out those on standard output.
   bool WritePages(double seconds, const std::string& cut_short, bool at_start);
   bool Resume();
-  // Runs under `cases_mutex_`.
-  std::optional<NumberedCase> NextCase();
   // These run under `mutex_`.
+  std::optional<NumberedCase> NextCase();
   // Counts a row in the tallies, all but the explanation.
   void Record(const CaseResult& result);
   // `row` is the result's CSV row with its line end.
@@ -111,8 +128,12 @@ class CheckRun : public QObject {
   // After a batch of rows: the progress line and --max-failures.
   void AfterRows();
   void WriteRows();
+  // Says that a report cannot be written and stops the run, once.
+  void ReportFailed(const std::string& message);
   void MoveCasesOf(std::size_t port);
-  void StopAll();
+  // Nothing more is sent; `why` is how the run ends, unless a later end stands.
+  void StopAll(RunEnd why);
+  bool Stopping() const { return end_ != RunEnd::kRunning; }
   // Keeps why the run ends before its last case, for the JUnit report.
   void CutShort(const std::string& reason);
 
@@ -120,15 +141,12 @@ class CheckRun : public QObject {
   void RestartIdlePorts();
   bool AllDone();
   bool AnyLive() const;
-  void WriteManifest(const std::string& state);
-  std::string ReplayText() const;
+  void WriteManifest(RunEnd state);
   std::string ReplayHint() const;
-  std::string Summary(double seconds) const;
+  RunSnapshot Snapshot(double seconds);
   // The chains of --shrink, one for the example of each statement of the summary, asked
   // of a live port on its thread.
   std::string ShrinkText();
-  std::string ShrinkOn(Transport& transport, const std::string& port,
-                       const std::vector<FailureStatement>& statements);
   void Say(const std::string& message);
   // A line a unit's program wrote on its stderr, shown after the port's name.
   void RelayStderr(const std::string& port, std::string_view line);
@@ -137,10 +155,16 @@ class CheckRun : public QObject {
   ReportLock report_lock_;  // released last, once every report is written
   RunCases cases_;
   std::FILE* err_;
+  Shrinker shrink_;
   CaseJudge judge_;
+  // Two locks are needed, and no more. `mutex_` holds everything the ports share with the
+  // run but the explanation: the cases, the moved cases, the tallies, the rows and the
+  // messages; a port hands in its rows and takes its next cases under it at once.
+  // `explanation_mutex_` holds the explanation, whose rows cost the most, so that a port
+  // explains its rows while another hands rows in, and takes its turn later rather than
+  // wait when the lock is busy. Each feed has its own for the cases it holds, which the
+  // run's thread takes from a lost port.
   std::mutex mutex_;
-  // For moved_ and the cases: ports take cases and hand rows in at once.
-  std::mutex cases_mutex_;
   std::vector<std::unique_ptr<PortFeed>> feeds_;
   std::vector<std::unique_ptr<PortThread>> threads_;
   std::vector<PortState> ports_;
@@ -153,20 +177,19 @@ class CheckRun : public QObject {
   RunTally tally_;
   MapTally map_;  // only with --html
   RunManifest manifest_;
-  std::mutex explanation_mutex_;  // for explanation_, which the ports fill apart from mutex_
+  std::mutex explanation_mutex_;
   RunExplanation explanation_;
   std::optional<ProgressMeter> progress_;  // from the first case on
   bool err_is_terminal_;
   QElapsedTimer clock_;
   QElapsedTimer flushed_;  // since the rows were last written
   QTimer late_rows_;       // writes the rows held back by the interval
-  bool late_rows_asked_ = false;        // of the run's thread, and late_rows_ not yet fired
-  std::atomic<bool> stopping_ = false;  // read by the ports as they take cases
-  bool interrupted_ = false;
-  bool abandoned_ = false;  // a second signal: the answers in flight are not awaited
-  std::string cut_short_;   // why the run ended early; empty when it ran to its end
-  bool lost_ = false;
-  bool report_failed_ = false;
+  bool late_rows_asked_ = false;  // of the run's thread, and late_rows_ not yet fired
+  RunEnd end_ = RunEnd::kRunning;
+  // Stop signals received: the first stops the run in order, a second at once, without
+  // the answers in flight.
+  int signals_ = 0;
+  std::string cut_short_;  // why the run ended early; empty when it ran to its end
 };
 
 }  // namespace fpw

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/report/RunManifest.h"
+#include "check/run/RunOptions.h"
 
 namespace fpw {
 
@@ -32,11 +32,6 @@ struct RunCases {
   // read from; held for as long as they are.
   std::shared_ptr<std::FILE> spooled;
 };
-
-// Where the cases come from, for the replay line: empty for the uniform generator, else
-// " generator=level1", or " vectors=FILE" with " expected=file" and " only=fail,garbled"
-// as given.
-std::string CaseOriginText(const RunOptions& options);
 
 // The cases the options choose, numbered from 1 (a report's rows keep their numbers),
 // of the shard the options choose. A vector file is read through once first, so that a

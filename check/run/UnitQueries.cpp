@@ -1,4 +1,4 @@
-#include "check/cli/UnitQueries.h"
+#include "check/run/UnitQueries.h"
 
 #include <QEventLoop>
 

@@ -1,4 +1,4 @@
-#include "check/cli/PortThread.h"
+#include "check/run/PortThread.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "check/cli/CheckRun.h"
-#include "check/cli/SessionSettings.h"
 #include "check/link/SerialTransport.h"
+#include "check/run/CheckRun.h"
+#include "check/run/SessionSettings.h"
 
 namespace fpw {
 

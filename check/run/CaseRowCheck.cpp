@@ -1,4 +1,4 @@
-#include "check/cli/CaseRowCheck.h"
+#include "check/run/CaseRowCheck.h"
 
 #include "core/model/OperationCase.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "check/cli/RunOptions.h"
 #include "check/link/CaseJudge.h"
 #include "check/link/LinkSession.h"
 #include "check/link/OpenLink.h"
 #include "check/link/PortDriver.h"
 #include "check/link/Transport.h"
+#include "check/run/RunOptions.h"
 
 namespace fpw {
 

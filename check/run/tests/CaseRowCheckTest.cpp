@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "check/cli/CaseRowCheck.h"
+#include "check/run/CaseRowCheck.h"
 
 namespace fpw {
 namespace {

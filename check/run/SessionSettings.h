@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "check/cli/RunOptions.h"
 #include "check/link/LinkSession.h"
+#include "check/run/RunOptions.h"
 #include "text/LineEnd.h"
 
 namespace fpw {

@@ -1,4 +1,4 @@
-#include "check/cli/ReportCases.h"
+#include "check/run/ReportCases.h"
 
 #include <algorithm>
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "check/cases/CaseGenerator.h"
-#include "check/cli/UnitOptions.h"
 #include "check/link/UnitDialect.h"
 #include "text/LineEnd.h"
 #include "core/model/OperationCase.h"
@@ -16,6 +15,16 @@
 #include "core/model/VerdictTable.h"
 
 namespace fpw {
+
+// The unit's line format as the options give it, before it is read.
+struct UnitDialectText {
+  std::optional<std::string> send;        // --send; nothing: the default format
+  std::vector<std::string> op_names;      // --op-name, in order
+  std::vector<std::string> rm_names;      // --rm-name
+  std::optional<std::string> answer;      // --answer; nothing: the one hex token
+  std::optional<std::string> flag_names;  // --flag-names
+  std::optional<std::string> ignore;      // --ignore: lines that are not answers
+};
 
 // Everything `fpu-check run` was asked to do, with the defaults filled in.
 struct RunOptions {
@@ -56,49 +65,6 @@ struct RunOptions {
   std::string resume_or_start;        // resumed when its manifest is there, else started
   std::uint64_t shard_index = 1;      // the run takes the cases whose number is shard_index
   std::uint64_t shard_count = 1;      // modulo shard_count
-};
-
-// What `fpu-check vectors` was asked to write: the cases `cases` chooses (generator,
-// operators, count, seed, reading, rounding), one line each.
-struct VectorsOptions {
-  RunOptions cases;
-  // TestFloat's lines of the one operation (A B Z FF, A Z FF, A B C Z FF) instead of case
-  // lines.
-  bool testfloat_format = false;
-};
-
-// What `fpu-check map` was asked to draw.
-struct MapOptions {
-  std::string report;
-  std::string html;
-};
-
-// What `fpu-check explain` was asked to read.
-struct ExplainOptions {
-  std::string report;
-  bool json = false;
-};
-
-// What `fpu-check shrink` was asked: the link and the judging of `run`, and the cases.
-struct ShrinkOptions {
-  RunOptions run;
-  std::vector<OperationCase> cases;
-};
-
-// What `fpu-check merge` was asked to join: the reports of the shards of one run.
-struct MergeOptions {
-  std::vector<std::string> reports;
-  std::string report;  // the joined report; its manifest goes beside it
-  std::string junit;
-  std::string html;
-};
-
-// What `fpu-check expect` was asked to calculate.
-struct ExpectOptions {
-  Reading reading = Reading::kWorkbench;
-  Rounding rounding = Rounding::kNearEven;
-  std::vector<std::string> cases;
-  PlatformOptions platform{};
 };
 
 }  // namespace fpw

@@ -1,4 +1,4 @@
-#include "check/cli/CaseNumberSet.h"
+#include "check/run/CaseNumberSet.h"
 
 namespace fpw {
 

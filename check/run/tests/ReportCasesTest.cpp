@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "check/cli/ReportCases.h"
+#include "check/run/ReportCases.h"
 
 namespace fpw {
 namespace {
