@@ -1,6 +1,6 @@
 #include "check/cli/ExpectCommand.h"
 
-#include "check/cli/ExitStatus.h"
+#include "check/run/ExitStatus.h"
 #include "core/formats/FormatCaseText.h"
 #include "core/formats/FormatModel.h"
 #include "core/model/ExpectedOperation.h"
@@ -10,6 +10,8 @@
 #include "text/PrintableText.h"
 #include "core/model/ResultText.h"
 #include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {
@@ -38,14 +40,14 @@ bool ExpectInFormat(const ExpectOptions& options, const Platform& platform, Form
     std::fprintf(err,
                  "fpu-check: not a case of %s: '%s' (an operation's name and operands as wide "
                  "as its format)\n",
-                 std::string(InfoOf(format).name).c_str(), Printable(text).c_str());
+                 std::string(InfoOf(format).name).c_str(), EscapeBytes(text).c_str());
     return false;
   }
   const std::optional<WideResult> result =
       ExpectedInFormat(*test_case, options.rounding, platform, options.saturate);
   if (!result) {
     std::fprintf(err, "fpu-check: '%s': %s has conversions only (FROM_to_TO)\n",
-                 Printable(text).c_str(), std::string(InfoOf(format).name).c_str());
+                 EscapeBytes(text).c_str(), std::string(InfoOf(format).name).c_str());
     return false;
   }
   std::fprintf(out, "%s %s %s\n", FormatCaseLine(*test_case).c_str(),
@@ -75,7 +77,7 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
       std::fprintf(err,
                    "fpu-check: not a case of 17 characters, nor an operation's name and "
                    "operands: '%s'\n",
-                   Printable(text).c_str());
+                   EscapeBytes(text).c_str());
       status = kExitTrouble;
       continue;
     }
@@ -83,7 +85,7 @@ int RunExpect(const ExpectOptions& options, std::FILE* out, std::FILE* err) {
     if (InfoOf(operation).symbol == '\0' && options.reading != Reading::kIeee) {
       std::fprintf(err,
                    "fpu-check: '%s': the workbench reading has + - * / only; add --model ieee\n",
-                   Printable(text).c_str());
+                   EscapeBytes(text).c_str());
       status = kExitTrouble;
       continue;
     }

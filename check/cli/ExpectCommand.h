@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "check/cli/RunOptions.h"
+#include "check/cli/CommandOptions.h"
 
 namespace fpw {
 

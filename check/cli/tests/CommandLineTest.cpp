@@ -183,9 +183,9 @@ TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
   EXPECT_EQ(run.rounding, Rounding::kMinMag);
   EXPECT_EQ(run.roundings, (std::vector<Rounding>{Rounding::kMinMag, Rounding::kNearEven}));
   EXPECT_EQ(run.platform.Resolved().tininess, Tininess::kBeforeRounding);
-  EXPECT_EQ(
-      run.dialect.format.Line(FromTestCase({0x3F800000, '+', 0x40000000}), Rounding::kMinMag, 1),
-      "ADD 3F800000 RTZ");
+  EXPECT_EQ(run.dialect.format.Line(OperationCase{Operation::kAdd, {0x3F800000, 0x40000000, 0}},
+                                    Rounding::kMinMag, 1),
+            "ADD 3F800000 RTZ");
   EXPECT_TRUE(run.dialect.answers.GivesFlags());
 }
 
@@ -225,7 +225,8 @@ TEST(ParseCommandLine, Profile) {
   EXPECT_EQ(alone.run.ports, std::vector<std::string>{"tcp:lab:4001"});
   EXPECT_EQ(alone.run.cases, 50u);
   EXPECT_EQ(alone.run.in_flight, 8);
-  EXPECT_EQ(alone.run.dialect.format.Line(FromTestCase({1, '-', 2}), Rounding::kNearEven, 1),
+  EXPECT_EQ(alone.run.dialect.format.Line(OperationCase{Operation::kSubtract, {1, 2, 0}},
+                                          Rounding::kNearEven, 1),
             "SUB 00000001 00000002");
   const ParsedCommand overridden =
       Parse({"run", "--port", "/dev/ttyUSB0", "--profile", profile, "--cases", "7"});
@@ -343,7 +344,8 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"run", "--port", "p", "--answer", "(?<z>[0-9A-F]{8}"},
        "fpu-check: --answer '(?<z>[0-9A-F]{8}': missing closing parenthesis at offset 16\n"},
       {{"run", "--port", "p", "--answer", "= (?<result>\\w+)"},
-       "fpu-check: --answer '= (?<result>\\w+)': no group z for the result, as in "
+       // A message writes a backslash doubled, as the reports do.
+       "fpu-check: --answer '= (?<result>\\\\w+)': no group z for the result, as in "
        "(?<z>[0-9A-Fa-f]{8})\n"},
       {{"run", "--port", "p", "--send", "{a}{op}{b} {rm}", "--rm-name", "near_even=RNE",
         "--rounding", "near_even,max"},
