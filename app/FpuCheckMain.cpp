@@ -4,19 +4,17 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
-#include <random>
 
-#include "check/cli/CheckRun.h"
 #include "check/cli/CommandLine.h"
 #include "check/cli/ExpectCommand.h"
 #include "check/cli/ExplainCommand.h"
 #include "check/cli/MapCommand.h"
 #include "check/cli/MergeCommand.h"
-#include "check/cli/ResumedReport.h"
-#include "check/cli/RunCases.h"
+#include "check/cli/RunCommand.h"
 #include "check/cli/ShrinkCommand.h"
 #include "check/cli/VectorsCommand.h"
 #include "check/link/SignalPipe.h"
+#include "check/run/ExitStatus.h"
 
 namespace {
 
@@ -44,28 +42,10 @@ int RunCommand(const fpw::ParsedCommand& parsed, fpw::SignalPipe& stop_signals) 
   }
   const bool vectors = parsed.kind == fpw::ParsedCommand::Kind::kVectors;
   fpw::RunOptions options = vectors ? parsed.vectors.cases : parsed.run;
-  // A resumed run draws no fresh seed: its report's manifest has the one it ran with.
-  if (!options.resume.empty() && !options.seed) options.seed = fpw::ResumedSeed(options.resume);
-  std::uint64_t seed = 0;
-  if (options.seed) {
-    seed = *options.seed;
-  } else {
-    std::random_device device;
-    seed = (static_cast<std::uint64_t>(device()) << 32) | device();
-  }
+  const std::uint64_t seed = fpw::RunSeed(options);
   if (vectors) return fpw::RunVectors(parsed.vectors, seed, stdout, stderr);
-
-  // A vector file is read through before any port is opened, so that a bad line sends
-  // nothing.
-  std::string error;
-  std::optional<fpw::RunCases> cases = fpw::MakeRunCases(options, seed, error);
-  if (!cases) {
-    std::fprintf(stderr, "fpu-check: %s\n", error.c_str());
-    return fpw::kExitTrouble;
-  }
-  fpw::CheckRun run(std::move(options), std::move(*cases), stderr, ::isatty(STDERR_FILENO) != 0);
-  QObject::connect(&stop_signals, &fpw::SignalPipe::Received, &run, &fpw::CheckRun::Interrupt);
-  return run.Exec();
+  return fpw::RunCheck(std::move(options), seed, stop_signals, stderr,
+                       ::isatty(STDERR_FILENO) != 0);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "check/cases/VectorFile.h"
-#include "check/cli/ReportCases.h"
 #include "check/report/CsvReport.h"
 #include "check/report/ReportReader.h"
+#include "check/run/ReportCases.h"
 #include "core/model/Operation.h"
 #include "text/TextLines.h"
 #include "fuzz/FuzzCheck.h"

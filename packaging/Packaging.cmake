@@ -87,4 +87,5 @@ if(FPW_BUILD_TESTS)
            COMMAND bash ${FPW_PACKAGING_DIR}/tests/CheckDebianPackage.sh
                    ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/packaging-test)
   set_tests_properties(Packaging.DebianPackage PROPERTIES LABELS package)
+  add_subdirectory(${FPW_PACKAGING_DIR}/tests ${CMAKE_BINARY_DIR}/packaging/tests)
 endif()

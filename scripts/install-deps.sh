@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev pkgconf libtelnet-dev
   xvfb openbox xterm x11-utils dbus-daemon
   dpkg-dev file man-db locales
-  python3 libxml2-utils lintian
+  python3 python3-pandas libxml2-utils lintian parallel clang-format
   chromium
 )
 

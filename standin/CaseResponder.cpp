@@ -69,9 +69,7 @@ std::string CaseResponder::Answer(const WordsCase& read) const {
     expected = expected_in(reading);
   }
   std::uint32_t result = *expected.pattern;
-  if (const std::optional<TestCase> operator_case = ToTestCase(test_case)) {
-    result = FaultyAnswer(*operator_case, reading, rounding, result, faults.seeded);
-  }
+  result = FaultyAnswer(test_case, reading, rounding, result, faults.seeded);
   if (faults.answer_constant) {
     result = kind == ValueKind::kBoolean ? *faults.answer_constant & 1u : *faults.answer_constant;
   }

@@ -1,25 +1,63 @@
 #include "standin/Options.h"
 
+#include <cctype>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "core/model/HexWord.h"
+#include "core/model/Operation.h"
+#include "text/NameList.h"
 #include "text/OptionTable.h"
 
 namespace fpw {
 namespace {
 
-constexpr std::string_view kAbout =
-    "Usage: fpu-standin [OPTION]...\n"
-    "A stand-in for a single-precision floating-point unit behind a serial line. Each\n"
-    "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of + - * /) or NAME A [B [C]]\n"
-    "(NAME one of sqrt fma rem min max eq lt le eq_signaling lt_quiet le_quiet f2i f2u\n"
-    "i2f u2f rint nearbyint, operands of eight hex digits, in the ieee reading) is answered\n"
-    "with the eight hex digits of the result, or 0 or 1 for a comparison. Without --pty or\n"
-    "--tcp it serves its standard input and output, as a program inside a terminal window or\n"
-    "behind a pipe.\n"
-    "\n";
+// The text of --help before the options, its operations from the operations' table.
+std::string About() {
+  std::vector<std::string_view> symbols;
+  std::vector<std::string_view> names;
+  for (const OperationInfo& info : kOperations) {
+    (info.symbol != '\0' ? symbols : names).push_back(OperationLabel(info.operation));
+  }
+  return "Usage: fpu-standin [OPTION]...\n" +
+         WrappedWords(
+             "A stand-in for a single-precision floating-point unit behind a serial line. Each "
+             "received line AAAAAAAA<op>BBBBBBBB (hex digits, op one of " +
+                 JoinedNames(symbols, " ") + ") or NAME A [B [C]] (NAME one of " +
+                 JoinedNames(names, " ") +
+                 ", operands of eight hex digits, in the ieee reading) is answered with the "
+                 "eight hex digits of the result, or 0 or 1 for a comparison. Without --pty or "
+                 "--tcp it serves its standard input and output, as a program inside a terminal "
+                 "window or behind a pipe.",
+             87) +
+         "\n\n";
+}
+
+// The help of --dialect, its words from the operations' and the roundings' tables.
+std::string DialectHelp() {
+  std::vector<std::string_view> modes;
+  for (const RoundingInfo& info : kRoundingTable) modes.push_back(info.word);
+  std::string operations;
+  for (const OperationInfo& info : kOperations) {
+    for (const char c : info.name) {
+      operations += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    operations += ' ';
+  }
+  operations.pop_back();
+  return "case (default) or words: WORD A [B [C]] [" + JoinedNames(modes, "|") + "],\n" +
+         WrappedWords("WORD one of " + operations + ",", 64) +
+         "\nanswered = Z FF, the result (0 or 1 for a comparison) and its IEEE flags";
+}
+
+const std::string kRoundingHelp = ListedNames(kRoundingNames, " (default)") +
+                                  "\n(round to odd; to integers the odd one of the two around)";
+
+const std::string kModelHelp =
+    ListedNames(kReadingNames) + " (default " + std::string(kReadingNames[0]) +
+    "): how the patterns are read";
 
 using Row = OptionRow<CommandLine>;
 using Stored = std::optional<std::string>;
@@ -129,13 +167,14 @@ std::string FaultHelp() {
     const auto fault = static_cast<SeededFault>(i);
     help += i % 3 == 0 ? "\n" : " ";
     help += SeededFaultName(fault);
-    if (fault == SeededFault::kInexactNever) help += " (words)";
+    if (SeededFaultNeedsWords(fault)) help += " (words)";
     help += i + 2 < kCount ? "," : i + 2 == kCount ? " or" : "";
   }
   return help;
 }
 
 const std::string kFaultHelp = FaultHelp();
+const std::string kDialectHelp = DialectHelp();
 
 // Every option of the stand-in, in the order --help lists them. A new option is one more row.
 // Each row: {name, commands, kind, minimum, maximum, words, value name, help[, letter]}, store.
@@ -155,38 +194,29 @@ const Row kRows[] = {
    Set<&StandInOptions::keep_serving>},
   {{"stdio", "", kFlag, 0, 0, "", "", "serve standard input and output (the default)"},
    Set<&StandInOptions::stdio>},
-  {{"dialect", "", kWord, 0, 0, "case words", "NAME",
-    "case (default) or words: WORD A [B [C]] [RNE|RTZ|RDN|RUP|RMM|ROD],\n"
-    "WORD one of ADD SUB MUL DIV SQRT FMA REM MIN MAX EQ LT LE\n"
-    "EQ_SIGNALING LT_QUIET LE_QUIET F2I F2U I2F U2F RINT NEARBYINT,\n"
-    "answered = Z FF, the result (0 or 1 for a comparison) and its IEEE flags"},
-   UnitDialect},
-  {{"model", "", kWord, 0, 0, "workbench ieee", "READING",
-    "workbench or ieee (default workbench): how the patterns are read"},
-   Model},
-  {{"rounding", "", kWord, 0, 0, "near_even near_maxMag minMag min max odd", "MODE",
-    "near_even (default), near_maxMag, minMag, min, max or odd\n"
-    "(round to odd; to integers the odd one of the two around)"},
+  {{"dialect", "", kWord, 0, 0, "case words", "NAME", kDialectHelp}, UnitDialect},
+  {{"model", "", kWord, 0, 0, BlankJoined<kReadingNames>(), "READING", kModelHelp}, Model},
+  {{"rounding", "", kWord, 0, 0, BlankJoined<kRoundingNames>(), "MODE", kRoundingHelp},
    RoundingMode},
-  {{"platform", "", kWord, 0, 0, kArchitectureNames, "NAME",
+  {{"platform", "", kWord, 0, 0, BlankJoined<kArchitectureNames>(), "NAME",
     "riscv (default), x86 or arm: the implementation choices below,\n"
     "each of which, given on its own, wins over the platform's"},
    PlatformName},
-  {{"nan", "", kWord, 0, 0, kNaNRuleNames, "RULE",
+  {{"nan", "", kWord, 0, 0, BlankJoined<kNaNRuleNames>(), "RULE",
     "NaN results: riscv (7FC00000), x86 or arm (a NaN operand's\n"
     "payload), or default (the platform's default NaN only)"},
    PlatformField<&PlatformOptions::nan>},
-  {{"min-max", "", kWord, 0, 0, kMinMaxNames, "NAME",
+  {{"min-max", "", kWord, 0, 0, BlankJoined<kMinMaxNames>(), "NAME",
     "min and max: minimumNumber (riscv), minNum, minimum (arm) or x86"},
    PlatformField<&PlatformOptions::min_max>},
-  {{"int-overflow", "", kWord, 0, 0, kIntOverflowNames, "POLICY",
+  {{"int-overflow", "", kWord, 0, 0, BlankJoined<kIntOverflowNames>(), "POLICY",
     "what f2i and f2u give for a NaN or out of range: riscv (the\n"
     "nearest end of the range), x86 (80000000, FFFFFFFF unsigned)\n"
     "or arm (riscv's, and 0 for a NaN)"},
    PlatformField<&PlatformOptions::int_overflow>},
   {{"no-exact", "", kFlag, 0, 0, "", "", "f2i and f2u never raise inexact (rint still does)"},
    NotExact},
-  {{"tininess", "", kWord, 0, 0, "after before", "WHEN",
+  {{"tininess", "", kWord, 0, 0, BlankJoined<kTininessNames>(), "WHEN",
     "after (riscv, x86) or before (arm) rounding: when a result is\n"
     "tiny for the underflow flag"},
    PlatformField<&PlatformOptions::tininess>},
@@ -281,7 +311,7 @@ std::vector<OptionInfo> StandInOptionInfos() { return InfosOf(std::span<const Ro
 
 std::string UsageText() {
   const std::vector<OptionInfo> infos = InfosOf(std::span<const Row>(kRows));
-  return std::string(kAbout) + OptionHelp(infos, "");
+  return About() + OptionHelp(infos, "");
 }
 
 CommandLine ParseCommandLine(std::span<const char* const> args) {

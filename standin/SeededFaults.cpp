@@ -8,19 +8,25 @@
 #include "core/model/ExactValue.h"
 #include "core/model/ExceptionFlags.h"
 #include "core/model/ExpectedPattern.h"
+#include "core/model/FindName.h"
 #include "core/model/PatternFields.h"
+#include "text/NameList.h"
 
 namespace fpw {
 namespace {
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(SeededFault::kCount)> kNames = {
-    "mul-ties-to-zero", "add-sticky-lost-beyond-24",
-    "add-carry-lost",   "mul-flush-subnormal",
-    "div-truncate",     "zero-sign-min",
-    "inexact-never",
-};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kSeededFaultTable.size(); ++i) {
+        if (static_cast<std::size_t>(kSeededFaultTable[i].fault) != i) return false;
+      }
+      return true;
+    }(),
+    "the table stands in the order of the enum");
 
-bool IsSum(const TestCase& test_case) { return test_case.op == '+' || test_case.op == '-'; }
+bool IsSum(const OperationCase& test_case) {
+  return test_case.operation == Operation::kAdd || test_case.operation == Operation::kSubtract;
+}
 
 bool Has(const FeatureSet& features, Feature feature) {
   return features.test(static_cast<std::size_t>(feature));
@@ -42,50 +48,40 @@ constexpr int kWidestStickyShift = 24;
 
 // The sum as an adder gives it whose alignment drops an operand shifted further than
 // kWidestStickyShift places without setting the sticky bit: the larger operand unchanged.
-std::uint32_t SumWithoutSticky(const TestCase& test_case, Reading reading, std::uint32_t right) {
-  if (!IsFiniteNonzero(test_case.a, reading) || !IsFiniteNonzero(test_case.b, reading)) {
-    return right;
-  }
-  const int gap = std::abs(AlignedField(test_case.a, reading) - AlignedField(test_case.b, reading));
+std::uint32_t SumWithoutSticky(const OperationCase& test_case, Reading reading,
+                               std::uint32_t right) {
+  const auto [a, b, c] = test_case.operands;
+  if (!IsFiniteNonzero(a, reading) || !IsFiniteNonzero(b, reading)) return right;
+  const int gap = std::abs(AlignedField(a, reading) - AlignedField(b, reading));
   if (gap <= kWidestStickyShift) return right;
-  const bool b_smaller = (test_case.b & kMagnitudeMask) < (test_case.a & kMagnitudeMask);
-  if (b_smaller) return test_case.a;
-  return test_case.op == '-' ? test_case.b ^ kSignBit : test_case.b;
+  const bool b_smaller = (b & kMagnitudeMask) < (a & kMagnitudeMask);
+  if (b_smaller) return a;
+  return test_case.operation == Operation::kSubtract ? b ^ kSignBit : b;
 }
 
 }  // namespace
 
 std::optional<SeededFault> ParseSeededFault(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<SeededFault>(i);
-  }
-  return std::nullopt;
+  return FindName<SeededFault>(kSeededFaultNames, name);
 }
 
 std::string_view SeededFaultName(SeededFault fault) {
-  return kNames[static_cast<std::size_t>(fault)];
+  return kSeededFaultNames[static_cast<std::size_t>(fault)];
 }
 
-std::string_view SeededFaultWords() {
-  static const std::string words = [] {
-    std::string joined;
-    for (const std::string_view name : kNames) {
-      if (!joined.empty()) joined += ' ';
-      joined += name;
-    }
-    return joined;
-  }();
-  return words;
+bool SeededFaultNeedsWords(SeededFault fault) {
+  return kSeededFaultTable[static_cast<std::size_t>(fault)].needs_words;
 }
 
-std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding rounding,
+std::string_view SeededFaultWords() { return BlankJoined<kSeededFaultNames>(); }
+
+std::uint32_t FaultyAnswer(const OperationCase& test_case, Reading reading, Rounding rounding,
                            std::uint32_t right, const SeededFaults& faults) {
   const auto on = [&](SeededFault fault) { return faults.test(static_cast<std::size_t>(fault)); };
-  if (faults.none()) return right;
-  const OperationCase operation_case = FromTestCase(test_case);
-  const FeatureSet features = CaseFeatures(operation_case, reading, rounding);
-  switch (test_case.op) {
-    case '*':
+  if (faults.none() || InfoOf(test_case.operation).symbol == '\0') return right;
+  const FeatureSet features = CaseFeatures(test_case, reading, rounding);
+  switch (test_case.operation) {
+    case Operation::kMultiply:
       if (on(SeededFault::kMulTiesToZero) && Has(features, Feature::kTie)) {
         return ExpectedPattern(test_case, reading, Rounding::kMinMag).value_or(right);
       }
@@ -94,7 +90,7 @@ std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding 
         return right & kSignBit;
       }
       return right;
-    case '/':
+    case Operation::kDivide:
       if (on(SeededFault::kDivTruncate)) {
         return ExpectedPattern(test_case, reading, Rounding::kMinMag).value_or(right);
       }
@@ -105,7 +101,7 @@ std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding 
   if (!IsSum(test_case)) return right;
   if (on(SeededFault::kZeroSignMin) && rounding == Rounding::kMin &&
       Has(features, Feature::kEffectiveSubtraction) &&
-      ExactValueOf(operation_case, reading).kind == ExactValue::Kind::kZero) {
+      ExactValueOf(test_case, reading).kind == ExactValue::Kind::kZero) {
     return 0;
   }
   if (on(SeededFault::kAddCarryLost) && Has(features, Feature::kCarryOut)) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 
@@ -28,18 +30,45 @@ enum class SeededFault {
 
 using SeededFaults = std::bitset<static_cast<std::size_t>(SeededFault::kCount)>;
 
-// "mul-ties-to-zero", "add-sticky-lost-beyond-24", "add-carry-lost", "mul-flush-subnormal",
-// "div-truncate", "zero-sign-min", "inexact-never"; nothing for any other name.
+// Every fault's name, and whether only the words dialect shows it (its answers carry the
+// flags), in the order of the enum.
+struct SeededFaultInfo {
+  SeededFault fault;
+  std::string_view name;
+  bool needs_words;
+};
+
+// clang-format off
+inline constexpr std::array<SeededFaultInfo, static_cast<std::size_t>(SeededFault::kCount)>
+    kSeededFaultTable = {{
+        {SeededFault::kMulTiesToZero,         "mul-ties-to-zero",          false},
+        {SeededFault::kAddStickyLostBeyond24, "add-sticky-lost-beyond-24", false},
+        {SeededFault::kAddCarryLost,          "add-carry-lost",            false},
+        {SeededFault::kMulFlushSubnormal,     "mul-flush-subnormal",       false},
+        {SeededFault::kDivTruncate,           "div-truncate",              false},
+        {SeededFault::kZeroSignMin,           "zero-sign-min",             false},
+        {SeededFault::kInexactNever,          "inexact-never",             true},
+    }};
+// clang-format on
+
+// The names of the table in its order; ParseSeededFault gives nothing for any other name.
+inline constexpr std::array<std::string_view, kSeededFaultTable.size()> kSeededFaultNames = [] {
+  std::array<std::string_view, kSeededFaultTable.size()> names;
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kSeededFaultTable[i].name;
+  return names;
+}();
+
 std::optional<SeededFault> ParseSeededFault(std::string_view name);
 std::string_view SeededFaultName(SeededFault fault);
+bool SeededFaultNeedsWords(SeededFault fault);
 // Every name, in the order of SeededFault, one blank apart, as an option's words.
 std::string_view SeededFaultWords();
 
 // The answer of a unit with `faults` to a case whose right answer in the reading and
-// rounding is `right`.
+// rounding is `right`; faults change + - * / alone.
 //   3F800001*3FC00000, near_even, mul-ties-to-zero: right 3FC00002 -> 3FC00001
 //   3F800003*3FC00000, near_even, mul-ties-to-zero: right 3FC00004 -> 3FC00004 (even)
-std::uint32_t FaultyAnswer(const TestCase& test_case, Reading reading, Rounding rounding,
+std::uint32_t FaultyAnswer(const OperationCase& test_case, Reading reading, Rounding rounding,
                            std::uint32_t right, const SeededFaults& faults);
 
 // The exception flags of a unit with `faults` whose right flags are `right`.

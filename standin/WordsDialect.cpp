@@ -8,23 +8,6 @@
 namespace fpw {
 namespace {
 
-struct OperatorWord {
-  std::string_view text;
-  Operation operation;
-};
-constexpr OperatorWord kOperatorWords[] = {{"ADD", Operation::kAdd},
-                                           {"SUB", Operation::kSubtract},
-                                           {"MUL", Operation::kMultiply},
-                                           {"DIV", Operation::kDivide}};
-
-struct ModeWord {
-  std::string_view text;
-  Rounding rounding;
-};
-constexpr ModeWord kModeWords[] = {{"RNE", Rounding::kNearEven}, {"RMM", Rounding::kNearMaxMag},
-                                   {"RTZ", Rounding::kMinMag},   {"RDN", Rounding::kMin},
-                                   {"RUP", Rounding::kMax},      {"ROD", Rounding::kOdd}};
-
 // The operation word, the most operands any operation takes, and a mode.
 constexpr std::size_t kMostWords = 5;
 
@@ -40,20 +23,17 @@ bool SameWord(std::string_view a, std::string_view b) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// ADD SUB MUL DIV for the four operators; for every other operation, its name.
+// An operation's name in either case: ADD SUB MUL DIV for the four operators.
 std::optional<Operation> OperationOfWord(std::string_view word) {
-  for (const OperatorWord& operator_word : kOperatorWords) {
-    if (SameWord(word, operator_word.text)) return operator_word.operation;
-  }
   for (const OperationInfo& info : kOperations) {
-    if (info.symbol == '\0' && SameWord(word, info.name)) return info.operation;
+    if (SameWord(word, info.name)) return info.operation;
   }
   return std::nullopt;
 }
 
 std::optional<Rounding> RoundingOfWord(std::string_view word) {
-  for (const ModeWord& mode : kModeWords) {
-    if (SameWord(word, mode.text)) return mode.rounding;
+  for (const RoundingInfo& info : kRoundingTable) {
+    if (SameWord(word, info.word)) return info.rounding;
   }
   return std::nullopt;
 }

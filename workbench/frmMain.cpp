@@ -12,6 +12,7 @@
 #include "workbench/DestroyedWindowWatch.h"
 #include "workbench/LogBox.h"
 #include "workbench/LogMarks.h"
+#include "workbench/LongLineEdit.h"
 #include "workbench/OperatorList.h"
 #include "workbench/QtText.h"
 #include "workbench/state/AnswerMarks.h"
@@ -154,6 +155,8 @@ void frmMain::CreateControls() {
     txt_log_[i] = new LogBox(this);
     txt_log_[i]->setObjectName(u"txtLog_%1"_s.arg(i));
   }
+  txt_log_2_ = new LongLineEdit(this);
+  txt_log_2_->setObjectName(u"txtLog_2"_s);
   answer_marks_ = new LogMarks(*txt_log_[1]);
   txt_roll_num_ = MakeTextBox(this, u"txtRollNum"_s, u"5"_s);
   cmd_stop_ = MakeButton(this, u"cmdStop"_s, u"Stop"_s);
@@ -184,6 +187,7 @@ void frmMain::FitLogFont() {
   for (int pixels = kLargestLogFontPixels; pixels >= kSmallestLogFontPixels; --pixels) {
     font.setPixelSize(pixels);
     for (LogBox* log : txt_log_) log->setFont(font);
+    txt_log_2_->setFont(font);
     if (txt_log_[0]->Fits(QString::fromUtf16(kLongestLogLine)) &&
         txt_log_[1]->Fits(QString::fromUtf16(kLongestDecodedLine))) {
       return;
@@ -257,11 +261,10 @@ void frmMain::ClickTurn() {
 void frmMain::ClickMatch() {
   std::vector<std::uint32_t> received;
   // The pasted text goes before the output is shown, which can then take its memory. The
-  // box holds each line break as LF, and its CR LF text has a CR LF exactly where it has an
-  // LF (a CR of its own before one stays in its line), so the lines split at LF are those
-  // of the CR LF text, without the copy.
+  // box holds each line break as LF, so the lines split at LF are those of its CR LF text,
+  // without the copy.
   std::string decoded = [&] {
-    const QString pasted = txt_log_[2]->toPlainText();
+    const QString pasted = txt_log_2_->PlainText();
     return state_.MatchLines(SplitLogLines(View(pasted), u"\n"), &received);
   }();
   txt_log_[1]->SetCrLfText(std::move(decoded));

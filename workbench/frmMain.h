@@ -18,6 +18,7 @@ namespace fpw {
 class DestroyedWindowWatch;
 class LogBox;
 class LogMarks;
+class LongLineEdit;
 class OperatorList;
 
 // The workbench window. Every widget carries its control's name as its object name;
@@ -84,7 +85,9 @@ class frmMain final : public QWidget, public WorkbenchView {
   std::array<QLineEdit*, 2> txt_param_{};
   OperatorList* cbo_op_ = nullptr;
   std::array<QLineEdit*, 4> txt_{};
-  std::array<LogBox*, 3> txt_log_{};
+  std::array<LogBox*, 2> txt_log_{};
+  // txtLog(2), where result lines are pasted, perhaps as one line of megabytes.
+  LongLineEdit* txt_log_2_ = nullptr;
   LogMarks* answer_marks_ = nullptr;  // on txtLog(1)
   QLineEdit* txt_roll_num_ = nullptr;
   QLineEdit* txt_ops_ = nullptr;

@@ -33,6 +33,7 @@
 #include "keys/WaitFor.h"
 #include "testing/ReusedIdWindow.h"
 #include "workbench/DesktopPlatform.h"
+#include "workbench/LongLineEdit.h"
 #include "workbench/frmMain.h"
 
 namespace fpw {
@@ -169,6 +170,7 @@ void TypingRacesTest::clickStreamDeliversWholeLines() {
   const auto text_of = [this](const char* name) {
     const QWidget* control = Control(name);
     if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
+    if (const auto* box = qobject_cast<const fpw::LongLineEdit*>(control)) return box->PlainText();
     return qobject_cast<const QPlainTextEdit*>(control)->toPlainText();
   };
   for (const char* name : kUntouched) before[QString::fromLatin1(name)] = text_of(name);

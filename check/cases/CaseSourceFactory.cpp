@@ -6,9 +6,7 @@
 #include "core/cases/CasesInTurn.h"
 #include "core/cases/EdgeCases.h"
 #include "core/cases/ExhaustiveCases.h"
-#include "core/cases/OperationEdgeCases.h"
 #include "core/cases/UniformCases.h"
-#include "core/cases/UniformOperationCases.h"
 
 namespace fpw {
 namespace {
@@ -17,32 +15,28 @@ EdgeLevel LevelOf(CaseGenerator generator) {
   return generator == CaseGenerator::kLevel1 ? EdgeLevel::kOne : EdgeLevel::kTwo;
 }
 
-// The cases of + - * / in the form of every operation.
-class FourOperatorCases : public OperationCaseSource {
- public:
-  explicit FourOperatorCases(std::unique_ptr<CaseSource> source) : source_(std::move(source)) {}
-
-  std::optional<OperationCase> Next() override {
-    const std::optional<TestCase> test_case = source_->Next();
-    if (!test_case) return std::nullopt;
-    return FromTestCase(*test_case);
+// The operations a uniform set of characters picks from: one for each code point, however
+// many bytes it takes in UTF-8, + - * / standing for themselves and every other for +.
+std::vector<Operation> PickedFromSet(const std::string& ops) {
+  std::vector<Operation> operations;
+  for (const char32_t c : QString::fromStdString(ops).toStdU32String()) {
+    const std::optional<Operation> operation =
+        c < 0x80 ? OperationOfSymbol(static_cast<char>(c)) : std::nullopt;
+    operations.push_back(operation.value_or(Operation::kAdd));
   }
-
- private:
-  std::unique_ptr<CaseSource> source_;
-};
+  return operations;
+}
 
 }  // namespace
 
 std::unique_ptr<OperationCaseSource> MakeCaseSource(CaseGenerator generator, const std::string& ops,
                                                     std::uint64_t seed, bool seed_given) {
-  const bool named = IsNamedOperationList(ops);
   switch (generator) {
     case CaseGenerator::kUniform:
-      if (named) return std::make_unique<UniformOperationCases>(seed, OperationsOf(ops));
-      // The set's characters are code points, however many bytes each takes in UTF-8.
-      return std::make_unique<FourOperatorCases>(
-          std::make_unique<UniformCases>(seed, QString::fromStdString(ops).toStdU32String()));
+      // A set picks its operator after the operands, as its seeds always have.
+      if (IsNamedOperationList(ops)) return std::make_unique<UniformCases>(seed, OperationsOf(ops));
+      return std::make_unique<UniformCases>(seed, PickedFromSet(ops),
+                                            OperationPick::kAfterOperands);
     case CaseGenerator::kExhaustive:
       return std::make_unique<ExhaustiveCases>(
           OperationsOf(ops), seed_given ? std::optional<std::uint64_t>(seed) : std::nullopt);
@@ -50,15 +44,7 @@ std::unique_ptr<OperationCaseSource> MakeCaseSource(CaseGenerator generator, con
     case CaseGenerator::kLevel2:
       break;
   }
-  if (!named) {
-    return std::make_unique<FourOperatorCases>(
-        std::make_unique<EdgeCases>(LevelOf(generator), ops, seed));
-  }
-  std::vector<std::unique_ptr<OperationCaseSource>> sources;
-  for (const Operation operation : OperationsOf(ops)) {
-    sources.push_back(std::make_unique<OperationEdgeCases>(LevelOf(generator), operation, seed));
-  }
-  return std::make_unique<CasesInTurn>(std::move(sources));
+  return std::make_unique<CasesInTurn>(LevelCases(LevelOf(generator), OperationsOf(ops), seed));
 }
 
 std::optional<std::uint64_t> GeneratedCaseCount(CaseGenerator generator, const std::string& ops) {
@@ -72,7 +58,7 @@ std::optional<std::uint64_t> GeneratedCaseCount(CaseGenerator generator, const s
         break;
       case CaseGenerator::kLevel1:
       case CaseGenerator::kLevel2:
-        count += OperationEdgeCases::CaseCount(LevelOf(generator), operation);
+        count += EdgeCases::CaseCount(LevelOf(generator), operation);
         break;
     }
   }

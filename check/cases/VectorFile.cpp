@@ -17,7 +17,7 @@ constexpr std::string_view kFormats =
 constexpr const char* kOperandNames[] = {"operand a", "operand b", "operand c"};
 
 std::string NotHex(std::string_view what, std::string_view field) {
-  return std::string(what) + " '" + Printable(field) + "' is not 8 hex digits";
+  return std::string(what) + " '" + EscapeBytes(field) + "' is not 8 hex digits";
 }
 
 // The line of `operation` without an operator, for messages: "A B C [Z FF]".
@@ -42,7 +42,7 @@ std::optional<std::string> ReadExpected(std::string_view field, VectorCase& vect
   const Operation operation = vector.test_case.operation;
   vector.expected = ParseResult(operation, field);
   if (vector.expected) return std::nullopt;
-  return "expected result '" + Printable(field) + "' is not " + std::string(ResultShape(operation));
+  return "expected result '" + EscapeBytes(field) + "' is not " + std::string(ResultShape(operation));
 }
 
 // A line that starts with an operation's name: its operands and perhaps its result.
@@ -84,7 +84,7 @@ std::optional<std::string> ReadOperandLine(Operation operation,
   if (auto message = ReadExpected(fields[count], vector)) return message;
   const std::optional<std::uint32_t> flags = ParseHexWord(fields[count + 1], 2);
   if (!flags) {
-    return "flags '" + Printable(fields[count + 1]) + "' are not 2 hex digits";
+    return "flags '" + EscapeBytes(fields[count + 1]) + "' are not 2 hex digits";
   }
   vector.expected_flags = static_cast<std::uint8_t>(*flags);
   return std::nullopt;
@@ -101,12 +101,12 @@ std::optional<std::string> ReadLine(std::string_view line, std::optional<Operati
   const bool case_line = fields.size() == 1 ? fields[0].size() == 17 || !op
                                             : fields.size() == 2 && fields[0].size() == 17;
   if (case_line) {
-    const std::optional<TestCase> test_case = ParseCaseLine(fields[0]);
+    const std::optional<OperationCase> test_case = ParseCaseLine(fields[0]);
     if (!test_case) {
-      return "'" + Printable(fields[0]) +
+      return "'" + EscapeBytes(fields[0]) +
              "' is not a case: 8 hex digits, one of + - * /, 8 hex digits";
     }
-    vector.test_case = FromTestCase(*test_case);
+    vector.test_case = *test_case;
     if (fields.size() == 2) return ReadExpected(fields[1], vector);
     return std::nullopt;
   }

@@ -9,7 +9,7 @@ namespace {
 
 bool EachOperatorAtMostOnce(const std::string& ops) {
   for (std::size_t i = 0; i < ops.size(); ++i) {
-    if (!IsCaseOperator(ops[i]) || ops.find(ops[i], i + 1) != std::string::npos) return false;
+    if (!OperationOfSymbol(ops[i]) || ops.find(ops[i], i + 1) != std::string::npos) return false;
   }
   return !ops.empty();
 }
@@ -46,8 +46,9 @@ std::optional<std::string> CheckOperations(const RunOptions& options,
           if (info.operand_count != 1) continue;
           one_operand += (one_operand.empty() ? "" : " ") + std::string(info.name);
         }
-        return "--generator exhaustive: for operations of one operand only (" + one_operand +
-               "), not " + std::string(OperationLabel(operation));
+        return "--generator " + std::string(InfoOf(CaseGenerator::kExhaustive).name) +
+               ": for operations of one operand only (" + one_operand + "), not " +
+               std::string(OperationLabel(operation));
       }
     }
   }

@@ -1,10 +1,18 @@
 #include "check/cli/CheckOptionTable.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "check/cases/OperationList.h"
+#include "check/cli/UnitOptions.h"
 #include "core/model/Conversions.h"
+#include "core/model/ExceptionFlags.h"
+#include "core/model/Operation.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
 #include "text/Decimal.h"
+#include "text/NameList.h"
 
 namespace fpw {
 namespace {
@@ -62,13 +70,37 @@ Stored InDialect(const OptionValue& value, ParsedCommand& parsed) {
 Stored Roundings(const OptionValue& value, ParsedCommand& parsed) {
   const std::optional<std::vector<Rounding>> roundings = ParseRoundingList(value.text);
   if (!roundings) {
-    return "not near_even, near_maxMag, minMag, min, max, odd, a list of them or all: '" +
+    return "not " + JoinedNames(kRoundingNames, ", ") + ", a list of them or all: '" +
            std::string(value.text) + "'";
   }
   parsed.run.rounding = roundings->front();
   parsed.run.roundings = roundings->size() > 1 ? *roundings : std::vector<Rounding>();
   return std::nullopt;
 }
+
+// The help of --op, its operations from the operations' table:
+//   "The one operation of the cases, or of vector lines without one:\n+ - * / sqrt ..."
+std::string OpHelp() {
+  std::vector<std::string_view> labels;
+  std::vector<std::string_view> symbols;
+  for (const OperationInfo& info : kOperations) {
+    labels.push_back(OperationLabel(info.operation));
+    if (info.symbol != '\0') symbols.push_back(OperationLabel(info.operation));
+  }
+  return "The one operation of the cases, or of vector lines without one:\n" +
+         WrappedWords(JoinedNames(labels, " ") + " (all but " + JoinedNames(symbols, " ") +
+                          " need --model ieee).",
+                      64);
+}
+
+const std::string kOpHelp = OpHelp();
+
+const std::string kRoundingHelp = ListedNames(kRoundingNames, " (default)") +
+                                  "\n(round to odd, --model ieee only); run: a list\n"
+                                  "(near_even,minMag) or all, taken in turn.";
+
+const std::string kModelHelp =
+    "Reading of patterns: " + ListedNames(kReadingNames, " (default)") + ".";
 
 // --help and --version, which the command line answers before it stores anything.
 Stored Nothing(const OptionValue&, ParsedCommand&) { return std::nullopt; }
@@ -112,9 +144,7 @@ Stored SentLineEnd(const OptionValue& value, ParsedCommand& parsed) {
 }
 
 Stored Generator(const OptionValue& value, ParsedCommand& parsed) {
-  constexpr CaseGenerator kGenerators[] = {CaseGenerator::kUniform, CaseGenerator::kLevel1,
-                                           CaseGenerator::kLevel2, CaseGenerator::kExhaustive};
-  parsed.run.generator = kGenerators[value.word];
+  parsed.run.generator = kGenerators[value.word].generator;  // GeneratorWords is in their order
   return std::nullopt;
 }
 
@@ -151,6 +181,17 @@ Stored Shard(const OptionValue& value, ParsedCommand& parsed) {
   }
   parsed.run.shard_index = *index;
   parsed.run.shard_count = *count;
+  return std::nullopt;
+}
+
+Stored FloatFormat(const OptionValue& value, ParsedCommand& parsed) {
+  const auto format = static_cast<fpw::Format>(value.word);  // kFormatNames is in enum order
+  if (format != fpw::Format::kF32) parsed.expect.format = format;
+  return std::nullopt;
+}
+
+Stored Saturate(const OptionValue&, ParsedCommand& parsed) {
+  parsed.expect.saturate = true;
   return std::nullopt;
 }
 
@@ -191,40 +232,37 @@ const Row kRows[] = {
   {{"ops", "run vectors", kText, 0, 0, "", "SET|LIST",
     "Operators to draw from (default +-*/), or a comma list of\n"
     "operations (sqrt,fma,+); repeats are drawn more often."}, Ops},
-  {{"op", "run vectors", kText, 0, 0, "", "OP",
-    "The one operation of the cases, or of vector lines without one:\n"
-    "+ - * / sqrt fma rem min max eq lt le eq_signaling lt_quiet\n"
-    "le_quiet f2i f2u i2f u2f rint nearbyint (all but + - * / need\n"
-    "--model ieee)."}, Op},
+  {{"op", "run vectors", kText, 0, 0, "", "OP", kOpHelp}, Op},
   {{"seed", "run vectors", kNumber, 0, kU64Max, "", "N",
     "Seed of the cases (default: a fresh one)."}, InRun<&RunOptions::seed>},
-  {{"model", "run vectors shrink expect", kWord, 0, 0, "workbench ieee", "NAME",
-    "Reading of patterns: workbench (default) or ieee."}, InRun<&RunOptions::reading>},
-  {{"rounding", "run vectors shrink expect", kText, 0, 0, "", "MODE",
-    "near_even (default), near_maxMag, minMag, min, max or odd\n"
-    "(round to odd, --model ieee only); run: a list\n"
-    "(near_even,minMag) or all, taken in turn."}, Roundings},
-  {{"platform", "run vectors shrink expect", kWord, 0, 0, kArchitectureNames, "NAME",
+  {{"model", "run vectors shrink expect", kWord, 0, 0, BlankJoined<kReadingNames>(), "NAME",
+    kModelHelp}, InRun<&RunOptions::reading>},
+  {{"rounding", "run vectors shrink expect", kText, 0, 0, "", "MODE", kRoundingHelp},
+   Roundings},
+  {{"platform", "run vectors shrink expect", kWord, 0, 0,
+    BlankJoined<kArchitectureNames>(), "NAME",
     "The unit's implementation choices (NaN results, min and max,\n"
     "tininess, invalid conversions): riscv (default), x86 or arm;\n"
     "an option below given on its own wins."},
    InPlatform<&PlatformOptions::architecture>},
-  {{"nan", "run vectors shrink expect", kWord, 0, 0, kNaNRuleNames, "RULE",
+  {{"nan", "run vectors shrink expect", kWord, 0, 0,
+    BlankJoined<kNaNRuleNames>(), "RULE",
     "NaN results: riscv (7FC00000), x86 or arm (a NaN operand's\n"
     "payload), or default (the platform's default NaN only)."},
    InPlatform<&PlatformOptions::nan>},
-  {{"min-max", "run vectors shrink expect", kWord, 0, 0, kMinMaxNames, "NAME",
+  {{"min-max", "run vectors shrink expect", kWord, 0, 0,
+    BlankJoined<kMinMaxNames>(), "NAME",
     "min and max: minimumNumber (riscv), minNum (IEEE 754-2008),\n"
     "minimum (arm) or x86."},
    InPlatform<&PlatformOptions::min_max>},
-  {{"tininess", "run vectors shrink expect", kWord, 0, 0, "after before", "WHEN",
+  {{"tininess", "run vectors shrink expect", kWord, 0, 0, BlankJoined<kTininessNames>(), "WHEN",
     "When a result is tiny for underflow: after (riscv, x86) or\n"
     "before (arm) rounding."},
    InPlatform<&PlatformOptions::tininess>},
-  {{"generator", "run vectors", kWord, 0, 0, "uniform level1 level2 exhaustive", "NAME",
-    "uniform (default), level1 or level2 (edge-weighted), or\n"
-    "exhaustive (every operand of one-operand operations)."}, Generator},
-  {{"int-overflow", "run vectors shrink expect", kWord, 0, 0, kIntOverflowNames, "NAME",
+  {{"generator", "run vectors", kWord, 0, 0, GeneratorWords(), "NAME", GeneratorHelp()},
+   Generator},
+  {{"int-overflow", "run vectors shrink expect", kWord, 0, 0,
+    BlankJoined<kIntOverflowNames>(), "NAME",
     "What invalid conversions to integers give: riscv (the nearest\n"
     "end of the range), x86 (80000000, FFFFFFFF) or arm (riscv's,\n"
     "and 0 for a NaN)."}, InPlatform<&PlatformOptions::int_overflow>},
@@ -233,6 +271,13 @@ const Row kRows[] = {
   {{"nan-bits", "run shrink", kWord, 0, 0, "any exact", "HOW",
     "A NaN answer passes as any NaN (default) or exact: only the\n"
     "platform's NaN bit for bit."}, NaNBits},
+  {{"float", "expect", kWord, 0, 0, kFormatNames, "NAME",
+    "The format of the cases: f16, bf16, f32 (default), f64, e4m3\n"
+    "or e5m2; operands as wide as the format, conversions named\n"
+    "FROM_to_TO (f32_to_e4m3) in any."}, FloatFormat},
+  {{"saturate", "expect", kFlag, 0, 0, "", "",
+    "Conversions into e4m3 and e5m2 give the largest finite for\n"
+    "an overflow or an infinity (default: the infinity or NaN)."}, Saturate},
   {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",
     "case (default) or testfloat lines."}, Format},
   {{"ulps", "run shrink", kNumber, 0, kU32Max, "", "N",

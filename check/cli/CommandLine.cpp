@@ -8,6 +8,7 @@
 #include "check/cli/CheckOptionTable.h"
 #include "check/cli/FileClash.h"
 #include "check/cli/Profile.h"
+#include "check/cli/UnitOptions.h"
 #include "check/link/OpenLink.h"
 #include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"
@@ -33,9 +34,9 @@ constexpr Command kCommands[] = {
      "send random cases to one unit on each --port (a serial PATH, tcp:HOST:PORT,\n"
      "telnet:HOST:PORT, rfc2217:HOST:PORT or exec:COMMAND) and judge the answers\n"
      "(or edge-weighted ones with --generator, or a file's with --vectors)",
-     "0 every case passed, 1 a case failed, had the wrong flags, had no answer or was\n"
-     "garbled, 2 trouble (usage, a link that cannot be opened or is lost, a report that\n"
-     "cannot be written or is another run's), "},
+     "0 every case passed, 1 a case failed, had the wrong flags, was unstable, had no\n"
+     "answer or was garbled, 2 trouble (usage, a link that cannot be opened or is lost,\n"
+     "a report that cannot be written or is another run's), "},
     {"vectors", ParsedCommand::Kind::kVectors, "vectors [OPTION]...",
      "print the cases a run would send, with their expected patterns",
      "0 the cases were printed, 2 trouble (usage, a vector file that cannot be read), "},
@@ -46,9 +47,9 @@ constexpr Command kCommands[] = {
     {"merge", ParsedCommand::Kind::kMerge, "merge REPORT... --report FILE [OPTION]...",
      "join the reports of the shards of one run (--shard) into one report,\n"
      "refusing cases that are missing or there twice",
-     "0 every case passed, 1 a case failed, had the wrong flags, had no answer or was\n"
-     "garbled, 2 trouble (usage, reports that are not one run or miss cases, a file that\n"
-     "cannot be read or written), "},
+     "0 every case passed, 1 a case failed, had the wrong flags, was unstable, had no\n"
+     "answer or was garbled, 2 trouble (usage, reports that are not one run or miss\n"
+     "cases, a file that cannot be read or written), "},
     {"explain", ParsedCommand::Kind::kExplain, "explain REPORT [--json]",
      "say why a finished run's cases failed: the features that set the failures\n"
      "apart, each with its simplest failing case",
@@ -71,7 +72,7 @@ ParsedCommand UsageError(const std::string& message) {
   ParsedCommand parsed;
   parsed.kind = ParsedCommand::Kind::kUsageError;
   // A NUL or a control byte of an argument shows as \x00, and does not cut the message.
-  parsed.text = std::string(kProgram) + ": " + Printable(message) + "\nTry '" + kProgram +
+  parsed.text = std::string(kProgram) + ": " + EscapeBytes(message) + "\nTry '" + kProgram +
                 " --help' for more information.\n";
   return parsed;
 }

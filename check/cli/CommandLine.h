@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/cli/RunOptions.h"
+#include "check/cli/CommandOptions.h"
 
 namespace fpw {
 

@@ -2,12 +2,10 @@
 
 #include <cstdio>
 
-#include "check/cli/RunOptions.h"
+#include "check/cli/CommandOptions.h"
 
 namespace fpw {
 
-// The statements a run's summary shows.
-inline constexpr std::size_t kSummaryStatements = 3;
 // The statements `explain` writes.
 inline constexpr std::size_t kExplainStatements = 10;
 

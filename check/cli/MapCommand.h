@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "check/cli/RunOptions.h"
+#include "check/cli/CommandOptions.h"
 
 namespace fpw {
 

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "check/cli/CaseNumberSet.h"
-#include "check/cli/CaseRowCheck.h"
-#include "check/cli/CheckRun.h"
-#include "check/cli/ExplainCommand.h"
 #include "check/link/SignalPipe.h"
 #include "check/report/CsvReport.h"
 #include "check/report/FailureMapPage.h"
 #include "check/report/JunitReport.h"
 #include "check/report/MapTally.h"
+#include "check/report/ReplayLine.h"
 #include "check/report/ReportFile.h"
 #include "check/report/ReportLock.h"
 #include "check/report/ReportReader.h"
@@ -23,6 +20,10 @@
 #include "check/report/RunManifest.h"
 #include "check/report/RunTally.h"
 #include "check/report/WholeFile.h"
+#include "check/run/CaseNumberSet.h"
+#include "check/run/CaseRowCheck.h"
+#include "check/run/ExitStatus.h"
+#include "check/run/RunSummary.h"
 #include "text/TextLines.h"
 
 namespace fpw {
@@ -227,21 +228,14 @@ class Merge {
       if (manifest.state != "finished") merged.state = manifest.state;
       seconds += SecondsBetween(manifest.started, manifest.ended);
     }
-    merged.done = tally_.done();
-    merged.failures = tally_.failures();
-    for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
-      merged.verdicts[std::string(kVerdictTable[verdict].name)] = tally_.total().by_verdict[verdict];
-    }
+    SetCounts(tally_, merged);
     std::string error;
     // A report on standard output has no manifest beside it.
     const std::string manifest_path = ManifestPath(options_.report);
     if (options_.report != "-" && !WriteManifest(manifest_path, merged, error)) {
       return Fail("cannot write " + manifest_path + ": " + error);
     }
-    const RunManifest::Identity& identity = merged.identity;
-    const std::string replay = "seed=" + std::to_string(identity.seed) +
-                               " model=" + identity.reading + " rounding=" + identity.rounding +
-                               " ulps=" + std::to_string(identity.ulps);
+    const std::string replay = ReplayLine(merged);
     if (!options_.junit.empty() &&
         !junit_.Save(options_.junit, {seconds, replay, merged.started, merged.host}, tally_, "",
                      error)) {
@@ -257,16 +251,10 @@ class Merge {
     std::string summary = "fpu-check: merged " + std::to_string(tally_.done()) + " cases of " +
                           std::to_string(options_.reports.size()) + " reports into " +
                           options_.report + "\n" + VerdictTable(tally_) + "  " + replay + "\n";
-    const std::vector<FailureStatement> statements = explanation_->Ranked(kSummaryStatements);
-    if (!statements.empty()) {
-      const ReportModel model = ModelOfManifest(merged).value_or(ReportModel{});
-      std::string lines = StatementLines(statements, model.reading, model.rounding);
-      for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
-        lines.insert(at, "  ");
-      }
-      summary += "  why it fails:\n" + lines;
-    }
-    if (explanation_->SuggestsIeee()) summary += "  " + std::string(IeeeHint()) + "\n";
+    const ReportModel model = ModelOfManifest(merged).value_or(ReportModel{});
+    summary += WhyItFailsText(explanation_->Ranked(kSummaryStatements),
+                              explanation_->SuggestsIeee(), model.reading, model.rounding,
+                              model.platform, "");
     std::fputs(summary.c_str(), err_);
     return true;
   }

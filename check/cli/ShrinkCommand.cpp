@@ -1,9 +1,9 @@
 #include "check/cli/ShrinkCommand.h"
 
-#include "check/cli/ExitStatus.h"
-#include "check/cli/SessionSettings.h"
 #include "check/link/OpenLink.h"
 #include "check/report/RunExplanation.h"
+#include "check/run/ExitStatus.h"
+#include "check/run/SessionSettings.h"
 #include "core/explain/FailureStatements.h"
 #include "core/model/HexWord.h"
 
@@ -33,6 +33,37 @@ std::string ChainText(const ShrinkChain& chain) {
   for (const CaseResult& step : chain.steps) {
     text += "  " + FormatOperationLine(step.test_case) + " -> " + Pattern(step.got) +
             " (expected " + Pattern(step.expected) + ")\n";
+  }
+  return text;
+}
+
+std::string ShrinkStatements(Transport& transport, const std::string& port,
+                             const std::vector<FailureStatement>& statements,
+                             const RunOptions& options) {
+  const CaseJudge judge(options.reading, options.rounding, options.ulps,
+                        options.platform.Resolved(), options.exact_nan);
+  UnitQueries unit(transport, judge, port, SessionSettings(options));
+  std::string text;
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const FailureStatement& statement = statements[i];
+    const std::vector<CaseResult> first = unit.Ask({statement.example});
+    if (first.empty()) break;
+    FeatureSet required;
+    required.set(static_cast<std::size_t>(statement.feature));
+    for (const auto& more : {statement.and_feature, statement.answer}) {
+      if (more) required.set(static_cast<std::size_t>(*more));
+    }
+    if ((FeaturesOfResult(first[0], options.reading, options.rounding) & required) != required) {
+      text += "  shrink " + std::to_string(i + 1) + ": " + FormatOperationLine(statement.example) +
+              " no longer fails that way\n";
+      continue;
+    }
+    const ShrinkChain chain = ShrinkOnUnit(unit, first[0], required, options);
+    text += "  shrink " + std::to_string(i + 1) + ", after " + std::to_string(chain.sent + 1) +
+            " cases sent:\n" + ChainText(chain);
+  }
+  if (!unit.LostReason().empty()) {
+    text += "  shrink stopped: link lost on " + port + ": " + unit.LostReason() + "\n";
   }
   return text;
 }

@@ -5,17 +5,18 @@
 namespace fpw {
 namespace {
 
-constexpr Rounding kIeeeRoundings[] = {Rounding::kNearEven, Rounding::kNearMaxMag,
-                                       Rounding::kMinMag, Rounding::kMin, Rounding::kMax};
-
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
 
 std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text) {
-  if (text == "all")
-    return std::vector<Rounding>(std::begin(kIeeeRoundings), std::end(kIeeeRoundings));
   std::vector<Rounding> roundings;
+  if (text == "all") {
+    for (const RoundingInfo& info : kRoundingTable) {
+      if (info.ieee) roundings.push_back(info.rounding);
+    }
+    return roundings;
+  }
   while (true) {
     const std::size_t comma = std::min(text.find(','), text.size());
     const std::optional<Rounding> rounding = ParseRounding(text.substr(0, comma));

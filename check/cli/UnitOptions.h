@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "check/link/UnitDialect.h"
+#include "check/run/RunOptions.h"
 #include "core/model/Operation.h"
+#include "core/model/Reading.h"
 #include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 
@@ -16,16 +19,6 @@ namespace fpw {
 // a mode named twice.
 //   "all" -> near_even, near_maxMag, minMag, min, max
 std::optional<std::vector<Rounding>> ParseRoundingList(std::string_view text);
-
-// The unit's line format as the options give it, before it is read.
-struct UnitDialectText {
-  std::optional<std::string> send;        // --send; nothing: the default format
-  std::vector<std::string> op_names;      // --op-name, in order
-  std::vector<std::string> rm_names;      // --rm-name
-  std::optional<std::string> answer;      // --answer; nothing: the one hex token
-  std::optional<std::string> flag_names;  // --flag-names
-  std::optional<std::string> ignore;      // --ignore: lines that are not answers
-};
 
 // Reads `text` into `dialect`, for a run whose cases take `roundings` and `operations`.
 // The message of a usage error, or nothing:

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "check/cli/ExitStatus.h"
-#include "check/cli/RunCases.h"
+#include "check/run/ExitStatus.h"
+#include "check/run/RunCases.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/model/HexWord.h"
 #include "core/model/ResultText.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
+#include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {

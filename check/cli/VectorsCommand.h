@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "check/cli/RunOptions.h"
+#include "check/cli/CommandOptions.h"
 
 namespace fpw {
 

@@ -1,6 +1,7 @@
 #include "check/link/LinkSession.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "check/link/WindowPlacement.h"
@@ -198,18 +199,25 @@ void LinkSession::TakeLine(Line line, Clock::time_point now) {
   // A line that fits a try away from its place by count says that the tries between went
   // unanswered, or that lines before it were beyond one per case; or it is a wrong answer
   // equal to another case's result. Where the result recurs among the cases just decided,
-  // the last is too likely to take the line on its own word: it waits for the lines after
-  // it to tell which.
+  // or the unit gave wrong answers lately, the last is too likely to take the line on its
+  // own word: it waits for the lines after it to tell which.
   if (anchor && *anchor != pattern_lines_ && *anchor != lines_.size() &&
-      Recurring(line, tries_[*anchor].case_index)) {
+      (failing_lately_ != 0 || Recurring(line, tries_[*anchor].case_index))) {
     jump_ = Jump{line.seq, tries_[*anchor].abs};
     anchor.reset();
   }
   if (anchor) {
-    PlaceWindow(*anchor, lines_.size(), now);
+    // A jump that the lines since have not settled: the window is placed only where the
+    // jump and the count agree.
+    PlaceEitherWay(*anchor, now);
     PlaceOn(0, line, now);
     TakeOut(1, 0);
     return;
+  }
+  // Until an answer is placed, the line at its place by count tells how fast the unit is,
+  // so that lines that no anchor places wait no longer than its speed asks.
+  if (service_ == Clock::duration::zero() && pattern_lines_ < tries_.size()) {
+    NoteService(tries_[pattern_lines_], line);
   }
   line.misfit = pattern_lines_ >= tries_.size() || !FitsTry(line, tries_[pattern_lines_]);
   // The late answer of a try already taken out, as a unit that was only slow gives: no
@@ -289,28 +297,42 @@ std::optional<std::size_t> LinkSession::AnchorOf(const Line& line) const {
   return after != fitting.end() ? *after : fitting.front();
 }
 
-void LinkSession::WeighJump(const Line& line, Clock::time_point now) {
-  const Jump jump = *jump_;
-  // The jumped line's place among the pattern lines waiting, and the try it fits.
+std::optional<std::pair<std::size_t, std::size_t>> LinkSession::JumpPlaces() const {
+  if (!jump_) return std::nullopt;
   std::size_t at = 0;
-  std::size_t place = 0;
-  while (at < lines_.size() && lines_[at].seq != jump.line_seq) {
-    place += lines_[at].meaning.kind == LineMeaning::Kind::kPattern;
-    ++at;
-  }
+  while (at < lines_.size() && lines_[at].seq != jump_->line_seq) ++at;
   std::size_t fitted = 0;
-  while (fitted < tries_.size() && tries_[fitted].abs != jump.try_abs) ++fitted;
-  if (at == lines_.size() || fitted == tries_.size() || fitted == place ||
-      pattern_lines_ + fitted < place) {
+  while (fitted < tries_.size() && tries_[fitted].abs != jump_->try_abs) ++fitted;
+  if (at == lines_.size() || fitted == tries_.size()) return std::nullopt;
+  return std::make_pair(at, fitted);
+}
+
+void LinkSession::WeighJump(const Line& line, Clock::time_point now) {
+  const std::optional<std::pair<std::size_t, std::size_t>> places = JumpPlaces();
+  std::size_t place = 0;
+  if (places) {
+    for (std::size_t j = 0; j < places->first; ++j) {
+      place += lines_[j].meaning.kind == LineMeaning::Kind::kPattern;
+    }
+  }
+  if (!places || places->second == place || pattern_lines_ + places->second < place) {
     jump_.reset();  // placed meanwhile
     return;
   }
-  // Where this line stands if the jump holds, and where it stands by count.
-  const std::size_t jumped = pattern_lines_ + fitted - place;
-  const bool fits_jump = jumped < tries_.size() && line.sent_before > tries_[jumped].abs &&
-                         FitsTry(line, tries_[jumped]);
-  const bool fits_count = pattern_lines_ < tries_.size() && FitsTry(line, tries_[pattern_lines_]);
-  if (fits_jump == fits_count) return;
+  const auto [at, fitted] = *places;
+  // Where this line stands if the jump holds, and where it stands by count: lines without
+  // a pattern may be noise, or answers in their tries' places.
+  const auto fits_at = [&](std::size_t index) {
+    return index < tries_.size() && line.sent_before > tries_[index].abs &&
+           FitsTry(line, tries_[index]);
+  };
+  const bool fits_jump =
+      fits_at(pattern_lines_ + fitted - place) || fits_at(fitted + lines_.size() - at);
+  const bool fits_count = fits_at(pattern_lines_) || fits_at(lines_.size());
+  // From a unit whose answers are mostly wrong, a line that fits the jump's try fits it
+  // by chance as likely as not.
+  const bool mostly_wrong = std::popcount(failing_lately_) * 2 >= 32;
+  if (fits_jump == fits_count || (fits_jump && mostly_wrong)) return;
   jump_.reset();
   if (fits_count) return;
   // The jumped line anchors its try, and the lines after it stand at their places by
@@ -353,27 +375,63 @@ bool LinkSession::SharedWithAnotherCase(const Line& line, std::uint64_t case_ind
   });
 }
 
-bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
-                              Until until) {
+LinkSession::Placement LinkSession::CountPlacement(std::size_t first_try, std::size_t tries,
+                                                  std::size_t first_line,
+                                                  std::size_t lines) const {
   std::vector<WindowLine> window;
   window.reserve(lines);
+  for (std::size_t j = first_line; j < first_line + lines; ++j) {
+    window.push_back({lines_[j].meaning.kind == LineMeaning::Kind::kPattern, lines_[j].text});
+  }
+  const auto may_answer = [&](std::size_t line, std::size_t try_index) {
+    return lines_[first_line + line].sent_before > tries_[first_try + try_index].abs;
+  };
+  const bool one_case = std::all_of(
+      tries_.begin() + static_cast<std::ptrdiff_t>(first_try),
+      tries_.begin() + static_cast<std::ptrdiff_t>(first_try + tries),
+      [&](const Try& sent) { return sent.case_index == tries_[first_try].case_index; });
+  Placement line_of = PlaceLines(tries, window, one_case,
+                                 !settings_.dialect.answers.GivesNumber(), may_answer);
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (!line_of[i]) continue;
+    // A line cannot answer a try sent after its read began: then the count misleads.
+    if (!may_answer(*line_of[i], i)) return Placement(tries);
+    *line_of[i] += first_line;
+  }
+  return line_of;
+}
+
+bool LinkSession::PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
+                              Until until) {
+  return Apply(CountPlacement(0, tries, 0, lines), lines, now, until);
+}
+
+bool LinkSession::PlaceEitherWay(std::size_t tries, Clock::time_point now) {
+  const std::optional<std::pair<std::size_t, std::size_t>> jump = JumpPlaces();
+  if (!jump || jump->second >= tries) return PlaceWindow(tries, lines_.size(), now);
+  const auto [at, fitted] = *jump;
+  const std::size_t lines = lines_.size();
+  const Placement by_count = CountPlacement(0, tries, 0, lines);
+  Placement by_jump = CountPlacement(0, fitted, 0, at);
+  by_jump.push_back(at);
+  const Placement after = CountPlacement(fitted + 1, tries - fitted - 1, at + 1, lines - at - 1);
+  by_jump.insert(by_jump.end(), after.begin(), after.end());
+  // Only what both readings give a try stands; the other tries go again.
+  Placement agreed(tries);
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (by_count[i] && by_jump[i] && lines_[*by_count[i]].text == lines_[*by_jump[i]].text) {
+      agreed[i] = by_count[i];
+    }
+  }
+  return Apply(agreed, lines, now, Until::kEnd);
+}
+
+bool LinkSession::Apply(const Placement& line_of, std::size_t lines, Clock::time_point now,
+                        Until until) {
+  const std::size_t tries = line_of.size();
   std::size_t patterns = 0;
   for (std::size_t j = 0; j < lines; ++j) {
-    const bool pattern = lines_[j].meaning.kind == LineMeaning::Kind::kPattern;
-    patterns += pattern;
-    window.push_back({pattern, lines_[j].text});
-  }
-  std::vector<std::optional<std::size_t>> line_of =
-      PlaceLines(tries, window, OneCase(tries), !settings_.dialect.answers.GivesNumber(),
-                 [&](std::size_t line, std::size_t try_index) {
-                   return lines_[line].sent_before > tries_[try_index].abs;
-                 });
-  // A line cannot answer a try sent after its read began: then the count misleads.
-  for (std::size_t i = 0; i < tries; ++i) {
-    if (line_of[i] && lines_[*line_of[i]].sent_before <= tries_[i].abs) {
-      std::fill(line_of.begin(), line_of.end(), std::nullopt);
-      break;
-    }
+    patterns += lines_[j].meaning.kind == LineMeaning::Kind::kPattern;
   }
   const bool whole = std::all_of(line_of.begin(), line_of.end(),
                                  [](const auto& placed) { return placed.has_value(); });
@@ -503,6 +561,10 @@ void LinkSession::PlaceOn(std::size_t try_index, const Line& line, Clock::time_p
   if (meaning.kind == LineMeaning::Kind::kPattern && !placed.presumed_lost && state.sent == 1) {
     NoteService(placed, line);
   }
+  // Wrong patterns, not garbled lines, make a wrong answer that equals another case's
+  // result likely.
+  const bool wrong_pattern = Fails(answer.result) && answer.result.got.has_value();
+  failing_lately_ = (failing_lately_ << 1) | (wrong_pattern ? 1u : 0u);
   state.answers.push_back(std::move(answer));
   --state.outstanding;
   last_placed_ = now;
@@ -758,6 +820,13 @@ std::optional<Clock::time_point> LinkSession::PatienceAt() const {
   // A count that fell short and no line since: nothing else will place these lines.
   if (refused_at_ && *refused_at_ == last_line_ && !tries_.empty()) return last_line_ + patience;
   if (tries_.size() <= pattern_lines_ || OldestWaiting()) return std::nullopt;
+  // Only tries sent again whose cases have their answers: a second answer would have come
+  // within the wait for an answer, and the case is decided either way.
+  if (lines_.empty() && std::all_of(tries_.begin(), tries_.end(), [&](const Try& sent) {
+        return !StateOf(sent.case_index).answers.empty();
+      })) {
+    return std::max(last_pattern_, last_timeout_) + AnswerWait();
+  }
   return std::max(last_pattern_, last_timeout_) + patience;
 }
 

@@ -45,7 +45,8 @@ namespace fpw {
 //      (CaseJudge::Distinctive), is that case's answer: an anchor. The unit answers in
 //      order, so every line before it belongs to a try before it. A result that a try of
 //      another case expects too is no anchor. An anchor away from its place by count,
-//      where results recur (RecentResults), waits for the next line to agree (Jump).
+//      where results recur (RecentResults) or after wrong answers, waits for the next
+//      line to agree (Jump).
 //   2. The lines between two anchors are placed by count. As many pattern lines as tries:
 //      each is its try's own answer, whatever its value. More lines: a try is placed only
 //      where every way of leaving out the extra lines gives it the same text (an answer
@@ -246,7 +247,8 @@ class LinkSession {
   void NoteRecurrence(const Try& sent);
   // Weighs a pattern line against the jump waiting: where it fits the try the jump gives
   // it and not its try by count, the jump holds and the lines up to the jumped one are
-  // placed; the other way round, the jump is dropped.
+  // placed, unless the unit's answers were mostly wrong lately; the other way round, the
+  // jump is dropped.
   void WeighJump(const Line& line, Clock::time_point now);
   // Why a window is placed: an anchor or the patience ended it, and what is not placed
   // went unanswered (kSilence: with the unit silent all along); or its count may prove
@@ -256,6 +258,19 @@ class LinkSession {
   // them and those lines out. Tells whether every try was placed.
   bool PlaceWindow(std::size_t tries, std::size_t lines, Clock::time_point now,
                    Until until = Until::kEnd);
+  // Which line answers each of `tries` tries from `first_try` among `lines` lines from
+  // `first_line`, by rule 2, by index into lines_.
+  using Placement = std::vector<std::optional<std::size_t>>;
+  Placement CountPlacement(std::size_t first_try, std::size_t tries, std::size_t first_line,
+                           std::size_t lines) const;
+  // As PlaceWindow with every line waiting, where a jump waits to be weighed: a try is
+  // placed only where the jump and the count give it one text.
+  bool PlaceEitherWay(std::size_t tries, Clock::time_point now);
+  // Places each try on its line, or takes it as unanswered, then takes the tries and the
+  // first `lines` lines out. Tells whether every try was placed.
+  bool Apply(const Placement& line_of, std::size_t lines, Clock::time_point now, Until until);
+  // The jumped line's index into lines_ and its try's into tries_, while both wait.
+  std::optional<std::pair<std::size_t, std::size_t>> JumpPlaces() const;
   // Places the lines after the last anchor once their count proves them (rule 3).
   void TryCount(Clock::time_point now);
   // Whether the first `tries` tries are all of one case.
@@ -336,6 +351,7 @@ class LinkSession {
   std::array<std::uint32_t, 4096> recent_counts_{};
   // The expected patterns of the last cases' tries taken out.
   RecentResults decided_results_{4096};
+  std::uint32_t failing_lately_ = 0;   // a bit for each of the last answers placed: a wrong pattern
   std::uint64_t new_cases_ = 0;        // whose result tells its case
   std::uint64_t recurring_cases_ = 0;  // of new_cases_, those whose result came before
   // A run whose cases share results more often than one in this many.

@@ -11,7 +11,7 @@
 #include <optional>
 #include <system_error>
 
-#include "check/report/EscapedBytes.h"
+#include "text/PrintableText.h"
 #include "check/report/ReportFile.h"
 #include "core/model/HexWord.h"
 #include "text/LineSplitter.h"

@@ -19,8 +19,9 @@ namespace fpw {
 //   8,/dev/ttyUSB0,3F800000,lt,40000000,,1,1,pass,,1,"1",near_even,,,""
 // The op column holds the operation's symbol or name; an operand the operation does not
 // take is empty, and a comparison's results are one digit.
-// The file starts with its header, so that any CSV reader opens it with no options; what
-// replays the run is in its manifest beside it (RunManifest.h). The answer and the source
+// The file starts with its header, so that a CSV reader needs no options to find the
+// columns (pandas still needs to be told to keep every cell as text); what replays the run
+// is in its manifest beside it (RunManifest.h). The answer and the source
 // (the report or vector file a case came from) are always quoted, so that a row ends in a
 // quote and a row cut short by a crash can be told from a whole one. A failed zero of the
 // wrong sign, at distance 0, has "sign" in its ulps cell.

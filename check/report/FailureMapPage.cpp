@@ -5,11 +5,14 @@
 #include <string_view>
 
 #include "check/report/CsvReport.h"
-#include "check/report/EscapedBytes.h"
+#include "text/PrintableText.h"
 #include "core/explain/CaseFeatures.h"
 #include "core/model/ExceptionFlags.h"
 #include "core/model/HexWord.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
 #include "core/model/VerdictTable.h"
+#include "text/NameList.h"
 
 namespace fpw {
 namespace {
@@ -75,10 +78,6 @@ std::string Escape(std::string_view text) {
   return escaped;
 }
 
-// A unit's raw line as a reader can see it, under the reports' one rule (EscapeBytes).
-//   "err\x01<" -> "err\x01&lt;"
-std::string VisibleAnswer(std::string_view answer) { return Escape(EscapeBytes(answer)); }
-
 std::string Text(std::uint64_t number) { return std::to_string(number); }
 std::string Text(int number) { return std::to_string(number); }
 
@@ -127,18 +126,14 @@ void AppendCountsRow(std::string& html, std::string_view label, const VerdictCou
   html += "</tr>\n";
 }
 
-// The verdicts that count as failures, from the verdict table: "fail, flags, no-answer or
-// garbled".
+// The verdicts that count as failures, from the verdict table: "fail, flags, unstable,
+// no-answer or garbled".
 std::string FailingVerdictNames() {
   std::vector<std::string_view> names;
   for (const VerdictRow& row : kVerdictTable) {
     if (row.failure) names.push_back(row.name);
   }
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
-  }
-  return text;
+  return ListedNames(names);
 }
 
 void AppendSummary(std::string& html, const std::vector<std::string>& run_lines,
@@ -385,7 +380,7 @@ void AppendFailureTable(std::string& html, const std::vector<CaseResult>& failur
     AppendPatternRow(html, "expected", result.expected, std::nullopt, "none (unchecked)");
     html += "<tr>";
     AppendPatternRow(html, "got", result.got, result.expected,
-                     "answer: \"" + VisibleAnswer(result.answer) + "\"");
+                     "answer: \"" + Escape(EscapeBytes(result.answer)) + "\"");
     html += "</tbody>\n";
   }
   html += "</table>\n";

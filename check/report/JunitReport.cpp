@@ -6,26 +6,12 @@
 #include <algorithm>
 
 #include "check/report/CsvReport.h"
-#include "check/report/EscapedBytes.h"
+#include "text/PrintableText.h"
 #include "check/report/WholeFile.h"
 #include "core/model/VerdictTable.h"
 
 namespace fpw {
 namespace {
-
-// + - * / keep the long names their test cases have always had.
-QString OperationName(Operation operation) {
-  switch (operation) {
-    case Operation::kSubtract:
-      return "subtract";
-    case Operation::kMultiply:
-      return "multiply";
-    case Operation::kDivide:
-      return "divide";
-    default:
-      return QString::fromLatin1(InfoOf(operation).name);
-  }
-}
 
 // Text from outside (a unit's answer, a port's name) under the reports' one rule, which
 // leaves nothing that XML 1.0 cannot carry.
@@ -93,7 +79,7 @@ bool JunitReport::Save(const std::string& path, const JunitRun& run, const RunTa
   for (const OperatorCounts& op : operators) {
     xml.writeStartElement("testcase");
     xml.writeAttribute("classname", "fpu-check");
-    xml.writeAttribute("name", OperationName(op.op));
+    xml.writeAttribute("name", QString::fromLatin1(OperationLongName(op.op)));
     xml.writeAttribute("time",
                        Seconds(all_cases == 0 ? 0
                                               : run.seconds * static_cast<double>(op.counts.cases) /

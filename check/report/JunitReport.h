@@ -9,9 +9,9 @@
 
 namespace fpw {
 
-// The JUnit XML report: one test case per operator, failed when any of its cases
-// failed, had no answer or was garbled, with one line per such case in its failure (the
-// first kMaxRows of them; the CSV report has them all). A run cut short (a lost link, an
+// The JUnit XML report: one test case per operator, failed when any of its cases has a
+// verdict that counts as a failure (IsFailure), with one line per such case in its
+// failure (the first kMaxRows of them; the CSV report has them all). A run cut short (a lost link, an
 // interrupt) adds a test case "run" in error, so that the report never reads as passed:
 //   <testcase classname="fpu-check" name="run" time="0.000">
 //     <error message="interrupted by SIGINT" type="cut-short"/>

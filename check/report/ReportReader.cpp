@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "check/report/EscapedBytes.h"
 #include "text/Decimal.h"
 #include "core/model/HexWord.h"
 #include "text/PrintableText.h"
@@ -116,7 +115,7 @@ bool ParseOptionalResult(Operation operation, std::string_view text,
 }
 
 // A field as a message quotes it.
-std::string Quoted(const std::string& field) { return "'" + Printable(field) + "'"; }
+std::string Quoted(const std::string& field) { return "'" + EscapeBytes(field) + "'"; }
 
 // Empty, or two hex digits. False for anything else.
 bool ParseOptionalFlags(std::string_view text, std::optional<std::uint8_t>& flags) {

@@ -8,6 +8,8 @@
 #include <charconv>
 
 #include "check/report/WholeFile.h"
+#include "core/model/Operation.h"
+#include "core/model/Rounding.h"
 
 namespace fpw {
 namespace {
@@ -146,9 +148,12 @@ bool OddToIntegers(const RunManifest::Identity& identity) {
     }
     return false;
   };
-  if (!names(identity.rounding, "odd")) return false;
-  return !identity.vectors.empty() || names(identity.ops, "rint") || names(identity.ops, "f2i") ||
-         names(identity.ops, "f2u");
+  const auto named = [&](Operation operation) {
+    return names(identity.ops, InfoOf(operation).name);
+  };
+  if (!names(identity.rounding, RoundingName(Rounding::kOdd))) return false;
+  return !identity.vectors.empty() || named(Operation::kRint) || named(Operation::kF2i) ||
+         named(Operation::kF2u);
 }
 
 }  // namespace
@@ -298,6 +303,16 @@ std::vector<std::string> DialectDifferences(const RunManifest::Dialect& report,
   differ("--answer", report.answer, given.answer);
   differ("--flag-names", report.flag_names, given.flag_names);
   return differences;
+}
+
+void SetCounts(const RunTally& tally, RunManifest& manifest) {
+  manifest.done = tally.done();
+  manifest.failures = tally.failures();
+  manifest.verdicts.clear();
+  for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
+    manifest.verdicts[std::string(kVerdictTable[verdict].name)] =
+        tally.total().by_verdict[verdict];
+  }
 }
 
 }  // namespace fpw

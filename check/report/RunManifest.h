@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "check/report/RunTally.h"
+
 namespace fpw {
 
 // The manifest beside a run's CSV report, REPORT.json: what chose and judged the cases,
@@ -109,6 +111,9 @@ std::vector<std::string> DialectDifferences(const RunManifest::Dialect& first,
                                             const std::string& first_name,
                                             const RunManifest::Dialect& second,
                                             const std::string& second_name);
+
+// The counts of `tally` into the manifest: done, failures and the verdicts by name.
+void SetCounts(const RunTally& tally, RunManifest& manifest);
 
 // The current time as the manifest writes it: "2026-12-22T10:44:48Z".
 std::string ManifestTime();

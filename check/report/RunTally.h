@@ -15,7 +15,7 @@ namespace fpw {
 struct VerdictCounts {
   std::uint64_t cases = 0;
   std::array<std::uint64_t, kVerdictTable.size()> by_verdict{};  // in kVerdictTable order
-  std::uint64_t failures = 0;  // fail, flags, no-answer and garbled
+  std::uint64_t failures = 0;  // IsFailure: fail, flags, unstable, no-answer, garbled
 };
 
 struct OperatorCounts {
@@ -30,7 +30,7 @@ class RunTally {
   void Add(const CaseResult& result);
 
   std::uint64_t done() const { return total_.cases; }
-  // Cases that make the exit status 1: fail, flags, no-answer and garbled.
+  // Cases that make the exit status 1: those whose verdict IsFailure.
   std::uint64_t failures() const { return total_.failures; }
   const VerdictCounts& total() const { return total_; }
   // The operations that occur, in the order of kOperations (+ - * / first).

@@ -2,7 +2,9 @@
 // operators (about 30 million cases) is seen to be bound by the line, not by its source.
 #include <benchmark/benchmark.h>
 
-#include "core/cases/EdgeCases.h"
+#include <vector>
+
+#include "core/cases/CasesInTurn.h"
 
 namespace fpw {
 namespace {
@@ -10,12 +12,14 @@ namespace {
 // Argument: 1 or 2, the level.
 void BM_EdgeCases(benchmark::State& state) {
   const EdgeLevel level = state.range(0) == 1 ? EdgeLevel::kOne : EdgeLevel::kTwo;
-  EdgeCases cases(level, "+-*/", 1);
+  const std::vector<Operation> operations = {Operation::kAdd, Operation::kSubtract,
+                                             Operation::kMultiply, Operation::kDivide};
+  CasesInTurn cases = LevelCases(level, operations, 1);
   for (auto _ : state) {
-    std::optional<TestCase> next = cases.Next();
+    std::optional<OperationCase> next = cases.Next();
     if (!next) {
       state.PauseTiming();
-      cases = EdgeCases(level, "+-*/", 1);
+      cases = LevelCases(level, operations, 1);
       state.ResumeTiming();
     }
     benchmark::DoNotOptimize(next);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/cases/EdgeCases.h"
+#include "core/cases/CasesInTurn.h"
 #include "core/explain/CaseFeatures.h"
 #include "core/explain/FailureStatements.h"
 #include "core/model/ExpectedPattern.h"
@@ -14,21 +14,17 @@ namespace {
 
 constexpr std::size_t kSampleSize = 4096;  // a power of two, indexed by masking
 
-std::vector<TestCase> LevelOneCases() {
-  EdgeCases source(EdgeLevel::kOne, "+-*/", 1);
-  std::vector<TestCase> cases(kSampleSize);
-  for (TestCase& test_case : cases) test_case = *source.Next();
-  return cases;
-}
-
-std::vector<OperationCase> LevelOneOperationCases() {
-  std::vector<OperationCase> cases;
-  for (const TestCase& test_case : LevelOneCases()) cases.push_back(FromTestCase(test_case));
+std::vector<OperationCase> LevelOneCases() {
+  CasesInTurn source = LevelCases(
+      EdgeLevel::kOne,
+      {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}, 1);
+  std::vector<OperationCase> cases(kSampleSize);
+  for (OperationCase& test_case : cases) test_case = *source.Next();
   return cases;
 }
 
 void BM_ExpectedPatternOfLevelOne(benchmark::State& state) {
-  const std::vector<TestCase> cases = LevelOneCases();
+  const std::vector<OperationCase> cases = LevelOneCases();
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
@@ -38,7 +34,7 @@ void BM_ExpectedPatternOfLevelOne(benchmark::State& state) {
 BENCHMARK(BM_ExpectedPatternOfLevelOne);
 
 void BM_CaseFeatures(benchmark::State& state) {
-  const std::vector<OperationCase> cases = LevelOneOperationCases();
+  const std::vector<OperationCase> cases = LevelOneCases();
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
@@ -49,7 +45,7 @@ BENCHMARK(BM_CaseFeatures);
 
 // A passing case and a failing one in turn, each with its features.
 void BM_StatementsAdd(benchmark::State& state) {
-  const std::vector<OperationCase> cases = LevelOneOperationCases();
+  const std::vector<OperationCase> cases = LevelOneCases();
   std::vector<FeatureSet> features;
   for (const OperationCase& test_case : cases) {
     features.push_back(CaseFeatures(test_case, Reading::kIeee, Rounding::kNearEven));

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/HostRounding.h"
 #include "core/model/ExceptionFlags.h"
 #include "core/model/ExpectedResult.h"
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/bench/HostRounding.h"
 
 namespace fpw {
 namespace {
@@ -74,8 +74,10 @@ void BM_Host(benchmark::State& state, Rounding rounding) {
 
 void BM_Model(benchmark::State& state, char op, Rounding rounding) {
   const Operands& operands = UniformOperands();
-  std::vector<TestCase> cases;
-  for (std::size_t i = 0; i < kPatterns; ++i) cases.push_back({operands.a[i], op, operands.b[i]});
+  std::vector<OperationCase> cases;
+  for (std::size_t i = 0; i < kPatterns; ++i) {
+    cases.push_back({*OperationOfSymbol(op), {operands.a[i], operands.b[i], 0}});
+  }
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/cases/EdgeCases.h"
 #include "core/cases/EdgeOperand.h"
 #include "core/cases/ExhaustiveCases.h"
+#include "core/cases/UniformCases.h"
 #include "core/model/ExpectedOperation.h"
-#include "core/cases/OperationEdgeCases.h"
-#include "core/cases/UniformOperationCases.h"
 
 namespace fpw {
 namespace {
@@ -24,7 +24,7 @@ enum class Operands { kUniform, kEdge };
 
 std::vector<OperationCase> Cases(Operation operation, Operands operands) {
   std::vector<OperationCase> cases;
-  UniformOperationCases uniform(20261222, {operation});
+  UniformCases uniform(20261222, {operation});
   EdgeRandom random(20261222);
   while (cases.size() < kCases) {
     OperationCase test_case = *uniform.Next();
@@ -63,19 +63,19 @@ void BM_ExhaustiveCases(benchmark::State& state) {
 BENCHMARK(BM_ExhaustiveCases);
 
 // Level 1 of a three-operand operation: walked triples among random edge operands.
-void BM_OperationEdgeCases(benchmark::State& state) {
-  OperationEdgeCases cases(EdgeLevel::kOne, Operation::kFma, 7);
+void BM_EdgeCases(benchmark::State& state) {
+  EdgeCases cases(EdgeLevel::kOne, Operation::kFma, 7);
   for (auto _ : state) {
     std::optional<OperationCase> next = cases.Next();
     if (!next) {
-      cases = OperationEdgeCases(EdgeLevel::kOne, Operation::kFma, 7);
+      cases = EdgeCases(EdgeLevel::kOne, Operation::kFma, 7);
       next = cases.Next();
     }
     benchmark::DoNotOptimize(next);
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_OperationEdgeCases);
+BENCHMARK(BM_EdgeCases);
 
 }  // namespace
 }  // namespace fpw

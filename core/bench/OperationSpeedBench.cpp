@@ -20,11 +20,11 @@
 #include <immintrin.h>
 #endif
 
+#include "core/bench/HostRounding.h"
 #include "core/cases/EdgeOperand.h"
+#include "core/cases/UniformCases.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/model/Operation.h"
-#include "core/cases/UniformOperationCases.h"
-#include "core/bench/HostRounding.h"
 
 namespace fpw {
 namespace {
@@ -34,7 +34,7 @@ constexpr int kPassesPerRound = 4;  // 16,384 cases a side: a round of some 10 t
 
 std::vector<OperationCase> MixedCases(Operation operation) {
   std::vector<OperationCase> cases;
-  UniformOperationCases uniform(20270103, {operation});
+  UniformCases uniform(20270103, {operation});
   EdgeRandom random(20270103);
   while (cases.size() < kCases) {
     OperationCase test_case = *uniform.Next();

@@ -8,30 +8,31 @@
 #include <string>
 #include <vector>
 
-#include "core/model/TestCase.h"
-#include "core/model/Reading.h"
-#include "core/model/Rounding.h"
 #include "core/model/ExpectedPattern.h"
 #include "core/model/Judge.h"
+#include "core/model/OperationCase.h"
+#include "core/model/Reading.h"
+#include "core/model/Rounding.h"
 
 namespace fpw {
 namespace {
 
 constexpr std::size_t kCases = 4096;  // a power of two, indexed by masking
 
-std::vector<TestCase> RandomCases(char op) {
+std::vector<OperationCase> RandomCases(char op) {
   std::mt19937_64 engine(20261222);
-  std::vector<TestCase> cases(kCases);
-  for (TestCase& test_case : cases) {
+  std::vector<OperationCase> cases(kCases);
+  for (OperationCase& test_case : cases) {
     const std::uint64_t bits = engine();
-    test_case = {static_cast<std::uint32_t>(bits >> 32), op, static_cast<std::uint32_t>(bits)};
+    test_case = {*OperationOfSymbol(op),
+                 {static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits), 0}};
   }
   return cases;
 }
 
 // Arguments: the operator's index in "+-*/", the reading, the rounding.
 void BM_ExpectedPattern(benchmark::State& state) {
-  const std::vector<TestCase> cases = RandomCases("+-*/"[state.range(0)]);
+  const std::vector<OperationCase> cases = RandomCases("+-*/"[state.range(0)]);
   const Reading reading = static_cast<Reading>(state.range(1));
   const Rounding rounding = static_cast<Rounding>(state.range(2));
   state.SetLabel(std::string(1, "+-*/"[state.range(0)]) + " " + std::string(ReadingName(reading)) +
@@ -48,11 +49,12 @@ BENCHMARK(BM_ExpectedPattern)
                    {static_cast<int>(Rounding::kNearEven), static_cast<int>(Rounding::kMin)}});
 
 void BM_Judge(benchmark::State& state) {
-  const std::vector<TestCase> cases = RandomCases('+');
+  const std::vector<OperationCase> cases = RandomCases('+');
   std::size_t i = 0;
   for (auto _ : state) {
-    const TestCase& test_case = cases[i++ & (kCases - 1)];
-    benchmark::DoNotOptimize(Judge(test_case.a, test_case.b, Reading::kIeee, 4));
+    const OperationCase& test_case = cases[i++ & (kCases - 1)];
+    benchmark::DoNotOptimize(
+        Judge(test_case.operands[0], test_case.operands[1], Reading::kIeee, 4));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/cases/EdgeCases.h"
 #include "core/model/OperationCase.h"
 
 namespace fpw {
@@ -22,5 +23,12 @@ class CasesInTurn : public OperationCaseSource {
   std::vector<std::unique_ptr<OperationCaseSource>> sources_;  // null once exhausted
   std::size_t next_ = 0;
 };
+
+// The cases of one level for each operation of a list, one from each in turn, every
+// operation's cases drawn with the one seed: operations of one shape take the same operands,
+// one after another.
+//   {add, mul}, level 1 -> R1+R2, R1*R2, A+R3, A*R3, ...
+CasesInTurn LevelCases(EdgeLevel level, const std::vector<Operation>& operations,
+                       std::uint64_t seed);
 
 }  // namespace fpw

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <string>
 
 #include "core/model/ExactValue.h"
 #include "core/model/ExpectedOperation.h"
@@ -15,17 +16,26 @@ namespace {
 
 using Kind = ExactValue::Kind;
 
-// Every feature: its name in statements and JSON, and what cases with it do, after "cases
-// that" (for an answer feature, what the answers do, after "the answers"). In the order of
-// the enum.
+// A feature's name in statements and JSON, and what cases with it do, after "cases that"
+// (for an answer feature, what the answers do, after "the answers").
 struct FeatureRow {
   Feature feature;
   std::string_view name;
   std::string_view clause;
 };
 
+// answer_is:MODE for each IEEE mode, in the order of Rounding.
+constexpr Feature AnswerIsFeature(Rounding rounding) {
+  return static_cast<Feature>(static_cast<int>(Feature::kAnswerIsNearEven) +
+                              static_cast<int>(rounding));
+}
+static_assert(AnswerIsFeature(Rounding::kMax) == Feature::kAnswerIsMax);
+static_assert(static_cast<int>(Feature::kAnswerIsMax) + 1 == static_cast<int>(Feature::kCount));
+
+// Every feature not made from the operations' or the roundings' tables, in the order of
+// the enum.
 // clang-format off
-constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
+constexpr std::array kFeatureTable = std::to_array<FeatureRow>({
     {Feature::kExact, "exact", "are exact"},
     {Feature::kBelowHalf, "below_half", "lie below half an ulp"},
     {Feature::kTie, "tie", "are ties"},
@@ -50,27 +60,6 @@ constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
     {Feature::kEffectiveSubtraction, "effective_subtraction", "subtract magnitudes"},
     {Feature::kCancellation, "cancellation", "cancel two or more leading bits"},
     {Feature::kCarryOut, "carry_out", "carry into the exponent when rounding up"},
-    {Feature::kOpAdd, "op:+", "add"},
-    {Feature::kOpSubtract, "op:-", "subtract"},
-    {Feature::kOpMultiply, "op:*", "multiply"},
-    {Feature::kOpDivide, "op:/", "divide"},
-    {Feature::kOpSqrt, "op:sqrt", "take a square root"},
-    {Feature::kOpFma, "op:fma", "multiply and add in one rounding"},
-    {Feature::kOpRem, "op:rem", "take a remainder"},
-    {Feature::kOpMin, "op:min", "take a minimum"},
-    {Feature::kOpMax, "op:max", "take a maximum"},
-    {Feature::kOpEq, "op:eq", "compare for equality"},
-    {Feature::kOpLt, "op:lt", "compare for less"},
-    {Feature::kOpLe, "op:le", "compare for less or equal"},
-    {Feature::kOpEqSignaling, "op:eq_signaling", "compare for equality, signalling on NaNs"},
-    {Feature::kOpLtQuiet, "op:lt_quiet", "compare for less, quiet on NaNs"},
-    {Feature::kOpLeQuiet, "op:le_quiet", "compare for less or equal, quiet on NaNs"},
-    {Feature::kOpF2i, "op:f2i", "convert to an int32"},
-    {Feature::kOpF2u, "op:f2u", "convert to a uint32"},
-    {Feature::kOpI2f, "op:i2f", "convert an int32"},
-    {Feature::kOpU2f, "op:u2f", "convert a uint32"},
-    {Feature::kOpRint, "op:rint", "round to an integral value"},
-    {Feature::kOpNearbyint, "op:nearbyint", "round to an integral value, never inexact"},
     {Feature::kDiffSign, "diff:sign", "differ from the expected pattern in the sign only"},
     {Feature::kDiffExponent, "diff:exponent",
      "differ from the expected pattern in the exponent only"},
@@ -83,28 +72,52 @@ constexpr std::array<FeatureRow, kFeatureCount> kFeatureTable = {{
     {Feature::kDiffOther, "diff:other", "differ from the expected pattern in several fields"},
     {Feature::kAnswerIsTruncated, "answer_is:truncated",
      "are the exact results cut to 24 bits, not rounded"},
-    {Feature::kAnswerIsNearEven, "answer_is:near_even", "are the near_even results"},
-    {Feature::kAnswerIsNearMaxMag, "answer_is:near_maxMag", "are the near_maxMag results"},
-    {Feature::kAnswerIsMinMag, "answer_is:minMag", "are the minMag results"},
-    {Feature::kAnswerIsMin, "answer_is:min", "are the min results"},
-    {Feature::kAnswerIsMax, "answer_is:max", "are the max results"},
-}};
+});
 // clang-format on
 
-constexpr bool InEnumOrder() {
-  for (std::size_t i = 0; i < kFeatureTable.size(); ++i) {
-    if (static_cast<std::size_t>(kFeatureTable[i].feature) != i) return false;
-  }
-  return true;
-}
-static_assert(InEnumOrder());
+// The table, the operations and the IEEE modes give every feature once.
+static_assert(
+    [] {
+      for (std::size_t i = 1; i < kFeatureTable.size(); ++i) {
+        if (kFeatureTable[i - 1].feature >= kFeatureTable[i].feature) return false;
+      }
+      std::size_t ieee_modes = 0;
+      for (const RoundingInfo& info : kRoundingTable) ieee_modes += info.ieee ? 1 : 0;
+      return kFeatureTable.size() + kOperations.size() + ieee_modes == kFeatureCount &&
+             AnswerIsFeature(Rounding::kNearEven) == Feature::kAnswerIsNearEven;
+    }(),
+    "the table holds every other feature, in the order of the enum");
 
-// answer_is:MODE for each mode, in the order of Rounding.
-constexpr Feature AnswerIsFeature(Rounding rounding) {
-  return static_cast<Feature>(static_cast<int>(Feature::kAnswerIsNearEven) +
-                              static_cast<int>(rounding));
+// Every feature's row: the table's, one for each operation (op:LABEL, the operation's
+// clause) and one for each IEEE mode (answer_is:MODE, "are the MODE results"), made once.
+struct FeatureTexts {
+  std::array<std::string, kFeatureCount> names;
+  std::array<std::string, kFeatureCount> clauses;
+};
+
+const FeatureTexts& Texts() {
+  static const FeatureTexts texts = [] {
+    FeatureTexts made;
+    const auto put = [&](Feature feature, std::string name, std::string clause) {
+      made.names[static_cast<std::size_t>(feature)] = std::move(name);
+      made.clauses[static_cast<std::size_t>(feature)] = std::move(clause);
+    };
+    for (const FeatureRow& row : kFeatureTable) {
+      put(row.feature, std::string(row.name), std::string(row.clause));
+    }
+    for (const OperationInfo& info : kOperations) {
+      put(OperationFeature(info.operation), "op:" + std::string(OperationLabel(info.operation)),
+          std::string(info.clause));
+    }
+    for (const RoundingInfo& info : kRoundingTable) {
+      if (!info.ieee) continue;
+      const std::string name(info.name);
+      put(AnswerIsFeature(info.rounding), "answer_is:" + name, "are the " + name + " results");
+    }
+    return made;
+  }();
+  return texts;
 }
-static_assert(AnswerIsFeature(Rounding::kMax) == Feature::kAnswerIsMax);
 
 // The binary exponent of the smallest and one past the largest magnitude a reading gives a
 // normal pattern: ieee 2^-126 and 2^128; workbench 2^-127 and 2^129.
@@ -284,11 +297,11 @@ void AddSumFeatures(const OperationCase& test_case, Reading reading, const Round
 }  // namespace
 
 std::string_view FeatureName(Feature feature) {
-  return kFeatureTable[static_cast<std::size_t>(feature)].name;
+  return Texts().names[static_cast<std::size_t>(feature)];
 }
 
 std::string_view FeatureClause(Feature feature) {
-  return kFeatureTable[static_cast<std::size_t>(feature)].clause;
+  return Texts().clauses[static_cast<std::size_t>(feature)];
 }
 
 OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading) {
@@ -301,11 +314,6 @@ OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading) {
   return (fraction & kQuietBit) != 0 ? OperandClass::kQuietNaN : OperandClass::kSignallingNaN;
 }
 
-Feature OperationFeature(Operation operation) {
-  return static_cast<Feature>(static_cast<int>(Feature::kOpAdd) + static_cast<int>(operation));
-}
-static_assert(static_cast<int>(Feature::kOpNearbyint) - static_cast<int>(Feature::kOpAdd) ==
-              static_cast<int>(Operation::kNearbyint));
 
 FeatureSet CaseFeatures(const OperationCase& test_case, Reading reading, Rounding rounding) {
   FeatureSet features;

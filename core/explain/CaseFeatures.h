@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/model/Operation.h"
 #include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
@@ -12,7 +13,7 @@
 namespace fpw {
 
 // What can be said of a judged case, in the words a failure statement uses. The first
-// group (up to kOpNearbyint) is known before the unit answers: the operation, the operands, the
+// group (up to kOpLast) is known before the unit answers: the operation, the operands, the
 // exact result and how it rounds. The second describes a wrong answer against the expected
 // one.
 enum class Feature : std::uint8_t {
@@ -48,28 +49,9 @@ enum class Feature : std::uint8_t {
   kCancellation,
   // + and -: rounding up carries into the exponent (1.11...1 becomes 10.00...0).
   kCarryOut,
-  // The operation, in the order of Operation.
-  kOpAdd,
-  kOpSubtract,
-  kOpMultiply,
-  kOpDivide,
-  kOpSqrt,
-  kOpFma,
-  kOpRem,
-  kOpMin,
-  kOpMax,
-  kOpEq,
-  kOpLt,
-  kOpLe,
-  kOpEqSignaling,
-  kOpLtQuiet,
-  kOpLeQuiet,
-  kOpF2i,
-  kOpF2u,
-  kOpI2f,
-  kOpU2f,
-  kOpRint,
-  kOpNearbyint,
+  // One feature an operation, in the order of Operation: op:+ for add, op:sqrt for sqrt.
+  kOpFirst,
+  kOpLast = kOpFirst + (kOperations.size() - 1),
   // How a wrong answer differs from the expected pattern.
   kDiffSign,           // in the sign bit only
   kDiffExponent,       // in the exponent field only
@@ -80,7 +62,7 @@ enum class Feature : std::uint8_t {
   kDiffValue,          // another truth value or integer, where the result is no binary32
   kDiffOther,          // none of the above
   kAnswerIsTruncated,  // the exact result cut to 24 bits, where it is no tie
-  kAnswerIsNearEven,   // the result of another rounding mode, in the order of Rounding
+  kAnswerIsNearEven,   // the result of another IEEE rounding mode, in the order of Rounding
   kAnswerIsNearMaxMag,
   kAnswerIsMinMag,
   kAnswerIsMin,
@@ -90,7 +72,7 @@ enum class Feature : std::uint8_t {
 
 inline constexpr std::size_t kFeatureCount = static_cast<std::size_t>(Feature::kCount);
 // Features up to this one are known before the answer; the rest describe the answer.
-inline constexpr Feature kLastCaseFeature = Feature::kOpNearbyint;
+inline constexpr Feature kLastCaseFeature = Feature::kOpLast;
 
 using FeatureSet = std::bitset<kFeatureCount>;
 
@@ -110,7 +92,9 @@ enum class OperandClass { kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSig
 OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading);
 
 // The feature of an operation: op:+ for add, op:sqrt for sqrt.
-Feature OperationFeature(Operation operation);
+constexpr Feature OperationFeature(Operation operation) {
+  return static_cast<Feature>(static_cast<int>(Feature::kOpFirst) + static_cast<int>(operation));
+}
 
 // The features of a case known before the unit answers, in a reading and rounding: the
 // operation and the classes of its binary32 operands (c too for fma); where the result is

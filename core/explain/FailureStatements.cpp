@@ -34,13 +34,14 @@ void KeepSimpler(std::optional<OperationCase>& kept, const OperationCase& test_c
 
 std::size_t Index(Feature feature) { return static_cast<std::size_t>(feature); }
 
-struct Candidate {
+}  // namespace
+
+struct FailureStatements::Candidate {
   FailureStatement statement;
   std::vector<std::size_t> case_features;  // empty for a statement of an answer alone
   double score = 0;
 };
 
-}  // namespace
 
 std::optional<Feature> LeadingAnswerFeature(const FeatureSet& features) {
   for (const Feature answer : kAnswerPreference) {
@@ -89,48 +90,44 @@ std::uint64_t FailureStatements::FailuresWith(Feature feature) const {
   return At(kCaseFeatures, kCaseFeatures).answers[i - kCaseFeatures];
 }
 
-std::vector<FailureStatement> FailureStatements::Ranked(std::size_t most) const {
-  if (failures_ == 0) return {};
-  const double base_rate = static_cast<double>(failures_) / static_cast<double>(cases_);
-  std::vector<Candidate> candidates;
-
-  // Statements of one or two case features, with the answer feature their failures share.
-  for (std::size_t i = 0; i < kCaseFeatures; ++i) {
-    for (std::size_t j = i; j < kCaseFeatures; ++j) {
-      const Cell& cell = At(i, j);
-      if (cell.failures == 0) continue;
-      const double precision = static_cast<double>(cell.failures) / static_cast<double>(cell.cases);
-      // A statement must set its cases apart, unless every one of them fails.
-      if (precision < kSeparation * base_rate && precision < 1) continue;
-      Candidate candidate;
-      FailureStatement& statement = candidate.statement;
-      statement.feature = static_cast<Feature>(i);
-      if (j != i) statement.and_feature = static_cast<Feature>(j);
-      statement.cases_with_feature = cell.cases;
-      statement.failed_with_feature = cell.failures;
-      statement.failures_explained = cell.failures;
-      statement.example = *cell.example;
-      std::uint64_t best = 0;
-      for (const Feature answer : kAnswerPreference) {
-        const std::uint64_t with = cell.answers[Index(answer) - kCaseFeatures];
-        if (with > best) {
-          best = with;
-          statement.answer = answer;
-        }
-      }
-      if (static_cast<double>(best) < kAnswerShare * static_cast<double>(cell.failures)) {
-        statement.answer.reset();
-      } else {
-        statement.failures_explained = best;
-      }
-      candidate.case_features = j == i ? std::vector{i} : std::vector{i, j};
-      candidate.score =
-          static_cast<double>(cell.failures) / static_cast<double>(failures_) * precision;
-      candidates.push_back(std::move(candidate));
+std::optional<FailureStatements::Candidate> FailureStatements::CaseCandidate(
+    std::size_t i, std::size_t j, double base_rate) const {
+  const Cell& cell = At(i, j);
+  if (cell.failures == 0) return std::nullopt;
+  const double precision = static_cast<double>(cell.failures) / static_cast<double>(cell.cases);
+  // A statement must set its cases apart, unless every one of them fails.
+  if (precision < kSeparation * base_rate && precision < 1) return std::nullopt;
+  Candidate candidate;
+  FailureStatement& statement = candidate.statement;
+  statement.feature = static_cast<Feature>(i);
+  if (j != i) statement.and_feature = static_cast<Feature>(j);
+  statement.cases_with_feature = cell.cases;
+  statement.failed_with_feature = cell.failures;
+  statement.failures_explained = cell.failures;
+  statement.example = *cell.example;
+  // The answer feature their failures share.
+  std::uint64_t best = 0;
+  for (const Feature answer : kAnswerPreference) {
+    const std::uint64_t with = cell.answers[Index(answer) - kCaseFeatures];
+    if (with > best) {
+      best = with;
+      statement.answer = answer;
     }
   }
-  // Statements of an answer feature alone, for failures that no case feature sets apart:
-  // their cases are the failures themselves, and they score at the run's failure rate.
+  if (static_cast<double>(best) < kAnswerShare * static_cast<double>(cell.failures)) {
+    statement.answer.reset();
+  } else {
+    statement.failures_explained = best;
+  }
+  candidate.case_features = j == i ? std::vector{i} : std::vector{i, j};
+  candidate.score = static_cast<double>(cell.failures) / static_cast<double>(failures_) * precision;
+  return candidate;
+}
+
+// Statements of an answer feature alone, for failures that no case feature sets apart:
+// their cases are the failures themselves, and they score at the run's failure rate.
+void FailureStatements::AddAnswerCandidates(double base_rate,
+                                            std::vector<Candidate>& candidates) const {
   const Cell& all = At(kCaseFeatures, kCaseFeatures);
   for (const Feature answer : kAnswerPreference) {
     const std::size_t a = Index(answer) - kCaseFeatures;
@@ -145,8 +142,9 @@ std::vector<FailureStatement> FailureStatements::Ranked(std::size_t most) const 
         static_cast<double>(all.answers[a]) / static_cast<double>(failures_) * base_rate;
     candidates.push_back(std::move(candidate));
   }
+}
 
-  // Best first; on equal scores the shorter statement, then the one covering more.
+void FailureStatements::SortByScore(std::vector<Candidate>& candidates) {
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& x, const Candidate& y) {
                      if (x.score != y.score) return x.score > y.score;
@@ -155,44 +153,66 @@ std::vector<FailureStatement> FailureStatements::Ranked(std::size_t most) const 
                      if (x_single != y_single) return x_single;
                      return x.statement.failed_with_feature > y.statement.failed_with_feature;
                    });
+}
 
-  // How many failures two statements share at most: the fewest failures of any pair of
-  // their features.
-  const auto shared = [&](const Candidate& x, const Candidate& y) {
-    const auto with_answer = [&](const Candidate& causes, Feature answer) {
-      std::uint64_t fewest = FailuresWith(answer);
-      for (const std::size_t i : causes.case_features) {
-        fewest = std::min(fewest, At(i, i).answers[Index(answer) - kCaseFeatures]);
-      }
-      return fewest;
-    };
-    if (x.case_features.empty() && y.case_features.empty()) {
-      return std::min(FailuresWith(x.statement.feature), FailuresWith(y.statement.feature));
-    }
-    if (x.case_features.empty()) return with_answer(y, x.statement.feature);
-    if (y.case_features.empty()) return with_answer(x, y.statement.feature);
-    std::uint64_t fewest = failures_;
-    for (const std::size_t i : x.case_features) {
-      for (const std::size_t j : y.case_features) {
-        fewest = std::min(fewest, At(std::min(i, j), std::max(i, j)).failures);
-      }
+// The fewest failures of any pair of their features.
+std::uint64_t FailureStatements::SharedFailures(const Candidate& x, const Candidate& y) const {
+  const auto with_answer = [&](const Candidate& causes, Feature answer) {
+    std::uint64_t fewest = FailuresWith(answer);
+    for (const std::size_t i : causes.case_features) {
+      fewest = std::min(fewest, At(i, i).answers[Index(answer) - kCaseFeatures]);
     }
     return fewest;
   };
+  if (x.case_features.empty() && y.case_features.empty()) {
+    return std::min(FailuresWith(x.statement.feature), FailuresWith(y.statement.feature));
+  }
+  if (x.case_features.empty()) return with_answer(y, x.statement.feature);
+  if (y.case_features.empty()) return with_answer(x, y.statement.feature);
+  std::uint64_t fewest = failures_;
+  for (const std::size_t i : x.case_features) {
+    for (const std::size_t j : y.case_features) {
+      fewest = std::min(fewest, At(std::min(i, j), std::max(i, j)).failures);
+    }
+  }
+  return fewest;
+}
 
+std::vector<const FailureStatements::Candidate*> FailureStatements::Chosen(
+    const std::vector<Candidate>& ranked, std::size_t most) const {
   std::vector<const Candidate*> chosen;
-  for (const Candidate& candidate : candidates) {
+  for (const Candidate& candidate : ranked) {
     if (chosen.size() == most) break;
     // The statements above rarely share failures with each other, so their shares add up.
     std::uint64_t covered = 0;
-    for (const Candidate* earlier : chosen) covered += shared(*earlier, candidate);
+    for (const Candidate* earlier : chosen) covered += SharedFailures(*earlier, candidate);
     if (static_cast<double>(covered) <
         kOverlapShare * static_cast<double>(candidate.statement.failed_with_feature)) {
       chosen.push_back(&candidate);
     }
   }
+  return chosen;
+}
+
+std::vector<FailureStatement> FailureStatements::Ranked(std::size_t most) const {
+  if (failures_ == 0) return {};
+  const double base_rate = static_cast<double>(failures_) / static_cast<double>(cases_);
+  // Step 1: every statement that may be made, of one or two case features, or of an
+  // answer feature alone.
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < kCaseFeatures; ++i) {
+    for (std::size_t j = i; j < kCaseFeatures; ++j) {
+      if (std::optional<Candidate> candidate = CaseCandidate(i, j, base_rate)) {
+        candidates.push_back(std::move(*candidate));
+      }
+    }
+  }
+  AddAnswerCandidates(base_rate, candidates);
+  // Step 2: best first.
+  SortByScore(candidates);
+  // Steps 3 and 4: those that add what the ones before them miss, with their text.
   std::vector<FailureStatement> statements;
-  for (const Candidate* candidate : chosen) {
+  for (const Candidate* candidate : Chosen(candidates, most)) {
     FailureStatement statement = candidate->statement;
     statement.text = StatementText(statement, failures_);
     statements.push_back(std::move(statement));

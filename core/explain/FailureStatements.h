@@ -66,6 +66,21 @@ class FailureStatements {
   Cell& At(std::size_t i, std::size_t j) { return cells_[i * kSlots + j]; }
   const Cell& At(std::size_t i, std::size_t j) const { return cells_[i * kSlots + j]; }
 
+  // A statement that may be ranked, with the case features it stands for and its score.
+  struct Candidate;
+  // Step 1: the statement of one case feature (i == j) or two, if it sets its cases apart.
+  std::optional<Candidate> CaseCandidate(std::size_t i, std::size_t j, double base_rate) const;
+  // Step 1 also: the statements of an answer feature alone.
+  void AddAnswerCandidates(double base_rate, std::vector<Candidate>& candidates) const;
+  // Step 2: best first; on equal scores the shorter statement, then the one covering more.
+  static void SortByScore(std::vector<Candidate>& candidates);
+  // Step 3: how many failures two statements share at most.
+  std::uint64_t SharedFailures(const Candidate& x, const Candidate& y) const;
+  // Step 4: the ranked candidates that cover failures those before them do not, at most
+  // `most`.
+  std::vector<const Candidate*> Chosen(const std::vector<Candidate>& ranked,
+                                       std::size_t most) const;
+
   std::uint64_t cases_ = 0;
   std::uint64_t failures_ = 0;
   std::vector<Cell> cells_;

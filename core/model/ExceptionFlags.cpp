@@ -4,20 +4,18 @@
 #include <bit>
 #include <cstddef>
 
+#include "core/model/FindName.h"
+
 namespace fpw {
 namespace {
 
-constexpr std::array<std::string_view, 2> kTininessNames = {"after", "before"};
 constexpr std::array<std::string_view, 5> kFlagNames = {"inexact", "underflow", "overflow",
                                                         "infinite", "invalid"};
 
 }  // namespace
 
 std::optional<Tininess> ParseTininess(std::string_view name) {
-  for (std::size_t i = 0; i < kTininessNames.size(); ++i) {
-    if (kTininessNames[i] == name) return static_cast<Tininess>(i);
-  }
-  return std::nullopt;
+  return FindName<Tininess>(kTininessNames, name);
 }
 
 std::string_view TininessName(Tininess tininess) {

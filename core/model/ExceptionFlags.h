@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@ enum class Tininess {
   kBeforeRounding,  // the exact result below 2^-126
 };
 
-// "after", "before"; nothing for any other name.
+// The names of Tininess in its order; ParseTininess gives nothing for any other name.
+inline constexpr std::array<std::string_view, 2> kTininessNames = {"after", "before"};
+
 std::optional<Tininess> ParseTininess(std::string_view name);
 std::string_view TininessName(Tininess tininess);
 

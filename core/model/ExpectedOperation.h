@@ -55,7 +55,7 @@ inline ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading 
     return WithPlatformNaN(test_case, reading, rounding, platform);
   }
   if (symbol != '\0') {
-    return ExpectedWithFlags({a, symbol, b}, reading, rounding, platform.tininess);
+    return ExpectedWithFlags(test_case, reading, rounding, platform.tininess);
   }
   if (reading != Reading::kIeee) return {};
   switch (test_case.operation) {

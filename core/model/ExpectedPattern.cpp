@@ -4,7 +4,7 @@
 
 namespace fpw {
 
-std::optional<std::uint32_t> ExpectedPattern(const TestCase& test_case, Reading reading,
+std::optional<std::uint32_t> ExpectedPattern(const OperationCase& test_case, Reading reading,
                                              Rounding rounding) {
   return ExpectedWithFlags(test_case, reading, rounding).pattern;
 }

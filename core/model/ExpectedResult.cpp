@@ -23,35 +23,36 @@ PackedResult NoOperation(std::uint32_t, std::uint32_t, Tininess) {
 using expected_result_detail::OperationFunction;
 using expected_result_detail::OperationRow;
 
-// The operation of each of the four operators, so that a row follows kCaseOperators in
-// whatever order it lists them.
+// The operation of each of the four operations with a symbol, so that a row follows
+// kArithmeticOperations in whatever order it lists them.
 template <Reading kReading, Rounding kRounding>
-constexpr OperationFunction OperationOf(char op) {
-  switch (op) {
-    case '+':
+constexpr OperationFunction OperationOf(Operation operation) {
+  switch (operation) {
+    case Operation::kAdd:
       return Sum<kReading, kRounding>;
-    case '-':
+    case Operation::kSubtract:
       return Difference<kReading, kRounding>;
-    case '*':
+    case Operation::kMultiply:
       return Product<kReading, kRounding>;
     default:
       return Quotient<kReading, kRounding>;
   }
 }
 
-static_assert(kCaseOperators.size() == 4, "a row names each operator");
+using expected_result_detail::kArithmeticOperations;
+static_assert(kArithmeticOperations.size() == 4, "a row names each operation");
 template <Reading kReading, Rounding kRounding>
-constexpr OperationRow kOperations = {OperationOf<kReading, kRounding>(kCaseOperators[0]),
-                                      OperationOf<kReading, kRounding>(kCaseOperators[1]),
-                                      OperationOf<kReading, kRounding>(kCaseOperators[2]),
-                                      OperationOf<kReading, kRounding>(kCaseOperators[3]),
-                                      NoOperation};
+constexpr OperationRow kOperationRow = {OperationOf<kReading, kRounding>(kArithmeticOperations[0]),
+                                        OperationOf<kReading, kRounding>(kArithmeticOperations[1]),
+                                        OperationOf<kReading, kRounding>(kArithmeticOperations[2]),
+                                        OperationOf<kReading, kRounding>(kArithmeticOperations[3]),
+                                        NoOperation};
 
 template <Reading kReading, std::size_t... kIndex>
 constexpr std::array<OperationRow, sizeof...(kIndex)> InEveryRounding(
     std::index_sequence<kIndex...>) {
   static_assert(((kRoundings[kIndex] == static_cast<Rounding>(kIndex)) && ...));
-  return {kOperations<kReading, kRoundings[kIndex]>...};
+  return {kOperationRow<kReading, kRoundings[kIndex]>...};
 }
 
 template <Reading kReading>
@@ -67,11 +68,11 @@ static_assert(static_cast<int>(Reading::kWorkbench) == 0 && static_cast<int>(Rea
 constinit const std::array<std::array<OperationRow, kRoundings.size()>, 2> kOperationTable = {
     kOperationsByRounding<Reading::kWorkbench>, kOperationsByRounding<Reading::kIeee>};
 
-constinit const std::array<std::uint8_t, 256> kOperatorSlot = [] {
-  std::array<std::uint8_t, 256> slots{};
-  for (std::size_t c = 0; c < slots.size(); ++c) {
-    const std::size_t index = OperatorIndex(static_cast<char>(c));
-    slots[c] = static_cast<std::uint8_t>(index == kCaseOperators.npos ? kNotAnOperator : index);
+constinit const std::array<std::uint8_t, kOperations.size()> kOperationSlot = [] {
+  std::array<std::uint8_t, kOperations.size()> slots{};
+  slots.fill(static_cast<std::uint8_t>(kNotArithmetic));
+  for (std::size_t i = 0; i < kArithmeticOperations.size(); ++i) {
+    slots[static_cast<std::size_t>(kArithmeticOperations[i])] = static_cast<std::uint8_t>(i);
   }
   return slots;
 }();

@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "core/model/ExceptionFlags.h"
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 
@@ -92,7 +92,7 @@ class PackedResult {
 };
 
 // The expected result of A op B for + - * /, worked out in integer arithmetic; its pattern
-// is ExpectedPattern's. Nothing, with no flags, for any other operator. In the ieee reading:
+// is ExpectedPattern's. Nothing, with no flags, for any other operation. In the ieee reading:
 //   a NaN result is 7FC00000; a signalling NaN operand raises invalid, a quiet one nothing;
 //   inf - inf, 0 x inf, 0 / 0 and inf / inf are invalid;
 //   a finite nonzero number over zero raises infinite;
@@ -101,7 +101,7 @@ class PackedResult {
 //   3F800000/00000000 -> 7F800000, 08      00000000/00000000 -> 7FC00000, 10
 //   00800001*3F000000 (half of a normal, cut to the subnormals) -> 00400000, 03
 //   7F7FFFFF*40000000, minMag -> 7F7FFFFF, 05 (overflow, inexact)
-inline ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading reading,
+inline ExpectedResult ExpectedWithFlags(const OperationCase& test_case, Reading reading,
                                         Rounding rounding,
                                         Tininess tininess = Tininess::kAfterRounding);
 
@@ -109,27 +109,29 @@ namespace expected_result_detail {
 
 // The model's operations in one table, looked up where a case is judged so that a caller
 // that keeps its reading and rounding for a run finds the row once: a case then costs one
-// indirect call. A row holds + - * / in the order of kCaseOperators and, last, an operation
-// that gives no pattern; kOperatorSlot gives each character its place in the row.
+// indirect call. A row holds + - * / in the order of kArithmeticOperations and, last, an
+// operation that gives no pattern; kOperationSlot gives each operation its place in the row.
 using OperationFunction = PackedResult (*)(std::uint32_t a, std::uint32_t b, Tininess tininess);
-inline constexpr std::size_t kNotAnOperator = kCaseOperators.size();
-using OperationRow = std::array<OperationFunction, kNotAnOperator + 1>;
+inline constexpr std::array<Operation, 4> kArithmeticOperations = {
+    Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide};
+inline constexpr std::size_t kNotArithmetic = kArithmeticOperations.size();
+using OperationRow = std::array<OperationFunction, kNotArithmetic + 1>;
 extern const std::array<std::array<OperationRow, kRoundings.size()>, 2> kOperationTable;
-extern const std::array<std::uint8_t, 256> kOperatorSlot;
+extern const std::array<std::uint8_t, kOperations.size()> kOperationSlot;
 
 }  // namespace expected_result_detail
 
 // The same, packed; ExpectedWithFlags unpacks it where it is called.
-inline PackedResult PackedExpectedResult(const TestCase& test_case, Reading reading,
+inline PackedResult PackedExpectedResult(const OperationCase& test_case, Reading reading,
                                          Rounding rounding, Tininess tininess) {
   namespace detail = expected_result_detail;
   const detail::OperationRow& row = detail::kOperationTable[static_cast<std::size_t>(reading)]
                                                            [static_cast<std::size_t>(rounding)];
-  return row[detail::kOperatorSlot[static_cast<unsigned char>(test_case.op)]](
-      test_case.a, test_case.b, tininess);
+  return row[detail::kOperationSlot[static_cast<std::size_t>(test_case.operation)]](
+      test_case.operands[0], test_case.operands[1], tininess);
 }
 
-inline ExpectedResult ExpectedWithFlags(const TestCase& test_case, Reading reading,
+inline ExpectedResult ExpectedWithFlags(const OperationCase& test_case, Reading reading,
                                         Rounding rounding, Tininess tininess) {
   return PackedExpectedResult(test_case, reading, rounding, tininess).Unpacked();
 }

@@ -26,6 +26,11 @@ std::string_view OperationLabel(Operation operation) {
   return info.symbol != '\0' ? std::string_view(&info.symbol, 1) : info.name;
 }
 
+std::string_view OperationLongName(Operation operation) {
+  const OperationInfo& info = InfoOf(operation);
+  return info.long_name.empty() ? info.name : info.long_name;
+}
+
 std::optional<Operation> OperationOfSymbol(char symbol) {
   for (const OperationInfo& info : kOperations) {
     if (info.symbol != '\0' && info.symbol == symbol) return info.operation;

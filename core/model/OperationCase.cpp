@@ -8,14 +8,16 @@ namespace fpw {
 namespace {
 
 constexpr std::size_t kHexDigits = 8;
+constexpr std::size_t kCaseLineLength = 2 * kHexDigits + 1;
 
 }  // namespace
 
 std::string FormatOperationLine(const OperationCase& test_case) {
-  if (const std::optional<TestCase> symbol_case = ToTestCase(test_case)) {
-    return FormatCaseLine(*symbol_case);
-  }
   const OperationInfo& info = InfoOf(test_case.operation);
+  if (info.symbol != '\0') {
+    return FormatHexWord(test_case.operands[0]) + info.symbol +
+           FormatHexWord(test_case.operands[1]);
+  }
   std::string line(info.name);
   for (int i = 0; i < info.operand_count; ++i) {
     line += ' ';
@@ -25,9 +27,7 @@ std::string FormatOperationLine(const OperationCase& test_case) {
 }
 
 std::optional<OperationCase> ParseOperationLine(std::string_view line) {
-  if (const std::optional<TestCase> symbol_case = ParseCaseLine(line)) {
-    return FromTestCase(*symbol_case);
-  }
+  if (std::optional<OperationCase> symbol_case = ParseCaseLine(line)) return symbol_case;
   const std::size_t name_end = line.find(' ');
   if (name_end == std::string_view::npos) return std::nullopt;
   const std::optional<Operation> operation = ParseOperation(line.substr(0, name_end));
@@ -46,14 +46,13 @@ std::optional<OperationCase> ParseOperationLine(std::string_view line) {
   return test_case;
 }
 
-OperationCase FromTestCase(const TestCase& test_case) {
-  return {OperationOfSymbol(test_case.op).value_or(Operation::kAdd), {test_case.a, test_case.b, 0}};
-}
-
-std::optional<TestCase> ToTestCase(const OperationCase& test_case) {
-  const char symbol = InfoOf(test_case.operation).symbol;
-  if (symbol == '\0') return std::nullopt;
-  return TestCase{test_case.operands[0], symbol, test_case.operands[1]};
+std::optional<OperationCase> ParseCaseLine(std::string_view line) {
+  if (line.size() != kCaseLineLength) return std::nullopt;
+  const std::optional<Operation> operation = OperationOfSymbol(line[kHexDigits]);
+  const std::optional<std::uint32_t> a = ParseHexWord(line.substr(0, kHexDigits));
+  const std::optional<std::uint32_t> b = ParseHexWord(line.substr(kHexDigits + 1));
+  if (!operation || !a || !b) return std::nullopt;
+  return OperationCase{*operation, {*a, *b, 0}};
 }
 
 }  // namespace fpw

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "core/model/Operation.h"
-#include "core/model/TestCase.h"
 
 namespace fpw {
 
@@ -32,9 +31,10 @@ std::string FormatOperationLine(const OperationCase& test_case);
 // spaces, a line end).
 std::optional<OperationCase> ParseOperationLine(std::string_view line);
 
-// The same case in the two forms: + - * / only.
-OperationCase FromTestCase(const TestCase& test_case);
-std::optional<TestCase> ToTestCase(const OperationCase& test_case);
+// The case of a 17-character line of + - * / as FormatOperationLine writes it (hex digits
+// of either case); nothing for any other text, a line of a named operation included.
+//   "3f800000*40000000" -> mul 3F800000 40000000      "sqrt 40800000" -> nothing
+std::optional<OperationCase> ParseCaseLine(std::string_view line);
 
 // Where cases of any operation come from; nothing once the source is exhausted.
 class OperationCaseSource {

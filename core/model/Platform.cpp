@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/model/Binary32Operand.h"
+#include "core/model/FindName.h"
 #include "core/model/PatternFields.h"
 
 namespace fpw {
@@ -30,25 +31,9 @@ static_assert(
     }(),
     "the platforms stand in the order of the enum");
 
-// The word at `index` of names written one space apart; empty past the last.
-std::string_view WordAt(std::string_view names, std::size_t index) {
-  for (; index > 0 && names.find(' ') != names.npos; --index) {
-    names.remove_prefix(names.find(' ') + 1);
-  }
-  return index > 0 ? std::string_view() : names.substr(0, names.find(' '));
-}
-
-template <typename Enum>
-std::optional<Enum> Parsed(std::string_view names, std::string_view name) {
-  for (std::size_t i = 0; !WordAt(names, i).empty(); ++i) {
-    if (WordAt(names, i) == name) return static_cast<Enum>(i);
-  }
-  return std::nullopt;
-}
-
-template <typename Enum>
-std::string_view Named(std::string_view names, Enum value) {
-  return WordAt(names, static_cast<std::size_t>(value));
+template <typename Enum, std::size_t N>
+std::string_view Named(const std::array<std::string_view, N>& names, Enum value) {
+  return names[static_cast<std::size_t>(value)];
 }
 
 }  // namespace
@@ -93,21 +78,21 @@ std::uint32_t NaNResultOf(const Platform& platform, const std::array<std::uint32
 }
 
 std::optional<Architecture> ParseArchitecture(std::string_view name) {
-  return Parsed<Architecture>(kArchitectureNames, name);
+  return FindName<Architecture>(kArchitectureNames, name);
 }
 std::string_view ArchitectureName(Architecture architecture) {
   return Named(kArchitectureNames, architecture);
 }
 std::optional<NaNRule> ParseNaNRule(std::string_view name) {
-  return Parsed<NaNRule>(kNaNRuleNames, name);
+  return FindName<NaNRule>(kNaNRuleNames, name);
 }
 std::string_view NaNRuleName(NaNRule rule) { return Named(kNaNRuleNames, rule); }
 std::optional<MinMax> ParseMinMax(std::string_view name) {
-  return Parsed<MinMax>(kMinMaxNames, name);
+  return FindName<MinMax>(kMinMaxNames, name);
 }
 std::string_view MinMaxName(MinMax convention) { return Named(kMinMaxNames, convention); }
 std::optional<IntOverflow> ParseIntOverflow(std::string_view name) {
-  return Parsed<IntOverflow>(kIntOverflowNames, name);
+  return FindName<IntOverflow>(kIntOverflowNames, name);
 }
 std::string_view IntOverflowName(IntOverflow policy) { return Named(kIntOverflowNames, policy); }
 

@@ -96,13 +96,15 @@ std::uint32_t DefaultNaNOf(const Platform& platform);
 std::uint32_t NaNResultOf(const Platform& platform, const std::array<std::uint32_t, 3>& operands,
                           int count);
 
-// The names of each enumeration in its order, joined by blanks: the one place they are
-// spelled, read as an option's words (whose index is the enum's value) and by the functions
-// below, which give nothing for any other name.
-inline constexpr std::string_view kArchitectureNames = "riscv x86 arm";
-inline constexpr std::string_view kNaNRuleNames = "riscv x86 arm default";
-inline constexpr std::string_view kMinMaxNames = "minimumNumber minNum minimum x86";
-inline constexpr std::string_view kIntOverflowNames = "riscv x86 arm";
+// The names of each enumeration in its order: the one place they are spelled, read as an
+// option's words (whose index is the enum's value) and by the functions below, which give
+// nothing for any other name.
+inline constexpr std::array<std::string_view, 3> kArchitectureNames = {"riscv", "x86", "arm"};
+inline constexpr std::array<std::string_view, 4> kNaNRuleNames = {"riscv", "x86", "arm",
+                                                                  "default"};
+inline constexpr std::array<std::string_view, 4> kMinMaxNames = {"minimumNumber", "minNum",
+                                                                 "minimum", "x86"};
+inline constexpr std::array<std::string_view, 3> kIntOverflowNames = {"riscv", "x86", "arm"};
 
 std::optional<Architecture> ParseArchitecture(std::string_view name);
 std::string_view ArchitectureName(Architecture architecture);

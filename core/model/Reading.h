@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -12,7 +13,9 @@ enum class Reading {
   kIeee,       // IEEE 754 binary32: signed zeros, subnormals, infinities, NaNs
 };
 
-// "workbench", "ieee"; nothing for any other name.
+// The names of Reading in its order; ParseReading gives nothing for any other name.
+inline constexpr std::array<std::string_view, 2> kReadingNames = {"workbench", "ieee"};
+
 std::optional<Reading> ParseReading(std::string_view name);
 std::string_view ReadingName(Reading reading);
 

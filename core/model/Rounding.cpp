@@ -1,20 +1,20 @@
 #include "core/model/Rounding.h"
 
-#include <algorithm>
-#include <cstddef>
+#include "core/model/FindName.h"
 
 namespace fpw {
-namespace {
 
-constexpr std::array<std::string_view, kRoundings.size()> kRoundingNames = {
-    "near_even", "near_maxMag", "minMag", "min", "max", "odd"};
-
-}  // namespace
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kRoundingTable.size(); ++i) {
+        if (static_cast<std::size_t>(kRoundingTable[i].rounding) != i) return false;
+      }
+      return true;
+    }(),
+    "the table stands in the order of the enum");
 
 std::optional<Rounding> ParseRounding(std::string_view name) {
-  const auto found = std::find(kRoundingNames.begin(), kRoundingNames.end(), name);
-  if (found == kRoundingNames.end()) return std::nullopt;
-  return static_cast<Rounding>(found - kRoundingNames.begin());
+  return FindName<Rounding>(kRoundingNames, name);
 }
 
 std::string_view RoundingName(Rounding rounding) {

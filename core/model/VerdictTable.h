@@ -47,7 +47,7 @@ constexpr std::string_view VerdictName(Verdict verdict) { return VerdictRowOf(ve
 // The verdict of a name as VerdictName writes it; nothing for any other text.
 std::optional<Verdict> ParseVerdictName(std::string_view name);
 
-// Whether a verdict fails a run: fail, flags, no-answer and garbled; pass, close and
+// Whether a verdict fails a run: fail, flags, unstable, no-answer and garbled; pass, close and
 // unchecked do not.
 constexpr bool IsFailure(Verdict verdict) { return VerdictRowOf(verdict).failure; }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 
 namespace fpw::test_support {
 
@@ -15,23 +15,27 @@ class BiasedCases {
  public:
   explicit BiasedCases(std::uint64_t seed) : engine_(seed) {}
 
-  TestCase Next() {
-    TestCase test_case;
-    test_case.op = "+-*/"[Bits(2)];
+  OperationCase Next() {
+    static constexpr std::array<Operation, 4> kOperations = {
+        Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide};
+    OperationCase test_case;
+    test_case.operation = kOperations[Bits(2)];
     const std::uint32_t a_field = Field();
-    test_case.a = Pattern(a_field, Fraction());
+    std::uint32_t& a = test_case.operands[0];
+    std::uint32_t& b = test_case.operands[1];
+    a = Pattern(a_field, Fraction());
     switch (Bits(2)) {
       case 0:
-        test_case.b = Pattern(Field(), Fraction());
+        b = Pattern(Field(), Fraction());
         break;
       case 1:
-        test_case.b = Pattern(Near(a_field), Fraction());
+        b = Pattern(Near(a_field), Fraction());
         break;
       case 2:
-        test_case.b = Pattern(Aimed(a_field, test_case.op), Fraction());
+        b = Pattern(Aimed(a_field, test_case.operation), Fraction());
         break;
       default:  // the same magnitude give or take a few units: cancellation, exact results
-        test_case.b = (test_case.a ^ Bits(3)) ^ (Bits(1) << 31);
+        b = (a ^ Bits(3)) ^ (Bits(1) << 31);
         break;
     }
     return test_case;
@@ -80,13 +84,13 @@ class BiasedCases {
   }
 
   // A field that puts the binade of a product or quotient near an end of either range.
-  std::uint32_t Aimed(std::uint32_t a_field, char op) {
+  std::uint32_t Aimed(std::uint32_t a_field, Operation operation) {
     static constexpr std::array<int, 16> kTargets = {-152, -151, -150, -149, -148, -140, -138, -130,
                                                      -128, -127, -126, -125, 126,  127,  128,  129};
     const int target = kTargets[Bits(4)];
     const int a_exponent = static_cast<int>(a_field) - 127;
-    if (op == '*') return Clamped(target - a_exponent + 127);
-    if (op == '/') return Clamped(a_exponent - target + 127);
+    if (operation == Operation::kMultiply) return Clamped(target - a_exponent + 127);
+    if (operation == Operation::kDivide) return Clamped(a_exponent - target + 127);
     return Near(a_field);
   }
 

@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
+#include "core/cases/UniformCases.h"
 #include "core/model/ExceptionFlags.h"
 #include "core/model/ExpectedResult.h"
-#include "core/model/TestCase.h"
-#include "core/cases/UniformCases.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 #include "core/tests/BiasedCases.h"
@@ -39,7 +39,7 @@ FlagsReached CompareFlagsWithMpfr(NextCase next, int count) {
   FlagsReached reached;
   int mismatches = 0;
   for (int i = 0; i < count; ++i) {
-    const TestCase test_case = next();
+    const OperationCase test_case = next();
     for (const Rounding rounding : kRoundings) {
       std::uint8_t flags_after = 0;
       for (const Tininess tininess : kTininesses) {
@@ -47,7 +47,7 @@ FlagsReached CompareFlagsWithMpfr(NextCase next, int count) {
         const ExpectedResult model =
             ExpectedWithFlags(test_case, Reading::kIeee, rounding, tininess);
         if (model != expected && ++mismatches <= 20) {
-          ADD_FAILURE() << FormatCaseLine(test_case) << " " << RoundingName(rounding) << " "
+          ADD_FAILURE() << FormatOperationLine(test_case) << " " << RoundingName(rounding) << " "
                         << TininessName(tininess) << ": model " << Describe(model) << ", MPFR "
                         << Describe(expected);
         }
@@ -86,15 +86,20 @@ TEST(ExpectedWithFlags, AgreesWithMpfrJustBelowTheSmallestNormal) {
         const std::uint32_t j = bits & 0xFFFu;
         const std::uint32_t d = bits >> 12 & 0x3u;
         const std::uint32_t subnormal = (0x007FFFFFu - j) | sign;
-        if ((bits & 0x10000u) != 0) return TestCase{subnormal, '*', 0x3F800000u + j + 1 - d};
-        return TestCase{subnormal, '/', 0x3F800000u - (2 * j + 2 - d)};
+        if ((bits & 0x10000u) != 0) {
+          return OperationCase{Operation::kMultiply, {subnormal, 0x3F800000u + j + 1 - d, 0}};
+        }
+        return OperationCase{Operation::kDivide, {subnormal, 0x3F800000u - (2 * j + 2 - d), 0}};
       },
       kCases);
   EXPECT_GT(reached.tininess_differs, kCases / 10);
 }
 
 TEST(ExpectedWithFlags, AgreesWithMpfrOnUniformSample) {
-  UniformCases cases(0x5EED'0017);
+  UniformCases cases(
+      0x5EED'0017,
+      {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide},
+      OperationPick::kAfterOperands);
   CompareFlagsWithMpfr([&] { return *cases.Next(); }, 50'000);
 }
 

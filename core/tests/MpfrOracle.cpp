@@ -76,34 +76,34 @@ std::uint32_t MpfrOracle::WorkbenchPattern(mpfr_srcptr value) {
          static_cast<std::uint32_t>(significand - 0x800000ul);
 }
 
-MpfrOracle::Operation MpfrOracle::Prepare(const TestCase& test_case, Reading reading) {
+MpfrOracle::Operation MpfrOracle::Prepare(const OperationCase& test_case, Reading reading) {
   Operation operation = nullptr;
-  switch (test_case.op) {
-    case '+':
+  switch (test_case.operation) {
+    case fpw::Operation::kAdd:
       operation = mpfr_add;
       break;
-    case '-':
+    case fpw::Operation::kSubtract:
       operation = mpfr_sub;
       break;
-    case '*':
+    case fpw::Operation::kMultiply:
       operation = mpfr_mul;
       break;
-    case '/':
+    case fpw::Operation::kDivide:
       operation = mpfr_div;
       break;
     default:
       return nullptr;
   }
-  SetOperand(a_, test_case.a, reading);
-  SetOperand(b_, test_case.b, reading);
+  SetOperand(a_, test_case.operands[0], reading);
+  SetOperand(b_, test_case.operands[1], reading);
   const int exact_ternary = operation(exact_, a_, b_, MPFR_RNDZ);
-  if (test_case.op != '/' && exact_ternary != 0) {
-    ADD_FAILURE() << FormatCaseLine(test_case) << ": the oracle lost bits of the exact result";
+  if (test_case.operation != fpw::Operation::kDivide && exact_ternary != 0) {
+    ADD_FAILURE() << FormatOperationLine(test_case) << ": the oracle lost bits of the exact result";
   }
   return operation;
 }
 
-std::optional<std::uint32_t> MpfrOracle::Expected(const TestCase& test_case, Reading reading,
+std::optional<std::uint32_t> MpfrOracle::Expected(const OperationCase& test_case, Reading reading,
                                                   Rounding rounding) {
   const Operation operation = Prepare(test_case, reading);
   if (operation == nullptr) return std::nullopt;
@@ -139,7 +139,7 @@ bool IsNaNPattern(std::uint32_t pattern) { return (pattern & 0x7FFFFFFFu) > 0x7F
 
 }  // namespace
 
-ExpectedResult MpfrOracle::IeeeWithFlags(const TestCase& test_case, Rounding rounding,
+ExpectedResult MpfrOracle::IeeeWithFlags(const OperationCase& test_case, Rounding rounding,
                                          Tininess tininess) {
   const Operation operation = Prepare(test_case, Reading::kIeee);
   if (operation == nullptr) return {};
@@ -158,9 +158,10 @@ ExpectedResult MpfrOracle::IeeeWithFlags(const TestCase& test_case, Rounding rou
   std::uint8_t flags = inexact ? kFlagInexact : 0;
   if (mpfr_overflow_p()) flags |= kFlagOverflow;
   if (mpfr_divby0_p()) flags |= kFlagInfinite;
-  const bool nan_operand = IsNaNPattern(test_case.a) || IsNaNPattern(test_case.b);
-  if ((mpfr_nanflag_p() && !nan_operand) || IsSignalling(test_case.a) ||
-      IsSignalling(test_case.b)) {
+  const bool nan_operand =
+      IsNaNPattern(test_case.operands[0]) || IsNaNPattern(test_case.operands[1]);
+  if ((mpfr_nanflag_p() && !nan_operand) || IsSignalling(test_case.operands[0]) ||
+      IsSignalling(test_case.operands[1])) {
     flags |= kFlagInvalid;
   }
 

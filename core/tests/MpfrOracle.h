@@ -7,7 +7,7 @@
 
 #include "core/model/ExceptionFlags.h"
 #include "core/model/ExpectedResult.h"
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 
@@ -24,7 +24,7 @@ class MpfrOracle {
   MpfrOracle(const MpfrOracle&) = delete;
   MpfrOracle& operator=(const MpfrOracle&) = delete;
 
-  std::optional<std::uint32_t> Expected(const TestCase& test_case, Reading reading,
+  std::optional<std::uint32_t> Expected(const OperationCase& test_case, Reading reading,
                                         Rounding rounding);
 
   // The ieee result and its flags, all six modes. Inexact, overflow, division by zero and
@@ -35,14 +35,15 @@ class MpfrOracle {
   // toward zero with the last bit set when inexact; near_maxMag raises the flags of
   // near_even, from which it differs only at ties, where neither overflows nor escapes
   // tininess without the other.
-  ExpectedResult IeeeWithFlags(const TestCase& test_case, Rounding rounding, Tininess tininess);
+  ExpectedResult IeeeWithFlags(const OperationCase& test_case, Rounding rounding,
+                               Tininess tininess);
 
  private:
   using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 
   // The operation of the case's operator, with the operands set and the exact result in
   // exact_; nothing for another operator.
-  Operation Prepare(const TestCase& test_case, Reading reading);
+  Operation Prepare(const OperationCase& test_case, Reading reading);
 
   // The result at precision 24 in a directed or ties-to-even mode, subnormalised in the
   // ieee range when `ieee`.

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/cases/EdgeCases.h"
 #include "core/cases/EdgeOperand.h"
+#include "core/cases/UniformCases.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/model/HexWord.h"
-#include "core/cases/OperationEdgeCases.h"
-#include "core/cases/UniformOperationCases.h"
 #include "core/tests/OperationCornerCases.h"
 #include "core/tests/OperationOracle.h"
 
@@ -37,12 +37,12 @@ std::vector<OperationCase> CasesFor(Operation operation) {
   std::vector<OperationCase> cases;
   for (const EdgeLevel level : {EdgeLevel::kOne, EdgeLevel::kTwo}) {
     if (level == EdgeLevel::kTwo && InfoOf(operation).operand_count > 1) continue;
-    const std::uint64_t count = OperationEdgeCases::CaseCount(level, operation);
-    OperationEdgeCases source(level, operation, 0x5EED'0100 + static_cast<int>(level));
+    const std::uint64_t count = EdgeCases::CaseCount(level, operation);
+    EdgeCases source(level, operation, 0x5EED'0100 + static_cast<int>(level));
     const std::vector<OperationCase> sample = Sample(source, (count + kPerSource - 1) / kPerSource);
     cases.insert(cases.end(), sample.begin(), sample.end());
   }
-  UniformOperationCases uniform(0x5EED'0200, {operation});
+  UniformCases uniform(0x5EED'0200, {operation});
   for (int i = 0; i < 250'000; ++i) cases.push_back(*uniform.Next());
   return cases;
 }

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "core/model/TestCase.h"
 #include "core/cases/UniformCases.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/ExpectedPattern.h"
 #include "core/tests/BiasedCases.h"
 #include "core/tests/MpfrOracle.h"
 #include "core/tests/NamedCases.h"
@@ -35,7 +35,7 @@ std::string Hex(std::optional<std::uint32_t> pattern) {
 TEST(MpfrOracle, AgreesWithNamedCases) {
   test_support::MpfrOracle oracle;
   for (const test_support::NamedCase& named : test_support::kNamedCases) {
-    const TestCase test_case = *ParseCaseLine(named.line);
+    const OperationCase test_case = *ParseCaseLine(named.line);
     for (const Rounding rounding : kModes) {
       SCOPED_TRACE(std::string(named.name) + " " + std::string(RoundingName(rounding)));
       EXPECT_EQ(Hex(oracle.Expected(test_case, named.reading, rounding)),
@@ -71,13 +71,13 @@ Reached CompareWithMpfr(NextCase next, int count) {
   Reached reached;
   int mismatches = 0;
   for (int i = 0; i < count; ++i) {
-    const TestCase test_case = next();
+    const OperationCase test_case = next();
     for (const Reading reading : kReadings) {
       for (const Rounding rounding : kModes) {
         const std::optional<std::uint32_t> expected = oracle.Expected(test_case, reading, rounding);
         const std::optional<std::uint32_t> model = ExpectedPattern(test_case, reading, rounding);
         if (model != expected && ++mismatches <= 20) {
-          ADD_FAILURE() << FormatCaseLine(test_case) << " " << ReadingName(reading) << " "
+          ADD_FAILURE() << FormatOperationLine(test_case) << " " << ReadingName(reading) << " "
                         << RoundingName(rounding) << ": model " << Hex(model) << ", MPFR "
                         << Hex(expected);
         }
@@ -100,7 +100,10 @@ TEST(ExpectedPattern, AgreesWithMpfrOnBiasedSample) {
 }
 
 TEST(ExpectedPattern, AgreesWithMpfrOnUniformSample) {
-  UniformCases cases(0x5EED'0009);
+  UniformCases cases(
+      0x5EED'0009,
+      {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide},
+      OperationPick::kAfterOperands);
   CompareWithMpfr([&] { return *cases.Next(); }, 50'000);
 }
 

@@ -247,11 +247,24 @@ KeyDelivery X11Desktop::CheckTarget(Connection& connection) {
       return KeyboardGrabbedByOther(display) ? KeyDelivery::kKeyboardGrabbed
                                              : KeyDelivery::kDelivered;
     case FocusHolder::kThisProgram:
+      // A window manager may hand the focus back to this program when the terminal is
+      // minimised or its desktop left: that is the cause to tell.
+      if (const std::optional<KeyDelivery> away = TerminalAway(connection)) return *away;
       return KeyDelivery::kFocusInThisProgram;
     case FocusHolder::kOtherWindow:
       break;
   }
   return WhyNotFocused(connection);
+}
+
+std::optional<KeyDelivery> X11Desktop::TerminalAway(Connection& connection) {
+  Display* display = connection.get();
+  X11ErrorTrap trap(display);
+  if (OnOtherDesktop(display, connection.atoms, activated_window_)) {
+    return KeyDelivery::kOnOtherDesktop;
+  }
+  if (IsMinimised(display, connection.atoms, activated_window_)) return KeyDelivery::kMinimised;
+  return std::nullopt;
 }
 
 KeyDelivery X11Desktop::WhyNotFocused(Connection& connection) {
@@ -260,8 +273,7 @@ KeyDelivery X11Desktop::WhyNotFocused(Connection& connection) {
   X11ErrorTrap trap(display);
   // A desktop switch or a minimise leaves the focus with the manager, or with a window
   // of the desktop shown; a dialog of the terminal's own takes it from the terminal.
-  if (OnOtherDesktop(display, atoms, activated_window_)) return KeyDelivery::kOnOtherDesktop;
-  if (IsMinimised(display, atoms, activated_window_)) return KeyDelivery::kMinimised;
+  if (const std::optional<KeyDelivery> away = TerminalAway(connection)) return *away;
   const std::vector<Window> chain = FocusChain(display);
   if (const Window dialog = ModalDialogOf(display, atoms, activated_window_);
       dialog != None && Contains(chain, dialog)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,9 @@ class X11Desktop {
   // Why the keys may not go out though the window is there under its title: where the
   // focus went instead (none of this program's windows holds it).
   KeyDelivery WhyNotFocused(Connection& connection);
+  // The terminal minimised or on a desktop not shown: why keys cannot reach it, whoever
+  // holds the focus.
+  std::optional<KeyDelivery> TerminalAway(Connection& connection);
   // Step 3 of ActivateWindow.
   Activation Activate(Connection& connection);
   // Reads the events that have come in: the structure events of the windows activated,

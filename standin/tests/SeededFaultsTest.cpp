@@ -42,7 +42,7 @@ TEST(SeededFaults, EachFaultOnlyWhereItApplies) {
   };
   for (const FaultRow& row : kRows) {
     SCOPED_TRACE(std::string(row.fault) + " " + row.line);
-    const TestCase test_case = *ParseCaseLine(row.line);
+    const OperationCase test_case = *ParseCaseLine(row.line);
     SeededFaults faults;
     faults.set(static_cast<std::size_t>(*ParseSeededFault(row.fault)));
     const std::uint32_t right = *ExpectedPattern(test_case, row.reading, row.rounding);

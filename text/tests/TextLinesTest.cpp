@@ -65,7 +65,7 @@ TEST(LineReader, MissingFile) {
 }
 
 TEST(Printable, ControlBytesEscaped) {
-  EXPECT_EQ(Printable(std::string("3F8\0\x1B[2J\x7F\xC3\xA9", 11)),
+  EXPECT_EQ(EscapeBytes(std::string("3F8\0\x1B[2J\x7F\xC3\xA9", 11)),
             "3F8\\x00\\x1B[2J\\x7F\xC3\xA9");
 }
 

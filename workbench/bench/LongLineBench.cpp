@@ -3,12 +3,17 @@
 // type, the view scrolls along the line. The window's own event loop measures it: a timer
 // due every 10 ms notes how late it runs, and a stall is a wait of more than 100 ms. Each
 // benchmark pastes the line, leaves the cursor in the box for 2 s (idle), then works in
-// the box for 4 s (a step every 400 ms), with other layout settings:
-//   AsBuilt            the window's box: no wrap, fixed pitch, no shaping, left to right
-//   DirectionFromText  as built, but each paragraph's direction found from its text, the
+// the box for 4 s (a step every 400 ms), in the window's box or in the toolkit's
+// plain-text box put in its place, under other layout settings:
+//   AsBuilt            the window's box, which lays out only the columns in view
+//   AsBuiltWide        the window's box, with a two-cell letter every 100 characters of
+//                      the line, whose columns are counted from checkpoints
+//   PlainText          the toolkit's box as the logs have it: no wrap, fixed pitch, no
+//                      shaping, left to right
+//   DirectionFromText  that, but each paragraph's direction found from its text, the
 //                      toolkit's default, which scans the whole line for a strong letter
-//   WrapAnywhere       as built, but lines wrapped at the box's edge at any character
-//   NoCursorBlink      as built, with the cursor shown steadily instead of blinking
+//   WrapAnywhere       that, but lines wrapped at the box's edge at any character
+//   NoCursorBlink      that, with the cursor shown steadily instead of blinking
 // Counters: the paste with its repaint; the longest stall and the time spent in stalls,
 // idle and at work.
 
@@ -34,6 +39,8 @@
 #include <vector>
 
 #include "testing/NoDesktop.h"
+#include "workbench/LogBox.h"
+#include "workbench/LongLineEdit.h"
 #include "workbench/bench/PingProbe.h"
 #include "workbench/frmMain.h"
 
@@ -48,7 +55,43 @@ constexpr qint64 kStallMs = 100;
 // The user's steps, one every so often: keys, typing, scrolling.
 constexpr int kStepMs = 400;
 
-enum class Layout { kAsBuilt, kDirectionFromText, kWrapAnywhere, kNoCursorBlink };
+enum class Layout {
+  kAsBuilt,
+  kAsBuiltWide,
+  kPlainText,
+  kDirectionFromText,
+  kWrapAnywhere,
+  kNoCursorBlink
+};
+
+// The box under test, in the window in place of the tall box.
+struct TallBox {
+  QAbstractScrollArea* widget;
+  std::function<void()> clear;
+  std::function<void(const QString&)> paste;
+};
+
+TallBox PlaceTallBox(fpw::frmMain& window, Layout layout) {
+  auto* built = window.findChild<fpw::LongLineEdit*>(QStringLiteral("txtLog_2"));
+  if (layout == Layout::kAsBuilt || layout == Layout::kAsBuiltWide) {
+    return {built, [built] { built->Clear(); },
+            [built](const QString& text) { built->InsertPlainText(text); }};
+  }
+  auto* box = new fpw::LogBox(&window);
+  box->setGeometry(built->geometry());
+  box->setFont(built->font());
+  built->hide();
+  if (layout == Layout::kDirectionFromText) {
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    box->document()->setDefaultTextOption(option);
+  }
+  if (layout == Layout::kWrapAnywhere) {
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAnywhere);
+  }
+  return {box, [box] { box->clear(); }, [box](const QString& text) { box->insertPlainText(text); }};
+}
 
 struct Latency {
   qint64 longest_ms = 0;
@@ -84,19 +127,14 @@ void PressKey(QWidget* box, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 }
 
 void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
-  const QString line(kLineBytes, u'7');
+  QString line(kLineBytes, u'7');
+  if (layout == Layout::kAsBuiltWide) {
+    for (qsizetype i = 0; i < line.size(); i += 100) line[i] = QChar(0x4E00);
+  }
   fpw::NoDesktop desktop;
   fpw::frmMain window(desktop);
-  auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("txtLog_2"));
-  if (layout == Layout::kDirectionFromText) {
-    QTextOption option = box->document()->defaultTextOption();
-    option.setTextDirection(Qt::LayoutDirectionAuto);
-    box->document()->setDefaultTextOption(option);
-  }
-  if (layout == Layout::kWrapAnywhere) {
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box->setWordWrapMode(QTextOption::WrapAnywhere);
-  }
+  const TallBox tall = PlaceTallBox(window, layout);
+  QAbstractScrollArea* box = tall.widget;
   const int flash_ms = QApplication::cursorFlashTime();
   if (layout == Layout::kNoCursorBlink) QApplication::setCursorFlashTime(0);
   window.show();
@@ -122,11 +160,11 @@ void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
   Latency work;
   qint64 paste_ms = 0;
   for (auto _ : state) {
-    box->clear();
+    tall.clear();
     QApplication::processEvents();
     QElapsedTimer paste;
     paste.start();
-    box->insertPlainText(line);
+    tall.paste(line);
     box->repaint();
     paste_ms = paste.elapsed();
     // The pasted text has arrived once the window answers again.
@@ -180,6 +218,12 @@ void BM_LongLineInTallBox(benchmark::State& state, Layout layout) {
 }
 
 BENCHMARK_CAPTURE(BM_LongLineInTallBox, AsBuilt, Layout::kAsBuilt)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongLineInTallBox, AsBuiltWide, Layout::kAsBuiltWide)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongLineInTallBox, PlainText, Layout::kPlainText)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LongLineInTallBox, DirectionFromText, Layout::kDirectionFromText)

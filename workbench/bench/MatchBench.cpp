@@ -24,6 +24,7 @@
 
 #include "bench/ProcStatus.h"
 #include "testing/NoDesktop.h"
+#include "workbench/LongLineEdit.h"
 #include "workbench/frmMain.h"
 #include "workbench/state/WorkbenchState.h"
 
@@ -57,7 +58,7 @@ struct Window {
     form.show();
     QApplication::processEvents();
   }
-  QPlainTextEdit* Pasted() { return form.findChild<QPlainTextEdit*>("txtLog_2"); }
+  fpw::LongLineEdit* Pasted() { return form.findChild<fpw::LongLineEdit*>("txtLog_2"); }
   QPlainTextEdit* Output() { return form.findChild<QPlainTextEdit*>("txtLog_1"); }
   QPushButton* Match() { return form.findChild<QPushButton*>("cmdMatch"); }
 };
@@ -75,8 +76,8 @@ void BM_PasteLines(benchmark::State& state) {
   const QString text = ResultLines(state.range(0));
   Window window;
   for (auto _ : state) {
-    window.Pasted()->clear();
-    window.Pasted()->insertPlainText(text);
+    window.Pasted()->Clear();
+    window.Pasted()->InsertPlainText(text);
     QApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -88,8 +89,8 @@ void BM_PasteOneLongLine(benchmark::State& state) {
   const QString line(static_cast<qsizetype>(state.range(0)), u'7');
   Window window;
   for (auto _ : state) {
-    window.Pasted()->clear();
-    window.Pasted()->insertPlainText(line);
+    window.Pasted()->Clear();
+    window.Pasted()->InsertPlainText(line);
     window.Pasted()->repaint();
     QApplication::processEvents();
   }
@@ -98,7 +99,7 @@ void BM_PasteOneLongLine(benchmark::State& state) {
 
 void BM_MatchPastedLines(benchmark::State& state) {
   Window window;
-  window.Pasted()->insertPlainText(ResultLines(state.range(0)));
+  window.Pasted()->InsertPlainText(ResultLines(state.range(0)));
   QApplication::processEvents();
   const long before_kib = StatusKiB("VmRSS");
   long peak_kib = 0;
@@ -141,7 +142,7 @@ Cost Measure(Action&& action) {
 
 void BM_MatchBesideSetPlainText(benchmark::State& state) {
   Window window;
-  window.Pasted()->insertPlainText(ResultLines(state.range(0)));
+  window.Pasted()->InsertPlainText(ResultLines(state.range(0)));
   window.Match()->click();
   QApplication::processEvents();
   const QString output = window.Output()->toPlainText();

@@ -34,11 +34,11 @@ std::string DistanceText(std::int64_t ulps) {
 
 // A line whose case was cut short while it was typed is unchecked, its expected pattern
 // kept: the unit answered only a part of the case.
-CaseResult JudgeLine(std::uint64_t number, const TestCase& test_case, bool whole,
+CaseResult JudgeLine(std::uint64_t number, const OperationCase& test_case, bool whole,
                      std::uint32_t got) {
   CaseResult line;
   line.number = number;
-  line.test_case = FromTestCase(test_case);
+  line.test_case = test_case;
   line.got = got;
   line.expected = ExpectedPattern(test_case, kReading, kRounding);
   if (!whole || !line.expected) {

@@ -5,7 +5,7 @@ namespace {
 
 // The case of a line as txtString holds it; nothing for a line with a character outside
 // ASCII, which no case line has.
-std::optional<TestCase> ReadCaseLine(std::u16string_view line) {
+std::optional<OperationCase> ReadCaseLine(std::u16string_view line) {
   std::string ascii;
   for (char16_t unit : line) {
     if (unit > 0x7F) return std::nullopt;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 
 namespace fpw {
 
@@ -26,14 +26,14 @@ class LoggedCases {
   // The text the run has written: its log lines, in order.
   const std::u16string& LogText() const { return log_text_; }
   // The case of each log line, nothing where a case line could not be read.
-  const std::vector<std::optional<TestCase>>& Cases() const { return cases_; }
+  const std::vector<std::optional<OperationCase>>& Cases() const { return cases_; }
   // Whether the line of each case was typed whole.
   const std::vector<bool>& Whole() const { return whole_; }
 
  private:
   bool started_ = false;
   std::u16string log_text_;
-  std::vector<std::optional<TestCase>> cases_;
+  std::vector<std::optional<OperationCase>> cases_;
   std::vector<bool> whole_;
 };
 

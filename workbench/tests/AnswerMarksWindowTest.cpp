@@ -17,16 +17,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/model/TestCase.h"
+#include "core/model/ExpectedPattern.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/ExpectedPattern.h"
 #include "core/model/VerdictTable.h"
 #include "testing/FakePlatform.h"
 #include "workbench/LogMarks.h"
+#include "workbench/LongLineEdit.h"
 #include "workbench/QtText.h"
-#include "workbench/state/WorkbenchState.h"
 #include "workbench/frmMain.h"
+#include "workbench/state/WorkbenchState.h"
 
 using namespace Qt::StringLiterals;
 using fpw::Verdict;
@@ -89,10 +89,10 @@ class AnswerMarksWindowTest : public QObject {
   // an empty line and lower-case digits: every line is marked, with its own tooltip, and
   // every box holds what it would hold without the marks.
   void MarksEachAnswer() {
-    const std::vector<fpw::TestCase> cases = RollingSend(8, /*generate_mid_cycle=*/2);
+    const std::vector<fpw::OperationCase> cases = RollingSend(8, /*generate_mid_cycle=*/2);
     std::vector<Verdict> verdicts;
     std::vector<std::uint32_t> answers;
-    for (const fpw::TestCase& test_case : cases) {
+    for (const fpw::OperationCase& test_case : cases) {
       const auto expected =
           fpw::ExpectedPattern(test_case, fpw::Reading::kWorkbench, fpw::Rounding::kNearEven);
       const bool first_checked = expected && !std::ranges::count(verdicts, Verdict::kFail);
@@ -108,7 +108,7 @@ class AnswerMarksWindowTest : public QObject {
       pasted += (i == 3 ? Hex(answers[i]).toLower() : Hex(answers[i])) + u"\n"_s;
       if (i == 1) pasted += u"\n"_s;
     }
-    Box<QPlainTextEdit>("txtLog_2")->setPlainText(pasted);
+    Box<fpw::LongLineEdit>("txtLog_2")->SetPlainText(pasted);
     QGuiApplication::clipboard()->setText(u"on the clipboard"_s);
     const std::map<QString, QString> before = Texts();
 
@@ -143,7 +143,7 @@ class AnswerMarksWindowTest : public QObject {
       QVERIFY2(tip.startsWith(u"Line %1: %2\n"_s.arg(i + 1).arg(
                    QLatin1StringView(fpw::VerdictName(verdicts[i])))),
                qPrintable(tip));
-      QVERIFY2(tip.contains(u"Case: "_s + fpw::FromAscii(fpw::FormatCaseLine(cases[i]))),
+      QVERIFY2(tip.contains(u"Case: "_s + fpw::FromAscii(fpw::FormatOperationLine(cases[i]))),
                qPrintable(tip));
       QVERIFY2(tip.contains(u"Received: "_s + Hex(answers[i])), qPrintable(tip));
       if (verdicts[i] == Verdict::kFail) QVERIFY(tip.contains(u"Distance: "_s));
@@ -249,8 +249,8 @@ class AnswerMarksWindowTest : public QObject {
   // Runs a Rolling Send of `count` cycles on the fake desktop and returns the case that
   // each cycle generated, read from txtString at the cycle's first keystroke. With
   // `generate_mid_cycle` from 1, Generate is clicked after the 5th keystroke of that cycle.
-  std::vector<fpw::TestCase> RollingSend(int count, int generate_mid_cycle = 0) {
-    std::vector<fpw::TestCase> cases;
+  std::vector<fpw::OperationCase> RollingSend(int count, int generate_mid_cycle = 0) {
+    std::vector<fpw::OperationCase> cases;
     const int run_start = platform_->Now();
     for (int k = 0; k < count; ++k) {
       platform_->ScheduleClick(run_start + kStartMs + k * kCycleMs, [this, &cases] {
@@ -272,7 +272,7 @@ class AnswerMarksWindowTest : public QObject {
   void PasteAnswers(int count) {
     QString pasted;
     for (int i = 0; i < count; ++i) pasted += u"3F800000\n"_s;
-    Box<QPlainTextEdit>("txtLog_2")->setPlainText(pasted);
+    Box<fpw::LongLineEdit>("txtLog_2")->SetPlainText(pasted);
   }
 
   // The text of every box and of the operator list, by object name.
@@ -282,6 +282,7 @@ class AnswerMarksWindowTest : public QObject {
     for (auto* log : window_->findChildren<QPlainTextEdit*>()) {
       texts[log->objectName()] = log->toPlainText();
     }
+    texts[u"txtLog_2"_s] = Box<fpw::LongLineEdit>("txtLog_2")->PlainText();
     texts[u"cboOp"_s] = Box<QComboBox>("cboOp")->currentText();
     return texts;
   }

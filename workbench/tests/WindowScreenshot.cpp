@@ -5,17 +5,16 @@
 //   WindowScreenshot docs/screenshot.png
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
 #include <string>
 
-#include "core/model/TestCase.h"
+#include "core/model/ExpectedPattern.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/ExpectedPattern.h"
 #include "testing/FakePlatform.h"
+#include "workbench/LongLineEdit.h"
 #include "workbench/frmMain.h"
 
 namespace {
@@ -65,7 +64,7 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
 
   Click(window, "cmdSendKeysRolling");
-  window.findChild<QPlainTextEdit*>("txtLog_2")->setPlainText(Answers(desktop));
+  window.findChild<fpw::LongLineEdit*>("txtLog_2")->SetPlainText(Answers(desktop));
   Click(window, "cmdMatch");
   Click(window, "cmdCalculate");
   window.findChild<QLineEdit*>("txtTurn")->setText("40490FDB");

@@ -19,6 +19,7 @@
 #include "core/window/Operators.h"
 #include "testing/FakePlatform.h"
 #include "testing/NoDesktop.h"
+#include "workbench/LongLineEdit.h"
 #include "workbench/QtText.h"
 #include "workbench/frmMain.h"
 #include "workbench/state/WorkbenchState.h"
@@ -57,13 +58,14 @@ const Control kControls[] = {
     {"txtTurnOut", "QLineEdit", {472, 64, 209, 19}, ""},
     {"txtTurn", "QLineEdit", {472, 40, 57, 19}, ""},
     {"txtLog_1", "QPlainTextEdit", {360, 8, 105, 73}, ""},
-    {"txtLog_2", "QPlainTextEdit", {688, 8, 113, 145}, ""},
+    {"txtLog_2", "fpw::LongLineEdit", {688, 8, 113, 145}, ""},
     {"cmdMatch", "QPushButton", {688, 160, 113, 25}, "Calculate"},
 };
 
 QString TextOf(const QWidget* control) {
   if (auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
   if (auto* log = qobject_cast<const QPlainTextEdit*>(control)) return log->toPlainText();
+  if (auto* log = qobject_cast<const fpw::LongLineEdit*>(control)) return log->PlainText();
   if (auto* button = qobject_cast<const QPushButton*>(control)) return button->text();
   if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
   return {};
@@ -103,8 +105,8 @@ class frmMainTest : public QObject {
       QVERIFY(!box->isReadOnly());
       QVERIFY(box->maxLength() > 1'000'000);
     }
-    if (auto* log = qobject_cast<QPlainTextEdit*>(control)) {
-      QVERIFY(!log->isReadOnly());
+    if (auto* log = qobject_cast<QPlainTextEdit*>(control)) QVERIFY(!log->isReadOnly());
+    if (auto* log = qobject_cast<QAbstractScrollArea*>(control)) {
       QCOMPARE(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
   }
@@ -196,13 +198,13 @@ class frmMainTest : public QObject {
   // Lines pasted with LF breaks read as CR LF lines, so each is decoded; the decoded
   // list shows one line per value, with no empty line between.
   void MatchDecodesPastedLines() {
-    auto* pasted = Field<QPlainTextEdit>("txtLog_2");
+    auto* pasted = Field<fpw::LongLineEdit>("txtLog_2");
     auto* decoded = Field<QPlainTextEdit>("txtLog_1");
     decoded->setPlainText(u"old"_s);
-    pasted->setPlainText(u"3F800000\n"_s + u"C1200000"_s + QString(40'000, u'0') + u"\n40000000"_s);
+    pasted->SetPlainText(u"3F800000\n"_s + u"C1200000"_s + QString(40'000, u'0') + u"\n40000000"_s);
     QTest::mouseClick(Field<QPushButton>("cmdMatch"), Qt::LeftButton);
     QCOMPARE(decoded->toPlainText(), u"1\n-10\n2\n"_s);
-    QCOMPARE(pasted->toPlainText().size(), 8 + 1 + 40'008 + 1 + 8);
+    QCOMPARE(pasted->PlainText().size(), 8 + 1 + 40'008 + 1 + 8);
   }
 
   void LogBoxCrLfBoundary() {
@@ -245,7 +247,7 @@ class frmMainTest : public QObject {
     QCOMPARE(turn(emoji + u"3F800000"_s), turn(u"x3F800000"_s));
     const auto match = [this](const QString& text) {
       window_ = std::make_unique<fpw::frmMain>(desktop_);
-      Field<QPlainTextEdit>("txtLog_2")->setPlainText(text);
+      Field<fpw::LongLineEdit>("txtLog_2")->SetPlainText(text);
       QTest::mouseClick(Field<QPushButton>("cmdMatch"), Qt::LeftButton);
       return Field<QPlainTextEdit>("txtLog_1")->toPlainText();
     };
@@ -271,21 +273,32 @@ class frmMainTest : public QObject {
                  {"txtLog_1", u"-999999999999999"_s},
                  {"txtLog_2", u"-999999999999999"_s}};
     for (const auto& log : kLogs) {
-      auto* box = Field<QPlainTextEdit>(log.name);
-      QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+      auto* box = Field<QAbstractScrollArea>(log.name);
       QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-      box->setPlainText(log.longest + u"\n"_s + log.longest);
-      QTRY_COMPARE(box->blockCount(), 2);
+      const auto show = [box](const QString& text) {
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(box)) {
+          QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+          edit->setPlainText(text);
+        } else {
+          qobject_cast<fpw::LongLineEdit*>(box)->SetPlainText(text);
+        }
+      };
+      const auto lines = [box] {
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(box)) return edit->blockCount();
+        return qobject_cast<fpw::LongLineEdit*>(box)->LineCount();
+      };
+      show(log.longest + u"\n"_s + log.longest);
+      QTRY_COMPARE(lines(), 2);
       QVERIFY2(box->horizontalScrollBar()->maximum() == 0, log.name);
-      box->setPlainText(log.longest + log.longest);
+      show(log.longest + log.longest);
       QTRY_VERIFY2(box->horizontalScrollBar()->maximum() > 0, log.name);
     }
-    auto* pasted = Field<QPlainTextEdit>("txtLog_2");
-    pasted->clear();
+    auto* pasted = Field<fpw::LongLineEdit>("txtLog_2");
+    pasted->Clear();
     QGuiApplication::clipboard()->setText(QString(5'000'000, u'7'));
-    pasted->paste();
-    QCOMPARE(pasted->blockCount(), 1);
-    QCOMPARE(pasted->toPlainText().size(), 5'000'000);
+    pasted->Paste();
+    QCOMPARE(pasted->LineCount(), 1);
+    QCOMPARE(pasted->PlainText().size(), 5'000'000);
   }
 
   // Rolling Send appends its log line by line; the box keeps the newest one in view.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "check/cases/CaseSourceFactory.h"
 #include "check/cases/OperationList.h"
 
@@ -48,6 +51,24 @@ TEST(MakeCaseSource, LevelsOfEveryShape) {
   for (int i = 0; i < 4; ++i) first.push_back(source->Next()->operation);
   EXPECT_EQ(first, (std::vector<Operation>{Operation::kSqrt, Operation::kFma, Operation::kAdd,
                                            Operation::kSqrt}));
+}
+
+std::map<Operation, int> CountUniformOperations(const std::string& ops, int cases) {
+  const auto source = MakeCaseSource(CaseGenerator::kUniform, ops, 7, true);
+  std::map<Operation, int> counts;
+  for (int i = 0; i < cases; ++i) ++counts[source->Next()->operation];
+  return counts;
+}
+
+// A uniform set picks among its code points, not its bytes; each character other than
+// + - * / stands for +. The bounds are about six standard deviations wide.
+TEST(MakeCaseSource, UniformSetCharactersAreCodePoints) {
+  const std::map<Operation, int> counts = CountUniformOperations("\u00D7\u00F7-x", 40'000);
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_NEAR(counts.at(Operation::kAdd), 30'000, 500);
+  EXPECT_NEAR(counts.at(Operation::kSubtract), 10'000, 500);
+  EXPECT_EQ(CountUniformOperations("/", 100),
+            (std::map<Operation, int>{{Operation::kDivide, 100}}));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "check/cli/CaseRowCheck.h"
-#include "check/cli/RunCases.h"
+#include "check/run/CaseRowCheck.h"
+#include "check/run/RunCases.h"
 
 namespace fpw {
 namespace {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "check/run/RunCases.h"
 #include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"
 
@@ -51,24 +52,9 @@ Peak Measure(const std::vector<std::string>& arguments) {
   return peak;
 }
 
-// A report of `kRows` rows, every `shards`-th from `first`, with its manifest.
+// A report of `kRows` rows, every `shards`-th from `first`, with its manifest. The rows
+// hold the cases of the run the manifest names, as merge checks them.
 void WriteReport(const std::string& path, std::uint64_t first, std::uint64_t shards) {
-  fpw::CsvReport report;
-  std::string error;
-  report.Open(path, error);
-  fpw::CaseResult row;
-  row.port = "/dev/ttyUSB0";
-  row.verdict = fpw::Verdict::kPass;
-  row.ulps = 0;
-  for (std::uint64_t number = first; number <= kRows; number += shards) {
-    row.number = number;
-    const auto pattern = static_cast<std::uint32_t>(number * 2654435761u);
-    row.test_case = fpw::FromTestCase({pattern, "+-*/"[number % 4], pattern ^ 0x5A5A5A5Au});
-    row.expected = row.got = pattern ^ 0x00FF00FFu;
-    row.answer = "3F800000";
-    report.Write(row);
-  }
-  report.Close(error);
   fpw::RunManifest manifest;
   fpw::RunManifest::Identity& identity = manifest.identity;
   identity.seed = 1;
@@ -80,6 +66,24 @@ void WriteReport(const std::string& path, std::uint64_t first, std::uint64_t sha
   manifest.shard_index = first;
   manifest.shard_count = shards;
   manifest.state = "finished";
+
+  fpw::CsvReport report;
+  std::string error;
+  report.Open(path, error);
+  fpw::CaseResult row;
+  row.port = "/dev/ttyUSB0";
+  row.verdict = fpw::Verdict::kPass;
+  row.ulps = 0;
+  row.answer = "3F800000";
+  const std::unique_ptr<fpw::NumberedCases> cases = fpw::GeneratedCasesOf(identity);
+  while (const std::optional<fpw::NumberedCase> next = cases->Next()) {
+    if ((next->number - first) % shards != 0) continue;
+    row.number = next->number;
+    row.test_case = next->test_case;
+    row.expected = row.got = next->test_case.operands[0] ^ 0x00FF00FFu;
+    report.Write(row);
+  }
+  report.Close(error);
   fpw::WriteManifest(fpw::ManifestPath(path), manifest, error);
 }
 

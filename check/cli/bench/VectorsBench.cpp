@@ -7,7 +7,7 @@
 #include <string>
 
 #include "check/cli/VectorsCommand.h"
-#include "core/cases/OperationEdgeCases.h"
+#include "core/cases/EdgeCases.h"
 
 namespace fpw {
 namespace {
@@ -30,9 +30,8 @@ void BM_VectorsLevel2WithFlags(benchmark::State& state) {
   std::fclose(out);
   std::fclose(err);
   state.SetLabel(std::string(InfoOf(operation).name));
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(
-                              OperationEdgeCases::CaseCount(EdgeLevel::kTwo, operation)));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(EdgeCases::CaseCount(
+                                                   EdgeLevel::kTwo, operation)));
 }
 BENCHMARK(BM_VectorsLevel2WithFlags)
     ->Arg(static_cast<int>(Operation::kAdd))

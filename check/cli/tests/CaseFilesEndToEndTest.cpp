@@ -13,7 +13,8 @@
 
 #include "check/report/ReportReader.h"
 #include "core/model/HexWord.h"
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
+#include "testing/ProgramRun.h"
 #include "testing/StandInProcess.h"
 
 namespace fpw {
@@ -43,18 +44,9 @@ class CaseFilesTest : public testing::Test {
   }
 
   static Outcome Check(const QStringList& arguments) {
-    QProcess process;
-    process.start(FPW_CHECK, arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(60'000)) {
-      process.kill();
-      ADD_FAILURE() << "fpu-check did not finish";
-      return outcome;
-    }
-    outcome.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput().toStdString();
-    outcome.err = process.readAllStandardError().toStdString();
-    return outcome;
+    test_support::ProgramOutcome run = test_support::RunProgram(FPW_CHECK, arguments);
+    EXPECT_TRUE(run.finished) << "fpu-check did not finish";
+    return {run.exit_code, std::move(run.out), std::move(run.err)};
   }
 
   // A run against `standin` in the ieee reading, its report in report.csv.
@@ -137,11 +129,17 @@ TEST_F(CaseFilesTest, VectorsOfEachLayout) {
        "3F800000 40000000 1 00\n7FC00000 3F800000 0 10\n"},
       {"fma", "3F800000 40000000 40400000\n", "3F800000 40000000 40400000 40A00000 00\n"},
       // An x86 unit's NaNs, min and max; nearbyint; f2i without inexact; odd to -1.
-      {"sqrt", "BF800000\nFFA00005\n", "BF800000 FFC00000 10\nFFA00005 FFE00005 10\n",
+      {"sqrt",
+       "BF800000\nFFA00005\n",
+       "BF800000 FFC00000 10\nFFA00005 FFE00005 10\n",
        {"--platform", "x86"}},
-      {"min", "00000000 80000000\n7FC00000 3F800000\n",
-       "00000000 80000000 80000000 00\n7FC00000 3F800000 3F800000 10\n", {"--platform", "x86"}},
-      {"nearbyint", "3FC00000\n7F800001\n", "3FC00000 40000000 00\n7F800001 7FC00001 10\n",
+      {"min",
+       "00000000 80000000\n7FC00000 3F800000\n",
+       "00000000 80000000 80000000 00\n7FC00000 3F800000 3F800000 10\n",
+       {"--platform", "x86"}},
+      {"nearbyint",
+       "3FC00000\n7F800001\n",
+       "3FC00000 40000000 00\n7F800001 7FC00001 10\n",
        {"--platform", "arm"}},
       {"f2i", "3FC00000\n", "3FC00000 00000002 00\n", {"--no-exact"}},
       {"f2u", "BE800000\n", "BE800000 00000000 10\n", {"--rounding", "odd"}},

@@ -140,6 +140,13 @@ TEST(ParseCommandLine, HelpVersionAndExpect) {
   ASSERT_EQ(expect.kind, ParsedCommand::Kind::kExpect) << expect.text;
   EXPECT_EQ(expect.expect.rounding, Rounding::kMax);
   EXPECT_EQ(expect.expect.cases, (std::vector<std::string>{"3F800000+40000000", "x"}));
+  const ParsedCommand in_format =
+      Parse({"expect", "--float", "e4m3", "--saturate", "f32_to_e4m3 43E80000"});
+  ASSERT_EQ(in_format.kind, ParsedCommand::Kind::kExpect) << in_format.text;
+  EXPECT_EQ(in_format.expect.format, Format::kE4m3);
+  EXPECT_TRUE(in_format.expect.saturate);
+  // f32, the default, keeps the binary32 model's path.
+  EXPECT_EQ(Parse({"expect", "--float=f32", "3F800000+40000000"}).expect.format, std::nullopt);
 }
 
 TEST(ParseCommandLine, ExplainAndShrink) {
@@ -176,9 +183,9 @@ TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
   EXPECT_EQ(run.rounding, Rounding::kMinMag);
   EXPECT_EQ(run.roundings, (std::vector<Rounding>{Rounding::kMinMag, Rounding::kNearEven}));
   EXPECT_EQ(run.platform.Resolved().tininess, Tininess::kBeforeRounding);
-  EXPECT_EQ(
-      run.dialect.format.Line(FromTestCase({0x3F800000, '+', 0x40000000}), Rounding::kMinMag, 1),
-      "ADD 3F800000 RTZ");
+  EXPECT_EQ(run.dialect.format.Line(OperationCase{Operation::kAdd, {0x3F800000, 0x40000000, 0}},
+                                    Rounding::kMinMag, 1),
+            "ADD 3F800000 RTZ");
   EXPECT_TRUE(run.dialect.answers.GivesFlags());
 }
 
@@ -218,7 +225,8 @@ TEST(ParseCommandLine, Profile) {
   EXPECT_EQ(alone.run.ports, std::vector<std::string>{"tcp:lab:4001"});
   EXPECT_EQ(alone.run.cases, 50u);
   EXPECT_EQ(alone.run.in_flight, 8);
-  EXPECT_EQ(alone.run.dialect.format.Line(FromTestCase({1, '-', 2}), Rounding::kNearEven, 1),
+  EXPECT_EQ(alone.run.dialect.format.Line(OperationCase{Operation::kSubtract, {1, 2, 0}},
+                                          Rounding::kNearEven, 1),
             "SUB 00000001 00000002");
   const ParsedCommand overridden =
       Parse({"run", "--port", "/dev/ttyUSB0", "--profile", profile, "--cases", "7"});
@@ -298,6 +306,9 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"expect"}, "fpu-check: expect: missing CASE\n"},
       {{"expect", "--port", "p", "3F800000+40000000"}, "fpu-check: --port is not for 'expect'\n"},
       {{"expect", "--seed", "1", "3F800000+40000000"}, "fpu-check: --seed is not for 'expect'\n"},
+      {{"expect", "--float", "f8", "x"},
+       "fpu-check: --float: not f16, bf16, f32, f64, e4m3 or e5m2: 'f8'\n"},
+      {{"run", "--port", "p", "--saturate"}, "fpu-check: --saturate is not for 'run'\n"},
       {{"run", "--port", "p", "--r", "x"},
        "fpu-check: --r is ambiguous: --rounding, --rm-name, --resume, --resume-or-start, "
        "--report\n"},
@@ -333,7 +344,8 @@ TEST(ParseCommandLine, UsageErrorsSayWhat) {
       {{"run", "--port", "p", "--answer", "(?<z>[0-9A-F]{8}"},
        "fpu-check: --answer '(?<z>[0-9A-F]{8}': missing closing parenthesis at offset 16\n"},
       {{"run", "--port", "p", "--answer", "= (?<result>\\w+)"},
-       "fpu-check: --answer '= (?<result>\\w+)': no group z for the result, as in "
+       // A message writes a backslash doubled, as the reports do.
+       "fpu-check: --answer '= (?<result>\\\\w+)': no group z for the result, as in "
        "(?<z>[0-9A-Fa-f]{8})\n"},
       {{"run", "--port", "p", "--send", "{a}{op}{b} {rm}", "--rm-name", "near_even=RNE",
         "--rounding", "near_even,max"},

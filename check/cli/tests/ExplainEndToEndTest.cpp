@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <bit>
 #include <ostream>
@@ -17,7 +16,7 @@
 
 #include "core/model/OperationCase.h"
 #include "core/model/PatternFields.h"
-#include "core/model/TestCase.h"
+#include "testing/ProgramRun.h"
 #include "testing/StandInProcess.h"
 
 namespace {
@@ -45,18 +44,13 @@ struct Outcome {
 };
 
 Outcome RunCheck(const QStringList& arguments) {
-  QProcess process;
-  process.start(FPW_CHECK, arguments);
-  Outcome outcome;
-  if (!process.waitForFinished(240000)) return outcome;
-  outcome.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-  outcome.err = QString::fromUtf8(process.readAllStandardError());
-  return outcome;
+  const fpw::test_support::ProgramOutcome run = fpw::test_support::RunProgram(FPW_CHECK, arguments);
+  EXPECT_TRUE(run.finished) << "fpu-check did not finish";
+  return {run.exit_code, QString::fromStdString(run.out), QString::fromStdString(run.err)};
 }
 
 // The case of the last line of a shrink's chain ("  3F800000+33800000 -> ...").
-std::optional<fpw::TestCase> LastStep(const QString& chain) {
+std::optional<fpw::OperationCase> LastStep(const QString& chain) {
   const QStringList lines = chain.split('\n', Qt::SkipEmptyParts);
   if (lines.isEmpty()) return std::nullopt;
   return fpw::ParseCaseLine(lines.last().trimmed().left(17).toStdString());
@@ -131,10 +125,10 @@ TEST_P(SeededFault, TopStatementNamesItAndShrinkFindsFewBits) {
   const Outcome shrink = RunCheck(
       QStringList{"shrink", "--port", unit.path(), top["example"].toString()} + model + dialect);
   ASSERT_EQ(shrink.exit_code, 1) << shrink.out.toStdString() << shrink.err.toStdString();
-  const std::optional<fpw::TestCase> simplest = LastStep(shrink.out);
+  const std::optional<fpw::OperationCase> simplest = LastStep(shrink.out);
   ASSERT_TRUE(simplest) << shrink.out.toStdString();
-  EXPECT_LE(SetFractionBits(simplest->a), 2) << shrink.out.toStdString();
-  EXPECT_LE(SetFractionBits(simplest->b), 2) << shrink.out.toStdString();
+  EXPECT_LE(SetFractionBits(simplest->operands[0]), 2) << shrink.out.toStdString();
+  EXPECT_LE(SetFractionBits(simplest->operands[1]), 2) << shrink.out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,9 +190,9 @@ TEST(Explain, RunShrinksItsStatements) {
   ASSERT_EQ(run.exit_code, 1) << run.err.toStdString();
   const qsizetype at = run.err.indexOf("shrink 1, after ");
   ASSERT_GE(at, 0) << run.err.toStdString();
-  const std::optional<fpw::TestCase> simplest = LastStep(run.err.mid(at).section('\n', 1));
+  const std::optional<fpw::OperationCase> simplest = LastStep(run.err.mid(at).section('\n', 1));
   ASSERT_TRUE(simplest) << run.err.toStdString();
-  EXPECT_EQ(simplest->op, '/');
+  EXPECT_EQ(simplest->operation, fpw::Operation::kDivide);
 }
 
 // A named operation shrinks on the unit too, over any link: every operand loses its bits

@@ -62,6 +62,8 @@ const ClashCase kCases[] = {
      {"merge", "@/a.csv", "b.csv", "--report", "a.csv.json"},
      "fpu-check: merge: REPORT's manifest '@/a.csv.json' and --report 'a.csv.json' are the "
      "same file"},
+    // A program behind exec: names no file: two units may run one program.
+    {"ProgramsNameNoFile", {"run", "--port", "exec:./unit", "--port", "exec:./unit"}, ""},
     {"OutputsThatKeepNothing",
      {"run", "--port", "/dev/tty0", "--junit", "/dev/null", "--html", "/dev/null"},
      ""},

@@ -20,9 +20,12 @@
 #include "check/cli/CheckOptionTable.h"
 #include "check/report/ReportReader.h"
 #include "core/model/HexWord.h"
+#include "testing/ProgramRun.h"
 #include "testing/StandInProcess.h"
 
 namespace {
+
+namespace test_support = fpw::test_support;
 
 using fpw::test_support::StandInPty;
 
@@ -63,8 +66,8 @@ class FpuCheck {
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
   void Start(const QStringList& arguments) {
-    process_.start(FPW_CHECK, QStringList{"run", "--report", Path("report.csv")} + arguments);
-    ASSERT_TRUE(process_.waitForStarted(5000));
+    ASSERT_TRUE(test_support::StartProgram(
+        process_, FPW_CHECK, QStringList{"run", "--report", Path("report.csv")} + arguments));
   }
   void Signal(int signal_number) {
     ::kill(static_cast<pid_t>(process_.processId()), signal_number);
@@ -96,9 +99,10 @@ class FpuCheck {
   }
   CheckOutcome Finish() {
     CheckOutcome outcome;
-    EXPECT_TRUE(process_.waitForFinished(180000));
-    outcome.exit_code = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    outcome.err = err_ + process_.readAllStandardError().toStdString();
+    const test_support::ProgramOutcome run = test_support::FinishProgram(process_);
+    EXPECT_TRUE(run.finished);
+    outcome.exit_code = run.exit_code;
+    outcome.err = err_ + run.err;
     outcome.rows = ReadReport(Path("report.csv"));
     return outcome;
   }
@@ -456,11 +460,11 @@ TEST(FpuCheckRun, SameFileStopsBeforeAnything) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
-    QProcess check;
-    check.start(FPW_CHECK, {"run", "--port", port, "--report", report, c.option, c.path});
-    ASSERT_TRUE(check.waitForFinished(10000));
-    EXPECT_EQ(check.exitCode(), 2);
-    const std::string err = check.readAllStandardError().toStdString();
+    const test_support::ProgramOutcome check = test_support::RunProgram(
+        FPW_CHECK, {"run", "--port", port, "--report", report, c.option, c.path});
+    ASSERT_TRUE(check.finished);
+    EXPECT_EQ(check.exit_code, 2);
+    const std::string& err = check.err;
     EXPECT_EQ(err.substr(0, err.find('\n') + 1), c.message);
     EXPECT_FALSE(QFile::exists(report));
   }
@@ -513,13 +517,12 @@ TEST(FpuCheckRun, PortsThatCannotBeOpened) {
       {"/dev/null", "not a serial port"},
   };
   for (const auto& c : cases) {
-    QProcess check;
-    check.start(FPW_CHECK, {"run", "--port", c.port});
-    ASSERT_TRUE(check.waitForFinished(10000));
-    EXPECT_EQ(check.exitCode(), 2);
-    EXPECT_EQ(check.readAllStandardError().toStdString(),
-              "fpu-check: cannot open " + std::string(c.port) + ": " + c.message + "\n");
-    EXPECT_TRUE(check.readAllStandardOutput().isEmpty());
+    const test_support::ProgramOutcome check =
+        test_support::RunProgram(FPW_CHECK, {"run", "--port", c.port});
+    ASSERT_TRUE(check.finished);
+    EXPECT_EQ(check.exit_code, 2);
+    EXPECT_EQ(check.err, "fpu-check: cannot open " + std::string(c.port) + ": " + c.message + "\n");
+    EXPECT_TRUE(check.out.empty());
   }
 }
 

@@ -20,8 +20,11 @@
 #include "core/model/Operation.h"
 #include "core/model/OperationCase.h"
 #include "core/model/PatternFields.h"
+#include "testing/ProgramRun.h"
 
 namespace {
+
+namespace test_support = fpw::test_support;
 
 // The options that make fpu-check speak the stand-in's command words, flags included.
 const QStringList kWords = {"--send",    "{op} {a} {b} {rm}",
@@ -55,10 +58,9 @@ class FpuCheck {
   FpuCheck() { EXPECT_TRUE(dir_.isValid()); }
 
   void Start(const QStringList& arguments) {
-    process_.start(
-        FPW_CHECK,
-        QStringList{"run", "--report", Report(), "--model", "ieee", "--seed", "11"} + arguments);
-    ASSERT_TRUE(process_.waitForStarted(5000));
+    ASSERT_TRUE(test_support::StartProgram(
+        process_, FPW_CHECK,
+        QStringList{"run", "--report", Report(), "--model", "ieee", "--seed", "11"} + arguments));
   }
   // Waits until the report holds at least `count` rows.
   void WaitForRows(int count) {
@@ -73,9 +75,10 @@ class FpuCheck {
   }
   Outcome Finish() {
     Outcome outcome;
-    EXPECT_TRUE(process_.waitForFinished(60000));
-    outcome.exit_code = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    outcome.err = process_.readAllStandardError().toStdString();
+    test_support::ProgramOutcome run = test_support::FinishProgram(process_);
+    EXPECT_TRUE(run.finished);
+    outcome.exit_code = run.exit_code;
+    outcome.err = std::move(run.err);
     QFile file(Report());
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const fpw::ReportReadResult read = fpw::ReadReport(file.readAll().toStdString());
@@ -99,14 +102,15 @@ class FpuCheck {
 class TcpStandIn {
  public:
   explicit TcpStandIn(const QStringList& arguments) {
-    process_.start(FPW_STANDIN, QStringList{"--tcp", "0", "--model", "ieee"} + arguments);
-    if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000)) {
+    if (test_support::StartProgram(process_, FPW_STANDIN,
+                                   QStringList{"--tcp", "0", "--model", "ieee"} + arguments) &&
+        process_.waitForReadyRead(static_cast<int>(test_support::kProgramStartTimeout.count()))) {
       port_ = QString::fromUtf8(process_.readLine()).trimmed();
     }
   }
   ~TcpStandIn() {
     process_.terminate();
-    process_.waitForFinished(5000);
+    test_support::FinishProgram(process_);
   }
   QString Link() const { return "tcp:127.0.0.1:" + port_; }
   void Terminate() { process_.terminate(); }
@@ -142,16 +146,17 @@ TEST(Links, TelnetAndRfc2217) {
   for (const char* scheme : {"telnet", "rfc2217", "tcp"}) {
     SCOPED_TRACE(scheme);
     QProcess server;
-    server.start(FPW_TELNET_SERVER, {"--", FPW_STANDIN, "--stdio", "--model", "ieee",
-                                     "--line-end", "lf"});
-    ASSERT_TRUE(server.waitForStarted(5000) && server.waitForReadyRead(5000));
+    ASSERT_TRUE(
+        test_support::StartProgram(
+            server, FPW_TELNET_SERVER,
+            {"--", FPW_STANDIN, "--stdio", "--model", "ieee", "--line-end", "lf"}) &&
+        server.waitForReadyRead(static_cast<int>(test_support::kProgramStartTimeout.count())));
     const QString port = QString::fromUtf8(server.readLine()).trimmed();
     FpuCheck check;
     const Outcome outcome =
-        check.Run({"--port", QString(scheme) + ":127.0.0.1:" + port, "--cases", "200",
-                   "--baud", "9600", "--timeout", "300", "--line-end", "lf"});
-    server.waitForFinished(5000);
-    const std::string settings = server.readAllStandardError().toStdString();
+        check.Run({"--port", QString(scheme) + ":127.0.0.1:" + port, "--cases", "200", "--baud",
+                   "9600", "--timeout", "300", "--line-end", "lf"});
+    const std::string settings = test_support::FinishProgram(server).err;
     if (std::string_view(scheme) == "tcp") {
       EXPECT_TRUE(std::any_of(outcome.rows.begin(), outcome.rows.end(), [](const auto& row) {
         return row.answer.find('\xFF') != std::string::npos;
@@ -208,11 +213,11 @@ TEST(Links, NoPeerToConnectTo) {
     TcpStandIn standin({});  // a port that was free a moment ago, and is free again
     link = standin.Link();
   }
-  QProcess check;
-  check.start(FPW_CHECK, {"run", "--port", link});
-  ASSERT_TRUE(check.waitForFinished(10000));
-  EXPECT_EQ(check.exitCode(), 2);
-  const std::string err = check.readAllStandardError().toStdString();
+  const test_support::ProgramOutcome check =
+      test_support::RunProgram(FPW_CHECK, {"run", "--port", link});
+  ASSERT_TRUE(check.finished);
+  EXPECT_EQ(check.exit_code, 2);
+  const std::string& err = check.err;
   EXPECT_NE(err.find("fpu-check: cannot open " + link.toStdString() + ": Connection refused"),
             std::string::npos)
       << err;
@@ -362,11 +367,11 @@ TEST(Links, LinksThatCannotOpen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);
-    QProcess check;
-    check.start(FPW_CHECK, {"run", "--port", c.port});
-    ASSERT_TRUE(check.waitForFinished(10000));
-    EXPECT_EQ(check.exitCode(), 2);
-    EXPECT_EQ(check.readAllStandardError().toStdString(), c.message);
+    const test_support::ProgramOutcome check =
+        test_support::RunProgram(FPW_CHECK, {"run", "--port", c.port});
+    ASSERT_TRUE(check.finished);
+    EXPECT_EQ(check.exit_code, 2);
+    EXPECT_EQ(check.err, c.message);
   }
 }
 
@@ -390,7 +395,7 @@ TEST(Links, EveryModeAgainstAUnitThatIgnoresTheMode) {
   for (const auto& row : outcome.rows) {
     SCOPED_TRACE("case " + std::to_string(row.number) + " " + row.answer);
     ASSERT_EQ(row.rounding, order[(row.number - 1) % 5]);
-    const fpw::TestCase test_case = *fpw::ToTestCase(row.test_case);
+    const fpw::OperationCase& test_case = row.test_case;
     const auto expected = fpw::ExpectedWithFlags(test_case, fpw::Reading::kIeee, row.rounding);
     const auto nearest =
         fpw::ExpectedWithFlags(test_case, fpw::Reading::kIeee, fpw::Rounding::kNearEven);
@@ -432,10 +437,13 @@ TEST(Links, ExpectedFileJudgesItsFlags) {
   const QString vectors = dir.filePath("div.vec");
   QProcess generate;
   generate.setStandardOutputFile(vectors);
-  generate.start(FPW_CHECK, {"vectors", "--generator", "level1", "--op", "/", "--model", "ieee",
-                             "--cases", "100", "--seed", "4", "--format", "testfloat"});
-  ASSERT_TRUE(generate.waitForFinished(30000));
-  ASSERT_EQ(generate.exitCode(), 0);
+  ASSERT_TRUE(test_support::StartProgram(
+      generate, FPW_CHECK,
+      {"vectors", "--generator", "level1", "--op", "/", "--model", "ieee", "--cases", "100",
+       "--seed", "4", "--format", "testfloat"}));
+  const test_support::ProgramOutcome generated = test_support::FinishProgram(generate);
+  ASSERT_TRUE(generated.finished);
+  ASSERT_EQ(generated.exit_code, 0);
   for (const int every : {0, 5}) {
     SCOPED_TRACE(every);
     const QString faults = every == 0 ? "" : "--wrong-flags-every " + QString::number(every);
@@ -521,16 +529,16 @@ TEST(Operations, PlatformNaNBits) {
   for (const char* standin_platform : {"x86", "riscv"}) {
     SCOPED_TRACE(standin_platform);
     FpuCheck check;
-    const Outcome outcome = check.Run(
-        {"--port", StandInCommand(QString("--platform ") + standin_platform), "--ops",
-         "+,sqrt,fma,min,nearbyint,f2i", "--platform", "x86", "--nan-bits", "exact", "--cases",
-         "1500", "--in-flight", "8", "--timeout", "250"});
+    const Outcome outcome =
+        check.Run({"--port", StandInCommand(QString("--platform ") + standin_platform), "--ops",
+                   "+,sqrt,fma,min,nearbyint,f2i", "--platform", "x86", "--nan-bits", "exact",
+                   "--cases", "1500", "--in-flight", "8", "--timeout", "250"});
     ASSERT_EQ(outcome.rows.size(), 1500u);
     int failures = 0;
     for (const auto& row : outcome.rows) {
       const bool differs =
-          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding, riscv)
-              .pattern != row.expected;
+          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding, riscv).pattern !=
+          row.expected;
       const bool should_fail = std::string(standin_platform) == "riscv" && differs;
       EXPECT_EQ(row.verdict, should_fail ? fpw::Verdict::kFail : fpw::Verdict::kPass)
           << fpw::FormatOperationLine(row.test_case) << " " << row.answer;
@@ -557,8 +565,7 @@ TEST(Operations, IntegerOverflowPolicy) {
     ASSERT_EQ(outcome.rows.size(), 600u);
     int failures = 0;
     for (const auto& row : outcome.rows) {
-      const auto riscv =
-          fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding);
+      const auto riscv = fpw::ExpectedOperation(row.test_case, fpw::Reading::kIeee, row.rounding);
       const bool differs = riscv.pattern != row.expected;
       const bool should_fail = std::string(standin_policy) == "riscv" && differs;
       EXPECT_EQ(row.verdict, should_fail ? fpw::Verdict::kFail : fpw::Verdict::kPass)

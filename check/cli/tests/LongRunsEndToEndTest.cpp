@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -23,6 +24,7 @@
 
 #include "check/report/ReportReader.h"
 #include "check/report/RunManifest.h"
+#include "testing/ProgramRun.h"
 #include "testing/StandInProcess.h"
 
 namespace fpw {
@@ -45,18 +47,9 @@ class LongRunTest : public testing::Test {
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
   static Outcome Check(const QStringList& arguments) {
-    QProcess process;
-    process.start(FPW_CHECK, arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(120'000)) {
-      process.kill();
-      ADD_FAILURE() << "fpu-check did not finish";
-      return outcome;
-    }
-    outcome.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput().toStdString();
-    outcome.err = process.readAllStandardError().toStdString();
-    return outcome;
+    test_support::ProgramOutcome run = test_support::RunProgram(FPW_CHECK, arguments);
+    EXPECT_TRUE(run.finished) << "fpu-check did not finish";
+    return {run.exit_code, std::move(run.out), std::move(run.err)};
   }
 
   // A run on a fresh stand-in for each port, started with `standin` beside its line end.
@@ -122,13 +115,14 @@ TEST_F(LongRunTest, ResumeAfterKillEqualsAWholeRun) {
     {
       StandInPty slow({"--line-end", "lf", "--delay-ms", delay_ms});
       QProcess run;
-      run.start(FPW_CHECK,
-                QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()), "--report", report} +
-                    options);
-      ASSERT_TRUE(run.waitForStarted(5000));
+      ASSERT_TRUE(test_support::StartProgram(
+          run, FPW_CHECK,
+          QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()),
+                      "--report", report} +
+              options));
       WaitForRows(QFileInfo(report).fileName(), kill_after);
       ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
-      run.waitForFinished(5000);
+      test_support::FinishProgram(run);
     }
     ASSERT_LT(Rows(QFileInfo(report).fileName()).size(), 400u);
     const Outcome resumed = Run(options + QStringList{"--resume", report});
@@ -257,8 +251,9 @@ TEST_F(LongRunTest, FullDiskLosesNothingAndResumes) {
   shell.start("unshare",
               QStringList{"-rm", "sh", "-c", script, "sh", Path("disk"), dir_.path(), FPW_CHECK,
                           "run", "--line-end", "lf", "--cases", "3000", "--seed", "4"});
-  ASSERT_TRUE(shell.waitForFinished(120'000));
-  ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  const test_support::ProgramOutcome script_run = test_support::FinishProgram(shell);
+  ASSERT_TRUE(script_run.finished);
+  ASSERT_EQ(script_run.exit_code, 0) << script_run.err;
   const auto text = [&](const QString& name) {
     QFile file(Path(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(none)");
@@ -299,10 +294,11 @@ TEST_F(LongRunTest, OneWriterPerReport) {
   const QStringList options = {"--cases", "300", "--seed", "8"};
   StandInPty slow({"--line-end", "lf", "--delay-ms", "20"});
   QProcess first;
-  first.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
-                                     QString::fromStdString(slow.path()), "--report", report} +
-                             options);
-  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(test_support::StartProgram(
+      first, FPW_CHECK,
+      QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()),
+                  "--report", report} +
+          options));
   WaitForRows("run.csv", 5);
   const std::string holder = "process " + std::to_string(first.processId()) + " on ";
   for (const QStringList& second :
@@ -318,7 +314,7 @@ TEST_F(LongRunTest, OneWriterPerReport) {
         << refused.err;
   }
   ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
-  first.waitForFinished(5000);
+  test_support::FinishProgram(first);
   const std::size_t rows = Rows("run.csv").size();
   ASSERT_GT(rows, 4u);
   const Outcome resumed = Run(options + QStringList{"--resume", report});
@@ -352,18 +348,19 @@ TEST_F(LongRunTest, SignalsAtTheStartOfAResume) {
     SCOPED_TRACE(delay_ms);
     StandInPty slow({"--line-end", "lf", "--delay-ms", "5"});
     QProcess resumed;
-    resumed.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
-                                         QString::fromStdString(slow.path()), "--resume", report,
-                                         "--junit", Path("run.xml"), "--html", Path("run.html")} +
-                                 options);
-    ASSERT_TRUE(resumed.waitForStarted(5000));
+    ASSERT_TRUE(test_support::StartProgram(
+        resumed, FPW_CHECK,
+        QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()),
+                    "--resume", report, "--junit", Path("run.xml"), "--html", Path("run.html")} +
+            options));
     QThread::msleep(static_cast<unsigned long>(delay_ms));
     ::kill(static_cast<pid_t>(resumed.processId()), SIGTERM);
-    ASSERT_TRUE(resumed.waitForFinished(30'000));
-    const std::string err = resumed.readAllStandardError().toStdString();
+    const test_support::ProgramOutcome outcome = test_support::FinishProgram(resumed);
+    ASSERT_TRUE(outcome.finished);
+    const std::string& err = outcome.err;
     if (resumed.exitStatus() == QProcess::NormalExit) {
       // 0 where the one case left was done before the signal came, as a fast build does.
-      EXPECT_TRUE(resumed.exitCode() == 130 || resumed.exitCode() == 0) << err;
+      EXPECT_TRUE(outcome.exit_code == 130 || outcome.exit_code == 0) << err;
       ++stopped_in_order;
       EXPECT_TRUE(whole("run.xml", "</testsuites>")) << err;
       EXPECT_TRUE(whole("run.html", "</html>")) << err;
@@ -515,15 +512,17 @@ TEST_F(LongRunTest, LostUnitsCasesMoveToTheOthers) {
     ports << "--port" << QString::fromStdString(units.back()->path());
   }
   QProcess run;
-  run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--cases", "600", "--seed", "3",
-                                   "--in-flight", "4", "--report", Path("run.csv")} +
-                           ports);
-  ASSERT_TRUE(run.waitForStarted(5000));
+  ASSERT_TRUE(
+      test_support::StartProgram(run, FPW_CHECK,
+                                 QStringList{"run", "--line-end", "lf", "--cases", "600", "--seed",
+                                             "3", "--in-flight", "4", "--report", Path("run.csv")} +
+                                     ports));
   WaitForRows("run.csv", 60);
   units[1]->Terminate();
-  ASSERT_TRUE(run.waitForFinished(60'000));
-  const std::string err = run.readAllStandardError().toStdString();
-  EXPECT_EQ(run.exitCode(), 2) << err;
+  const test_support::ProgramOutcome outcome = test_support::FinishProgram(run);
+  ASSERT_TRUE(outcome.finished);
+  const std::string& err = outcome.err;
+  EXPECT_EQ(outcome.exit_code, 2) << err;
   const std::string lost = units[1]->path();
   EXPECT_NE(err.find("fpu-check: link lost on " + lost), std::string::npos) << err;
   EXPECT_NE(err.find(" cases of " + lost + " moved to the other ports: "), std::string::npos)
@@ -558,18 +557,17 @@ TEST_F(LongRunTest, SeveralPortsExplainEveryRowOnce) {
 // rows with no options.
 TEST_F(LongRunTest, ReportOpensInPythonsCsvModule) {
   ASSERT_EQ(Run({"--cases", "20", "--seed", "2", "--report", Path("run.csv")}).exit_code, 0);
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import csv, sys\n"
-                           "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
-                           "print(len(rows), rows[0]['case'], ','.join(rows[0]))",
-                           Path("run.csv")});
-  ASSERT_TRUE(python.waitForFinished(30'000));
-  EXPECT_EQ(
-      python.readAllStandardOutput().toStdString(),
-      "20 1 case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,expected_flags,"
-      "got_flags,source\n")
-      << python.readAllStandardError().toStdString();
+  const test_support::ProgramOutcome python = test_support::RunProgram(
+      "python3", {"-c",
+                  "import csv, sys\n"
+                  "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
+                  "print(len(rows), rows[0]['case'], ','.join(rows[0]))",
+                  Path("run.csv")});
+  ASSERT_TRUE(python.finished);
+  EXPECT_EQ(python.out,
+            "20 1 case,port,a,op,b,c,expected,got,verdict,ulps,tries,answer,rounding,"
+            "expected_flags,got_flags,source\n")
+      << python.err;
 }
 
 // A unit behind a telnet server, or at the wrong baud rate, answers bytes that are no
@@ -583,19 +581,17 @@ TEST_F(LongRunTest, RawBytesKeepTheReportUtf8) {
        "--cases", "5", "--seed", "3", "--line-end", "lf", "--report", report, "--junit",
        Path("run.xml"), "--timeout", "100"});
   ASSERT_EQ(run.exit_code, 1) << run.err;
-  QProcess python;
-  python.start("python3",
-               {"-c",
-                "import csv, sys\n"
-                "rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8', "
-                "errors='strict', newline='')))\n"
-                "print(len(rows), {r['answer'] for r in rows}, {r['verdict'] for r in rows})",
-                report});
-  ASSERT_TRUE(python.waitForFinished(30'000));
-  EXPECT_EQ(python.readAllStandardOutput().toStdString(),
-            R"(5 {'\\xFF\\xFB\\x01ok\\\\\\xE9'} {'garbled'})"
-            "\n")
-      << python.readAllStandardError().toStdString();
+  const test_support::ProgramOutcome python = test_support::RunProgram(
+      "python3", {"-c",
+                  "import csv, sys\n"
+                  "rows = list(csv.DictReader(open(sys.argv[1], encoding='utf-8', "
+                  "errors='strict', newline='')))\n"
+                  "print(len(rows), {r['answer'] for r in rows}, {r['verdict'] for r in rows})",
+                  report});
+  ASSERT_TRUE(python.finished);
+  EXPECT_EQ(python.out, R"(5 {'\\xFF\\xFB\\x01ok\\\\\\xE9'} {'garbled'})"
+                        "\n")
+      << python.err;
   const Outcome merged = Check({"merge", report, "--report", Path("merged.csv")});
   EXPECT_EQ(merged.exit_code, 1) << merged.err;
   QFile original(report);
@@ -617,19 +613,19 @@ TEST_F(LongRunTest, GzipReportsRoundTrip) {
   {
     StandInPty slow({"--line-end", "lf", "--delay-ms", "1"});
     QProcess run;
-    run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
-                                     QString::fromStdString(slow.path()), "--report", report} +
-                             options);
-    ASSERT_TRUE(run.waitForStarted(5000));
+    ASSERT_TRUE(test_support::StartProgram(
+        run, FPW_CHECK,
+        QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()),
+                    "--report", report} +
+            options));
     QThread::msleep(700);
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
-    run.waitForFinished(5000);
+    test_support::FinishProgram(run);
   }
   const auto gunzipped = [&](const QString& name) {
-    QProcess gzip;
-    gzip.start("gzip", {"-dc", Path(name)});
-    EXPECT_TRUE(gzip.waitForFinished(30'000));
-    const ReportReadResult read = ReadReport(gzip.readAllStandardOutput().toStdString());
+    const test_support::ProgramOutcome gzip = test_support::RunProgram("gzip", {"-dc", Path(name)});
+    EXPECT_TRUE(gzip.finished);
+    const ReportReadResult read = ReadReport(gzip.out);
     EXPECT_FALSE(read.error) << read.error->message;
     return read.results.size();
   };
@@ -659,15 +655,15 @@ TEST_F(LongRunTest, DashIsStandardInputOrOutput) {
   const auto run_with_input = [&](const QStringList& arguments, const QByteArray& input) {
     StandInPty unit({"--line-end", "lf"});
     QProcess process;
-    process.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
-                                         QString::fromStdString(unit.path())} +
-                                 arguments);
-    EXPECT_TRUE(process.waitForStarted(5000));
+    EXPECT_TRUE(test_support::StartProgram(
+        process, FPW_CHECK,
+        QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(unit.path())} +
+            arguments));
     process.write(input);
     process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60'000));
-    return Outcome{process.exitCode(), process.readAllStandardOutput().toStdString(),
-                   process.readAllStandardError().toStdString()};
+    test_support::ProgramOutcome outcome = test_support::FinishProgram(process);
+    EXPECT_TRUE(outcome.finished);
+    return Outcome{outcome.exit_code, std::move(outcome.out), std::move(outcome.err)};
   };
   const QByteArray cases = "3F800000+40000000\n3F800000*40000000\n40400000-3F800000\n";
   const Outcome piped = run_with_input({"--vectors", "-", "--report", "-"}, cases);
@@ -715,9 +711,10 @@ TEST_F(LongRunTest, DumbTerminalGetsNoEscapeCodes) {
       const int fd = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
       if (fd >= 0) ::dup2(fd, STDERR_FILENO);
     });
-    run.start(FPW_CHECK, {"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path()),
-                          "--cases", "300"});
-    ASSERT_TRUE(run.waitForStarted(5000));
+    ASSERT_TRUE(
+        test_support::StartProgram(run, FPW_CHECK,
+                                   {"run", "--line-end", "lf", "--port",
+                                    QString::fromStdString(slow.path()), "--cases", "300"}));
     std::string shown;
     while (run.state() != QProcess::NotRunning || shown.find("rate ") == std::string::npos) {
       const std::string more =
@@ -726,9 +723,9 @@ TEST_F(LongRunTest, DumbTerminalGetsNoEscapeCodes) {
       shown += more;
       run.waitForFinished(0);
     }
-    run.waitForFinished(10'000);
+    const test_support::ProgramOutcome outcome = test_support::FinishProgram(run);
     ::close(master);
-    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(outcome.exit_code, 0);
     EXPECT_NE(shown.find(" cases/s"), std::string::npos) << shown;
     EXPECT_EQ(shown.find('\033') != std::string::npos, std::string_view(term) != "dumb") << shown;
   }
@@ -742,13 +739,13 @@ TEST_F(LongRunTest, ResumeOrStart) {
   {
     StandInPty slow({"--line-end", "lf", "--delay-ms", "3"});
     QProcess run;
-    run.start(FPW_CHECK, QStringList{"run", "--line-end", "lf", "--port",
-                                     QString::fromStdString(slow.path())} +
-                             options);
-    ASSERT_TRUE(run.waitForStarted(5000));
+    ASSERT_TRUE(test_support::StartProgram(
+        run, FPW_CHECK,
+        QStringList{"run", "--line-end", "lf", "--port", QString::fromStdString(slow.path())} +
+            options));
     WaitForRows("run.csv", 50);
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
-    run.waitForFinished(5000);
+    test_support::FinishProgram(run);
   }
   const Outcome resumed = Run(options);
   EXPECT_EQ(resumed.exit_code, 0) << resumed.err;
@@ -758,6 +755,49 @@ TEST_F(LongRunTest, ResumeOrStart) {
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_NE(again.err.find("400 cases on 1 port in "), std::string::npos) << again.err;
   EXPECT_NE(again.err.find(", 400 of them from the report"), std::string::npos) << again.err;
+}
+
+// The README's recipe for four units with GNU parallel, run by bash as written, on four
+// stand-ins behind the names it gives the ports (symlinks in place of /dev/ttyUSB0 to 3)
+// and cut to the first 400 cases of level 2: the shards and their merge end with the rows
+// of one unsharded run and its other reports.
+TEST_F(LongRunTest, ReadmeParallelRecipe) {
+  if (QStandardPaths::findExecutable("parallel").isEmpty()) {
+    GTEST_SKIP() << "GNU parallel is missing (scripts/install-deps.sh installs it)";
+  }
+  QFile readme(FPW_README);
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << FPW_README;
+  const QString text = QString::fromUtf8(readme.readAll());
+  const qsizetype start = text.indexOf("# Four units on one machine");
+  ASSERT_GE(start, 0) << "no recipe for GNU parallel in " << FPW_README;
+  QString recipe = text.mid(start, text.indexOf("\n\n", start) - start);
+  ASSERT_TRUE(recipe.contains("/dev/ttyUSB{}") && recipe.contains("--generator level2 "))
+      << recipe.toStdString();
+  recipe.replace("/dev/ttyUSB", Path("ttyUSB"))
+      .replace("--generator level2 ", "--generator level2 --cases 400 ");
+  std::vector<std::unique_ptr<StandInPty>> units;
+  for (int i = 0; i < 4; ++i) {
+    units.push_back(std::make_unique<StandInPty>(std::vector<std::string>{}));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(units.back()->path()),
+                            Path(QString("ttyUSB%1").arg(i))));
+  }
+  QProcess shell;
+  shell.setWorkingDirectory(dir_.path());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("PATH", QFileInfo(FPW_CHECK).absolutePath() + ":" + environment.value("PATH"));
+  shell.setProcessEnvironment(environment);
+  shell.start("bash", {"-c", recipe});
+  ASSERT_TRUE(shell.waitForFinished(60'000)) << recipe.toStdString();
+  const std::string err = shell.readAllStandardError().toStdString();
+  EXPECT_EQ(shell.exitCode(), 0) << err;
+  EXPECT_NE(err.find("fpu-check: merged 400 cases of 4 reports into level2.csv"), std::string::npos)
+      << err;
+  const Outcome whole = Run(
+      {"--generator", "level2", "--cases", "400", "--seed", "7", "--report", Path("whole.csv")});
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  EXPECT_EQ(Rows("level2.csv"), Rows("whole.csv"));
+  EXPECT_GT(QFileInfo(Path("level2.xml")).size(), 0);
+  EXPECT_GT(QFileInfo(Path("level2.html")).size(), 0);
 }
 
 // The lock is on the device: while one run has a port open, another cannot open it under
@@ -772,15 +812,15 @@ TEST_F(LongRunTest, SymlinkedPortOpenedTwice) {
   EXPECT_NE(same_run.err.find("are the same file"), std::string::npos) << same_run.err;
 
   QProcess first;
-  first.start(FPW_CHECK, {"run", "--port", unit_path, "--cases", "100000", "--line-end", "lf"});
-  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(test_support::StartProgram(
+      first, FPW_CHECK, {"run", "--port", unit_path, "--cases", "100000", "--line-end", "lf"}));
   QThread::msleep(500);
   // By another name and by the same name alike.
   const Outcome second =
       Check({"run", "--port", Path("unit-link"), "--cases", "5", "--line-end", "lf"});
   const Outcome third = Check({"run", "--port", unit_path, "--cases", "5", "--line-end", "lf"});
   first.kill();
-  first.waitForFinished(5000);
+  test_support::FinishProgram(first);
   EXPECT_EQ(second.exit_code, 2);
   EXPECT_EQ(second.err, "fpu-check: cannot open " + Path("unit-link").toStdString() +
                             ": the device is in use by another process\n");

@@ -66,16 +66,17 @@ class SimulatedUnit : public LinkSession::Host {
       : faults_(std::move(faults)), answers_(answers), service_(service) {
     for (int i = 0; i < cases; ++i) {
       const auto ulps = 2 * static_cast<std::uint32_t>(i);
-      const TestCase test_case = answers == Answers::kAllNaN
-                                     ? TestCase{0x7F800000u, '-', 0x7F800000u}
-                                     : TestCase{0x3F800000u + ulps, '+', 0x3F800000u};
+      const OperationCase test_case =
+          answers == Answers::kAllNaN
+              ? OperationCase{Operation::kSubtract, {0x7F800000u, 0x7F800000u, 0}}
+              : OperationCase{Operation::kAdd, {0x3F800000u + ulps, 0x3F800000u, 0}};
       to_deal_.push_back(test_case);
     }
   }
 
   std::optional<NumberedCase> NextCase() override {
     if (to_deal_.empty()) return std::nullopt;
-    const NumberedCase next{++dealt_, FromTestCase(to_deal_.front())};
+    const NumberedCase next{++dealt_, to_deal_.front()};
     to_deal_.pop_front();
     return next;
   }
@@ -199,7 +200,7 @@ class SimulatedUnit : public LinkSession::Host {
   std::uint64_t NumberOfSent(std::string_view line) {
     if (answers_ != Answers::kAllNaN) {
       const auto test_case = *ParseCaseLine(line);
-      return (test_case.a - 0x3F800000u) / 2 + 1;
+      return (test_case.operands[0] - 0x3F800000u) / 2 + 1;
     }
     return std::min<std::uint64_t>(static_cast<std::uint64_t>(received_) + 1, dealt_);
   }
@@ -222,7 +223,7 @@ class SimulatedUnit : public LinkSession::Host {
   std::map<int, Fault> faults_;
   Answers answers_;
   Service service_;
-  std::deque<TestCase> to_deal_;
+  std::deque<OperationCase> to_deal_;
   std::uint64_t dealt_ = 0;
   int received_ = 0;
   std::deque<std::vector<std::string>> groups_;  // answered, one group a line read
@@ -456,8 +457,9 @@ TEST(LinkSession, NumberedAnswersGoToTheirOwnCases) {
       if (dealt_ == 4) return std::nullopt;
       ++dealt_;
       return NumberedCase{
-          dealt_, FromTestCase({0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1), '+',
-                                0x3F800000u})};
+          dealt_, OperationCase{
+                      Operation::kAdd,
+                      {0x3F800000u + 2 * static_cast<std::uint32_t>(dealt_ - 1), 0x3F800000u, 0}}};
     }
     void Send(std::string_view bytes) override { sent += bytes; }
     void Finish(CaseResult result) override { rows.push_back(std::move(result)); }
@@ -508,7 +510,7 @@ TEST(LinkSession, RetriedCaseIgnoresAnswersNumberedForOtherCases) {
     std::optional<NumberedCase> NextCase() override {
       if (dealt) return std::nullopt;
       dealt = true;
-      return NumberedCase{1, FromTestCase({0x3F800000u, '+', 0x3F800000u})};
+      return NumberedCase{1, OperationCase{Operation::kAdd, {0x3F800000u, 0x3F800000u, 0}}};
     }
     void Send(std::string_view) override {}
     void Finish(CaseResult result) override { rows.push_back(std::move(result)); }

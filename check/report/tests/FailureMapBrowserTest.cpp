@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 
 #include "check/report/FailureMapPage.h"
 #include "check/report/tests/FaultyRun.h"
+#include "testing/ProgramRun.h"
 
 namespace fpw {
 namespace {
@@ -48,13 +48,11 @@ BrowserOutput RunBrowser(const QStringList& arguments) {
                      "--user-data-dir=" + profile.path()};
   if (geteuid() == 0) all << "--no-sandbox";
   all << arguments;
-  QProcess process;
-  process.start(browser, all);
+  const test_support::ProgramOutcome run = test_support::RunProgram(browser, all);
   BrowserOutput output;
-  output.finished = process.waitForFinished(90'000) && process.exitCode() == 0;
-  if (!output.finished) process.kill();
-  output.dom = QString::fromUtf8(process.readAllStandardOutput());
-  output.log = QString::fromUtf8(process.readAllStandardError());
+  output.finished = run.finished && run.exit_code == 0;
+  output.dom = QString::fromStdString(run.out);
+  output.log = QString::fromStdString(run.err);
   return output;
 }
 

@@ -1,11 +1,11 @@
 #include "check/report/tests/FaultyRun.h"
 
-#include "core/cases/EdgeCases.h"
+#include "core/cases/CasesInTurn.h"
+#include "core/model/ExpectedPattern.h"
 #include "core/model/HexWord.h"
+#include "core/model/Judge.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/ExpectedPattern.h"
-#include "core/model/Judge.h"
 #include "core/model/VerdictTable.h"
 
 namespace fpw::test_support {
@@ -15,23 +15,23 @@ constexpr Reading kReading = Reading::kWorkbench;
 
 std::uint32_t Field(std::uint32_t pattern) { return pattern >> 23 & 0xFF; }
 
-std::uint32_t FaultyAnswer(const TestCase& c, std::uint32_t expected) {
-  if (c.op == '*' && Field(c.a) > 127) return expected + 1;
-  if (c.op == '+' && Field(c.b) < 32) return expected - 1;
+std::uint32_t FaultyAnswer(const OperationCase& c, std::uint32_t expected) {
+  if (c.operation == Operation::kMultiply && Field(c.operands[0]) > 127) return expected + 1;
+  if (c.operation == Operation::kAdd && Field(c.operands[1]) < 32) return expected - 1;
   return expected;
 }
 
 }  // namespace
 
 std::vector<CaseResult> FaultyRun(std::size_t cases) {
-  EdgeCases source(EdgeLevel::kOne, "+*", 1);
+  CasesInTurn source = LevelCases(EdgeLevel::kOne, {Operation::kAdd, Operation::kMultiply}, 1);
   std::vector<CaseResult> results;
   while (results.size() < cases) {
     CaseResult result;
     result.number = results.size() + 1;
     result.port = "/dev/pts/7";
-    const TestCase test_case = *source.Next();
-    result.test_case = FromTestCase(test_case);
+    const OperationCase test_case = *source.Next();
+    result.test_case = test_case;
     result.expected = ExpectedPattern(test_case, kReading, Rounding::kNearEven);
     if (result.number % 97 == 0) {
       result.verdict = Verdict::kNoAnswer;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include "check/report/JunitReport.h"
+#include "testing/ProgramRun.h"
 
 namespace fpw {
 namespace {
@@ -14,7 +14,7 @@ CaseResult Row(std::uint64_t number, char op, Verdict verdict, std::string answe
   CaseResult result;
   result.number = number;
   result.port = "p";
-  result.test_case = FromTestCase({0x3F800000, op, 0x40000000});
+  result.test_case = OperationCase{*OperationOfSymbol(op), {0x3F800000, 0x40000000, 0}};
   result.verdict = verdict;
   result.answer = std::move(answer);
   return result;
@@ -156,11 +156,10 @@ TEST(JunitReport, MeetsTheStrictAntSchema) {
       ASSERT_TRUE(run.report.Save(path, {2.5, "seed=1 port=/dev/\x1B", "", "bench-3"}, run.counts,
                                   cut_short ? "interrupted by SIGINT" : "", error))
           << error;
-      QProcess xmllint;
-      xmllint.start("xmllint",
-                    {"--noout", "--schema", FPW_JUNIT_SCHEMA, QString::fromStdString(path)});
-      ASSERT_TRUE(xmllint.waitForFinished(30'000)) << "xmllint (libxml2-utils) is needed";
-      EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+      const test_support::ProgramOutcome xmllint = test_support::RunProgram(
+          "xmllint", {"--noout", "--schema", FPW_JUNIT_SCHEMA, QString::fromStdString(path)});
+      ASSERT_TRUE(xmllint.finished) << "xmllint (libxml2-utils) is needed";
+      EXPECT_EQ(xmllint.exit_code, 0) << xmllint.err;
     }
   }
 }

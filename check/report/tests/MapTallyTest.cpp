@@ -10,7 +10,7 @@ namespace {
 CaseResult Result(std::uint32_t a, char op, std::uint32_t b, Verdict verdict,
                   std::optional<std::int64_t> ulps = std::nullopt) {
   CaseResult result;
-  result.test_case = FromTestCase({a, op, b});
+  result.test_case = OperationCase{*OperationOfSymbol(op), {a, b, 0}};
   result.verdict = verdict;
   result.ulps = ulps;
   return result;

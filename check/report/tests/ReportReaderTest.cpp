@@ -107,7 +107,7 @@ TEST(ReadReport, RowsAsWritten) {
   CaseResult flags;
   flags.number = 3;
   flags.port = "tcp:lab:4000";
-  flags.test_case = FromTestCase({0x3F800000, '/', 0x40400000});
+  flags.test_case = OperationCase{Operation::kDivide, {0x3F800000, 0x40400000, 0}};
   flags.expected = flags.got = 0x3EAAAAAB;
   flags.verdict = Verdict::kFlags;
   flags.ulps = 0;

@@ -7,7 +7,7 @@ namespace {
 
 CaseResult Result(char op, Verdict verdict) {
   CaseResult result;
-  result.test_case = FromTestCase({0x3F800000, op, 0x40000000});
+  result.test_case = OperationCase{*OperationOfSymbol(op), {0x3F800000, 0x40000000, 0}};
   result.verdict = verdict;
   return result;
 }

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/cases/CasesInTurn.h"
 #include "core/cases/EdgeCases.h"
 #include "core/cases/EdgeOperand.h"
 #include "core/cases/EdgeTables.h"
@@ -18,17 +20,24 @@ namespace {
 constexpr std::uint32_t kSignAndExponent = 0xFF800000;
 constexpr std::uint32_t kSignificandMask = 0x007FFFFF;
 
-std::vector<TestCase> Take(CaseSource& source, std::size_t count) {
-  std::vector<TestCase> cases;
+// The operations of a set of + - * / characters.
+std::vector<Operation> Symbols(std::string_view set) {
+  std::vector<Operation> operations;
+  for (const char symbol : set) operations.push_back(*OperationOfSymbol(symbol));
+  return operations;
+}
+
+std::vector<OperationCase> Take(OperationCaseSource& source, std::size_t count) {
+  std::vector<OperationCase> cases;
   while (cases.size() < count) {
-    const std::optional<TestCase> next = source.Next();
+    const std::optional<OperationCase> next = source.Next();
     if (!next) break;
     cases.push_back(*next);
   }
   return cases;
 }
 
-std::uint64_t CountAll(CaseSource& source) {
+std::uint64_t CountAll(OperationCaseSource& source) {
   std::uint64_t count = 0;
   while (source.Next()) ++count;
   return count;
@@ -61,25 +70,25 @@ constexpr CountCase kCountCases[] = {
 };
 
 TEST(EdgeCases, CountsPerOperator) {
-  EXPECT_EQ(EdgeCases::CasesPerOperator(EdgeLevel::kOne), 46'464u);
-  EXPECT_EQ(EdgeCases::CasesPerOperator(EdgeLevel::kTwo), 7'496'192u);
+  EXPECT_EQ(EdgeCases::CaseCount(EdgeLevel::kOne, Operation::kAdd), 46'464u);
+  EXPECT_EQ(EdgeCases::CaseCount(EdgeLevel::kTwo, Operation::kDivide), 7'496'192u);
   for (const CountCase& c : kCountCases) {
     SCOPED_TRACE(c.ops);
-    EdgeCases cases(c.level, c.ops, 1);
+    CasesInTurn cases = LevelCases(c.level, Symbols(c.ops), 1);
     EXPECT_EQ(CountAll(cases), c.cases);
   }
 }
 
 TEST(EdgeCases, EveryOperandPairForEveryOperator) {
-  EdgeCases source(EdgeLevel::kOne, "+*", 5);
+  CasesInTurn source = LevelCases(EdgeLevel::kOne, Symbols("+*"), 5);
   std::set<std::pair<std::uint32_t, std::uint32_t>> pairs[2];
-  std::vector<TestCase> cases = Take(source, 2 * 46'464);
+  std::vector<OperationCase> cases = Take(source, 2 * 46'464);
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    ASSERT_EQ(cases[i].op, "+*"[i % 2]);
+    ASSERT_EQ(cases[i].operation, i % 2 == 0 ? Operation::kAdd : Operation::kMultiply);
     if (i % 2 == 1) {
-      ASSERT_EQ(cases[i].a, cases[i - 1].a);
+      ASSERT_EQ(cases[i].operands[0], cases[i - 1].operands[0]);
     }
-    pairs[i % 2].insert({cases[i].a, cases[i].b});
+    pairs[i % 2].insert({cases[i].operands[0], cases[i].operands[1]});
   }
   for (const std::uint32_t a_exponent : kWalkExponents) {
     for (const std::uint32_t a_significand : kWalkSignificands) {
@@ -98,12 +107,12 @@ TEST(EdgeCases, EveryOperandPairForEveryOperator) {
 // The second level walks B through all 1,936 operands of its table while A stands at the
 // first one, every second case.
 TEST(EdgeCases, LevelTwoWalksEverySignificand) {
-  EdgeCases source(EdgeLevel::kTwo, "-", 5);
-  const std::vector<TestCase> cases = Take(source, 2 * 1936);
+  EdgeCases source(EdgeLevel::kTwo, Operation::kSubtract, 5);
+  const std::vector<OperationCase> cases = Take(source, 2 * 1936);
   std::set<std::uint32_t> walked;
   for (std::size_t i = 1; i < cases.size(); i += 2) {
-    EXPECT_EQ(cases[i].a, kWalkExponents[0] | kSignificands[0]);
-    walked.insert(cases[i].b);
+    EXPECT_EQ(cases[i].operands[0], kWalkExponents[0] | kSignificands[0]);
+    walked.insert(cases[i].operands[1]);
   }
   for (const std::uint32_t exponent : kWalkExponents) {
     for (const std::uint32_t significand : kSignificands) {
@@ -115,25 +124,25 @@ TEST(EdgeCases, LevelTwoWalksEverySignificand) {
 // Level 1 places walked operands at four of the twelve operand places of each run of six
 // cases; the other eight are random edge operands.
 TEST(EdgeCases, LevelOneShareOfWalkedOperands) {
-  EdgeCases source(EdgeLevel::kOne, "*", 9);
-  const std::vector<TestCase> cases = Take(source, 46'464);
+  EdgeCases source(EdgeLevel::kOne, Operation::kMultiply, 9);
+  const std::vector<OperationCase> cases = Take(source, 46'464);
   for (std::size_t pair = 0; pair < cases.size() / 6; ++pair) {
-    const TestCase* cycle = &cases[6 * pair];
+    const OperationCase* cycle = &cases[6 * pair];
     const std::uint32_t a = kWalkExponents[pair / 88 / 4] | kWalkSignificands[pair / 88 % 4];
     const std::uint32_t b = kWalkExponents[pair % 88 / 4] | kWalkSignificands[pair % 88 % 4];
-    ASSERT_EQ(cycle[1].a, a);
-    ASSERT_EQ(cycle[3].b, b);
-    ASSERT_EQ(cycle[5].a, a);
-    ASSERT_EQ(cycle[5].b, b);
+    ASSERT_EQ(cycle[1].operands[0], a);
+    ASSERT_EQ(cycle[3].operands[1], b);
+    ASSERT_EQ(cycle[5].operands[0], a);
+    ASSERT_EQ(cycle[5].operands[1], b);
   }
 }
 
 TEST(EdgeCases, RandomOperandsUseEveryTableEntry) {
-  EdgeCases source(EdgeLevel::kOne, "+", 3);
+  EdgeCases source(EdgeLevel::kOne, Operation::kAdd, 3);
   std::set<std::uint32_t> exponents;
   std::set<std::uint32_t> significands;
-  for (const TestCase& c : Take(source, 46'464)) {
-    for (const std::uint32_t operand : {c.a, c.b}) {
+  for (const OperationCase& c : Take(source, 46'464)) {
+    for (const std::uint32_t operand : {c.operands[0], c.operands[1]}) {
       exponents.insert(operand & kSignAndExponent);
       significands.insert(operand & kSignificandMask);
     }
@@ -147,10 +156,10 @@ TEST(EdgeCases, RandomOperandsUseEveryTableEntry) {
 }
 
 TEST(EdgeCases, OneSeedOneSequence) {
-  EdgeCases first(EdgeLevel::kOne, "+-*/", 42);
-  EdgeCases second(EdgeLevel::kOne, "+-*/", 42);
-  EdgeCases other(EdgeLevel::kOne, "+-*/", 43);
-  const std::vector<TestCase> cases = Take(first, 10'000);
+  CasesInTurn first = LevelCases(EdgeLevel::kOne, Symbols("+-*/"), 42);
+  CasesInTurn second = LevelCases(EdgeLevel::kOne, Symbols("+-*/"), 42);
+  CasesInTurn other = LevelCases(EdgeLevel::kOne, Symbols("+-*/"), 43);
+  const std::vector<OperationCase> cases = Take(first, 10'000);
   EXPECT_EQ(cases, Take(second, 10'000));
   EXPECT_NE(cases, Take(other, 10'000));
 }

@@ -21,15 +21,15 @@ namespace {
 float Value(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
 std::uint32_t Pattern(float value) { return std::bit_cast<std::uint32_t>(value); }
 
-std::uint32_t SoundAnswer(const TestCase& c) {
-  const float a = Value(c.a);
-  const float b = Value(c.b);
-  switch (c.op) {
-    case '+':
+std::uint32_t SoundAnswer(const OperationCase& c) {
+  const float a = Value(c.operands[0]);
+  const float b = Value(c.operands[1]);
+  switch (c.operation) {
+    case Operation::kAdd:
       return Pattern(a + b);
-    case '-':
+    case Operation::kSubtract:
       return Pattern(a - b);
-    case '*':
+    case Operation::kMultiply:
       return Pattern(a * b);
     default:
       return Pattern(a / b);
@@ -37,8 +37,9 @@ std::uint32_t SoundAnswer(const TestCase& c) {
 }
 
 // A multiplier that rounds an exact tie toward zero instead of to even.
-std::uint32_t TiesTruncatedProduct(const TestCase& c) {
-  const double exact = double{Value(c.a)} * double{Value(c.b)};  // 48 bits: exact
+std::uint32_t TiesTruncatedProduct(const OperationCase& c) {
+  const double exact =
+      double{Value(c.operands[0])} * double{Value(c.operands[1])};  // 48 bits: exact
   const float rounded = static_cast<float>(exact);
   if (!std::isfinite(rounded) || double{rounded} == exact) return Pattern(rounded);
   const float other =
@@ -49,9 +50,9 @@ std::uint32_t TiesTruncatedProduct(const TestCase& c) {
 
 // An adder whose aligner keeps guard and round bits but no sticky bit once the smaller
 // operand is shifted by more than 24 places.
-std::uint32_t StickyDroppedSum(const TestCase& c) {
-  std::uint32_t a = c.a;
-  std::uint32_t b = c.b;
+std::uint32_t StickyDroppedSum(const OperationCase& c) {
+  std::uint32_t a = c.operands[0];
+  std::uint32_t b = c.operands[1];
   const bool normal = ExponentField(a) != 0 && ExponentField(a) != 255 && ExponentField(b) != 0 &&
                       ExponentField(b) != 255;
   std::uint32_t& smaller = ExponentField(a) < ExponentField(b) ? a : b;
@@ -65,9 +66,9 @@ std::uint32_t StickyDroppedSum(const TestCase& c) {
 
 // An adder whose rounding carries out of the significand without raising the exponent: a
 // sum that rounds up to a power of two comes out at half its value.
-std::uint32_t CarryLostSum(const TestCase& c) {
-  const float sum = Value(c.a) + Value(c.b);
-  const double wide = double{Value(c.a)} + double{Value(c.b)};
+std::uint32_t CarryLostSum(const OperationCase& c) {
+  const float sum = Value(c.operands[0]) + Value(c.operands[1]);
+  const double wide = double{Value(c.operands[0])} + double{Value(c.operands[1])};
   const bool rounded_up = std::fabs(wide) < std::fabs(double{sum});
   if (std::isfinite(sum) && sum != 0 && (Pattern(sum) & kFractionMask) == 0 && rounded_up) {
     return Pattern(sum) - (1u << 23);
@@ -78,32 +79,32 @@ std::uint32_t CarryLostSum(const TestCase& c) {
 // A multiplier that takes operands with the smallest exponent field for zero and flushes
 // results there to zero. Uniform patterns find this one too: one operand in 128 has that
 // field.
-std::uint32_t FlushedProduct(const TestCase& c) {
+std::uint32_t FlushedProduct(const OperationCase& c) {
   const auto flushed = [](std::uint32_t pattern) {
     return ExponentField(pattern) == 0 ? pattern & 0x80000000 : pattern;
   };
-  return flushed(Pattern(Value(flushed(c.a)) * Value(flushed(c.b))));
+  return flushed(Pattern(Value(flushed(c.operands[0])) * Value(flushed(c.operands[1]))));
 }
 
 struct Fault {
   const char* name;
-  char op;
-  std::uint32_t (*unit)(const TestCase&);
+  Operation op;
+  std::uint32_t (*unit)(const OperationCase&);
   bool uniform_misses;  // within 10,000 cases
 };
 
 constexpr Fault kFaults[] = {
-    {"multiplier truncates ties", '*', TiesTruncatedProduct, true},
-    {"adder drops the sticky bit beyond a shift of 24", '+', StickyDroppedSum, true},
-    {"adder loses the carry into the exponent", '+', CarryLostSum, true},
-    {"multiplier flushes the smallest exponent field", '*', FlushedProduct, false},
+    {"multiplier truncates ties", Operation::kMultiply, TiesTruncatedProduct, true},
+    {"adder drops the sticky bit beyond a shift of 24", Operation::kAdd, StickyDroppedSum, true},
+    {"adder loses the carry into the exponent", Operation::kAdd, CarryLostSum, true},
+    {"multiplier flushes the smallest exponent field", Operation::kMultiply, FlushedProduct, false},
 };
 
 // The number of the first case (from 1) on which the unit is wrong, within `limit` cases.
-std::optional<std::uint64_t> CasesToFind(const Fault& fault, CaseSource& source,
+std::optional<std::uint64_t> CasesToFind(const Fault& fault, OperationCaseSource& source,
                                          std::uint64_t limit) {
   for (std::uint64_t number = 1; number <= limit; ++number) {
-    const std::optional<TestCase> c = source.Next();
+    const std::optional<OperationCase> c = source.Next();
     if (!c) break;
     if (fault.unit(*c) != SoundAnswer(*c)) return number;
   }
@@ -114,11 +115,11 @@ TEST(EdgeCases, FindFaultsUniformCasesMiss) {
   std::printf("%-50s %18s %10s\n", "seeded fault", "uniform (10,000)", "level 1");
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(fault.name);
-    UniformCases uniform(1, std::u32string(1, static_cast<char32_t>(fault.op)));
-    EdgeCases level_one(EdgeLevel::kOne, std::string(1, fault.op), 1);
+    UniformCases uniform(1, {fault.op}, OperationPick::kAfterOperands);
+    EdgeCases level_one(EdgeLevel::kOne, fault.op, 1);
     const std::optional<std::uint64_t> by_uniform = CasesToFind(fault, uniform, 10'000);
     const std::optional<std::uint64_t> by_edges =
-        CasesToFind(fault, level_one, EdgeCases::CasesPerOperator(EdgeLevel::kOne));
+        CasesToFind(fault, level_one, EdgeCases::CaseCount(EdgeLevel::kOne, fault.op));
     std::printf("%-50s %18s %10llu\n", fault.name,
                 by_uniform ? std::to_string(*by_uniform).c_str() : "not found",
                 static_cast<unsigned long long>(by_edges.value_or(0)));

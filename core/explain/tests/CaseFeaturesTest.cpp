@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
+#include <string_view>
 #include <string>
 
 #include "core/explain/CaseFeatures.h"
@@ -149,6 +151,42 @@ TEST(CaseFeatures, OperandClasses) {
   EXPECT_EQ(ClassOfOperand(0x7FC00000, kI), OperandClass::kQuietNaN);
   EXPECT_EQ(ClassOfOperand(0x7F800001, kI), OperandClass::kSignallingNaN);
   EXPECT_EQ(ClassOfOperand(0x7F800001, kW), OperandClass::kNormal);
+}
+
+}  // namespace
+}  // namespace fpw
+
+namespace fpw {
+namespace {
+
+// The names and clauses come from three tables (the features', the operations', the
+// roundings'): each feature must get one name of its own and a clause.
+TEST(CaseFeatures, EveryFeatureHasItsOwnNameAndClause) {
+  std::set<std::string_view> names;
+  for (std::size_t i = 0; i < kFeatureCount; ++i) {
+    const auto feature = static_cast<Feature>(i);
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(FeatureClause(feature).empty());
+    EXPECT_TRUE(names.insert(FeatureName(feature)).second) << FeatureName(feature);
+  }
+  const struct {
+    Feature feature;
+    std::string_view name;
+    std::string_view clause;
+  } rows[] = {
+      {Feature::kCarryOut, "carry_out", "carry into the exponent when rounding up"},
+      {OperationFeature(Operation::kAdd), "op:+", "add"},
+      {OperationFeature(Operation::kSubtract), "op:-", "subtract"},
+      {OperationFeature(Operation::kNearbyint), "op:nearbyint",
+       "round to an integral value, never inexact"},
+      {Feature::kDiffSign, "diff:sign", "differ from the expected pattern in the sign only"},
+      {Feature::kAnswerIsNearEven, "answer_is:near_even", "are the near_even results"},
+      {Feature::kAnswerIsMax, "answer_is:max", "are the max results"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(FeatureName(row.feature), row.name);
+    EXPECT_EQ(FeatureClause(row.feature), row.clause);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "core/cases/CasesInTurn.h"
 #include "core/cases/EdgeCases.h"
-#include "core/cases/OperationEdgeCases.h"
 #include "core/explain/FailureStatements.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/model/ExpectedPattern.h"
@@ -20,16 +21,17 @@ constexpr Rounding kEven = Rounding::kNearEven;
 constexpr int kCases = 20000;
 
 // A unit's answer to a case, given the right one.
-using Unit = std::function<std::uint32_t(const TestCase&, std::uint32_t expected)>;
+using Unit = std::function<std::uint32_t(const OperationCase&, std::uint32_t expected)>;
 
-FailureStatements Statements(const std::string& ops, const Unit& unit) {
+const std::vector<Operation> kSumsAndProducts = {Operation::kAdd, Operation::kMultiply};
+
+FailureStatements Statements(const std::vector<Operation>& operations, const Unit& unit) {
   FailureStatements statements;
-  EdgeCases cases(EdgeLevel::kOne, ops, 1);
+  CasesInTurn cases = LevelCases(EdgeLevel::kOne, operations, 1);
   for (int i = 0; i < kCases; ++i) {
-    const TestCase test_case = *cases.Next();
-    const std::uint32_t expected = *ExpectedPattern(test_case, kI, kEven);
-    const std::uint32_t got = unit(test_case, expected);
-    const OperationCase operation_case = FromTestCase(test_case);
+    const OperationCase operation_case = *cases.Next();
+    const std::uint32_t expected = *ExpectedPattern(operation_case, kI, kEven);
+    const std::uint32_t got = unit(operation_case, expected);
     FeatureSet features = CaseFeatures(operation_case, kI, kEven);
     const bool failed = Judge(expected, got, kI, 0) == Verdict::kFail;
     if (failed) features |= AnswerFeatures(operation_case, kI, kEven, expected, got);
@@ -43,23 +45,23 @@ bool Has(const FeatureSet& features, Feature feature) {
 }
 
 // Multiplication breaking ties toward zero instead of to even.
-std::uint32_t MulTiesToZero(const TestCase& test_case, std::uint32_t expected) {
-  if (test_case.op != '*' ||
-      !Has(CaseFeatures(FromTestCase(test_case), kI, kEven), Feature::kTie)) {
+std::uint32_t MulTiesToZero(const OperationCase& test_case, std::uint32_t expected) {
+  if (test_case.operation != Operation::kMultiply ||
+      !Has(CaseFeatures(test_case, kI, kEven), Feature::kTie)) {
     return expected;
   }
   return *ExpectedPattern(test_case, kI, Rounding::kMinMag);
 }
 
 // Addition losing the carry of a rounding up into the exponent.
-std::uint32_t AddCarryLost(const TestCase& test_case, std::uint32_t expected) {
-  if (!Has(CaseFeatures(FromTestCase(test_case), kI, kEven), Feature::kCarryOut)) return expected;
+std::uint32_t AddCarryLost(const OperationCase& test_case, std::uint32_t expected) {
+  if (!Has(CaseFeatures(test_case, kI, kEven), Feature::kCarryOut)) return expected;
   return expected - (1u << kFractionBits);
 }
 
 TEST(FailureStatements, CleanRunGivesNone) {
-  const FailureStatements statements =
-      Statements("+*", [](const TestCase&, std::uint32_t expected) { return expected; });
+  const FailureStatements statements = Statements(
+      kSumsAndProducts, [](const OperationCase&, std::uint32_t expected) { return expected; });
   EXPECT_EQ(statements.cases(), kCases);
   EXPECT_EQ(statements.failures(), 0u);
   EXPECT_TRUE(statements.Ranked(10).empty());
@@ -70,7 +72,7 @@ bool Names(const FailureStatement& statement, Feature feature) {
 }
 
 TEST(FailureStatements, NamesTheFeatureAndTheAnswer) {
-  const FailureStatements statements = Statements("+*", MulTiesToZero);
+  const FailureStatements statements = Statements(kSumsAndProducts, MulTiesToZero);
   ASSERT_GT(statements.failures(), 0u);
   const std::vector<FailureStatement> ranked = statements.Ranked(10);
   ASSERT_FALSE(ranked.empty());
@@ -80,16 +82,17 @@ TEST(FailureStatements, NamesTheFeatureAndTheAnswer) {
   // Ties to even that are even already pass: the tie's cases fail only in part.
   EXPECT_GE(top.failures_explained * 10, statements.failures() * 9) << top.text;
   EXPECT_GT(top.cases_with_feature, top.failed_with_feature);
-  const TestCase example = *ToTestCase(top.example);
-  EXPECT_EQ(example.op, '*');
+  const OperationCase& example = top.example;
+  EXPECT_EQ(example.operation, Operation::kMultiply);
   EXPECT_NE(MulTiesToZero(example, *ExpectedPattern(example, kI, kEven)),
             *ExpectedPattern(example, kI, kEven));
 }
 
 TEST(FailureStatements, TwoFaultsGiveTwoStatements) {
-  const FailureStatements statements = Statements("+*", [](const TestCase& c, std::uint32_t e) {
-    return c.op == '*' ? MulTiesToZero(c, e) : AddCarryLost(c, e);
-  });
+  const FailureStatements statements =
+      Statements(kSumsAndProducts, [](const OperationCase& c, std::uint32_t e) {
+        return c.operation == Operation::kMultiply ? MulTiesToZero(c, e) : AddCarryLost(c, e);
+      });
   const std::vector<FailureStatement> ranked = statements.Ranked(3);
   ASSERT_GE(ranked.size(), 2u);
   EXPECT_TRUE(Names(ranked[0], Feature::kTie) || Names(ranked[1], Feature::kTie));
@@ -101,11 +104,12 @@ TEST(FailureStatements, TwoFaultsGiveTwoStatements) {
 // A unit that never raises inexact: every inexact case fails, with the right pattern.
 TEST(FailureStatements, MissingInexactFlagIsTheInexactCases) {
   FailureStatements statements;
-  EdgeCases cases(EdgeLevel::kOne, "+-*/", 1);
+  CasesInTurn cases = LevelCases(
+      EdgeLevel::kOne,
+      {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide}, 1);
   for (int i = 0; i < kCases; ++i) {
-    const TestCase test_case = *cases.Next();
-    const OperationCase operation_case = FromTestCase(test_case);
-    const ExpectedResult expected = ExpectedWithFlags(test_case, kI, kEven);
+    const OperationCase operation_case = *cases.Next();
+    const ExpectedResult expected = ExpectedWithFlags(operation_case, kI, kEven);
     const bool failed = (expected.flags & kFlagInexact) != 0;
     FeatureSet features = CaseFeatures(operation_case, kI, kEven);
     if (failed) {
@@ -158,14 +162,14 @@ TEST(FailureStatements, NameFaultsOfTheOtherOperations) {
     // Level 1 of sqrt holds fewer cases than the loop takes: an exhausted source starts
     // again with the next seed, whose random operands are new.
     std::uint64_t seed = 1;
-    OperationEdgeCases faulty(EdgeLevel::kOne, fault.operation, seed);
-    OperationEdgeCases sums(EdgeLevel::kOne, Operation::kAdd, seed);
+    EdgeCases faulty(EdgeLevel::kOne, fault.operation, seed);
+    EdgeCases sums(EdgeLevel::kOne, Operation::kAdd, seed);
     for (int i = 0; i < kCases; ++i) {
       const Operation operation = i % 2 == 0 ? fault.operation : Operation::kAdd;
-      OperationEdgeCases& source = i % 2 == 0 ? faulty : sums;
+      EdgeCases& source = i % 2 == 0 ? faulty : sums;
       std::optional<OperationCase> next = source.Next();
       if (!next) {
-        source = OperationEdgeCases(EdgeLevel::kOne, operation, ++seed);
+        source = EdgeCases(EdgeLevel::kOne, operation, ++seed);
         next = source.Next();
       }
       const OperationCase test_case = *next;

@@ -71,13 +71,12 @@ TEST(SimplerCases, OperationsOfOneAndThreeOperandsAndIntegers) {
 std::vector<CaseResult> AskMulTiesToZero(const std::vector<OperationCase>& cases) {
   std::vector<CaseResult> results;
   for (const OperationCase& test_case : cases) {
-    const TestCase symbol_case = *ToTestCase(test_case);
     CaseResult result;
     result.test_case = test_case;
-    result.expected = ExpectedPattern(symbol_case, kI, kEven);
+    result.expected = ExpectedPattern(test_case, kI, kEven);
     const bool tie =
         CaseFeatures(test_case, kI, kEven).test(static_cast<std::size_t>(Feature::kTie));
-    result.got = tie ? ExpectedPattern(symbol_case, kI, Rounding::kMinMag) : result.expected;
+    result.got = tie ? ExpectedPattern(test_case, kI, Rounding::kMinMag) : result.expected;
     result.verdict = Judge(*result.expected, *result.got, kI, 0);
     results.push_back(result);
   }

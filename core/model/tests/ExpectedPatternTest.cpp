@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "core/model/TestCase.h"
+#include "core/model/ExpectedPattern.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/ExpectedPattern.h"
 #include "core/tests/NamedCases.h"
 
 namespace fpw {
@@ -27,7 +27,7 @@ std::string Describe(const NamedCase& named, Rounding rounding) {
 
 TEST(ExpectedPattern, NamedCases) {
   for (const NamedCase& named : kNamedCases) {
-    const std::optional<TestCase> test_case = ParseCaseLine(named.line);
+    const std::optional<OperationCase> test_case = ParseCaseLine(named.line);
     ASSERT_TRUE(test_case) << named.line;
     for (const Rounding rounding : kModes) {
       SCOPED_TRACE(Describe(named, rounding));
@@ -56,9 +56,10 @@ TEST(ExpectedPattern, NamedCasesCatchACuttingRounder) {
   EXPECT_GT(differences_by_mode[static_cast<std::size_t>(Rounding::kMax)], 5);
 }
 
-TEST(ExpectedPattern, OtherOperatorHasNoPattern) {
+TEST(ExpectedPattern, OtherOperationHasNoPattern) {
   for (const Reading reading : {Reading::kWorkbench, Reading::kIeee}) {
-    EXPECT_EQ(ExpectedPattern({0x3F800000, '%', 0x3F800000}, reading, Rounding::kNearEven),
+    EXPECT_EQ(ExpectedPattern({Operation::kRem, {0x3F800000, 0x3F800000, 0}}, reading,
+                              Rounding::kNearEven),
               std::nullopt);
   }
 }

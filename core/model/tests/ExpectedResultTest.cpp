@@ -6,7 +6,7 @@
 
 #include "core/model/ExceptionFlags.h"
 #include "core/model/ExpectedResult.h"
-#include "core/model/TestCase.h"
+#include "core/model/OperationCase.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 
@@ -111,7 +111,7 @@ constexpr FlagCase kFlagCases[] = {
 
 TEST(ExpectedWithFlags, HandWorkedCases) {
   for (const FlagCase& c : kFlagCases) {
-    const TestCase test_case = *ParseCaseLine(c.line);
+    const OperationCase test_case = *ParseCaseLine(c.line);
     for (const Tininess tininess : {Tininess::kAfterRounding, Tininess::kBeforeRounding}) {
       SCOPED_TRACE(std::string(c.name) + ": " + c.line + " " +
                    std::string(RoundingName(c.rounding)) + " " +
@@ -136,9 +136,15 @@ TEST(ExpectedWithFlags, WorkbenchReadingRaisesNothing) {
             ExpectedResult{});
 }
 
-TEST(ExpectedWithFlags, OtherOperatorHasNothing) {
-  EXPECT_EQ(ExpectedWithFlags({0x3F800000, '%', 0x3F800000}, Reading::kIeee, kNE),
-            ExpectedResult{});
+// Only + - * / have a row of their own; every other operation takes the empty slot.
+TEST(ExpectedWithFlags, OtherOperationHasNothing) {
+  for (const OperationInfo& info : kOperations) {
+    if (info.symbol != '\0') continue;
+    SCOPED_TRACE(info.name);
+    EXPECT_EQ(ExpectedWithFlags({info.operation, {0x3F800000, 0x3F800000, 0x3F800000}},
+                                Reading::kIeee, kNE),
+              ExpectedResult{});
+  }
 }
 
 // A result's pattern is written as one word in the standard library's layout of an

@@ -90,11 +90,5 @@ TEST(ParseOperationLine, RejectsEveryOtherText) {
   }
 }
 
-TEST(ToTestCase, OnlyTheFourOperatorsHaveTheShortForm) {
-  EXPECT_EQ(ToTestCase({Operation::kMultiply, {1, 2, 0}}), (TestCase{1, '*', 2}));
-  EXPECT_EQ(FromTestCase({1, '-', 2}), (OperationCase{Operation::kSubtract, {1, 2, 0}}));
-  EXPECT_EQ(ToTestCase({Operation::kRem, {1, 2, 0}}), std::nullopt);
-}
-
 }  // namespace
 }  // namespace fpw

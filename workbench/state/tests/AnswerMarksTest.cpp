@@ -31,7 +31,7 @@ TEST(MarkAnswers, JudgesTheIthAnswerAgainstTheIthCase) {
 
   const CaseResult& pass = marks.lines[0];
   EXPECT_EQ(pass.number, 1u);
-  EXPECT_EQ(pass.test_case, FromTestCase({0x3F800000u, '+', 0x40000000u}));
+  EXPECT_EQ(pass.test_case, (OperationCase{Operation::kAdd, {0x3F800000u, 0x40000000u, 0}}));
   EXPECT_EQ(pass.verdict, Verdict::kPass);
   EXPECT_EQ(pass.expected, 0x40400000u);
   EXPECT_EQ(pass.got, 0x40400000u);
