@@ -12,8 +12,8 @@
 #include "check/report/ReportReader.h"
 #include "check/run/ReportCases.h"
 #include "core/model/Operation.h"
-#include "text/TextLines.h"
 #include "fuzz/FuzzCheck.h"
+#include "text/TextLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

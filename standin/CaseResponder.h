@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "text/LineEnd.h"
 #include "core/model/Platform.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 #include "standin/SeededFaults.h"
 #include "standin/WordsDialect.h"
+#include "text/LineEnd.h"
 
 namespace fpw {
 
@@ -58,7 +58,7 @@ struct ResponderSettings {
   Dialect dialect = Dialect::kCaseLines;
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;  // where the line names no mode
-  Platform platform;  // the unit's implementation choices
+  Platform platform;                        // the unit's implementation choices
   LineEnd line_end = LineEnd::kCrLf;
   FaultSettings faults;
 };

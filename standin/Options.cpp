@@ -55,9 +55,8 @@ std::string DialectHelp() {
 const std::string kRoundingHelp = ListedNames(kRoundingNames, " (default)") +
                                   "\n(round to odd; to integers the odd one of the two around)";
 
-const std::string kModelHelp =
-    ListedNames(kReadingNames) + " (default " + std::string(kReadingNames[0]) +
-    "): how the patterns are read";
+const std::string kModelHelp = ListedNames(kReadingNames) + " (default " +
+                               std::string(kReadingNames[0]) + "): how the patterns are read";
 
 using Row = OptionRow<CommandLine>;
 using Stored = std::optional<std::string>;

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "text/OptionTable.h"
 #include "standin/CaseResponder.h"
 #include "standin/StandInServer.h"
+#include "text/OptionTable.h"
 
 namespace fpw {
 

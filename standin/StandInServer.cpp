@@ -207,8 +207,7 @@ StandInServer::Progress StandInServer::TakeNextLine(Clock::time_point now) {
   return Progress::kGoingOn;
 }
 
-void StandInServer::Echo(std::string_view bytes, Clock::time_point now,
-                         Clock::time_point arrived) {
+void StandInServer::Echo(std::string_view bytes, Clock::time_point now, Clock::time_point arrived) {
   if (bytes.empty()) return;
   // Unpaced, the echo goes at once; paced, once its bytes have come, in turn with the
   // answers before it.

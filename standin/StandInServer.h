@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "text/LineSplitter.h"
 #include "standin/CaseResponder.h"
 #include "standin/LinePacer.h"
 #include "standin/UniqueFd.h"
+#include "text/LineSplitter.h"
 
 namespace fpw {
 

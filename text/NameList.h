@@ -12,8 +12,7 @@ namespace fpw {
 //   ListedNames({"fail", "flags", "garbled"})              -> "fail, flags or garbled"
 //   ListedNames({"case", "words"}, " (default)")           -> "case (default) or words"
 std::string JoinedNames(std::span<const std::string_view> names, std::string_view between);
-std::string ListedNames(std::span<const std::string_view> names,
-                        std::string_view after_first = {});
+std::string ListedNames(std::span<const std::string_view> names, std::string_view after_first = {});
 
 // The words of `text` in lines of at most `width` characters, broken at blanks with '\n'
 // (a longer word stands on a line of its own):

@@ -220,7 +220,7 @@ qsizetype EditedText::IndexAt(int line, double column) const {
 }
 
 std::vector<EditedText::Cluster> EditedText::ClustersIn(int line, qsizetype first,
-                                                      qsizetype last) const {
+                                                        qsizetype last) const {
   const StoredLine& text = lines_[static_cast<std::size_t>(line)];
   std::vector<Cluster> clusters;
   // A narrow line's column is its index: the walk starts at the first column in view.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/model/HexWord.h"
-#include "text/PrintableText.h"
 #include "core/model/ResultText.h"
+#include "text/PrintableText.h"
 
 namespace fpw {
 namespace {
@@ -42,7 +42,8 @@ std::optional<std::string> ReadExpected(std::string_view field, VectorCase& vect
   const Operation operation = vector.test_case.operation;
   vector.expected = ParseResult(operation, field);
   if (vector.expected) return std::nullopt;
-  return "expected result '" + EscapeBytes(field) + "' is not " + std::string(ResultShape(operation));
+  return "expected result '" + EscapeBytes(field) + "' is not " +
+         std::string(ResultShape(operation));
 }
 
 // A line that starts with an operation's name: its operands and perhaps its result.

@@ -22,8 +22,8 @@ constexpr char kProgram[] = "fpu-check";
 struct Command {
   std::string_view name;
   ParsedCommand::Kind kind;
-  std::string_view usage;    // after "fpu-check "
-  std::string_view summary;  // what it does, for --help
+  std::string_view usage;        // after "fpu-check "
+  std::string_view summary;      // what it does, for --help
   std::string_view exit_status;  // what its exit statuses mean, the last of its --help
 };
 
@@ -58,7 +58,8 @@ constexpr Command kCommands[] = {
      "search the unit for the simplest case that fails as each CASE does",
      "0 no CASE fails on the unit, 1 a CASE fails and its simplest is printed, 2 trouble\n"
      "(usage, a link that cannot be opened or is lost), "},
-    {"expect", ParsedCommand::Kind::kExpect, "expect [--model NAME] [--rounding MODE] [--platform NAME] CASE...",
+    {"expect", ParsedCommand::Kind::kExpect,
+     "expect [--model NAME] [--rounding MODE] [--platform NAME] CASE...",
      "print the expected pattern and short value of each CASE\n"
      "(17 characters, for example 3F800000+40000000)",
      "0 every CASE was calculated, 2 trouble (usage, a CASE that cannot be read), "},
@@ -101,8 +102,9 @@ std::string ProgramHelp(std::span<const OptionInfo> infos) {
     text += std::string(text.empty() ? "Usage: " : "  or:  ") + kProgram + " " +
             std::string(command.usage) + "\n";
   }
-  text += "Checks a single-precision floating-point unit on a serial line, over TCP or as a\n"
-          "program.\n\nCommands:\n";
+  text +=
+      "Checks a single-precision floating-point unit on a serial line, over TCP or as a\n"
+      "program.\n\nCommands:\n";
   for (const Command& command : kCommands) {
     std::string line = "  " + std::string(command.name);
     line.resize(12, ' ');
@@ -327,9 +329,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   const std::vector<OptionInfo> infos = InfosOf(rows);
   ParsedOptions options = ParseForCommand(args, infos);
   if (options.error) return UsageError(*options.error);
-  if (std::any_of(options.given.begin(), options.given.end(), [&](const auto& option) {
-        return infos[option.row].name == "profile";
-      })) {
+  if (std::any_of(options.given.begin(), options.given.end(),
+                  [&](const auto& option) { return infos[option.row].name == "profile"; })) {
     std::string error;
     std::optional<std::vector<std::string>> profile = ReadProfile(options, infos, error);
     if (!profile) return UsageError(error);

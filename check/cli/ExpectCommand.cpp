@@ -4,14 +4,14 @@
 #include "core/formats/FormatCaseText.h"
 #include "core/formats/FormatModel.h"
 #include "core/model/ExpectedOperation.h"
-#include "core/window/FormatShort.h"
 #include "core/model/OperationCase.h"
-#include "core/window/PatternValue.h"
-#include "text/PrintableText.h"
-#include "core/model/ResultText.h"
 #include "core/model/Reading.h"
+#include "core/model/ResultText.h"
 #include "core/model/Rounding.h"
 #include "core/model/VerdictTable.h"
+#include "core/window/FormatShort.h"
+#include "core/window/PatternValue.h"
+#include "text/PrintableText.h"
 
 namespace fpw {
 namespace {

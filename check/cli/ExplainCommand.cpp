@@ -14,8 +14,10 @@ int RunExplain(const ExplainOptions& options, std::FILE* out, std::FILE* err) {
   std::uint64_t row_count = 0;
   const auto start = [&](const ReportStart& report) {
     if (!report.model) {
-      std::fprintf(err, "fpu-check: %s: no manifest and no comment line names the model and the "
-                        "rounding\n", options.report.c_str());
+      std::fprintf(err,
+                   "fpu-check: %s: no manifest and no comment line names the model and the "
+                   "rounding\n",
+                   options.report.c_str());
       return false;
     }
     model = *report.model;

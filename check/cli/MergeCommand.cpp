@@ -252,9 +252,9 @@ class Merge {
                           std::to_string(options_.reports.size()) + " reports into " +
                           options_.report + "\n" + VerdictTable(tally_) + "  " + replay + "\n";
     const ReportModel model = ModelOfManifest(merged).value_or(ReportModel{});
-    summary += WhyItFailsText(explanation_->Ranked(kSummaryStatements),
-                              explanation_->SuggestsIeee(), model.reading, model.rounding,
-                              model.platform, "");
+    summary +=
+        WhyItFailsText(explanation_->Ranked(kSummaryStatements), explanation_->SuggestsIeee(),
+                       model.reading, model.rounding, model.platform, "");
     std::fputs(summary.c_str(), err_);
     return true;
   }

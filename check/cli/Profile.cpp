@@ -30,8 +30,8 @@ std::optional<std::vector<std::string>> ProfileArguments(LineReader& lines, std:
     const std::size_t equals = content.find('=');
     const std::string_view name = Trimmed(content.substr(0, equals));
     if (name.empty() || name.starts_with('-') || name.find(' ') != std::string_view::npos) {
-      error = std::to_string(lines.line_number()) +
-              ": not 'name = value' with an option's long name";
+      error =
+          std::to_string(lines.line_number()) + ": not 'name = value' with an option's long name";
       return std::nullopt;
     }
     std::string argument = "--" + std::string(name);

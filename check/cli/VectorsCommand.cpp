@@ -8,8 +8,8 @@
 #include "check/run/RunCases.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/model/HexWord.h"
-#include "core/model/ResultText.h"
 #include "core/model/Reading.h"
+#include "core/model/ResultText.h"
 #include "core/model/Rounding.h"
 #include "core/model/VerdictTable.h"
 

@@ -7,11 +7,11 @@
 
 #include "check/link/LineProtocol.h"
 #include "core/model/CaseResult.h"
+#include "core/model/Judge.h"
 #include "core/model/OperationCase.h"
 #include "core/model/Platform.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/Judge.h"
 
 namespace fpw {
 

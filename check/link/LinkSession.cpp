@@ -346,8 +346,8 @@ bool LinkSession::Recurring(const Line& line, std::uint64_t case_index) const {
   // Where the cases share results often, as edge cases do, any result may be another's.
   if (recurring_cases_ * kRecurringShare > new_cases_) return true;
   // Its case's own earlier tries say nothing of how common the result is.
-  const std::size_t own = static_cast<std::size_t>(std::count_if(
-      recent_.begin(), recent_.end(), [&](const Try& recent) {
+  const std::size_t own = static_cast<std::size_t>(
+      std::count_if(recent_.begin(), recent_.end(), [&](const Try& recent) {
         return recent.case_index == case_index && recent.expected == line.meaning.pattern;
       }));
   if (judge_.ulps() == 0) return decided_results_.Count(line.meaning.pattern) > own;
@@ -361,7 +361,8 @@ void LinkSession::NoteRecurrence(const Try& sent) {
   if (!sent.expected || !judge_.Distinctive(sent.operation, *sent.expected)) return;
   ++new_cases_;
   // Its own try is counted already among those waiting.
-  if (expected_counts_[CountSlot(*sent.expected)] > 1 || decided_results_.Count(*sent.expected) > 0) {
+  if (expected_counts_[CountSlot(*sent.expected)] > 1 ||
+      decided_results_.Count(*sent.expected) > 0) {
     ++recurring_cases_;
   }
 }
@@ -376,8 +377,8 @@ bool LinkSession::SharedWithAnotherCase(const Line& line, std::uint64_t case_ind
 }
 
 LinkSession::Placement LinkSession::CountPlacement(std::size_t first_try, std::size_t tries,
-                                                  std::size_t first_line,
-                                                  std::size_t lines) const {
+                                                   std::size_t first_line,
+                                                   std::size_t lines) const {
   std::vector<WindowLine> window;
   window.reserve(lines);
   for (std::size_t j = first_line; j < first_line + lines; ++j) {
@@ -386,12 +387,12 @@ LinkSession::Placement LinkSession::CountPlacement(std::size_t first_try, std::s
   const auto may_answer = [&](std::size_t line, std::size_t try_index) {
     return lines_[first_line + line].sent_before > tries_[first_try + try_index].abs;
   };
-  const bool one_case = std::all_of(
-      tries_.begin() + static_cast<std::ptrdiff_t>(first_try),
-      tries_.begin() + static_cast<std::ptrdiff_t>(first_try + tries),
-      [&](const Try& sent) { return sent.case_index == tries_[first_try].case_index; });
-  Placement line_of = PlaceLines(tries, window, one_case,
-                                 !settings_.dialect.answers.GivesNumber(), may_answer);
+  const bool one_case =
+      std::all_of(tries_.begin() + static_cast<std::ptrdiff_t>(first_try),
+                  tries_.begin() + static_cast<std::ptrdiff_t>(first_try + tries),
+                  [&](const Try& sent) { return sent.case_index == tries_[first_try].case_index; });
+  Placement line_of =
+      PlaceLines(tries, window, one_case, !settings_.dialect.answers.GivesNumber(), may_answer);
   for (std::size_t i = 0; i < tries; ++i) {
     if (!line_of[i]) continue;
     // A line cannot answer a try sent after its read began: then the count misleads.

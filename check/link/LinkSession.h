@@ -67,10 +67,10 @@ namespace fpw {
 //   5. A case is decided once none of its tries awaits a line. Its answers all pass: pass.
 //      Its answers agree on a verdict that fails: that verdict. They differ: unstable,
 //      with every answer. A failing answer that may be a neighbour's (it repeats the
-//      line before it, or fits the case beside it or the one answered before it) or a garbled line, given once, sends the case
-//      again first, so that every answer shows. A case with no answer goes again; it ends
-//      no-answer once kLostTries tries per allowed try went unanswered, or, from a unit
-//      that has never answered, once the allowed tries did.
+//      line before it, or fits the case beside it or the one answered before it) or a garbled line,
+//      given once, sends the case again first, so that every answer shows. A case with no answer
+//      goes again; it ends no-answer once kLostTries tries per allowed try went unanswered, or,
+//      from a unit that has never answered, once the allowed tries did.
 //   6. Lines beyond one per case that never stop (patterns or not) end the session with
 //      the reason after kQuietLimit settle times without a placed answer; so do
 //      kGarbledLimit garbled lines before the first pattern line.
@@ -331,7 +331,7 @@ class LinkSession {
   std::uint64_t cases_base_ = 0;  // the absolute index of cases_.front()
   std::deque<Try> tries_;         // sent and not yet placed, oldest first
   std::uint64_t tries_sent_ = 0;
-  std::deque<Line> lines_;            // received and not yet placed, oldest first
+  std::deque<Line> lines_;  // received and not yet placed, oldest first
   std::uint64_t lines_received_ = 0;
   std::optional<Jump> jump_;
   std::size_t pattern_lines_ = 0;     // of lines_

@@ -105,8 +105,8 @@ void PortDriver::AfterEvent() {
     timer_.stop();
     return;
   }
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*deadline -
-                                                                 LinkSession::Clock::now());
+  const auto wait =
+      std::chrono::ceil<std::chrono::milliseconds>(*deadline - LinkSession::Clock::now());
   timer_.start(std::max(wait, std::chrono::milliseconds(0)));
 }
 

@@ -133,7 +133,8 @@ void SerialTransport::Lose(const std::string& reason) {
   lost_ = true;
   if (drained_ != nullptr) drained_->setEnabled(false);
   // Closed from the event loop, not from inside the port's own signal.
-  QMetaObject::invokeMethod(this, [this] { port_.close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { port_.close(); }, Qt::QueuedConnection);
   if (listener_ != nullptr) listener_->OnLinkLost(reason);
 }
 

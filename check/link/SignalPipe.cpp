@@ -1,9 +1,10 @@
 #include "check/link/SignalPipe.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 namespace fpw {
 namespace {

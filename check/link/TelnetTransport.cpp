@@ -66,13 +66,13 @@ void TelnetTransport::OnLinkLost(const std::string& reason) {
 
 void TelnetTransport::SendComPortSettings() {
   const auto baud = static_cast<std::uint32_t>(baud_);
-  const std::array<char, 5> rate = {static_cast<char>(kSetBaudRate),
-                                    static_cast<char>(baud >> 24), static_cast<char>(baud >> 16),
-                                    static_cast<char>(baud >> 8), static_cast<char>(baud)};
+  const std::array<char, 5> rate = {static_cast<char>(kSetBaudRate), static_cast<char>(baud >> 24),
+                                    static_cast<char>(baud >> 16), static_cast<char>(baud >> 8),
+                                    static_cast<char>(baud)};
   telnet_subnegotiation(telnet_, kComPortOption, rate.data(), rate.size());
-  for (const auto& [command, value] : {std::pair{kSetDataSize, static_cast<unsigned char>(8)},
-                                       std::pair{kSetParity, kParityNone},
-                                       std::pair{kSetStopSize, kOneStopBit}}) {
+  for (const auto& [command, value] :
+       {std::pair{kSetDataSize, static_cast<unsigned char>(8)}, std::pair{kSetParity, kParityNone},
+        std::pair{kSetStopSize, kOneStopBit}}) {
     const std::array<char, 2> setting = {static_cast<char>(command), static_cast<char>(value)};
     telnet_subnegotiation(telnet_, kComPortOption, setting.data(), setting.size());
   }

@@ -11,14 +11,14 @@
 #include <optional>
 #include <system_error>
 
-#include "text/PrintableText.h"
 #include "check/report/ReportFile.h"
 #include "core/model/HexWord.h"
-#include "text/LineSplitter.h"
 #include "core/model/ResultText.h"
-#include "text/TextLines.h"
 #include "core/model/Rounding.h"
 #include "core/model/VerdictTable.h"
+#include "text/LineSplitter.h"
+#include "text/PrintableText.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 namespace {

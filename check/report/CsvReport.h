@@ -64,7 +64,7 @@ class CsvReport {
 
   std::FILE* file_ = nullptr;
   std::optional<FileReplacement> whole_;  // under file_, from OpenWhole
-  std::string unwritten_;  // whole rows, each with its line end
+  std::string unwritten_;                 // whole rows, each with its line end
   bool owned_ = false;
   bool failed_ = false;
   std::string error_;

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "check/report/CsvReport.h"
-#include "text/PrintableText.h"
 #include "core/explain/CaseFeatures.h"
 #include "core/model/ExceptionFlags.h"
 #include "core/model/HexWord.h"
@@ -13,6 +12,7 @@
 #include "core/model/Rounding.h"
 #include "core/model/VerdictTable.h"
 #include "text/NameList.h"
+#include "text/PrintableText.h"
 
 namespace fpw {
 namespace {
@@ -22,9 +22,7 @@ constexpr std::size_t kMapStatements = 6;
 constexpr std::size_t kListedPerStatement = 5;
 
 // The names of the flags that are set, or "no flags".
-std::string FlagWords(std::uint8_t flags) {
-  return flags == 0 ? "no flags" : FlagNames(flags);
-}
+std::string FlagWords(std::uint8_t flags) { return flags == 0 ? "no flags" : FlagNames(flags); }
 
 // The geometry of the figures, in SVG pixels.
 constexpr int kCellSize = 38;
@@ -356,9 +354,9 @@ void AppendFailureTable(std::string& html, const std::vector<CaseResult>& failur
     const OperationCase& c = result.test_case;
     const OperationInfo& info = InfoOf(c.operation);
     const std::string cell = UlpsCell(result);
-    std::string detail = cell.empty()       ? ""
-                         : cell == "sign"   ? ", wrong sign"
-                                            : ", " + cell + " ulps";
+    std::string detail = cell.empty()     ? ""
+                         : cell == "sign" ? ", wrong sign"
+                                          : ", " + cell + " ulps";
     if (result.verdict == Verdict::kFlags && result.expected_flags && result.got_flags) {
       detail = ": expected " + FlagWords(*result.expected_flags) + ", got " +
                FlagWords(*result.got_flags);

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "check/report/CsvReport.h"
-#include "text/PrintableText.h"
 #include "check/report/WholeFile.h"
 #include "core/model/VerdictTable.h"
+#include "text/PrintableText.h"
 
 namespace fpw {
 namespace {

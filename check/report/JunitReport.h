@@ -11,8 +11,8 @@ namespace fpw {
 
 // The JUnit XML report: one test case per operator, failed when any of its cases has a
 // verdict that counts as a failure (IsFailure), with one line per such case in its
-// failure (the first kMaxRows of them; the CSV report has them all). A run cut short (a lost link, an
-// interrupt) adds a test case "run" in error, so that the report never reads as passed:
+// failure (the first kMaxRows of them; the CSV report has them all). A run cut short (a lost link,
+// an interrupt) adds a test case "run" in error, so that the report never reads as passed:
 //   <testcase classname="fpu-check" name="run" time="0.000">
 //     <error message="interrupted by SIGINT" type="cut-short"/>
 // It meets the strict schema of Ant's JUnit task: a suite has its package, id, timestamp

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "text/Decimal.h"
 #include "core/model/HexWord.h"
-#include "text/PrintableText.h"
 #include "core/model/ResultText.h"
+#include "text/Decimal.h"
+#include "text/PrintableText.h"
 
 namespace fpw {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "check/report/RunManifest.h"
 #include "core/explain/CaseFeatures.h"
-#include "core/model/CaseResult.h"
 #include "core/explain/FailureStatements.h"
+#include "core/model/CaseResult.h"
 #include "core/model/Platform.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"

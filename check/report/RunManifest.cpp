@@ -310,8 +310,7 @@ void SetCounts(const RunTally& tally, RunManifest& manifest) {
   manifest.failures = tally.failures();
   manifest.verdicts.clear();
   for (std::size_t verdict = 0; verdict < kVerdictTable.size(); ++verdict) {
-    manifest.verdicts[std::string(kVerdictTable[verdict].name)] =
-        tally.total().by_verdict[verdict];
+    manifest.verdicts[std::string(kVerdictTable[verdict].name)] = tally.total().by_verdict[verdict];
   }
 }
 

@@ -73,8 +73,8 @@ struct RunManifest {
   int timeout_ms = 0;
   std::string host;      // the machine the run went on
   std::int64_t pid = 0;  // of the process that wrote the manifest
-  std::string started;  // ISO 8601, UTC
-  std::string ended;    // empty while the run goes on
+  std::string started;   // ISO 8601, UTC
+  std::string ended;     // empty while the run goes on
   // "running", "finished", "interrupted", "lost", "stopped" or "cut-short" (the report
   // could not be written). A "running" manifest whose report is not locked is that of a
   // run that was killed or could not write its end.

@@ -158,7 +158,6 @@ std::string CheckRun::ReplayHint() const {
   return "replay with --seed " + std::to_string(cases_.identity.seed);
 }
 
-
 void CheckRun::WriteManifest(RunEnd state) {
   if (options_.report.empty() || options_.report == "-") return;
   manifest_.state = RunEndName(state);
@@ -553,14 +552,13 @@ std::string CheckRun::ShrinkText() {
     const std::lock_guard lock(explanation_mutex_);
     statements = explanation_.Ranked(kSummaryStatements);
   }
-  const auto live = std::find_if(ports_.begin(), ports_.end(),
-                                 [](const PortState& port) { return !port.lost; });
+  const auto live =
+      std::find_if(ports_.begin(), ports_.end(), [](const PortState& port) { return !port.lost; });
   if (statements.empty() || live == ports_.end()) return "";
   const std::size_t port = static_cast<std::size_t>(live - ports_.begin());
   std::string text;
-  threads_[port]->Use([&](Transport& transport) {
-    text = shrink_(transport, options_.ports[port], statements);
-  });
+  threads_[port]->Use(
+      [&](Transport& transport) { text = shrink_(transport, options_.ports[port], statements); });
   return text;
 }
 

@@ -3,9 +3,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <functional>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -91,9 +91,9 @@ class CheckRun : public QObject {
     mutable std::mutex mutex_;  // for held_, which the run's thread takes from a lost port
     std::unordered_map<std::uint64_t, NumberedCase> held_;  // taken, without a row yet
     // Only the port's thread touches these.
-    std::deque<NumberedCase> taken_;  // from the run, not yet sent
-    std::vector<CaseResult> rows_;    // finished, not yet handed over
-    std::vector<std::string> texts_;  // their CSV rows
+    std::deque<NumberedCase> taken_;       // from the run, not yet sent
+    std::vector<CaseResult> rows_;         // finished, not yet handed over
+    std::vector<std::string> texts_;       // their CSV rows
     std::vector<CaseResult> unexplained_;  // handed over, not yet in the explanation
   };
 
@@ -182,8 +182,8 @@ class CheckRun : public QObject {
   std::optional<ProgressMeter> progress_;  // from the first case on
   bool err_is_terminal_;
   QElapsedTimer clock_;
-  QElapsedTimer flushed_;  // since the rows were last written
-  QTimer late_rows_;       // writes the rows held back by the interval
+  QElapsedTimer flushed_;         // since the rows were last written
+  QTimer late_rows_;              // writes the rows held back by the interval
   bool late_rows_asked_ = false;  // of the run's thread, and late_rows_ not yet fired
   RunEnd end_ = RunEnd::kRunning;
   // Stop signals received: the first stops the run in order, a second at once, without

@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -96,8 +95,8 @@ void PortThread::StopSession() {
 }
 
 void PortThread::Use(const std::function<void(Transport&)>& work) {
-  QMetaObject::invokeMethod(context_, [this, &work] { work(*transport_); },
-                            Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      context_, [this, &work] { work(*transport_); }, Qt::BlockingQueuedConnection);
 }
 
 void PortThread::Finish() {

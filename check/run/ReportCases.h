@@ -6,8 +6,8 @@
 
 #include "check/cases/VectorFile.h"
 #include "check/report/ReportReader.h"
-#include "text/TextLines.h"
 #include "core/model/VerdictTable.h"
+#include "text/TextLines.h"
 
 namespace fpw {
 

@@ -7,12 +7,12 @@
 
 #include "check/cases/CaseGenerator.h"
 #include "check/link/UnitDialect.h"
-#include "text/LineEnd.h"
 #include "core/model/OperationCase.h"
 #include "core/model/Platform.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
 #include "core/model/VerdictTable.h"
+#include "text/LineEnd.h"
 
 namespace fpw {
 

@@ -70,16 +70,16 @@ std::string RateText(const RunSnapshot& run, const RunOptions& options) {
     const double cases = static_cast<double>(run_here);
     const double sent_per_case = static_cast<double>(run.bytes_sent) / cases;
     const double received_per_case = static_cast<double>(run.bytes_received) / cases;
-    text += "; " + Fixed(sent_per_case, 1) + " bytes a case sent, " +
-            Fixed(received_per_case, 1) + " received";
+    text += "; " + Fixed(sent_per_case, 1) + " bytes a case sent, " + Fixed(received_per_case, 1) +
+            " received";
     if (run.paced) {
       const bool sending_busier = run.bytes_sent >= run.bytes_received;
       const double ceiling = static_cast<double>(options.baud) / 10.0 /
                              std::max(sent_per_case, received_per_case) *
                              static_cast<double>(run.ports);
       text += "; the line's ceiling at " + std::to_string(options.baud) + " baud is " +
-              Fixed(ceiling, 0) + " cases/s (" + (sending_busier ? "sending" : "receiving") +
-              ", " + Fixed(100.0 * rate / ceiling, 1) + "% of it)";
+              Fixed(ceiling, 0) + " cases/s (" + (sending_busier ? "sending" : "receiving") + ", " +
+              Fixed(100.0 * rate / ceiling, 1) + "% of it)";
     }
   }
   if (!run.paced) text += "; unpaced (a pseudo-terminal or another link: no line speed to compare)";
@@ -90,8 +90,8 @@ std::string RateText(const RunSnapshot& run, const RunOptions& options) {
 std::string LinkText(const LinkSession::Counts& counts) {
   std::string text;
   if (counts.reruns > 0) {
-    text += "  " + std::to_string(counts.reruns) + " cases run again (" +
-            RerunReasonsText(counts) + ")";
+    text += "  " + std::to_string(counts.reruns) + " cases run again (" + RerunReasonsText(counts) +
+            ")";
     if (counts.resyncs > 0) text += "; out of step " + std::to_string(counts.resyncs) + " times";
     text += "\n";
   }

@@ -32,8 +32,8 @@ struct RunSnapshot {
   std::uint64_t bytes_received = 0;
   bool paced = false;  // every port is a serial line paced by its baud rate
   LinkSession::Counts counts;
-  std::vector<std::string> moved_notes;  // a line a lost port whose cases went elsewhere
-  std::uint64_t unfinished = 0;          // cases sent and without a row
+  std::vector<std::string> moved_notes;      // a line a lost port whose cases went elsewhere
+  std::uint64_t unfinished = 0;              // cases sent and without a row
   std::vector<FailureStatement> statements;  // the top kSummaryStatements
   bool suggests_ieee = false;
 };

@@ -6,7 +6,10 @@ namespace fpw {
 
 UnitQueries::UnitQueries(Transport& transport, const CaseJudge& judge, std::string port,
                          LinkSession::Settings settings)
-    : transport_(transport), judge_(judge), port_(std::move(port)), settings_(std::move(settings)) {}
+    : transport_(transport),
+      judge_(judge),
+      port_(std::move(port)),
+      settings_(std::move(settings)) {}
 
 std::vector<CaseResult> UnitQueries::Ask(const std::vector<OperationCase>& cases) {
   std::vector<CaseResult> answered;

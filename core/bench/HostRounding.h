@@ -9,8 +9,8 @@ namespace fpw {
 
 // The roundings the host's floating point unit has, and its mode for each rounding; near_even
 // for the two it lacks (near_maxMag, odd).
-inline constexpr std::array<Rounding, 4> kHostRoundings = {
-    Rounding::kNearEven, Rounding::kMinMag, Rounding::kMin, Rounding::kMax};
+inline constexpr std::array<Rounding, 4> kHostRoundings = {Rounding::kNearEven, Rounding::kMinMag,
+                                                           Rounding::kMin, Rounding::kMax};
 
 inline int HostMode(Rounding rounding) {
   switch (rounding) {

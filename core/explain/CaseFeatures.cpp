@@ -314,7 +314,6 @@ OperandClass ClassOfOperand(std::uint32_t pattern, Reading reading) {
   return (fraction & kQuietBit) != 0 ? OperandClass::kQuietNaN : OperandClass::kSignallingNaN;
 }
 
-
 FeatureSet CaseFeatures(const OperationCase& test_case, Reading reading, Rounding rounding) {
   FeatureSet features;
   const OperationInfo& info = InfoOf(test_case.operation);

@@ -42,7 +42,6 @@ struct FailureStatements::Candidate {
   double score = 0;
 };
 
-
 std::optional<Feature> LeadingAnswerFeature(const FeatureSet& features) {
   for (const Feature answer : kAnswerPreference) {
     if (features.test(Index(answer))) return answer;

@@ -168,8 +168,7 @@ ExactValue ExactValueOf(const OperationCase& test_case, Reading reading) {
     case Operation::kRem:
     case Operation::kMin:
     case Operation::kMax: {
-      const ExpectedResult result =
-          ExpectedOperation(test_case, reading, Rounding::kNearEven);
+      const ExpectedResult result = ExpectedOperation(test_case, reading, Rounding::kNearEven);
       return result.pattern ? OfExactPattern(*result.pattern) : ExactValue{};
     }
     default:

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/model/OperationCase.h"
-#include "core/model/RoundBinary32.h"
 #include "core/model/Reading.h"
+#include "core/model/RoundBinary32.h"
 
 namespace fpw {
 

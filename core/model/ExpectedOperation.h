@@ -7,10 +7,10 @@
 #include "core/model/FusedMultiplyAdd.h"
 #include "core/model/OperationCase.h"
 #include "core/model/Platform.h"
-#include "core/model/Remainder.h"
-#include "core/model/SquareRoot.h"
 #include "core/model/Reading.h"
+#include "core/model/Remainder.h"
 #include "core/model/Rounding.h"
+#include "core/model/SquareRoot.h"
 
 namespace fpw {
 

@@ -100,8 +100,7 @@ std::uint32_t NaNResultOf(const Platform& platform, const std::array<std::uint32
 // option's words (whose index is the enum's value) and by the functions below, which give
 // nothing for any other name.
 inline constexpr std::array<std::string_view, 3> kArchitectureNames = {"riscv", "x86", "arm"};
-inline constexpr std::array<std::string_view, 4> kNaNRuleNames = {"riscv", "x86", "arm",
-                                                                  "default"};
+inline constexpr std::array<std::string_view, 4> kNaNRuleNames = {"riscv", "x86", "arm", "default"};
 inline constexpr std::array<std::string_view, 4> kMinMaxNames = {"minimumNumber", "minNum",
                                                                  "minimum", "x86"};
 inline constexpr std::array<std::string_view, 3> kIntOverflowNames = {"riscv", "x86", "arm"};

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <optional>
 
-#include "core/window/LeadingDigits.h"
 #include "core/model/StrictIeee.h"
+#include "core/window/LeadingDigits.h"
 
 namespace fpw {
 namespace {

@@ -4,10 +4,10 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/window/Characters.h"
 #include "core/model/PatternFields.h"
-#include "core/window/PatternValue.h"
 #include "core/model/StrictIeee.h"
+#include "core/window/Characters.h"
+#include "core/window/PatternValue.h"
 
 namespace fpw {
 namespace {

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/model/StrictIeee.h"
 #include "core/model/Reading.h"
+#include "core/model/StrictIeee.h"
 
 namespace fpw {
 

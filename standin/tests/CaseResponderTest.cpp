@@ -131,12 +131,9 @@ TEST(CaseResponder, PlatformChoices) {
   settings.platform = PlatformOf(Architecture::kX86);
   settings.platform.exact_conversions = false;
   const Exchange exchanges[] = {
-      {"SQRT BF800000", "= FFC00000 10\n"},
-      {"ADD 7F800001 FFC00002", "= 7FC00001 10\n"},
-      {"MIN 00000000 80000000", "= 80000000 00\n"},
-      {"NEARBYINT 3FC00000", "= 40000000 00\n"},
-      {"RINT 3FC00000", "= 40000000 01\n"},
-      {"F2I 3FC00000", "= 00000002 00\n"},
+      {"SQRT BF800000", "= FFC00000 10\n"},         {"ADD 7F800001 FFC00002", "= 7FC00001 10\n"},
+      {"MIN 00000000 80000000", "= 80000000 00\n"}, {"NEARBYINT 3FC00000", "= 40000000 00\n"},
+      {"RINT 3FC00000", "= 40000000 01\n"},         {"F2I 3FC00000", "= 00000002 00\n"},
       {"F2I BE800000 ROD", "= FFFFFFFF 00\n"},
   };
   ExpectExchanges(settings, exchanges);

@@ -1,10 +1,10 @@
-#include "text/NameList.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string_view>
 #include <vector>
+
+#include "text/NameList.h"
 
 namespace fpw {
 namespace {
@@ -26,7 +26,7 @@ TEST(NameList, WrapsAtBlanks) {
     std::string_view wrapped;
   };
   const Row rows[] = {
-      {"+ - * / sqrt", 7, "+ - * /\nsqrt"},       // a line exactly as wide as allowed
+      {"+ - * / sqrt", 7, "+ - * /\nsqrt"},  // a line exactly as wide as allowed
       {"+ - * / sqrt", 6, "+ - *\n/ sqrt"},
       {"a  b", 10, "a b"},                         // blanks between words count once
       {"eq_signaling lt", 4, "eq_signaling\nlt"},  // a longer word stands alone

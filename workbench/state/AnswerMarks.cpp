@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/model/ExpectedPattern.h"
 #include "core/model/HexWord.h"
+#include "core/model/Judge.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/ExpectedPattern.h"
-#include "core/model/Judge.h"
 #include "core/model/VerdictTable.h"
 
 namespace fpw {

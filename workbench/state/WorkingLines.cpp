@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/model/PatternFields.h"
 #include "core/window/FormatShort.h"
 #include "core/window/Operators.h"
-#include "core/model/PatternFields.h"
 
 namespace fpw {
 namespace {

@@ -223,7 +223,8 @@ int main(int argc, char* argv[]) {
         CheckRate({}, {"--cases", QString::number(kLockStepCases)}).cases_per_second);
     native_rates.push_back(NativeLoopRate(kLockStepCases));
     python_rates.push_back(PythonRate(kLockStepCases));
-    if (native_rates.back() > 0) lock_step_ratios.push_back(check_rates.back() / native_rates.back());
+    if (native_rates.back() > 0)
+      lock_step_ratios.push_back(check_rates.back() / native_rates.back());
   }
   const double check = Median(check_rates);
   const double python = Median(python_rates);
@@ -233,8 +234,7 @@ int main(int argc, char* argv[]) {
       "lock-step: fpu-check %.0f cases/s, the bare C loop %.0f cases/s, %.2fx (goal 0.95x);\n"
       "  within each round %.2fx to %.2fx, median %.2fx; the Python loop %.0f cases/s, "
       "fpu-check %.2fx it\n",
-      check, native, check / native,
-      lock_step_ratios.empty() ? 0.0 : lock_step_ratios.front(),
+      check, native, check / native, lock_step_ratios.empty() ? 0.0 : lock_step_ratios.front(),
       lock_step_ratios.empty() ? 0.0 : lock_step_ratios.back(),
       lock_step_ratios.empty() ? 0.0 : Median(lock_step_ratios), python, check / python);
   std::fflush(stdout);
@@ -265,8 +265,7 @@ int main(int argc, char* argv[]) {
       "  4 ports %.2fx the 4 separate runs (goal 0.95x)\n",
       one, four, four / one, round_ratios.empty() ? 0.0 : round_ratios.front(),
       round_ratios.empty() ? 0.0 : round_ratios.back(),
-      round_ratios.empty() ? 0.0 : Median(round_ratios), separate, separate / one,
-      four / separate);
+      round_ratios.empty() ? 0.0 : Median(round_ratios), separate, separate / one, four / separate);
   std::fflush(stdout);
 
   // Step 3: the paced stand-in beside the line's ceiling.

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "check/run/RunCases.h"
 #include "check/report/CsvReport.h"
 #include "check/report/RunManifest.h"
+#include "check/run/RunCases.h"
 
 namespace {
 
@@ -163,8 +163,8 @@ int main(int argc, char* argv[]) {
         "100000000"}},
       {"vectors level2 +, with flags",
        false,
-       {"vectors", "--generator", "level2", "--op", "+", "--model", "ieee", "--format",
-        "testfloat", "--seed", "1"}},
+       {"vectors", "--generator", "level2", "--op", "+", "--model", "ieee", "--format", "testfloat",
+        "--seed", "1"}},
   };
   std::printf("%-40s %10s %7s\n", "command", "peak MiB", "status");
   for (const Command& command : commands) {

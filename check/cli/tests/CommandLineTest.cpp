@@ -172,11 +172,10 @@ TEST(ParseCommandLine, ExplainAndShrink) {
 }
 
 TEST(ParseCommandLine, UnitLineFormatAndModesInTurn) {
-  const ParsedCommand parsed =
-      Parse({"run", "--port", "tcp:lab:4001", "--port", "exec:./Vfpu", "--send", "{op} {a} {rm}",
-             "--op-name", "+=ADD", "--rm-name", "near_even=RNE", "--rm-name", "minMag=RTZ",
-             "--rounding", "minMag,near_even", "--answer", "= (?<z>\\w+) (?<flags>\\w+)",
-             "--tininess", "before"});
+  const ParsedCommand parsed = Parse(
+      {"run", "--port", "tcp:lab:4001", "--port", "exec:./Vfpu", "--send", "{op} {a} {rm}",
+       "--op-name", "+=ADD", "--rm-name", "near_even=RNE", "--rm-name", "minMag=RTZ", "--rounding",
+       "minMag,near_even", "--answer", "= (?<z>\\w+) (?<flags>\\w+)", "--tininess", "before"});
   ASSERT_EQ(parsed.kind, ParsedCommand::Kind::kRun) << parsed.text;
   const RunOptions& run = parsed.run;
   EXPECT_EQ(run.ports, (std::vector<std::string>{"tcp:lab:4001", "exec:./Vfpu"}));
@@ -215,9 +214,10 @@ TEST(ParseCommandLine, Profile) {
   const std::string path = testing::TempDir() + "/unit.profile";
   std::FILE* file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
-  std::fputs("# the unit on the bench\nport = tcp:lab:4001\n  cases = 50\n"
-             "send = {op} {a} {b}\nop-name = +=ADD\nop-name = -=SUB\nin-flight=8\n\n",
-             file);
+  std::fputs(
+      "# the unit on the bench\nport = tcp:lab:4001\n  cases = 50\n"
+      "send = {op} {a} {b}\nop-name = +=ADD\nop-name = -=SUB\nin-flight=8\n\n",
+      file);
   std::fclose(file);
   const QString profile = QString::fromStdString(path);
   const ParsedCommand alone = Parse({"run", "--profile", profile});

@@ -1,10 +1,10 @@
-#include "check/cli/ExpectCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
+
+#include "check/cli/ExpectCommand.h"
 
 namespace fpw {
 namespace {
@@ -121,7 +121,8 @@ TEST(RunExpect, OtherFormats) {
 TEST(RunExpect, OtherFormatsTextThatIsNoCase) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  ExpectOptions options{Reading::kIeee, Rounding::kNearEven, {"add 38 38", "add 3C00 4000", "e4m3_to_f16 7F"}};
+  ExpectOptions options{
+      Reading::kIeee, Rounding::kNearEven, {"add 38 38", "add 3C00 4000", "e4m3_to_f16 7F"}};
   options.format = Format::kE4m3;
   EXPECT_EQ(RunExpect(options, out, err), 2);
   EXPECT_EQ(Contents(out), "e4m3_to_f16 7F 7E00 nan\n");

@@ -147,14 +147,17 @@ TEST(CsvReport, PandasReadsEveryCellAsText) {
     return result;
   };
   std::vector<CaseResult> rows = {
-      row(1, OperationCase{Operation::kAdd, {0x00000001, 0x10000000, 0}}, 0x10000001, Verdict::kPass,
-          "10000001 10"),
-      row(2, OperationCase{Operation::kMultiply, {0x1E000000, 0x00000010, 0}}, 0x10000010, Verdict::kFail,
+      row(1, OperationCase{Operation::kAdd, {0x00000001, 0x10000000, 0}}, 0x10000001,
+          Verdict::kPass, "10000001 10"),
+      row(2, OperationCase{Operation::kMultiply, {0x1E000000, 0x00000010, 0}}, 0x10000010,
+          Verdict::kFail,
           "\xFF\xFB\x01"
           "10000010 01\xE9"),
       row(3, {Operation::kLt, {0x00000001, 0x00000002, 0}}, 0, Verdict::kFail, "NA"),
-      row(4, OperationCase{Operation::kSubtract, {0x00000001, 0x00000001, 0}}, std::nullopt, Verdict::kGarbled, "nan"),
-      row(5, OperationCase{Operation::kDivide, {0x00000001, 0x00000001, 0}}, std::nullopt, Verdict::kNoAnswer, ""),
+      row(4, OperationCase{Operation::kSubtract, {0x00000001, 0x00000001, 0}}, std::nullopt,
+          Verdict::kGarbled, "nan"),
+      row(5, OperationCase{Operation::kDivide, {0x00000001, 0x00000001, 0}}, std::nullopt,
+          Verdict::kNoAnswer, ""),
   };
   rows[0].expected_flags = rows[0].got_flags = 0x10;
   rows[1].expected_flags = 0x00;

@@ -64,9 +64,10 @@ TEST(ReadReport, EarlierFormats) {
 
 // A spreadsheet saving as "CSV UTF-8" puts a byte order mark before the header.
 TEST(ReadReport, ByteOrderMarkSkipped) {
-  const ReportReadResult read = ReadReport(std::string("\xEF\xBB\xBF") + kHeader +
-                                           "1,p,3F800000,+,40000000,,,unchecked,,1,\"\",near_even,,,"
-                                           "\"\"\n");
+  const ReportReadResult read =
+      ReadReport(std::string("\xEF\xBB\xBF") + kHeader +
+                 "1,p,3F800000,+,40000000,,,unchecked,,1,\"\",near_even,,,"
+                 "\"\"\n");
   ASSERT_FALSE(read.error) << read.error->message;
   EXPECT_EQ(read.results.size(), 1u);
 }

@@ -1,11 +1,11 @@
-#include "check/report/RunManifest.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
+
+#include "check/report/RunManifest.h"
 
 namespace fpw {
 namespace {

@@ -41,13 +41,12 @@ constexpr char kUnpaced[] =
 struct SummaryCase {
   const char* name;
   std::function<void(RunSnapshot&, RunOptions&)> change;  // of PlainRun and a run's options
-  std::string head;  // the summary's first line
-  std::string tail;  // all after the table of verdicts
+  std::string head;                                       // the summary's first line
+  std::string tail;                                       // all after the table of verdicts
 };
 
 const SummaryCase kCases[] = {
-    {"PlainRun", [](RunSnapshot&, RunOptions&) {},
-     "fpu-check: 2 cases on 1 port in 2.00 s\n",
+    {"PlainRun", [](RunSnapshot&, RunOptions&) {}, "fpu-check: 2 cases on 1 port in 2.00 s\n",
      kReplay + std::string("  rate 1 cases/s; 18.0 bytes a case sent, 10.0 received") + kUnpaced},
     // The ceiling counts every port, and the rate leaves out the rows of the report.
     {"PacedAndResumedOnTwoPorts",
@@ -89,14 +88,12 @@ const SummaryCase kCases[] = {
        run.counts.resyncs = 1;
        run.counts.extra_lines = 5;
        run.counts.silent_by[static_cast<std::size_t>(LinkSession::SilenceReason::kNoLine)] = 1;
-       run.counts.silent_by[static_cast<std::size_t>(LinkSession::SilenceReason::kManyLines)] =
-           2;
+       run.counts.silent_by[static_cast<std::size_t>(LinkSession::SilenceReason::kManyLines)] = 2;
        run.moved_notes = {"2 cases of p1 moved to the other ports: 3-4"};
        run.unfinished = 2;
      },
      "fpu-check: 2 cases on 1 port in 2.00 s\n",
-     kReplay + std::string("  rate 1 cases/s; 18.0 bytes a case sent, 10.0 received") +
-         kUnpaced +
+     kReplay + std::string("  rate 1 cases/s; 18.0 bytes a case sent, 10.0 received") + kUnpaced +
          "  3 cases run again (2 after a timeout, 1 to show a garbled answer again); out of "
          "step 1 times\n"
          "  5 lines came when no case was waiting\n"
@@ -117,13 +114,13 @@ const SummaryCase kCases[] = {
        run.suggests_ieee = true;
      },
      "fpu-check: 2 cases on 1 port in 2.00 s\n",
-     kReplay + std::string("  rate 1 cases/s; 18.0 bytes a case sent, 10.0 received") +
-         kUnpaced +
+     kReplay + std::string("  rate 1 cases/s; 18.0 bytes a case sent, 10.0 received") + kUnpaced +
          "  1 cases sent but unfinished, not in the report\n"
          "  why it fails:\n"
          "  1. all 1 failures are multiply\n"
          "     simplest: 3F800000*40000000 (expected 40000000)\n"
-         "  " + std::string(IeeeHint()) + "\n"},
+         "  " +
+         std::string(IeeeHint()) + "\n"},
     {"WhyItFailsNamesTheReport",
      [](RunSnapshot& run, RunOptions& options) {
        options.report = "run.csv";
@@ -133,8 +130,7 @@ const SummaryCase kCases[] = {
        run.statements = {statement};
      },
      "fpu-check: 2 cases on 1 port in 2.00 s\n",
-     kReplay + std::string("  rate 1 cases/s; 18.0 bytes a case sent, 10.0 received") +
-         kUnpaced +
+     kReplay + std::string("  rate 1 cases/s; 18.0 bytes a case sent, 10.0 received") + kUnpaced +
          "  why it fails (fpu-check explain run.csv for more):\n"
          "  1. all 1 failures are multiply\n"
          "     simplest: 3F800000*40000000 (expected 40000000)\n"},

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/cases/EdgeCases.h"
-#include "core/model/PatternFields.h"
 #include "core/cases/UniformCases.h"
+#include "core/model/PatternFields.h"
 
 namespace fpw {
 namespace {

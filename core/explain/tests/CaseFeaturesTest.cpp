@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 #include <set>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "core/explain/CaseFeatures.h"
 

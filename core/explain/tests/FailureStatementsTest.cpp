@@ -173,8 +173,7 @@ TEST(FailureStatements, NameFaultsOfTheOtherOperations) {
         next = source.Next();
       }
       const OperationCase test_case = *next;
-      const std::uint32_t expected =
-          *ExpectedOperation(test_case, kI, kEven).pattern;
+      const std::uint32_t expected = *ExpectedOperation(test_case, kI, kEven).pattern;
       const std::uint32_t got =
           test_case.operation == fault.operation ? fault.answer(test_case, expected) : expected;
       FeatureSet features = CaseFeatures(test_case, kI, kEven);

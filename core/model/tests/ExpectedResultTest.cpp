@@ -150,8 +150,8 @@ TEST(ExpectedWithFlags, OtherOperationHasNothing) {
 // A result's pattern is written as one word in the standard library's layout of an
 // optional: made that way, each pattern and its absence must read back as made, and copy.
 TEST(ExpectedResult, PatternWrittenWholeReadsBack) {
-  const std::optional<std::uint32_t> kPatterns[] = {0x00000000, 0x00000001, 0x7FC00000,
-                                                     0xFFFFFFFF, std::nullopt};
+  const std::optional<std::uint32_t> kPatterns[] = {0x00000000, 0x00000001, 0x7FC00000, 0xFFFFFFFF,
+                                                    std::nullopt};
   for (const std::optional<std::uint32_t>& pattern : kPatterns) {
     SCOPED_TRACE(pattern ? *pattern : 0xDEADu);
     const ExpectedResult made(pattern, kFlagInvalid);

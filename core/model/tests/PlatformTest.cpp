@@ -52,9 +52,9 @@ struct NaNCase {
 //   gives the default NaN for infinity times zero plus a quiet NaN.
 // RISC-V F: the canonical NaN 7FC00000 for every NaN result.
 constexpr NaNCase kNaNCases[] = {
-    {"7FC00001+3F800000", 0x7FC00000, 0x7FC00001, 0x7FC00001, 0},  // first quiet
-    {"3F800000+FFC00002", 0x7FC00000, 0xFFC00002, 0xFFC00002, 0},  // second quiet
-    {"7FC00001+FFC00002", 0x7FC00000, 0x7FC00001, 0x7FC00001, 0},  // both quiet
+    {"7FC00001+3F800000", 0x7FC00000, 0x7FC00001, 0x7FC00001, 0},   // first quiet
+    {"3F800000+FFC00002", 0x7FC00000, 0xFFC00002, 0xFFC00002, 0},   // second quiet
+    {"7FC00001+FFC00002", 0x7FC00000, 0x7FC00001, 0x7FC00001, 0},   // both quiet
     {"7FC00001*7F800002", 0x7FC00000, 0x7FC00001, 0x7FC00002, NV},  // quiet, signalling
     {"7F800003/FFC00002", 0x7FC00000, 0x7FC00003, 0x7FC00003, NV},  // signalling, quiet
     {"FF800001-7FA00002", 0x7FC00000, 0xFFC00001, 0xFFC00001, NV},  // both signalling
@@ -90,8 +90,8 @@ TEST(PlatformNaN, DefaultNaNModeAndRuleAlone) {
   PlatformOptions arm_default{.architecture = Architecture::kArm, .nan = NaNRule::kDefault};
   PlatformOptions x86_default{.architecture = Architecture::kX86, .nan = NaNRule::kDefault};
   PlatformOptions riscv_with_x86_nan{.nan = NaNRule::kX86};
-  for (const char* line : {"7FC00001+3F800000", "fma 7FC00001 7F800002 7FC00003",
-                           "sqrt FFA00005", "7F800000-7F800000"}) {
+  for (const char* line : {"7FC00001+3F800000", "fma 7FC00001 7F800002 7FC00003", "sqrt FFA00005",
+                           "7F800000-7F800000"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(*Expected(line, arm_default.Resolved()).pattern, 0x7FC00000u);
     EXPECT_EQ(*Expected(line, x86_default.Resolved()).pattern, 0xFFC00000u);
@@ -137,12 +137,21 @@ const MinMaxCase kMinMaxCases[] = {
     {"min 7FC00000 3F800000", {0x3F800000}, {0x3F800000}, {0x7FC00000}, {0x3F800000, NV}},
     {"min 3F800000 FFC00001", {0x3F800000}, {0x3F800000}, {0x7FC00000}, {0xFFC00001, NV}},
     {"min 7F800001 3F800000",
-     {0x3F800000, NV}, {0x7FC00000, NV}, {0x7FC00000, NV}, {0x3F800000, NV}},
+     {0x3F800000, NV},
+     {0x7FC00000, NV},
+     {0x7FC00000, NV},
+     {0x3F800000, NV}},
     {"max 3F800000 7F800001",
-     {0x3F800000, NV}, {0x7FC00000, NV}, {0x7FC00000, NV}, {0x7F800001, NV}},
+     {0x3F800000, NV},
+     {0x7FC00000, NV},
+     {0x7FC00000, NV},
+     {0x7F800001, NV}},
     {"max 7FC00000 FFC00000", {0x7FC00000}, {0x7FC00000}, {0x7FC00000}, {0xFFC00000, NV}},
     {"min 7F800001 7FC00000",
-     {0x7FC00000, NV}, {0x7FC00000, NV}, {0x7FC00000, NV}, {0x7FC00000, NV}},
+     {0x7FC00000, NV},
+     {0x7FC00000, NV},
+     {0x7FC00000, NV},
+     {0x7FC00000, NV}},
 };
 
 TEST(MinOrMax, EachConvention) {
@@ -163,9 +172,8 @@ TEST(MinOrMax, EachConvention) {
 TEST(MinOrMax, NaNResultsFollowThePlatform) {
   EXPECT_EQ(Describe(Expected("min 7FC00002 7F800003", kArm)), Describe({0x7FC00003, NV}));
   EXPECT_EQ(Describe(Expected("max 3F800000 FFC00002", kArm)), Describe({0xFFC00002, 0}));
-  const Platform arm_min_num = PlatformOptions{.architecture = Architecture::kArm,
-                                               .min_max = MinMax::kMinNum}
-                                   .Resolved();
+  const Platform arm_min_num =
+      PlatformOptions{.architecture = Architecture::kArm, .min_max = MinMax::kMinNum}.Resolved();
   EXPECT_EQ(Describe(Expected("min 7F800003 3F800000", arm_min_num)), Describe({0x7FC00003, NV}));
   EXPECT_EQ(Describe(Expected("min 7FC00003 3F800000", arm_min_num)), Describe({0x3F800000, 0}));
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/model/ExceptionFlags.h"
-#include "core/model/RoundBinary32.h"
 #include "core/model/Reading.h"
+#include "core/model/RoundBinary32.h"
 #include "core/model/Rounding.h"
 
 namespace fpw {

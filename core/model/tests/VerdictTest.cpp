@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/model/Judge.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
-#include "core/model/Judge.h"
 #include "core/model/VerdictTable.h"
 
 namespace fpw {

@@ -1,9 +1,9 @@
-#include "core/window/Characters.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string_view>
+
+#include "core/window/Characters.h"
 
 namespace fpw {
 namespace {
@@ -22,8 +22,10 @@ TEST(Characters, SurrogatePairIsOneCharacter) {
       {u"1\U0001F6002", 3, 2, u"2"},
       {u"12", 2, 5, u""},  // past the end
       {u"", 0, 0, u""},
-      {u"1\xD83D", 2, 1, u"\xD83D"},     // a high surrogate ends the text
-      {u"\xDE00" u"1", 2, 0, u"\xDE00"},  // a low surrogate without its high one
+      {u"1\xD83D", 2, 1, u"\xD83D"},  // a high surrogate ends the text
+      {u"\xDE00"
+       u"1",
+       2, 0, u"\xDE00"},  // a low surrogate without its high one
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
