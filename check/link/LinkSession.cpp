@@ -214,9 +214,13 @@ void LinkSession::TakeLine(Line line, Clock::time_point now) {
     TakeOut(1, 0);
     return;
   }
-  // Until an answer is placed, the line at its place by count tells how fast the unit is,
-  // so that lines that no anchor places wait no longer than its speed asks.
-  if (service_ == Clock::duration::zero() && pattern_lines_ < tries_.size()) {
+  // Until an answer is placed, the line at its place by count tells how fast a pipelined
+  // unit is, so that lines that no anchor places wait no longer than its speed asks (in
+  // lock-step, the one line waiting is placed by count at once). A line that comes later
+  // than the timeout tells of a stall, not of the unit's speed.
+  if (service_ == Clock::duration::zero() && settings_.in_flight > 1 &&
+      pattern_lines_ < tries_.size() &&
+      line.at - tries_[pattern_lines_].sent_at < settings_.timeout) {
     NoteService(tries_[pattern_lines_], line);
   }
   line.misfit = pattern_lines_ >= tries_.size() || !FitsTry(line, tries_[pattern_lines_]);
@@ -379,18 +383,23 @@ bool LinkSession::SharedWithAnotherCase(const Line& line, std::uint64_t case_ind
 LinkSession::Placement LinkSession::CountPlacement(std::size_t first_try, std::size_t tries,
                                                    std::size_t first_line,
                                                    std::size_t lines) const {
+  const auto begin = tries_.begin() + static_cast<std::ptrdiff_t>(first_try);
+  const auto end = begin + static_cast<std::ptrdiff_t>(tries);
+  // A case sent again answers twice with one text: repeats tell a doubling line only where
+  // every case was sent once.
+  const bool sent_once =
+      std::all_of(begin, end, [&](const Try& sent) { return StateOf(sent.case_index).sent == 1; });
   std::vector<WindowLine> window;
   window.reserve(lines);
   for (std::size_t j = first_line; j < first_line + lines; ++j) {
-    window.push_back({lines_[j].meaning.kind == LineMeaning::Kind::kPattern, lines_[j].text});
+    window.push_back({lines_[j].meaning.kind == LineMeaning::Kind::kPattern, lines_[j].text,
+                      sent_once && lines_[j].repeats});
   }
   const auto may_answer = [&](std::size_t line, std::size_t try_index) {
     return lines_[first_line + line].sent_before > tries_[first_try + try_index].abs;
   };
-  const bool one_case =
-      std::all_of(tries_.begin() + static_cast<std::ptrdiff_t>(first_try),
-                  tries_.begin() + static_cast<std::ptrdiff_t>(first_try + tries),
-                  [&](const Try& sent) { return sent.case_index == tries_[first_try].case_index; });
+  const bool one_case = std::all_of(
+      begin, end, [&](const Try& sent) { return sent.case_index == tries_[first_try].case_index; });
   Placement line_of =
       PlaceLines(tries, window, one_case, !settings_.dialect.answers.GivesNumber(), may_answer);
   for (std::size_t i = 0; i < tries; ++i) {
@@ -821,13 +830,6 @@ std::optional<Clock::time_point> LinkSession::PatienceAt() const {
   // A count that fell short and no line since: nothing else will place these lines.
   if (refused_at_ && *refused_at_ == last_line_ && !tries_.empty()) return last_line_ + patience;
   if (tries_.size() <= pattern_lines_ || OldestWaiting()) return std::nullopt;
-  // Only tries sent again whose cases have their answers: a second answer would have come
-  // within the wait for an answer, and the case is decided either way.
-  if (lines_.empty() && std::all_of(tries_.begin(), tries_.end(), [&](const Try& sent) {
-        return !StateOf(sent.case_index).answers.empty();
-      })) {
-    return std::max(last_pattern_, last_timeout_) + AnswerWait();
-  }
   return std::max(last_pattern_, last_timeout_) + patience;
 }
 

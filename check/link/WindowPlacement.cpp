@@ -15,6 +15,19 @@ bool EachAfterItsTry(std::size_t tries, const Fits& may_answer) {
   return true;
 }
 
+// Where every pattern line repeats the one before it or is repeated by the next, as from
+// a line that doubles every answer, the lines that are not repeats; otherwise none.
+std::vector<std::size_t> Unrepeated(const std::vector<WindowLine>& lines,
+                                    const std::vector<std::size_t>& patterns) {
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < patterns.size(); ++k) {
+    if (lines[patterns[k]].repeats) continue;
+    if (k + 1 == patterns.size() || !lines[patterns[k + 1]].repeats) return {};
+    kept.push_back(patterns[k]);
+  }
+  return kept;
+}
+
 }  // namespace
 
 Placement PlaceLines(std::size_t tries, const std::vector<WindowLine>& lines, bool one_case,
@@ -31,6 +44,9 @@ Placement PlaceLines(std::size_t tries, const std::vector<WindowLine>& lines, bo
   if (patterns.size() == tries ||
       (one_case && !patterns.empty() && alike && patterns.size() < tries)) {
     for (std::size_t i = 0; i < patterns.size(); ++i) placement[i] = patterns[i];
+  } else if (patterns.size() > tries && Unrepeated(lines, patterns).size() == tries) {
+    const std::vector<std::size_t> kept = Unrepeated(lines, patterns);
+    for (std::size_t i = 0; i < tries; ++i) placement[i] = kept[i];
   } else if (patterns.size() > tries) {
     const std::size_t extra = patterns.size() - tries;
     for (std::size_t i = 0; i < tries; ++i) {

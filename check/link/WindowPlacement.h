@@ -12,6 +12,7 @@ namespace fpw {
 struct WindowLine {
   bool pattern = false;  // a pattern line; otherwise a line with no pattern in it
   std::string_view text;
+  bool repeats = false;  // a pattern line with the text of the pattern line before it
 };
 
 // Which line answers each try of a window, by index into `lines`; nothing for a try that
@@ -23,8 +24,11 @@ struct WindowLine {
 //   - As many pattern lines as tries: each is its try's own.
 //   - Tries of one case (`one_case`) and fewer pattern lines, all alike: the lines are
 //     that case's answers, whichever try went unanswered.
-//   - More pattern lines: a try is placed where every choice of the extra lines gives it
-//     one text (an answer and its repeat).
+//   - More pattern lines, each a repeat of the line before it or repeated by the next, as
+//     many beyond the tries as there are repeats: the repeats are the extra lines, as a
+//     line that doubles every answer gives, and the others are placed by count.
+//   - More pattern lines otherwise: a try is placed where every choice of the extra lines
+//     gives it one text (an answer and its repeat).
 //   - Fewer pattern lines, but as many lines as tries (`fill_gaps`), each after its try:
 //     the lines without a pattern fill the gaps, as a unit's garbled answers do.
 //   - Otherwise no try is placed.
