@@ -88,8 +88,11 @@ UnitBehaviour Draw(std::mt19937_64& random) {
     }
   }
   if (chance(0.15)) {
-    unit.stall = std::make_pair(Clock::time_point{} + std::chrono::milliseconds(random() % 50),
-                                std::chrono::milliseconds(50 + random() % 200));
+    // One draw a statement: the order of a call's arguments differs between compilers, and
+    // a seed must name one scenario everywhere.
+    const auto length = std::chrono::milliseconds(50 + random() % 200);
+    const auto start = Clock::time_point{} + std::chrono::milliseconds(random() % 50);
+    unit.stall = std::make_pair(start, length);
   }
   return unit;
 }
