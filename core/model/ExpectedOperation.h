@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "core/model/Comparisons.h"
 #include "core/model/Conversions.h"
 #include "core/model/ExceptionFlags.h"
@@ -45,16 +47,27 @@ std::uint32_t PlatformNaN(const OperationCase& test_case, const Platform& platfo
 ExpectedResult WithPlatformNaN(const OperationCase& test_case, Reading reading, Rounding rounding,
                                const Platform& platform);
 
+// The operations with a symbol, + - * /, lead the enumeration, so that one comparison of the
+// operation finds them rather than a look-up of its symbol.
+static_assert([] {
+  for (std::size_t i = 0; i < kOperations.size(); ++i) {
+    if ((kOperations[i].symbol != '\0') != (i <= static_cast<std::size_t>(Operation::kDivide))) {
+      return false;
+    }
+  }
+  return true;
+}());
+
 // Each way returns its operation's result as it comes, so that the compiler passes it on
 // rather than gathering the ways into one result in memory, which stalls every return.
+
 inline ExpectedResult ExpectedOperation(const OperationCase& test_case, Reading reading,
                                         Rounding rounding, const Platform& platform) {
   const auto [a, b, c] = test_case.operands;
-  const char symbol = InfoOf(test_case.operation).symbol;
   if (platform.nan != NaNRule::kRiscV) [[unlikely]] {
     return WithPlatformNaN(test_case, reading, rounding, platform);
   }
-  if (symbol != '\0') {
+  if (test_case.operation <= Operation::kDivide) {
     return ExpectedWithFlags(test_case, reading, rounding, platform.tininess);
   }
   if (reading != Reading::kIeee) return {};

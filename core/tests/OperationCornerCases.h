@@ -83,6 +83,10 @@ inline const CornerCase kCornerCases[] = {
     {"rem by infinity", "rem 3F800000 7F800000", All(0x3F800000)},
     {"rem of the largest by the smallest", "rem 7F7FFFFF 00000001", All(0x00000000)},
     {"rem to a subnormal", "rem 00800001 00000002", All(0x00000001)},
+    {"rem of 2^127 by 3, reduced in several steps", "rem 7F000000 40400000", All(0xBF800000)},
+    {"rem of 2^127 by 5, reduced in several steps", "rem 7F000000 40A00000", All(0xC0000000)},
+    {"rem of the largest by 1 + 2^-23", "rem 7F7FFFFF 3F800001", All(0x3AC00000)},
+    {"rem of a large number by a small normal", "rem 7EFFFFFD 00C00001", All(0x005EC2A1)},
 
     // Conversions at 2^31 and 2^32.
     {"f2i of 2^31 overflows", "f2i 4F000000", All(0x7FFFFFFF, NV)},
