@@ -36,13 +36,15 @@ std::optional<FormatCase> OperationOf(std::string_view name, Format format, std:
 std::optional<std::vector<FormatCase>> FormatOperationsOf(std::string_view ops, Format format,
                                                           std::string& error) {
   std::vector<FormatCase> operations;
-  const bool symbols = ops.find_first_not_of("+-*/") == ops.npos;
-  while (!ops.empty()) {
+  // A set of symbols, one a character, or names, a comma after each but the last.
+  const bool symbols = !ops.empty() && ops.find_first_not_of("+-*/") == ops.npos;
+  while (!ops.empty() || (!symbols && !operations.empty())) {
     const std::size_t end = symbols ? 1 : ops.find(',');
     const std::optional<FormatCase> test_case = OperationOf(ops.substr(0, end), format, error);
     if (!test_case) return std::nullopt;
     operations.push_back(*test_case);
-    ops.remove_prefix(end == ops.npos ? ops.size() : symbols ? 1 : end + 1);
+    if (end == ops.npos) break;
+    ops.remove_prefix(end + (symbols ? 0 : 1));
   }
   if (operations.empty()) {
     error = "no operation";

@@ -303,8 +303,8 @@ const Row kRows[] = {
     "The format of the cases: f16, bf16, f32 (default), f64, e4m3\n"
     "or e5m2; operands as wide as the format, conversions named\n"
     "FROM_to_TO (f32_to_e4m3) in any; e4m3 and e5m2 have\n"
-    "conversions only. vectors: --op or --ops name the format's\n"
-    "operations (sqrt,f2i64,f16_to_f32); uniform or exhaustive."}, FloatFormat},
+    "conversions only. vectors: operations by their names\n"
+    "(sqrt,f2i64,f16_to_f32), uniform or exhaustive."}, FloatFormat},
   {{"saturate", "vectors expect", kFlag, 0, 0, "", "",
     "Conversions into e4m3 and e5m2 give the largest finite for\n"
     "an overflow or an infinity (default: the infinity or NaN)."}, Saturate},
