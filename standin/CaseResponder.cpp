@@ -97,9 +97,9 @@ bool CaseResponder::AnswerInFormat(std::string_view line, std::string& answer) c
   if (!test_case) return false;
   const std::optional<WideResult> result =
       ExpectedInFormat(*test_case, settings_.rounding, settings_.platform);
-  answer = result ? FormatResultText(*test_case, result->pattern)
-                  : "error: " + std::string(InfoOf(*settings_.format).name) +
-                        " has conversions only";
+  answer = result
+               ? FormatResultText(*test_case, result->pattern)
+               : "error: " + std::string(InfoOf(*settings_.format).name) + " has conversions only";
   return result.has_value();
 }
 

@@ -5,7 +5,9 @@
 namespace fpw {
 namespace {
 
-std::uint64_t MaskOf(int bits) { return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1; }
+std::uint64_t MaskOf(int bits) {
+  return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+}
 
 // The operand bits of all of a case's operands together.
 int AllOperandBits(const FormatCase& test_case) {
@@ -59,7 +61,8 @@ FormatCaseSource::FormatCaseSource(std::vector<FormatCase> operations, CaseGener
 
 std::optional<FormatCase> FormatCaseSource::Next() {
   if (generator_ != CaseGenerator::kExhaustive) {
-    FormatCase test_case = operations_[operations_.size() == 1 ? 0 : engine_() % operations_.size()];
+    FormatCase test_case =
+        operations_[operations_.size() == 1 ? 0 : engine_() % operations_.size()];
     const std::uint64_t mask = MaskOf(OperandBits(test_case));
     for (int i = 0; i < InfoOf(test_case.operation).operand_count; ++i) {
       test_case.operands[static_cast<std::size_t>(i)] = engine_() & mask;

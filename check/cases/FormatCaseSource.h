@@ -30,8 +30,7 @@ inline constexpr int kExhaustiveBits = 16;
 // pattern of each operation in turn, in increasing order, where they fit kExhaustiveBits.
 class FormatCaseSource {
  public:
-  FormatCaseSource(std::vector<FormatCase> operations, CaseGenerator generator,
-                   std::uint64_t seed);
+  FormatCaseSource(std::vector<FormatCase> operations, CaseGenerator generator, std::uint64_t seed);
 
   // The next case; nothing when the exhaustive cases are all made.
   std::optional<FormatCase> Next();

@@ -1,7 +1,7 @@
 #include "check/cli/VectorsCommand.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -100,8 +100,8 @@ int RunFormatVectors(const VectorsOptions& options, std::uint64_t seed, std::FIL
   const RunOptions& run = options.cases;
   const Format format = *options.format;
   std::string error;
-  std::optional<std::vector<FormatCase>> operations = FormatOperationsOf(
-      options.format_ops.empty() ? run.ops : options.format_ops, format, error);
+  std::optional<std::vector<FormatCase>> operations =
+      FormatOperationsOf(options.format_ops.empty() ? run.ops : options.format_ops, format, error);
   if (!operations) {
     std::fprintf(err, "fpu-check: %s\n", error.c_str());
     return kExitTrouble;

@@ -77,8 +77,8 @@ TEST(CaseResponder, CaseLinesInAFormat) {
       {"sqrt bc00", "7E00\n"},
       {"f2i64 7C00", "7FFFFFFFFFFFFFFF\n"},
       {"lt 3C00 4000", "1\n"},
-      {"f32_to_f16 3F800000", "3C00\n"},        // a conversion takes its operand in FROM
-      {"f16_to_e4m3 5F00", "7E\n"},              // 448
+      {"f32_to_f16 3F800000", "3C00\n"},  // a conversion takes its operand in FROM
+      {"f16_to_e4m3 5F00", "7E\n"},       // 448
       {"add 3F800000 40000000", "error: not a case\n"},
       {"3C00+4000", "error: not a case\n"},
   };

@@ -1,8 +1,8 @@
-#include "check/cases/FormatCaseSource.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "check/cases/FormatCaseSource.h"
 
 namespace fpw {
 namespace {
@@ -14,13 +14,15 @@ FormatCase Case(FormatOperation operation, Format format, Format to,
 
 TEST(FormatOperationsOf, SymbolsNamesAndConversions) {
   std::string error;
-  EXPECT_EQ(FormatOperationsOf("+/", Format::kBf16, error),
-            (std::vector<FormatCase>{Case(FormatOperation::kAdd, Format::kBf16, Format::kBf16),
-                                     Case(FormatOperation::kDivide, Format::kBf16, Format::kBf16)}));
-  EXPECT_EQ(FormatOperationsOf("sqrt,f2i64,f16_to_e5m2", Format::kF64, error),
-            (std::vector<FormatCase>{Case(FormatOperation::kSqrt, Format::kF64, Format::kF64),
-                                     Case(FormatOperation::kF2i64, Format::kF64, Format::kF64),
-                                     Case(FormatOperation::kConvert, Format::kF16, Format::kE5m2)}));
+  EXPECT_EQ(
+      FormatOperationsOf("+/", Format::kBf16, error),
+      (std::vector<FormatCase>{Case(FormatOperation::kAdd, Format::kBf16, Format::kBf16),
+                               Case(FormatOperation::kDivide, Format::kBf16, Format::kBf16)}));
+  EXPECT_EQ(
+      FormatOperationsOf("sqrt,f2i64,f16_to_e5m2", Format::kF64, error),
+      (std::vector<FormatCase>{Case(FormatOperation::kSqrt, Format::kF64, Format::kF64),
+                               Case(FormatOperation::kF2i64, Format::kF64, Format::kF64),
+                               Case(FormatOperation::kConvert, Format::kF16, Format::kE5m2)}));
   EXPECT_EQ(FormatOperationsOf("e5m2_to_e4m3", Format::kE4m3, error)->size(), 1u);
   EXPECT_FALSE(FormatOperationsOf("sqrt,", Format::kF16, error));
   EXPECT_FALSE(FormatOperationsOf("f2i", Format::kE4m3, error));
@@ -41,10 +43,10 @@ TEST(FormatCaseSource, ExhaustiveMakesEveryPatternInOrder) {
     ASSERT_EQ(test_case->operands[0], i < 256 ? i : i - 256);
   }
   EXPECT_FALSE(source.Next());
-  EXPECT_FALSE(FormatCaseSource::ExhaustiveCount(
-      {Case(FormatOperation::kAdd, Format::kF16, Format::kF16)}));
-  EXPECT_FALSE(FormatCaseSource::ExhaustiveCount(
-      {Case(FormatOperation::kI2f, Format::kF16, Format::kF16)}));
+  EXPECT_FALSE(
+      FormatCaseSource::ExhaustiveCount({Case(FormatOperation::kAdd, Format::kF16, Format::kF16)}));
+  EXPECT_FALSE(
+      FormatCaseSource::ExhaustiveCount({Case(FormatOperation::kI2f, Format::kF16, Format::kF16)}));
 }
 
 // Operands as wide as their kind (a format's width, or 32 and 64 for integers), every

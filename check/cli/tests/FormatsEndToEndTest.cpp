@@ -87,8 +87,8 @@ TEST(FormatsEndToEnd, StandInAndExpectAgreeWithTheVectors) {
 
 // TestFloat's lines hold the same operands and result as the case lines, then the flags.
 TEST(FormatsEndToEnd, TestFloatLinesAreTheCaseLinesWithFlags) {
-  const QStringList arguments{"vectors", "--float", "f16", "--op", "div", "--seed", "5",
-                              "--cases", "300"};
+  const QStringList arguments{"vectors", "--float", "f16",     "--op", "div",
+                              "--seed",  "5",       "--cases", "300"};
   const test_support::ProgramOutcome cases = test_support::RunProgram(FPW_CHECK, arguments);
   const test_support::ProgramOutcome testfloat =
       test_support::RunProgram(FPW_CHECK, arguments + QStringList{"--format", "testfloat"});
