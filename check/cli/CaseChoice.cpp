@@ -90,24 +90,26 @@ std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testf
 std::optional<std::string> CheckFormatChoice(const VectorsOptions& options,
                                              const std::function<bool(std::string_view)>& given) {
   const RunOptions& run = options.cases;
-  const std::string with = "--float " + std::string(InfoOf(*options.format).name);
+  std::string with = "--float ";
+  with += InfoOf(*options.format).name;
   if (given("op") && given("ops")) return "--op and --ops exclude each other";
+  std::string generator = "--generator ";
+  generator += InfoOf(run.generator).name;
   if (run.generator == CaseGenerator::kLevel1 || run.generator == CaseGenerator::kLevel2) {
-    return "--generator " + std::string(InfoOf(run.generator).name) + ": levels are f32's; with " +
-           with + ", uniform or exhaustive";
+    return generator + ": levels are f32's; with " + with + ", uniform or exhaustive";
   }
   if (!run.vectors.empty()) return "--vectors: a file's cases are f32's, not for " + with;
   if (given("shard")) return "--shard: not for " + with;
-  const std::string ops = options.format_ops.empty() ? run.ops : options.format_ops;
-  const std::string option = (given("op") ? "--op " : "--ops ") + ops;
+  const std::string& ops = options.format_ops.empty() ? run.ops : options.format_ops;
+  std::string option = given("op") ? "--op " : "--ops ";
+  option += ops;
   std::string error;
   const std::optional<std::vector<FormatCase>> operations =
       FormatOperationsOf(ops, *options.format, error);
   if (!operations) return option + ": " + error;
   if (run.generator == CaseGenerator::kExhaustive &&
       !FormatCaseSource::ExhaustiveCount(*operations)) {
-    return "--generator " + std::string(InfoOf(CaseGenerator::kExhaustive).name) +
-           ": for operands of " + std::to_string(kExhaustiveBits) +
+    return generator + ": for operands of " + std::to_string(kExhaustiveBits) +
            " bits in all (one of f16 or bf16, or of an 8-bit format), not " + option;
   }
   if (options.testfloat_format && operations->size() != 1) {
