@@ -100,6 +100,9 @@ std::optional<std::string> CheckFormatChoice(const VectorsOptions& options,
   }
   if (!run.vectors.empty()) return "--vectors: a file's cases are f32's, not for " + with;
   if (given("shard")) return "--shard: not for " + with;
+  if (run.generator == CaseGenerator::kExhaustive && given("seed")) {
+    return "--seed: the exhaustive cases of " + with + " come in increasing order only";
+  }
   const std::string& ops = options.format_ops.empty() ? run.ops : options.format_ops;
   std::string option = given("op") ? "--op " : "--ops ";
   option += ops;

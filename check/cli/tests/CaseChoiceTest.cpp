@@ -95,6 +95,8 @@ TEST(CaseChoice, UsageErrors) {
       {{"vectors", "--float", "f16", "--vectors", "v"},
        "--vectors: a file's cases are f32's, not for --float f16"},
       {{"vectors", "--float", "f16", "--shard", "1/2"}, "--shard: not for --float f16"},
+      {{"vectors", "--float", "bf16", "--op", "sqrt", "--generator", "exhaustive", "--seed", "2"},
+       "--seed: the exhaustive cases of --float bf16 come in increasing order only"},
       {{"vectors", "--float", "f16", "--format", "testfloat", "--ops", "+-"},
        "--format testfloat: one operation (--op) only"},
       {{"vectors", "--op", "f2i64", "--model", "ieee"},
