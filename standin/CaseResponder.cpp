@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/formats/FormatCaseText.h"
 #include "core/model/ExpectedOperation.h"
 #include "core/model/HexWord.h"
 #include "core/model/PatternFields.h"
@@ -91,17 +92,37 @@ std::string CaseResponder::Answer(const WordsCase& read) const {
   return words;
 }
 
+bool CaseResponder::AnswerInFormat(std::string_view line, std::string& answer) const {
+  const std::optional<FormatCase> test_case = ParseFormatCase(line, *settings_.format);
+  if (!test_case) return false;
+  const std::optional<WideResult> result =
+      ExpectedInFormat(*test_case, settings_.rounding, settings_.platform);
+  answer = result
+               ? FormatResultText(*test_case, result->pattern)
+               : "error: " + std::string(InfoOf(*settings_.format).name) + " has conversions only";
+  return result.has_value();
+}
+
 ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
   if (line.empty()) return {};
-  const std::optional<WordsCase> read = ReadCase(line);
-  if (!read) {
-    AppendLine(kNotACase, out);
-    return {};
-  }
-  const OperationInfo& info = InfoOf(read->test_case.operation);
-  if (info.symbol == '\0' && settings_.reading != Reading::kIeee) {
-    AppendLine("error: " + std::string(info.name) + " needs --model ieee", out);
-    return {};
+  std::optional<WordsCase> read;
+  std::string format_answer;
+  if (settings_.format) {
+    if (!AnswerInFormat(line, format_answer)) {
+      AppendLine(format_answer.empty() ? kNotACase : format_answer, out);
+      return {};
+    }
+  } else {
+    read = ReadCase(line);
+    if (!read) {
+      AppendLine(kNotACase, out);
+      return {};
+    }
+    const OperationInfo& info = InfoOf(read->test_case.operation);
+    if (info.symbol == '\0' && settings_.reading != Reading::kIeee) {
+      AppendLine("error: " + std::string(info.name) + " needs --model ieee", out);
+      return {};
+    }
   }
   ++cases_;
   const FaultSettings& faults = settings_.faults;
@@ -113,7 +134,7 @@ ResponseTiming CaseResponder::Respond(std::string_view line, std::string& out) {
   } else if (FallsOn(faults.garble_every, cases_) || cases_ == faults.garble_once) {
     AppendLine(kGarbled, out);
   } else {
-    const std::string answer = Answer(*read);
+    const std::string answer = read ? Answer(*read) : format_answer;
     AppendLine(answer, out);
     if (FallsOn(faults.duplicate_every, cases_)) AppendLine(answer, out);
   }

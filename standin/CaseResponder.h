@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/formats/FormatModel.h"
 #include "core/model/Platform.h"
 #include "core/model/Reading.h"
 #include "core/model/Rounding.h"
@@ -59,6 +60,9 @@ struct ResponderSettings {
   Reading reading = Reading::kWorkbench;
   Rounding rounding = Rounding::kNearEven;  // where the line names no mode
   Platform platform;                        // the unit's implementation choices
+  // Case lines in this format through the format model (no faults that change an
+  // answer's bits); nothing: binary32, as above.
+  std::optional<Format> format;
   LineEnd line_end = LineEnd::kCrLf;
   FaultSettings faults;
 };
@@ -81,6 +85,10 @@ struct ResponderSettings {
 // the line names:
 //   "MUL 7F7FFFFF 40000000 RTZ"       -> "= 7F7FFFFF 05\r\n"
 //   "LT 7FC00000 3F800000"            -> "= 0 10\r\n"
+// In a format (`format`), a case line is its operation's name and operands as wide as the
+// format (core/formats/FormatCaseText.h), answered with the format model's result:
+//   f16  "add 3C00 4000"              -> "4200\r\n"
+//   e4m3 "add 38 38"                  -> "error: e4m3 has conversions only\r\n"
 // An empty line gets nothing and any other line "error: not a case". The faults are
 // counted over the answered case lines only.
 class CaseResponder {
@@ -94,6 +102,8 @@ class CaseResponder {
   void AppendLine(std::string_view text, std::string& out) const;
   // The answer to a case in the dialect, the faults of this case applied.
   std::string Answer(const WordsCase& read) const;
+  // The answer to a line in `format`, or the error line; false for no case.
+  bool AnswerInFormat(std::string_view line, std::string& answer) const;
   // The case a line holds in the dialect, with the mode it names; nothing for no case.
   std::optional<WordsCase> ReadCase(std::string_view line) const;
 

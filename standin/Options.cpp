@@ -135,6 +135,12 @@ Stored Model(const OptionValue& value, CommandLine& c) {
   return std::nullopt;
 }
 
+Stored FloatFormat(const OptionValue& value, CommandLine& c) {
+  const auto format = static_cast<Format>(value.word);  // kFormatNames is in enum order
+  if (format != Format::kF32) c.options.format = format;
+  return std::nullopt;
+}
+
 Stored RoundingMode(const OptionValue& value, CommandLine& c) {
   c.options.rounding = ParseRounding(value.text).value_or(c.options.rounding);
   return std::nullopt;
@@ -197,6 +203,11 @@ const Row kRows[] = {
   {{"model", "", kWord, 0, 0, BlankJoined<kReadingNames>(), "READING", kModelHelp}, Model},
   {{"rounding", "", kWord, 0, 0, BlankJoined<kRoundingNames>(), "MODE", kRoundingHelp},
    RoundingMode},
+  {{"float", "", kWord, 0, 0, kFormatNames, "NAME",
+    "case lines in f16, bf16, f32 (default), f64, e4m3 or e5m2:\n"
+    "NAME A [B [C]], operands and answer as wide as the format,\n"
+    "conversions FROM_to_TO (e4m3 and e5m2 have these only)"},
+   FloatFormat},
   {{"platform", "", kWord, 0, 0, BlankJoined<kArchitectureNames>(), "NAME",
     "riscv (default), x86 or arm: the implementation choices below,\n"
     "each of which, given on its own, wins over the platform's"},
@@ -328,6 +339,16 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
   }
   StandInOptions& options = command_line.options;
   if (options.stall_ms > 0 && options.faults.stall_after == 0) options.faults.stall_after = 10;
+  if (options.format) {
+    const FaultSettings& faults = options.faults;
+    if (options.dialect != Dialect::kCaseLines) return Error("--float: case lines only");
+    if (faults.wrong_every != 0 || faults.flip_sign_every != 0 || faults.wrong_once != 0 ||
+        faults.wrong_flags_every != 0 || faults.seeded.any() || faults.answer_constant) {
+      return Error(
+          "--float: the faults that change an answer's bits are f32's (wrong-every, "
+          "flip-sign-every, wrong-once, wrong-flags-every, fault, answer-constant)");
+    }
+  }
   if (options.keep_serving && !options.tcp_port) return Error("--keep-serving is for --tcp");
   if (int{options.pty} + int{options.stdio} + int{options.tcp_port.has_value()} > 1) {
     return Error("--pty, --tcp and --stdio exclude each other");

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/formats/Format.h"
 #include "standin/CaseResponder.h"
 #include "standin/StandInServer.h"
 #include "text/OptionTable.h"
@@ -22,6 +23,7 @@ struct StandInOptions {
   Dialect dialect = Dialect::kCaseLines;
   Reading reading = Reading::kWorkbench;  // as fpu-check reads them by default
   Rounding rounding = Rounding::kNearEven;
+  std::optional<Format> format;  // --float: case lines in this format; nothing for binary32
   PlatformOptions platform;
   FaultSettings faults;
   std::optional<LineEnd> line_end;  // nothing: CR LF, but LF on a terminal that adds the CR

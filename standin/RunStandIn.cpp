@@ -35,6 +35,7 @@ ServerSettings SettingsFor(const StandInOptions& options, LineEnd line_end) {
   settings.answers.platform = options.platform.Resolved();
   settings.answers.reading = options.reading;
   settings.answers.rounding = options.rounding;
+  settings.answers.format = options.format;
   settings.answers.faults = options.faults;
   settings.answers.line_end = options.line_end.value_or(line_end);
   settings.echo = options.echo;

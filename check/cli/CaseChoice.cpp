@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "check/cases/FormatCaseSource.h"
 #include "check/cases/OperationList.h"
 
 namespace fpw {
@@ -82,6 +83,40 @@ std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testf
       return "--format testfloat: one operation (--op) only";
     }
     if (options.reading != Reading::kIeee) return "--format testfloat: needs --model ieee";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckFormatChoice(const VectorsOptions& options,
+                                             const std::function<bool(std::string_view)>& given) {
+  const RunOptions& run = options.cases;
+  std::string with = "--float ";
+  with += InfoOf(*options.format).name;
+  if (given("op") && given("ops")) return "--op and --ops exclude each other";
+  std::string generator = "--generator ";
+  generator += InfoOf(run.generator).name;
+  if (run.generator == CaseGenerator::kLevel1 || run.generator == CaseGenerator::kLevel2) {
+    return generator + ": levels are f32's; with " + with + ", uniform or exhaustive";
+  }
+  if (!run.vectors.empty()) return "--vectors: a file's cases are f32's, not for " + with;
+  if (given("shard")) return "--shard: not for " + with;
+  if (run.generator == CaseGenerator::kExhaustive && given("seed")) {
+    return "--seed: the exhaustive cases of " + with + " come in increasing order only";
+  }
+  const std::string& ops = options.format_ops.empty() ? run.ops : options.format_ops;
+  std::string option = given("op") ? "--op " : "--ops ";
+  option += ops;
+  std::string error;
+  const std::optional<std::vector<FormatCase>> operations =
+      FormatOperationsOf(ops, *options.format, error);
+  if (!operations) return option + ": " + error;
+  if (run.generator == CaseGenerator::kExhaustive &&
+      !FormatCaseSource::ExhaustiveCount(*operations)) {
+    return generator + ": for operands of " + std::to_string(kExhaustiveBits) +
+           " bits in all (one of f16 or bf16, or of an 8-bit format), not " + option;
+  }
+  if (options.testfloat_format && operations->size() != 1) {
+    return "--format testfloat: one operation (--op) only";
   }
   return std::nullopt;
 }

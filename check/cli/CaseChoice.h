@@ -19,6 +19,14 @@ namespace fpw {
 std::optional<std::string> CheckCaseChoice(const RunOptions& options, bool testfloat_format,
                                            const std::function<bool(std::string_view)>& given);
 
+// The same for `fpu-check vectors --float NAME` (NAME other than f32): the operations of
+// --op or --ops in the format, a generator that makes its cases, no vector file or shard:
+//   vectors --float f16 --generator level1  -> "--generator level1: levels are f32's; with
+//                                               --float f16, uniform or exhaustive"
+//   vectors --float e4m3 --op add           -> "--op add: e4m3 has conversions only ..."
+std::optional<std::string> CheckFormatChoice(const VectorsOptions& options,
+                                             const std::function<bool(std::string_view)>& given);
+
 // Round to odd is a mode of the ieee reading alone: the usage error's message where one of
 // the modes of `options` is odd in the workbench reading, or nothing.
 std::optional<std::string> CheckOddRounding(const RunOptions& options);

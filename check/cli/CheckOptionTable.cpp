@@ -6,6 +6,7 @@
 
 #include "check/cases/OperationList.h"
 #include "check/cli/UnitOptions.h"
+#include "core/formats/FormatCaseText.h"
 #include "core/model/Conversions.h"
 #include "core/model/ExceptionFlags.h"
 #include "core/model/Operation.h"
@@ -111,16 +112,43 @@ Stored Cases(const OptionValue& value, ParsedCommand& parsed) {
   return std::nullopt;
 }
 
+// Whether every name of a comma list is an operation of the format model.
+bool IsFormatOperationList(std::string_view list) {
+  while (true) {
+    const std::size_t comma = list.find(',');
+    if (!ParseFormatOperation(list.substr(0, comma), fpw::Format::kF32)) return false;
+    if (comma == std::string_view::npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+// --op and --ops keep their text for the cases of a format (--float), which may name
+// operations of the format model alone.
+void KeepFormatOps(const OptionValue& value, ParsedCommand& parsed) {
+  parsed.vectors.format_ops = value.text;
+  parsed.vectors.format_only_ops = false;
+}
+
 Stored Ops(const OptionValue& value, ParsedCommand& parsed) {
+  KeepFormatOps(value, parsed);
   std::string error;
   const std::optional<std::string> ops = NormalOperationList(value.text, error);
+  if (!ops && IsFormatOperationList(value.text)) {
+    parsed.vectors.format_only_ops = true;
+    return std::nullopt;
+  }
   if (!ops) return error;
   parsed.run.ops = *ops;
   return std::nullopt;
 }
 
 Stored Op(const OptionValue& value, ParsedCommand& parsed) {
+  KeepFormatOps(value, parsed);
   const std::optional<Operation> operation = ParseOperation(value.text);
+  if (!operation && ParseFormatOperation(value.text, fpw::Format::kF32)) {
+    parsed.vectors.format_only_ops = true;
+    return std::nullopt;
+  }
   if (!operation) {
     return "not an operation's name or symbol: '" + std::string(value.text) + "'";
   }
@@ -271,11 +299,13 @@ const Row kRows[] = {
   {{"nan-bits", "run shrink", kWord, 0, 0, "any exact", "HOW",
     "A NaN answer passes as any NaN (default) or exact: only the\n"
     "platform's NaN bit for bit."}, NaNBits},
-  {{"float", "expect", kWord, 0, 0, kFormatNames, "NAME",
+  {{"float", "vectors expect", kWord, 0, 0, kFormatNames, "NAME",
     "The format of the cases: f16, bf16, f32 (default), f64, e4m3\n"
     "or e5m2; operands as wide as the format, conversions named\n"
-    "FROM_to_TO (f32_to_e4m3) in any."}, FloatFormat},
-  {{"saturate", "expect", kFlag, 0, 0, "", "",
+    "FROM_to_TO (f32_to_e4m3) in any; e4m3 and e5m2 have\n"
+    "conversions only. vectors: operations by their names\n"
+    "(sqrt,f2i64,f16_to_f32), uniform or exhaustive."}, FloatFormat},
+  {{"saturate", "vectors expect", kFlag, 0, 0, "", "",
     "Conversions into e4m3 and e5m2 give the largest finite for\n"
     "an overflow or an infinity (default: the infinity or NaN)."}, Saturate},
   {{"format", "vectors", kWord, 0, 0, "case testfloat", "NAME",

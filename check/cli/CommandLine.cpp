@@ -169,7 +169,11 @@ std::optional<std::string> ReadOperands(ParsedCommand& parsed,
         return (parsed.kind == ParsedCommand::Kind::kRun ? "run" : "vectors") +
                std::string(": unexpected argument: '") + std::string(operands[0]) + "'";
       }
-      if (parsed.kind == ParsedCommand::Kind::kVectors) parsed.vectors.cases = parsed.run;
+      if (parsed.kind == ParsedCommand::Kind::kVectors) {
+        parsed.vectors.cases = parsed.run;
+        parsed.vectors.format = parsed.expect.format;
+        parsed.vectors.saturate = parsed.expect.saturate;
+      }
       return std::nullopt;
     case ParsedCommand::Kind::kExpect:
       if (operands.empty()) return "expect: missing CASE";
@@ -378,7 +382,18 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
           ReadOperands(parsed, std::span(options.operands).subspan(1))) {
     return UsageError(*message);
   }
-  if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kVectors) {
+  const bool in_format = parsed.kind == ParsedCommand::Kind::kVectors && parsed.vectors.format;
+  if (in_format) {
+    if (const std::optional<std::string> message = CheckFormatChoice(parsed.vectors, given)) {
+      return UsageError(*message);
+    }
+  } else if (parsed.kind == ParsedCommand::Kind::kRun ||
+             parsed.kind == ParsedCommand::Kind::kVectors) {
+    if (parsed.vectors.format_only_ops) {
+      return UsageError("--" + std::string(given("op") ? "op " : "ops ") +
+                        parsed.vectors.format_ops +
+                        ": an operation of the format model; add --float NAME (vectors)");
+    }
     if (const std::optional<std::string> message =
             CheckCaseChoice(parsed.run, parsed.vectors.testfloat_format, given)) {
       return UsageError(*message);
@@ -387,7 +402,8 @@ ParsedCommand ParseCommandLine(const QStringList& arguments, const std::string& 
   if (parsed.kind != ParsedCommand::Kind::kRun && !parsed.run.roundings.empty()) {
     return UsageError("--rounding: a list of modes is for 'run' only");
   }
-  if (const std::optional<std::string> message = CheckOddRounding(parsed.run)) {
+  if (const std::optional<std::string> message =
+          in_format ? std::nullopt : CheckOddRounding(parsed.run)) {
     return UsageError(*message);
   }
   if (parsed.kind == ParsedCommand::Kind::kRun || parsed.kind == ParsedCommand::Kind::kShrink) {

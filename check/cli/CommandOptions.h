@@ -21,6 +21,13 @@ struct VectorsOptions {
   // TestFloat's lines of the one operation (A B Z FF, A Z FF, A B C Z FF) instead of case
   // lines.
   bool testfloat_format = false;
+  // --float: the cases in this format through the format model; nothing for binary32.
+  std::optional<Format> format = std::nullopt;
+  // --op or --ops as given, read against the format's operations when there is one.
+  std::string format_ops;
+  // --op or --ops named an operation of the format model alone (f2i64, f16_to_f32).
+  bool format_only_ops = false;
+  bool saturate = false;  // --saturate: conversions into an 8-bit format saturate
 };
 
 // What `fpu-check map` was asked to draw.

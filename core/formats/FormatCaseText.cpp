@@ -50,8 +50,13 @@ std::string Hex(std::uint64_t value, int digits) {
   return text;
 }
 
-// The operation and formats of a name: a row's name, or "FROM_to_TO".
-std::optional<FormatCase> CaseOfName(std::string_view name, Format format) {
+Format ResultFormat(const FormatCase& test_case) {
+  return test_case.operation == FormatOperation::kConvert ? test_case.to : test_case.format;
+}
+
+}  // namespace
+
+std::optional<FormatCase> ParseFormatOperation(std::string_view name, Format format) {
   const std::size_t to = name.find("_to_");
   if (to != name.npos) {
     const std::optional<Format> from_format = ParseFormat(name.substr(0, to));
@@ -66,16 +71,10 @@ std::optional<FormatCase> CaseOfName(std::string_view name, Format format) {
   return std::nullopt;
 }
 
-Format ResultFormat(const FormatCase& test_case) {
-  return test_case.operation == FormatOperation::kConvert ? test_case.to : test_case.format;
-}
-
-}  // namespace
-
 std::optional<FormatCase> ParseFormatCase(std::string_view line, Format format) {
   const std::size_t space = line.find(' ');
   if (space == line.npos) return std::nullopt;
-  std::optional<FormatCase> test_case = CaseOfName(line.substr(0, space), format);
+  std::optional<FormatCase> test_case = ParseFormatOperation(line.substr(0, space), format);
   if (!test_case) return std::nullopt;
   const FormatOperationInfo& info = InfoOf(test_case->operation);
   std::string_view rest = line.substr(space + 1);
@@ -103,6 +102,10 @@ std::string FormatCaseLine(const FormatCase& test_case) {
                 DigitsOf(info.operands, test_case.format));
   }
   return line;
+}
+
+int OperandBits(const FormatCase& test_case) {
+  return 4 * DigitsOf(InfoOf(test_case.operation).operands, test_case.format);
 }
 
 std::string FormatResultText(const FormatCase& test_case, std::uint64_t result) {

@@ -17,6 +17,15 @@ namespace fpw {
 std::optional<FormatCase> ParseFormatCase(std::string_view line, Format format);
 std::string FormatCaseLine(const FormatCase& test_case);
 
+// The operation and formats of a name, its operands zero: a row's name in `format`, or
+// "FROM_to_TO" whatever `format` is; nothing for any other name.
+//   (f16, "sqrt") -> sqrt in f16     (e4m3, "f32_to_f16") -> f32 to f16
+std::optional<FormatCase> ParseFormatOperation(std::string_view name, Format format);
+
+// The bits of each operand of a case: its format's width, or 32 or 64 for an integer.
+//   f16 add -> 16     f32_to_e4m3 -> 32     e4m3 i642f -> 64
+int OperandBits(const FormatCase& test_case);
+
 // A result as the line writes it: 0 or 1 for a comparison, else its hex digits.
 std::string FormatResultText(const FormatCase& test_case, std::uint64_t result);
 

@@ -67,6 +67,36 @@ TEST(CaseResponder, CaseLinesOfEveryOperation) {
   ExpectExchanges(IeeeUnit(Dialect::kCaseLines), exchanges);
 }
 
+// In a format the lines are the format model's, operands and answers as wide as it; the
+// faults that keep an answer's bits still fall on their cases.
+TEST(CaseResponder, CaseLinesInAFormat) {
+  ResponderSettings settings = IeeeUnit(Dialect::kCaseLines);
+  settings.format = Format::kF16;
+  const Exchange exchanges[] = {
+      {"add 3C00 4000", "4200\n"},
+      {"sqrt bc00", "7E00\n"},
+      {"f2i64 7C00", "7FFFFFFFFFFFFFFF\n"},
+      {"lt 3C00 4000", "1\n"},
+      {"f32_to_f16 3F800000", "3C00\n"},  // a conversion takes its operand in FROM
+      {"f16_to_e4m3 5F00", "7E\n"},       // 448
+      {"add 3F800000 40000000", "error: not a case\n"},
+      {"3C00+4000", "error: not a case\n"},
+  };
+  ExpectExchanges(settings, exchanges);
+  settings.format = Format::kE4m3;
+  const Exchange eight_bit[] = {
+      {"add 38 38", "error: e4m3 has conversions only\n"},
+      {"e4m3_to_f32 7E", "43E00000\n"},
+  };
+  ExpectExchanges(settings, eight_bit);
+  settings.format = Format::kF64;
+  settings.faults.drop_every = 2;
+  settings.faults.duplicate_every = 3;
+  EXPECT_EQ(Answers(settings, {"add 3FF0000000000000 3FF0000000000000", "sqrt 4010000000000000",
+                               "sqrt 4010000000000000"}),
+            "4000000000000000\n4000000000000000\n4000000000000000\n");
+}
+
 TEST(CaseResponder, WordsOfEveryOperation) {
   const Exchange exchanges[] = {
       {"ADD 3F800000 40000000", "= 40400000 00\n"},

@@ -143,6 +143,11 @@ TEST(ParseCommandLine, ErrorsNameTheOption) {
        "--d is ambiguous: --dialect, --drop-every, --delay-ms, --delay-every, --duplicate-every"},
       {{"-p"}, "unknown option: '-p'"},
       {{"pty"}, "unexpected argument: 'pty'"},
+      {{"--float", "f8"}, "--float: not f16, bf16, f32, f64, e4m3 or e5m2: 'f8'"},
+      {{"--float", "f16", "--dialect", "words"}, "--float: case lines only"},
+      {{"--float", "f64", "--flip-sign-every", "3"},
+       "--float: the faults that change an answer's bits are f32's (wrong-every, "
+       "flip-sign-every, wrong-once, wrong-flags-every, fault, answer-constant)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
