@@ -657,6 +657,34 @@ TEST(LinkSession, AWrongAnswerEqualToTheNextResultShows) {
   }
 }
 
+// A line that gives every answer twice: each window is doubled, the repeats are the extra
+// lines, and no case needs to go again, answers that tell no case among them.
+TEST(LinkSession, ALineThatDoublesEveryAnswerSendsNothingAgain) {
+  std::vector<OperationCase> cases;
+  std::map<int, Fault> every_line;
+  for (std::uint32_t i = 0; i < 40; ++i) {
+    // Every third result a zero, which tells no case, so that the count places lines.
+    const std::uint32_t a = 0x3F800000u + (i << 8);
+    cases.push_back({i % 3 == 0 ? Operation::kSubtract : Operation::kAdd,
+                     {a, i % 3 == 0 ? a : 0x40000000u + (i << 12), 0}});
+    every_line[static_cast<int>(i) + 1] = Fault::kTwice;
+  }
+  const CaseJudge judge(Reading::kIeee, Rounding::kNearEven, 0);
+  for (const auto& [in_flight, refill_every] : kWindows) {
+    if (in_flight == 1) continue;  // lock-step has one line waiting, never a window
+    SCOPED_TRACE("in flight " + std::to_string(in_flight) + ", refilled every " +
+                 std::to_string(refill_every));
+    ModelUnit unit(cases, every_line);
+    LinkSession session(unit, judge, "unit", Window(in_flight));
+    unit.Run(session, refill_every);
+    ASSERT_EQ(unit.verdicts().size(), cases.size());
+    for (const auto& [number, verdicts] : unit.verdicts()) {
+      EXPECT_EQ(verdicts, "pass") << "case " << number;
+    }
+    EXPECT_EQ(session.counts().reruns, 0u);
+  }
+}
+
 // After a lost line every 0 or 1 comes one case early, and half of them fit the case they
 // land on: none of those may pass a case the unit gets wrong.
 TEST(LinkSession, ComparisonsAfterALostLineNeverPassAWrongAnswer) {

@@ -13,6 +13,7 @@
 #include "core/cases/EdgeCases.h"
 #include "core/cases/EdgeOperand.h"
 #include "core/cases/EdgeTables.h"
+#include "core/cases/tests/DrawnCases.h"
 
 namespace fpw {
 namespace {
@@ -25,22 +26,6 @@ std::vector<Operation> Symbols(std::string_view set) {
   std::vector<Operation> operations;
   for (const char symbol : set) operations.push_back(*OperationOfSymbol(symbol));
   return operations;
-}
-
-std::vector<OperationCase> Take(OperationCaseSource& source, std::size_t count) {
-  std::vector<OperationCase> cases;
-  while (cases.size() < count) {
-    const std::optional<OperationCase> next = source.Next();
-    if (!next) break;
-    cases.push_back(*next);
-  }
-  return cases;
-}
-
-std::uint64_t CountAll(OperationCaseSource& source) {
-  std::uint64_t count = 0;
-  while (source.Next()) ++count;
-  return count;
 }
 
 template <typename Table>

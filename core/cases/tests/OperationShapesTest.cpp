@@ -13,25 +13,10 @@
 #include "core/cases/ExhaustiveCases.h"
 #include "core/cases/IntegerEdgeTables.h"
 #include "core/cases/UniformCases.h"
+#include "core/cases/tests/DrawnCases.h"
 
 namespace fpw {
 namespace {
-
-std::vector<OperationCase> Take(OperationCaseSource& source, std::size_t count) {
-  std::vector<OperationCase> cases;
-  while (cases.size() < count) {
-    const std::optional<OperationCase> next = source.Next();
-    if (!next) break;
-    cases.push_back(*next);
-  }
-  return cases;
-}
-
-std::uint64_t CountAll(OperationCaseSource& source) {
-  std::uint64_t count = 0;
-  while (source.Next()) ++count;
-  return count;
-}
 
 TEST(IntegerEdgeTables, DistinctPatterns) {
   const std::set<std::uint32_t> distinct(kIntegerPatterns.begin(), kIntegerPatterns.end());
